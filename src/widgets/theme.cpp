@@ -1,0 +1,105 @@
+#include "widgets/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyle>
+#include <QWidget>
+
+namespace widgets::theme {
+
+namespace {
+QString rgb(const QColor& c) {
+    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+} // namespace
+
+QFont font(int px, int weight) {
+    QFont f(QStringLiteral("Inter"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(px);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+QString styleSheet() {
+    QString css = QStringLiteral(R"(
+QWidget { color: %text; font-size: %textpx; }
+QMainWindow, QDialog, QWidget#appRoot { background: %surface; }
+QFrame[panel="true"] { background: %panel; border: 1px solid %border; border-radius: %radius; }
+QLabel { background: transparent; }
+QLabel[muted="true"] { color: %muted; }
+QLabel[error="true"] { color: %danger; }
+QLabel[title="true"] { font-size: %titlepx; font-weight: 600; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
+    background: %panel; border: 1px solid %border; border-radius: %radius; padding: 6px 8px;
+    min-height: 30px; selection-background-color: %accent; selection-color: %accentText; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %accent; }
+QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { background: %surface; color: %muted; }
+QLineEdit[readOnly="true"] { background: %surface; }
+QPushButton, QToolButton {
+    background: %panel; border: 1px solid %border; border-radius: %radius; padding: 8px 16px;
+    min-height: 26px; font-weight: 500; }
+QPushButton:hover, QToolButton:hover { background: %accentSoft; }
+QPushButton:pressed, QToolButton:pressed { background: %border; }
+QPushButton:focus, QToolButton:focus { border: 2px solid %accent; }
+QPushButton:disabled, QToolButton:disabled { color: %muted; background: %surface; }
+QPushButton[primary="true"] { background: %accent; color: %accentText; border: 1px solid %accent; }
+QPushButton[primary="true"]:hover { background: #0A4F95; }
+QPushButton[primary="true"]:focus { border: 2px solid %text; }
+QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px; }
+QCheckBox, QRadioButton { spacing: 10px; min-height: 30px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
+QTabBar::tab { min-height: 30px; padding: 8px 18px; }
+QTableView, QListView { background: %panel; border: 1px solid %border; border-radius: %radius;
+    selection-background-color: %accentSoft; selection-color: %text; gridline-color: %border; }
+QHeaderView::section { background: %surface; border: none; border-bottom: 1px solid %border; padding: 8px;
+    font-weight: 600; }
+QScrollBar:vertical { width: 14px; } QScrollBar:horizontal { height: 14px; }
+)");
+    css.replace(QStringLiteral("%textpx"), QString::number(textPx) + QStringLiteral("px"))
+        .replace(QStringLiteral("%titlepx"), QString::number(titlePx) + QStringLiteral("px"))
+        .replace(QStringLiteral("%radius"), QString::number(radius) + QStringLiteral("px"))
+        .replace(QStringLiteral("%surface"), rgb(surface))
+        .replace(QStringLiteral("%panel"), rgb(panel))
+        .replace(QStringLiteral("%border"), rgb(border))
+        .replace(QStringLiteral("%text"), rgb(text))
+        .replace(QStringLiteral("%muted"), rgb(mutedText))
+        .replace(QStringLiteral("%accentSoft"), rgb(accentSoft))
+        .replace(QStringLiteral("%accentText"), rgb(accentText))
+        .replace(QStringLiteral("%accent"), rgb(accent))
+        .replace(QStringLiteral("%danger"), rgb(danger));
+    return css;
+}
+
+void apply(QApplication& app) {
+    app.setFont(font());
+    QPalette p = app.palette();
+    p.setColor(QPalette::Window, surface);
+    p.setColor(QPalette::Base, panel);
+    p.setColor(QPalette::AlternateBase, surface);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Button, panel);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, accentText);
+    p.setColor(QPalette::PlaceholderText, mutedText);
+    p.setColor(QPalette::Link, accent);
+    app.setPalette(p);
+    app.setStyleSheet(styleSheet());
+}
+
+QIcon icon(const QString& name) {
+    const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void setPrimary(QWidget* button) {
+    button->setProperty("primary", true);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+} // namespace widgets::theme
