@@ -1,0 +1,130 @@
+#include "state/offlinesettings.h"
+
+#include "core/xml.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+#include <sodium.h>
+
+namespace state {
+
+namespace {
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+QString readWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+OfflineSettings::OfflineSettings(platform::Paths paths) : m_paths(std::move(paths)) {
+    if (sodium_init() < 0)
+        qFatal("libsodium could not start");
+}
+
+QString OfflineSettings::path() const {
+    return m_paths.inStorage(QStringLiteral("config.xml"));
+}
+bool OfflineSettings::exists() const {
+    return QFile::exists(path());
+}
+QString OfflineSettings::text() const {
+    return readWhole(path());
+}
+
+QString OfflineSettings::newSalt() {
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(salt), sizeof salt).toHex());
+}
+
+QString OfflineSettings::hashPassword(const QString& password, const QString& saltHex) {
+    const QByteArray salt = QByteArray::fromHex(saltHex.toLatin1());
+    if (salt.size() != crypto_pwhash_SALTBYTES)
+        return {};
+    const QByteArray secret = password.toUtf8();
+    unsigned char hash[32];
+    if (crypto_pwhash(hash, sizeof hash, secret.constData(), static_cast<unsigned long long>(secret.size()),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
+}
+
+bool OfflineSettings::saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
+                               const QString& password, const QString& mode) const {
+    pugi::xml_document doc;
+    if (!core::xml::parse(doc, configuration))
+        return false;
+    pugi::xml_node root = doc.document_element();
+    for (pugi::xml_node printerPassword : root.child("login").children("PrellPwd"))
+        printerPassword.text().set("");
+    root.remove_child("lastuser");
+
+    const pugi::xml_node employees = root.child("employees");
+    pugi::xml_node user = employees ? root.insert_child_after("lastuser", employees) : root.append_child("lastuser");
+    const QString salt = newSalt();
+    user.append_child("username").text().set(core::xml::utf8(username).c_str());
+    user.append_child("password").text().set(core::xml::utf8(hashPassword(password, salt)).c_str());
+    user.append_child("passwordSalt").text().set(core::xml::utf8(salt).c_str());
+    user.append_child("lastMode").text().set(core::xml::utf8(mode).c_str());
+
+    pugi::xml_document files;
+    if (core::xml::parse(files, supportFiles)) {
+        pugi::xml_node data = files.document_element();
+        if (std::string_view(data.name()) != "dsData" && data.child("dsData"))
+            data = data.child("dsData");
+        root.remove_child("dsData");
+        root.insert_copy_after(data, user);
+    }
+    return writeWhole(path(), core::xml::toString(doc).toUtf8());
+}
+
+bool OfflineSettings::saveModeOnly() const {
+    QString current = text();
+    current.replace(QStringLiteral("<lastMode>Online</lastMode>"), QStringLiteral("<lastMode>Offline</lastMode>"));
+    return writeWhole(path(), current.toUtf8());
+}
+
+std::optional<OfflineSettings::LastUser> OfflineSettings::lastUser() const {
+    pugi::xml_document doc;
+    if (!core::xml::parse(doc, text()))
+        return std::nullopt;
+    const pugi::xml_node user = doc.document_element().child("lastuser");
+    if (!user)
+        return std::nullopt;
+    return LastUser{core::xml::childText(user, "username"), core::xml::childText(user, "password"),
+                    core::xml::childText(user, "passwordSalt"), core::xml::childText(user, "lastMode")};
+}
+
+bool OfflineSettings::matches(const QString& username, const QString& password) const {
+    const auto user = lastUser();
+    if (!user || user->passwordHash.isEmpty() || user->username != username)
+        return false;
+    const QString hash = hashPassword(password, user->passwordSalt);
+    const QByteArray a = hash.toLatin1();
+    const QByteArray b = user->passwordHash.toLatin1();
+    return !hash.isEmpty() && a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), a.size()) == 0;
+}
+
+QString OfflineSettings::genrateGUID(const std::function<QString()>& newId) const {
+    const QString file = m_paths.inStorage(QStringLiteral("deviceID.ini"));
+    const QString stored = readWhole(file).trimmed();
+    if (!stored.isEmpty())
+        return stored;
+    const QString id = newId();
+    writeWhole(file, id.toUtf8());
+    return id;
+}
+
+} // namespace state

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/paths.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace state {
+
+// config.xml: the last online login's configuration, its user (with a salted hash of the password, never
+// the password) and mode, and the support files that offline lists need.
+class OfflineSettings {
+public:
+    struct LastUser {
+        QString username;
+        QString passwordHash; // hexadecimal
+        QString passwordSalt; // hexadecimal
+        QString lastMode;     // "Online" or "Offline"
+    };
+
+    explicit OfflineSettings(platform::Paths paths);
+
+    QString path() const;
+    bool exists() const;
+    // The file's whole text, "" when missing.
+    QString text() const;
+
+    // The full form: the configuration with the printer password emptied, then the last user right
+    // after the employees, then the support files. Replaces the file whole; false when it failed.
+    bool saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
+                  const QString& password, const QString& mode) const;
+    // The mode-only form: the file as it is now, with its last mode "Online" turned into "Offline".
+    bool saveModeOnly() const;
+
+    // The recorded last user; none when the file is missing, damaged or records no user.
+    std::optional<LastUser> lastUser() const;
+    // True only for the recorded user name, exactly, and the password whose hash was recorded.
+    bool matches(const QString& username, const QString& password) const;
+
+    // deviceID.ini: made once with a new id, then read anew at each call. An empty file counts as missing.
+    QString genrateGUID(const std::function<QString()>& newId) const;
+
+    // The salted one-way hash offline logins are checked with; both texts hexadecimal.
+    static QString hashPassword(const QString& password, const QString& saltHex);
+    static QString newSalt();
+
+private:
+    platform::Paths m_paths;
+};
+
+} // namespace state
