@@ -1,6 +1,10 @@
+#include "app/screens.h"
+#include "app/loginpanel.h"
+#include "widgets/theme.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
+#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,8 +14,12 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
-    QLabel window(QStringLiteral("Varnock"));
+    widgets::theme::apply(app);
+    QMainWindow window;
     window.resize(1280, 800);
+    auto screens = app::Screens::build(&window);
+    window.setCentralWidget(screens.root);
+    screens.login_mc->show();
     window.show();
     return app.exec();
 }

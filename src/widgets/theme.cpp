@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+static void initResources() { Q_INIT_RESOURCE(icons); }
+
 namespace widgets::theme {
 
 namespace {
@@ -74,6 +76,7 @@ QScrollBar:vertical { width: 14px; } QScrollBar:horizontal { height: 14px; }
 }
 
 void apply(QApplication& app) {
+    initResources();
     app.setFont(font());
     QPalette p = app.palette();
     p.setColor(QPalette::Window, surface);
@@ -92,6 +95,8 @@ void apply(QApplication& app) {
 }
 
 QIcon icon(const QString& name) {
+    static const bool loaded = (initResources(), true);
+    Q_UNUSED(loaded);
     const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }

@@ -1,0 +1,123 @@
+#include "frame/boxes.h"
+
+#include "widgets/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace frame {
+
+using namespace widgets;
+
+ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName,
+                       Buttons buttons)
+    : Cover(parent, theme::cover) {
+    setObjectName(name);
+    setAccessibleName(name);
+    auto* outer = new QVBoxLayout(this);
+    m_body = new QFrame(this);
+    m_body->setObjectName(bodyName);
+    m_body->setProperty("panel", true);
+    m_body->setMinimumWidth(420);
+    m_body->setMaximumWidth(640);
+    outer->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_body);
+    row->addStretch();
+    outer->addLayout(row);
+    outer->addStretch();
+
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(28, 24, 28, 20);
+    body->setSpacing(20);
+    m_text = new QLabel(m_body);
+    m_text->setObjectName(QStringLiteral("myTxt"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setFont(theme::font(17));
+    m_text->setMinimumHeight(60);
+    body->addWidget(m_text);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    if (buttons == Buttons::OkCancel) {
+        m_cancel = new QPushButton(tr("Cancel"), m_body);
+        m_cancel->setObjectName(QStringLiteral("cancelBtn"));
+        m_cancel->setMinimumSize(120, theme::touchTarget);
+        actions->addWidget(m_cancel);
+        connect(m_cancel, &QPushButton::clicked, this, &ConfirmBox::cancelPressed);
+    }
+    m_ok = new QPushButton(buttons == Buttons::OkCancel ? tr("Yes") : tr("OK"), m_body);
+    m_ok->setObjectName(okName);
+    m_ok->setMinimumSize(120, theme::touchTarget);
+    m_ok->setDefault(true);
+    theme::setPrimary(m_ok);
+    actions->addWidget(m_ok);
+    actions->addStretch();
+    body->addLayout(actions);
+    connect(m_ok, &QPushButton::clicked, this, &ConfirmBox::okPressed);
+}
+
+void ConfirmBox::ask(const QString& text) {
+    m_text->setText(text);
+    m_text->setAccessibleName(text);
+    show();
+    m_ok->setFocus(Qt::OtherFocusReason);
+}
+
+QString ConfirmBox::text() const { return m_text->text(); }
+
+void ConfirmBox::setOkLabel(const QString& label) { m_ok->setText(label); }
+
+BusyIndicator::BusyIndicator(QWidget* parent, const QString& name) : Cover(parent, QColor(255, 255, 255, 150)) {
+    setObjectName(name);
+    setAccessibleName(tr("Working"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addSpacing(110);
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelBtn_mc"));
+    m_cancel->setMinimumSize(120, theme::touchTarget);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0);
+    m_spin->setEndValue(360);
+    m_spin->setDuration(900);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_angle = v.toInt();
+        update();
+    });
+}
+
+void BusyIndicator::showEvent(QShowEvent* event) {
+    Cover::showEvent(event);
+    m_spin->start();
+}
+
+void BusyIndicator::hideEvent(QHideEvent* event) {
+    Cover::hideEvent(event);
+    m_spin->stop();
+}
+
+void BusyIndicator::paintEvent(QPaintEvent* event) {
+    Cover::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int size = 56;
+    const QRect ring(width() / 2 - size / 2, height() / 2 - size - 20, size, size);
+    p.setPen(QPen(theme::border, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(ring);
+    p.setPen(QPen(theme::accent, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(ring, -m_angle * 16, 100 * 16);
+}
+
+} // namespace frame

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "frame/cover.h"
+
+class QLabel;
+class QPushButton;
+class QFrame;
+class QVariantAnimation;
+
+namespace frame {
+
+// The one confirmation box, the one message box and the completion's box: a text and one or two
+// buttons on a panel over the window. What OK does is decided by whoever listens, from the text shown.
+class ConfirmBox : public Cover {
+    Q_OBJECT
+public:
+    enum class Buttons { OkOnly, OkCancel };
+
+    // name: "confirm_main"; body: "confimr_dig"; ok: "confirm_ok".
+    ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName, Buttons buttons);
+
+    // Writes the text and shows the box. The text stays after the box is hidden.
+    void ask(const QString& text);
+    QString text() const;
+    void setOkLabel(const QString& label);
+
+    QLabel* myTxt() const { return m_text; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void okPressed();
+    void cancelPressed();
+
+private:
+    QFrame* m_body = nullptr;
+    QLabel* m_text = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// A busy indicator over a part of the screen, with the cancel button that only hides it.
+class BusyIndicator : public Cover {
+    Q_OBJECT
+public:
+    BusyIndicator(QWidget* parent, const QString& name);
+
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPushButton* m_cancel = nullptr;
+    QVariantAnimation* m_spin = nullptr;
+    int m_angle = 0;
+};
+
+} // namespace frame

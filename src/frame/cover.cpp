@@ -1,0 +1,120 @@
+#include "frame/cover.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace frame {
+
+namespace {
+
+// The covers on screen, the last shown on top.
+QList<QPointer<Cover>>& shown() {
+    static QList<QPointer<Cover>> covers;
+    return covers;
+}
+
+Cover* topmostOver(const QWidget* target) {
+    auto& covers = shown();
+    for (qsizetype i = covers.size() - 1; i >= 0; --i) {
+        Cover* c = covers[i];
+        if (!c || !c->isVisible())
+            continue;
+        // A cover guards what lies inside its parent but outside itself.
+        if (c->parentWidget() && c->parentWidget()->isAncestorOf(target) && !c->isAncestorOf(target) && c != target)
+            return c;
+    }
+    return nullptr;
+}
+
+// Eats keyboard input aimed beneath a cover, for the whole application, once.
+class KeyboardGuard : public QObject {
+public:
+    static void install() {
+        static KeyboardGuard* guard = nullptr;
+        if (!guard) {
+            guard = new KeyboardGuard;
+            qApp->installEventFilter(guard);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return widget && Cover::blocks(widget);
+        }
+        case QEvent::FocusIn: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && Cover::blocks(widget)) {
+                if (Cover* c = topmostOver(widget))
+                    c->setFocus(Qt::OtherFocusReason);
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+Cover::Cover(QWidget* parent, QColor backdrop) : QWidget(parent), m_backdrop(backdrop) {
+    Q_ASSERT(parent);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFocusPolicy(Qt::StrongFocus);
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+    KeyboardGuard::install();
+    QWidget::hide();
+}
+
+bool Cover::blocks(const QWidget* target) { return topmostOver(target) != nullptr; }
+
+bool Cover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Cover::paintEvent(QPaintEvent*) {
+    if (m_backdrop.alpha() == 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), m_backdrop);
+}
+
+void Cover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setGeometry(parentWidget()->rect());
+    raise();
+    shown().removeAll(this);
+    shown().append(this);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !isAncestorOf(focused))
+        m_focusBefore = focused;
+    // Give the keyboard to the cover's own first field, or to the cover itself.
+    QWidget* first = nextInFocusChain();
+    while (first && first != this && !(isAncestorOf(first) && first->isVisible() && first->isEnabled() &&
+                                       (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    if (first && first != this)
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void Cover::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    shown().removeAll(this);
+    if (m_focusBefore && m_focusBefore->isVisible() && !blocks(m_focusBefore))
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore.clear();
+}
+
+} // namespace frame

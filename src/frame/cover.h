@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+namespace frame {
+
+// A panel that lies over the whole of its parent: while it is shown nothing beneath it takes the
+// pointer or the keyboard. Boxes, pop-ups, busy indicators and the login panel are covers, so no
+// nested event loop is ever needed.
+class Cover : public QWidget {
+    Q_OBJECT
+public:
+    explicit Cover(QWidget* parent, QColor backdrop = QColor(0, 0, 0, 0));
+
+    // True while any cover is shown above the given widget, which then must not take input.
+    static bool blocks(const QWidget* target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QColor m_backdrop;
+    QPointer<QWidget> m_focusBefore;
+};
+
+} // namespace frame

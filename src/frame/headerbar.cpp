@@ -1,0 +1,246 @@
+#include "frame/headerbar.h"
+
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+using namespace widgets;
+
+namespace {
+
+template <typename W> W* named(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAccessibleName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* icon) {
+    auto* b = named<QPushButton>(parent, name);
+    b->setText(text);
+    b->setAccessibleName(text);
+    b->setIcon(theme::icon(QString::fromLatin1(icon)));
+    b->setIconSize(QSize(20, 20));
+    b->setMinimumHeight(theme::touchTarget);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, int minWidth) {
+    auto* c = named<QComboBox>(parent, name);
+    c->setMinimumHeight(theme::touchTarget);
+    c->setMinimumWidth(minWidth);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+} // namespace
+
+HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("HeaderMc"));
+    setAccessibleName(tr("Header"));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QFrame#HeaderMc { background: %1; border-bottom: 1px solid %2; }")
+                      .arg(theme::panel.name(), theme::border.name()));
+
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(12, 8, 12, 8);
+    rows->setSpacing(8);
+
+    // First row: logo, the open record's numbers, account status, mode and user.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    contentlogoMc = named<QLabel>(this, "contentlogoMc");
+    contentlogoMc->setFixedSize(140, 40);
+    contentlogoMc->setScaledContents(false);
+    contentlogoMc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->addWidget(contentlogoMc);
+    for (auto [label, number, caption] : {std::tuple{&label_job, &jobNum, tr("Job")},
+                                          std::tuple{&label_stage, &stageNum, tr("Stage")},
+                                          std::tuple{&label_var, &varNum, tr("Variation")}}) {
+        *label = new QLabel(caption, this);
+        *number = new QLabel(this);
+        (*label)->setProperty("muted", true);
+        (*number)->setFont(theme::font(theme::titlePx, QFont::DemiBold));
+        (*number)->setTextFormat(Qt::PlainText);
+        top->addWidget(*label);
+        top->addWidget(*number);
+    }
+    label_job->setObjectName(QStringLiteral("label_job"));
+    jobNum->setObjectName(QStringLiteral("jobNum"));
+    label_stage->setObjectName(QStringLiteral("label_stage"));
+    stageNum->setObjectName(QStringLiteral("stageNum"));
+    label_var->setObjectName(QStringLiteral("label_var"));
+    varNum->setObjectName(QStringLiteral("varNum"));
+    cus_account = named<QLabel>(this, "cus_account");
+    cus_account->setTextFormat(Qt::PlainText);
+    cus_account->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::danger.name()));
+    top->addWidget(cus_account);
+    top->addStretch();
+    photo_prog = named<QLabel>(this, "photo_prog");
+    top->addWidget(photo_prog);
+    synBase = named<QLabel>(this, "synBase");
+    synBase->setPixmap(theme::icon(QStringLiteral("sync")).pixmap(22, 22));
+    synBack = named<QLabel>(this, "synBack");
+    top->addWidget(synBase);
+    top->addWidget(synBack);
+    mode = named<QFrame>(this, "mode");
+    auto* modeLayout = new QHBoxLayout(mode);
+    modeLayout->setContentsMargins(10, 4, 10, 4);
+    modeVal = named<QLabel>(mode, "modeVal");
+    modeVal->setTextFormat(Qt::PlainText);
+    modeLayout->addWidget(modeVal);
+    top->addWidget(mode);
+    logoutPanel = named<QFrame>(this, "logoutPanel");
+    auto* user = new QHBoxLayout(logoutPanel);
+    user->setContentsMargins(0, 0, 0, 0);
+    user->setSpacing(8);
+    auto* userIcon = new QLabel(logoutPanel);
+    userIcon->setPixmap(theme::icon(QStringLiteral("user")).pixmap(20, 20));
+    user->addWidget(userIcon);
+    loginName = named<QLabel>(logoutPanel, "loginName");
+    loginName->setTextFormat(Qt::PlainText);
+    loginName->setFont(theme::font(theme::textPx, QFont::DemiBold));
+    user->addWidget(loginName);
+    version = named<QLabel>(logoutPanel, "version");
+    version->setProperty("muted", true);
+    version->setText(QStringLiteral("V") + QStringLiteral(VARNOCK_VERSION_TEXT));
+    user->addWidget(version);
+    logoutBtn = button(logoutPanel, "logoutBtn", tr("Log out"), "logout");
+    user->addWidget(logoutBtn);
+    top->addWidget(logoutPanel);
+    rows->addLayout(top);
+
+    // Second row: list choice, filters and search on the left, record buttons on the right.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    InventoryCB = combo(this, "InventoryCB", 150);
+    InventoryCB->setFocusPolicy(Qt::ClickFocus);
+    bottom->addWidget(InventoryCB);
+    auto* filters = new QWidget(this);
+    filters->setObjectName(QStringLiteral("jobFilters"));
+    auto* filterRow = new QHBoxLayout(filters);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->setSpacing(8);
+    filterByLabel = named<QLabel>(filters, "filterByLabel");
+    filterByLabel->setText(tr("Filter by"));
+    filterRow->addWidget(filterByLabel);
+    FilterCB = combo(filters, "FilterCB", 150);
+    filterRow->addWidget(FilterCB);
+    FilterTimeCB = combo(filters, "FilterTimeCB", 130);
+    filterRow->addWidget(FilterTimeCB);
+    dateBox = named<QWidget>(filters, "dateBox");
+    auto* dateLayout = new QHBoxLayout(dateBox);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    filterRow->addWidget(dateBox);
+    myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
+    filterRow->addWidget(myGrpStaffCB);
+    todaysOnly = named<QCheckBox>(filters, "todaysOnly");
+    todaysOnly->setText(tr("Today only"));
+    filterRow->addWidget(todaysOnly);
+    incompletedOnly = named<QCheckBox>(filters, "incompletedOnly");
+    incompletedOnly->setText(tr("Incomplete only"));
+    filterRow->addWidget(incompletedOnly);
+    bottom->addWidget(filters);
+    hidejobsfilter = named<QWidget>(filters, "hidejobsfilter");
+    hidejobsfilter->hide();
+
+    sele = combo(this, "sele", 140);
+    bottom->addWidget(sele);
+    searchField = named<QFrame>(this, "searchField");
+    auto* search = new QHBoxLayout(searchField);
+    search->setContentsMargins(0, 0, 0, 0);
+    search->setSpacing(4);
+    searchjob = named<QLineEdit>(searchField, "searchjob");
+    searchjob->setPlaceholderText(tr("Search"));
+    searchjob->setMinimumHeight(theme::touchTarget);
+    searchjob->setMinimumWidth(120);
+    search->addWidget(searchjob);
+    searchBtn = named<QToolButton>(searchField, "searchBtn");
+    searchBtn->setIcon(theme::icon(QStringLiteral("search")));
+    searchBtn->setAccessibleName(tr("Search"));
+    searchBtn->setMinimumSize(theme::touchTarget, theme::touchTarget);
+    search->addWidget(searchBtn);
+    bottom->addWidget(searchField);
+    noSearchF = named<QFrame>(this, "noSearchF");
+    auto* noResult = new QHBoxLayout(noSearchF);
+    noResult->setContentsMargins(0, 0, 0, 0);
+    noResult->addWidget(new QLabel(tr("No job found"), noSearchF));
+    noSBtn = button(noSearchF, "noSBtn", tr("OK"), "check");
+    noResult->addWidget(noSBtn);
+    noSearchF->hide();
+    bottom->addWidget(noSearchF);
+    jobtotal = named<QLabel>(this, "jobtotal");
+    jobtotal->setProperty("muted", true);
+    bottom->addWidget(jobtotal);
+    bottom->addStretch();
+
+    reportTypeCB = combo(this, "reportTypeCB", 140);
+    bottom->addWidget(reportTypeCB);
+    printbtn_pdf = button(this, "printbtn_pdf", tr("PDF"), "info");
+    printbtn_html = button(this, "printbtn_html", tr("HTML"), "info");
+    bottom->addWidget(printbtn_pdf);
+    bottom->addWidget(printbtn_html);
+    open_Job = button(this, "open_Job", tr("Open job"), "right");
+    bottom->addWidget(open_Job);
+
+    m_recordRow = new QHBoxLayout;
+    m_recordRow->setSpacing(8);
+    listView = button(this, "listView", tr("List"), "list");
+    viewBtn = button(this, "viewBtn", tr("View"), "right");
+    addBtn = button(this, "addBtn", tr("Add"), "add");
+    deleteBtn = button(this, "deleteBtn", tr("Delete"), "delete");
+    saveBtn = button(this, "saveBtn", tr("Save"), "save");
+    theme::setPrimary(saveBtn);
+    cancelBtn = button(this, "cancelBtn", tr("Cancel"), "cancel");
+    refreshBtn = button(this, "refreshBtn", tr("Refresh"), "refresh");
+    m_recordButtons = {listView, viewBtn, addBtn, deleteBtn, saveBtn, cancelBtn, refreshBtn};
+    for (QPushButton* b : m_recordButtons)
+        m_recordRow->addWidget(b);
+    bottom->addLayout(m_recordRow);
+    rows->addLayout(bottom);
+}
+
+void HeaderBar::arrangeRecordButtons(const QList<QPushButton*>& shownInOrder) {
+    for (QPushButton* b : m_recordButtons) {
+        m_recordRow->removeWidget(b);
+        b->setVisible(shownInOrder.contains(b));
+    }
+    for (QPushButton* b : shownInOrder)
+        m_recordRow->addWidget(b);
+    for (QPushButton* b : m_recordButtons) {
+        if (!shownInOrder.contains(b))
+            m_recordRow->addWidget(b);
+    }
+}
+
+void HeaderBar::setHalfOpacity(QWidget* control, bool half) {
+    if (!half) {
+        control->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(control);
+    effect->setOpacity(0.5);
+    control->setGraphicsEffect(effect);
+}
+
+void HeaderBar::setMode(const QString& text) {
+    modeVal->setText(text);
+    const bool online = text == u"Online";
+    mode->setStyleSheet(QStringLiteral("QFrame#mode { background: %1; border-radius: 14px; } QLabel { color: %2; "
+                                       "font-weight: 600; }")
+                            .arg(online ? QStringLiteral("#E3F3E8") : QStringLiteral("#FDF0DC"),
+                                 online ? theme::success.name() : QStringLiteral("#7A4A00")));
+}
+
+} // namespace frame

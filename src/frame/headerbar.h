@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace frame {
+
+// The bar over every screen after login: list choice and filters, job search, record buttons,
+// reports, mode and the logged-in user. It lays its controls out; what they do is wired elsewhere.
+class HeaderBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit HeaderBar(QWidget* parent);
+
+    // List choice and filters.
+    QComboBox* InventoryCB = nullptr;
+    QLabel* filterByLabel = nullptr;
+    QComboBox* FilterCB = nullptr;
+    QComboBox* FilterTimeCB = nullptr;
+    QWidget* dateBox = nullptr; // holds the date field of the date filter
+    QComboBox* myGrpStaffCB = nullptr;
+    QCheckBox* todaysOnly = nullptr;
+    QCheckBox* incompletedOnly = nullptr;
+    QWidget* hidejobsfilter = nullptr; // locks the job filters
+    // Job search.
+    QComboBox* sele = nullptr;
+    QFrame* searchField = nullptr;
+    QLineEdit* searchjob = nullptr;
+    QToolButton* searchBtn = nullptr;
+    QFrame* noSearchF = nullptr;
+    QPushButton* noSBtn = nullptr;
+    // Record buttons.
+    QPushButton* viewBtn = nullptr;
+    QPushButton* addBtn = nullptr;
+    QPushButton* deleteBtn = nullptr;
+    QPushButton* saveBtn = nullptr;
+    QPushButton* cancelBtn = nullptr;
+    QPushButton* refreshBtn = nullptr;
+    QPushButton* listView = nullptr;
+    QPushButton* open_Job = nullptr;
+    // Reports.
+    QPushButton* printbtn_pdf = nullptr;
+    QPushButton* printbtn_html = nullptr;
+    QComboBox* reportTypeCB = nullptr;
+    // Texts.
+    QLabel* jobtotal = nullptr;
+    QLabel* cus_account = nullptr;
+    QLabel* photo_prog = nullptr;
+    QLabel* label_job = nullptr;
+    QLabel* jobNum = nullptr;
+    QLabel* label_stage = nullptr;
+    QLabel* stageNum = nullptr;
+    QLabel* label_var = nullptr;
+    QLabel* varNum = nullptr;
+    // Mode, user, logo and synchronisation marks.
+    QFrame* mode = nullptr;
+    QLabel* modeVal = nullptr;
+    QFrame* logoutPanel = nullptr;
+    QLabel* loginName = nullptr;
+    QPushButton* logoutBtn = nullptr;
+    QLabel* version = nullptr;
+    QLabel* contentlogoMc = nullptr;
+    QLabel* synBase = nullptr;
+    QLabel* synBack = nullptr;
+
+    // Shows the record buttons given, left to right in that order, and hides the others of the set.
+    void arrangeRecordButtons(const QList<QPushButton*>& shownInOrder);
+    // Half opacity marks List and Refresh as out of use while a record is being edited.
+    static void setHalfOpacity(QWidget* control, bool half);
+
+    void setMode(const QString& text);
+
+private:
+    QHBoxLayout* m_recordRow = nullptr;
+    QList<QPushButton*> m_recordButtons;
+};
+
+} // namespace frame
