@@ -1,0 +1,125 @@
+#include "app/idletimer.h"
+#include "app/loginpanel.h"
+#include "app/serverapi.h"
+#include "app/shell.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace app {
+
+void Shell::gridTabButton() {
+    auto& h = *m_screens.HeaderMc;
+    const bool viewShown = h.viewBtn->isVisible();
+    QList<QPushButton*> order = {h.listView, h.addBtn, h.deleteBtn, h.refreshBtn};
+    if (viewShown)
+        order.prepend(h.viewBtn);
+    h.arrangeRecordButtons(order);
+    frame::HeaderBar::setHalfOpacity(h.listView, false);
+    frame::HeaderBar::setHalfOpacity(h.refreshBtn, false);
+    m_showDelete = true;
+    m_otherBtnB = true;
+}
+
+void Shell::nonGridTabButton() {
+    auto& h = *m_screens.HeaderMc;
+    h.arrangeRecordButtons({h.listView, h.refreshBtn});
+    frame::HeaderBar::setHalfOpacity(h.listView, false);
+    frame::HeaderBar::setHalfOpacity(h.refreshBtn, false);
+    m_showDelete = false;
+    m_otherBtnB = true;
+}
+
+void Shell::addButtonShowTab() {
+    if (state::off(m_session.config.CheckEditJob)) {
+        m_screens.confirm_complete->hide();
+        m_screens.tab_preloader_mc->hide();
+        m_screens.confirm_main_message->ask(QStringLiteral("User do not have permission to edit job"));
+        return;
+    }
+    auto& h = *m_screens.HeaderMc;
+    h.arrangeRecordButtons({h.listView, h.saveBtn, h.cancelBtn, h.refreshBtn});
+    frame::HeaderBar::setHalfOpacity(h.listView, true);
+    frame::HeaderBar::setHalfOpacity(h.refreshBtn, true);
+    m_showDelete = false;
+    m_otherBtnB = false;
+    h.InventoryCB->hide();
+    h.myGrpStaffCB->hide();
+    h.synBase->hide();
+    h.synBack->hide();
+}
+
+void Shell::showListView() {
+    auto& h = *m_screens.HeaderMc;
+    h.printbtn_pdf->hide();
+    h.reportTypeCB->hide();
+    h.printbtn_html->hide();
+    for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
+        l->hide();
+    h.cus_account->clear();
+    if (m_otherBtnB) {
+        m_screens.content->setCurrentWidget(m_screens.main_grid);
+        h.InventoryCB->show();
+        h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
+        m_showDelete = true;
+        m_goList = true;
+        const int module = h.InventoryCB->currentIndex();
+        if (module == 1 || module == 2)
+            h.arrangeRecordButtons({h.addBtn, h.deleteBtn, h.refreshBtn});
+    }
+    Q_EMIT listShown();
+}
+
+void Shell::dataRefresh() {
+    if (!m_otherBtnB)
+        return;
+    m_screens.preloader_mc->show();
+    m_screens.tab_preloader_mc->hide();
+    m_screens.grid_pre->hide();
+    Q_EMIT refreshWanted();
+}
+
+void Shell::logoutFunction() {
+    if (m_session.online())
+        Q_EMIT logoutCallWanted(m_session.ServerURL);
+    if (m_userLocFreq)
+        m_userLocFreq->stop();
+    m_idle->stopAndReset();
+    m_screens.login_mc->user_txt->setText(m_process.myUserName);
+    m_screens.login_mc->password_txt->clear();
+    m_logoutTimer.start();
+}
+
+void Shell::sessionExpired() {
+    if (!m_session.online())
+        return;
+    m_screens.sessionWindow->show();
+    auto& h = *m_screens.HeaderMc;
+    h.InventoryCB->setCurrentIndex(0);
+    m_otherBtnB = true;
+    h.todaysOnly->hide();
+    h.incompletedOnly->hide();
+    m_refpos = true;
+    Q_EMIT cancelWanted();
+    showListView();
+}
+
+void Shell::sessionOk() {
+    m_idle->stopAndReset();
+    m_session.sessionStart = false;
+    m_idle->setSessionStarted(false);
+    m_screens.sessionWindow->hide();
+    m_screens.HeaderMc->saveBtn->hide();
+    m_screens.HeaderMc->cancelBtn->hide();
+    // The expiry empties the password, so that the next person at the device must type it again.
+    m_screens.login_mc->password_txt->clear();
+    m_expiredLogin.start();
+}
+
+} // namespace app

@@ -1,0 +1,218 @@
+#include "app/idletimer.h"
+#include "app/loginpanel.h"
+#include "app/serverapi.h"
+#include "app/shell.h"
+#include "core/xml.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "state/loginanswer.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <pugixml.hpp>
+
+namespace app {
+
+namespace {
+const QString invalidOffline = QStringLiteral("Invalid username / password. Re-enter or go online to update");
+} // namespace
+
+void Shell::checkLogin() {
+    LoginPanel& panel = *m_screens.login_mc;
+    if (panel.goOnline->isHidden() || panel.goOnline->isChecked())
+        onlineLogin();
+    else
+        offlineLogin();
+}
+
+void Shell::onlineLogin() {
+    LoginPanel& panel = *m_screens.login_mc;
+    if (QWidget* focused = panel.focusWidget())
+        focused->clearFocus();
+    panel.hideError();
+    panel.showRestingLine();
+    m_screens.preloader_mc->show();
+    const QString user = panel.user_txt->text();
+    const QString password = panel.password_txt->text();
+    const QVariantList parameters = {user, password, m_session.isPDAUser, m_session.vs, state::Session::minimumSversion,
+                                     m_session.vs1};
+    m_session.userName = user;
+    m_session.varUserNam = user;
+    m_session.varPassword = password;
+    m_process.myUserName = user;
+    m_process.userNameSet = true;
+    auto& h = *m_screens.HeaderMc;
+    h.loginName->setText(user);
+    h.mode->show();
+    h.setMode(QStringLiteral("Online"));
+    moduleSelecter(QStringLiteral("Online"));
+    // A newer attempt replaces the pending one: only the latest attempt's answer is read.
+    m_loginAttempt = std::make_unique<QObject>();
+    m_server.login(m_session.ServerURL, parameters, m_loginAttempt.get(),
+                   {[this](const QString& answer) { DisplayResult(answer); },
+                    [this](const QString& fault) { DisplayError(fault); }, [this] { errorLoginOccured(); }});
+    m_files.backUpServerPath();
+}
+
+void Shell::DisplayResult(const QString& answer) {
+    LoginPanel& panel = *m_screens.login_mc;
+    m_session.UserName = answer;
+    const state::LoginAnswer parsed = state::LoginAnswer::parse(answer);
+    switch (parsed.kind) {
+    case state::LoginAnswer::Kind::Success:
+        break;
+    case state::LoginAnswer::Kind::OutOfDate:
+        panel.hideError();
+        panel.showOutOfDate();
+        loginFailed();
+        return;
+    case state::LoginAnswer::Kind::Message:
+        panel.errorMessage1->hide();
+        panel.showError(parsed.message);
+        loginFailed();
+        return;
+    }
+    m_session.captions = parsed.captions;
+    m_session.empgrpXML = parsed.empgrpXML;
+    ConfigScreenLoaded(parsed.configuration);
+    Q_EMIT captionsReceived(m_session.captions.labels_str());
+    m_session.codes.getCodeId(parsed.codes);
+    m_session.Scripts_LogIn_XML = parsed.scripts;
+    panel.hideError();
+    panel.showRestingLine();
+    m_session.sessionStart = true;
+    m_idle->setSessionStarted(true);
+    m_idle->restart();
+    m_process.myUserName = panel.user_txt->text();
+    Q_EMIT employeesReceived(m_session.logged_EMP_ID);
+    applyCaptions();
+}
+
+void Shell::loginFailed() {
+    m_screens.preloader_mc->hide();
+    m_session.sessionStart = false;
+    m_idle->setSessionStarted(false);
+    m_idle->stopAndReset();
+}
+
+void Shell::errorLoginOccured() {
+    m_screens.login_mc->showError(QStringLiteral("Invalid Server URL"));
+    loginFailed();
+}
+
+void Shell::DisplayError(const QString& fault) {
+    m_screens.login_mc->showError(fault);
+    loginFailed();
+}
+
+void Shell::ConfigScreenLoaded(const QString& configuration) {
+    pugi::xml_document doc;
+    core::xml::parse(doc, configuration);
+    const pugi::xml_node root = doc.document_element();
+    m_session.config = state::LoginConfig::read(root);
+    startPositionReports();
+    m_session.testExm = configuration;
+    core::Rows employees;
+    for (const pugi::xml_node employ : root.child("employees").children("employ")) {
+        core::Row row;
+        for (const pugi::xml_node column : employ.children())
+            row.set(QString::fromUtf8(column.name()), QString::fromUtf8(column.text().get()));
+        employees.append(row);
+    }
+    m_session.logged_EMP_ID = employees;
+    m_session.MyEType = employees.size() > 1 ? QStringLiteral("SUPERVISOR") : QString();
+    m_session.emp_Def_Lab_Type.clear();
+    for (const core::Row& e : employees) {
+        if (e.value(u"employeeid") == m_session.varUserNam)
+            m_session.emp_Def_Lab_Type = e.value(u"deflabtype");
+    }
+    if (m_session.emp_Def_Lab_Type.isEmpty() && !employees.isEmpty())
+        m_session.emp_Def_Lab_Type = employees.first().value(u"deflabtype");
+    m_files.writeServerVersion(m_session.config.serVersion);
+    m_files.writeOfflineReg(m_session.config.magic);
+    Q_EMIT configurationApplied();
+    if (!m_session.online()) {
+        Q_EMIT jobCentreRequested();
+        return;
+    }
+    m_screens.HeaderMc->synBase->hide();
+    m_screens.HeaderMc->synBack->hide();
+    m_offline.saveModeOnly();
+    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, this,
+                      [this](bool answered, const QString& text) {
+                          if (answered)
+                              supportFilesStored(text);
+                      });
+}
+
+void Shell::supportFilesStored(const QString& supportFiles) {
+    Q_EMIT supportFilesReceived(supportFiles);
+    m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
+                       m_screens.HeaderMc->modeVal->text());
+    Q_EMIT jobCentreRequested();
+}
+
+void Shell::applyCaptions() {
+    // The captions of the record screens are written by those screens as they are built; the shell keeps
+    // the sets and gives the job list its title.
+    Q_EMIT captionsApplied();
+}
+
+void Shell::offlineLogin() {
+    LoginPanel& panel = *m_screens.login_mc;
+    if (!m_offline.exists()) {
+        panel.showError(invalidOffline);
+        return;
+    }
+    Q_EMIT offlineCaptionsWanted();
+    applyCaptions();
+    pugi::xml_document stored;
+    core::xml::parse(stored, m_offline.text());
+    const pugi::xml_node login = stored.document_element().child("login");
+    m_session.pda_CompletedStatus = core::xml::childText(login, "CompletedStatus");
+    m_session.pda_RejectedStatus = core::xml::childText(login, "RejectedStatus");
+    const QString user = panel.user_txt->text();
+    if (!m_offline.matches(user, panel.password_txt->text())) {
+        panel.showError(invalidOffline);
+        return;
+    }
+    panel.hide();
+    m_screens.preloader_mc->show();
+    m_process.myUserName = user;
+    m_process.userNameSet = true;
+    m_session.varUserNam = user;
+    m_session.varPassword = panel.password_txt->text();
+    m_screens.HeaderMc->loginName->setText(user);
+    moduleSelecter(QStringLiteral("Offline"));
+    Q_EMIT offlineSessionStarting();
+}
+
+void Shell::offlineSessionReady() {
+    ConfigScreenLoaded(m_offline.text());
+    m_screens.preloader_mc->hide();
+}
+
+void Shell::startPositionReports() {
+    delete m_userLocFreq;
+    m_userLocFreq = nullptr;
+    if (m_session.config.syncfreqency <= 0)
+        return;
+    m_userLocFreq = new QTimer(this);
+    m_userLocFreq->setInterval(static_cast<int>(m_options.minuteMs * m_session.config.syncfreqency));
+    connect(m_userLocFreq, &QTimer::timeout, this, &Shell::ddd);
+    m_userLocFreq->start();
+}
+
+void Shell::ddd() {
+    if (!m_session.online() || m_screens.login_mc->isVisible())
+        return;
+    m_server.call(m_session.ServerURL, QStringLiteral("update_emp_location"),
+                  {m_session.varUserNam, m_latitude, m_longitude,
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00"))},
+                  this);
+}
+
+} // namespace app

@@ -1,0 +1,282 @@
+#include "app/shell.h"
+
+#include "app/idletimer.h"
+#include "app/loginpanel.h"
+#include "app/serverapi.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace app {
+
+Shell::Shell(QMainWindow* window, const LaunchOptions& options, Process& process, ServerApi& server,
+             std::function<QString()> newDeviceId)
+    : m_window(window), m_options(options), m_process(process), m_server(server),
+      m_newDeviceId(std::move(newDeviceId)), m_files(options.paths), m_offline(options.paths) {
+    m_logoutTimer.setInterval(10);
+    m_expiredLogin.setInterval(10);
+    m_expiredLogin.setSingleShot(true);
+}
+
+Shell::~Shell() {
+    if (m_screens.root)
+        m_screens.root->deleteLater();
+}
+
+void Shell::startUp() {
+    m_options.paths.ensure();
+    QDir().mkpath(m_options.paths.documents);
+    m_screens = Screens::build(m_window);
+    m_window->setCentralWidget(m_screens.root);
+    m_idle = new IdleTimer(this, m_options.minuteMs);
+    connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
+
+    readDeviceFacts();
+    prepareModeBox();
+    auto& h = *m_screens.HeaderMc;
+    h.reportTypeCB->hide();
+    h.printbtn_pdf->hide();
+    h.printbtn_html->hide();
+    m_screens.SettingScreen->minsv->setText(QString::number(state::Session::minimumSversion));
+    m_screens.SettingScreen->lassv->setText(m_files.lastServerVersion());
+    m_session.ServerURL.clear();
+    m_screens.SettingScreen->hide();
+    m_session.deploymentType = checkSystem_Device();
+    offLineServerPath();
+    pageInit();
+    if (m_process.userNameSet)
+        m_screens.login_mc->user_txt->setText(m_process.myUserName);
+    deriveVersions();
+    showLogos();
+    for (QWidget* hidden : {m_screens.content->widget(0), static_cast<QWidget*>(m_screens.preloader_mc),
+                            static_cast<QWidget*>(m_screens.grid_pre),
+                            static_cast<QWidget*>(m_screens.tab_preloader_mc),
+                            static_cast<QWidget*>(m_screens.all_preloader_mc),
+                            static_cast<QWidget*>(m_screens.sessionWindow), static_cast<QWidget*>(h.todaysOnly),
+                            static_cast<QWidget*>(h.incompletedOnly)})
+        hidden->hide();
+    prepareLoginPanel();
+    wireShell();
+    m_session.isPDAUser = true;
+    m_deviceId = m_offline.genrateGUID(m_newDeviceId);
+}
+
+void Shell::readDeviceFacts() {
+    QString os = m_options.osName;
+    if (os.isEmpty()) {
+        const QString kernel = QSysInfo::kernelType();
+        os = kernel == u"winnt" ? QStringLiteral("Windows") : kernel == u"linux" ? QStringLiteral("Linux")
+                                                                                 : QSysInfo::productType();
+    }
+    m_session.Device = os;
+    m_session.DeviceID = os.left(1).toUpper();
+    m_screens.login_mc->ExitBtn->hide();
+    m_screens.login_mc->setUpperCaseAsTyped(m_session.desktop());
+}
+
+void Shell::prepareModeBox() {
+    QCheckBox* box = m_screens.login_mc->goOnline;
+    box->show();
+    if (!m_files.exists(QStringLiteral("offline_reg.ini")))
+        box->setChecked(true);
+    m_files.copyTemplate(QStringLiteral("go_online.ini"), QStringLiteral("go_online.ini"));
+    if (m_files.exists(QStringLiteral("go_online.ini")))
+        box->setChecked(m_files.goOnline());
+}
+
+QString Shell::checkSystem_Device() {
+    const bool online = m_screens.login_mc->goOnline->isChecked();
+    m_session.isPDAUser = true;
+    m_screens.HeaderMc->mode->show();
+    m_screens.HeaderMc->setMode(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    moduleSelecter(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    if (m_session.desktop())
+        m_screens.login_mc->ExitBtn->show();
+    go_Online();
+    return online ? QStringLiteral("Web") : QStringLiteral("Device");
+}
+
+void Shell::go_Online() {
+    const bool online = m_screens.login_mc->goOnline->isChecked();
+    m_files.setGoOnline(online);
+    m_session.isPDAUser = true;
+    m_session.deploymentType = online ? QStringLiteral("Web") : QStringLiteral("Device");
+    m_screens.HeaderMc->mode->show();
+    m_screens.HeaderMc->setMode(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    moduleSelecter(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void Shell::moduleSelecter(const QString& mode) {
+    QComboBox* modules = m_screens.HeaderMc->InventoryCB;
+    const QSignalBlocker quiet(modules);
+    modules->clear();
+    modules->addItems({tr("Jobs"), tr("Assignments"), tr("Tasks"), tr("Quotes")});
+    if (mode == u"Offline") {
+        modules->addItem(tr("Sync"));
+        if (m_session.desktop())
+            modules->addItem(tr("Backup"));
+    }
+}
+
+void Shell::offLineServerPath() {
+    const QString serverPath = QStringLiteral("ServerPath.ini");
+    if (m_files.exists(serverPath)) {
+        m_session.ServerURL = m_files.read(serverPath).value_or(QString());
+        if (m_session.ServerURL.isEmpty())
+            m_screens.SettingScreen->show();
+        else
+            fillUserFromConfig();
+        return;
+    }
+    m_files.copyTemplate(serverPath, serverPath);
+    m_files.storeAppCreatedDate();
+    QFile copy(m_options.paths.inDocuments(QStringLiteral("ServerPath_copy.ini")));
+    if (!copy.open(QIODevice::ReadOnly)) {
+        m_screens.SettingScreen->show();
+        return;
+    }
+    m_session.ServerURL = QString::fromUtf8(copy.readAll());
+    if (m_session.ServerURL.isEmpty()) {
+        m_screens.SettingScreen->show();
+        return;
+    }
+    m_files.write(serverPath, m_session.ServerURL);
+    fillUserFromConfig();
+}
+
+void Shell::fillUserFromConfig() {
+    if (const auto user = m_offline.lastUser())
+        m_screens.login_mc->user_txt->setText(user->username);
+}
+
+void Shell::pageInit() {
+    moduleSelecter(QStringLiteral("Online"));
+    auto& h = *m_screens.HeaderMc;
+    h.viewBtn->show();
+    h.jobtotal->clear();
+    h.synBase->hide();
+    h.synBack->hide();
+    h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
+    h.listView->hide();
+    h.open_Job->hide();
+    h.photo_prog->hide();
+    h.myGrpStaffCB->hide();
+    h.cus_account->clear();
+    for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
+        l->hide();
+}
+
+void Shell::deriveVersions() {
+    // The header's version caption is "V" and the version: its first four characters are the short form.
+    const QStringList pieces = m_screens.HeaderMc->version->text().split(u'V');
+    m_session.vs1 = pieces.value(1);
+    m_session.vs = m_session.vs1.left(4);
+    m_session.versionNumber = m_session.vs.toDouble();
+}
+
+void Shell::showLogos() {
+    QPointer<Shell> self(this);
+    m_server.call(m_session.ServerURL, QStringLiteral("GetLogoPath"), {}, this, [this](const QString& answer) {
+        if (m_session.online() && m_options.logopathIs.isEmpty())
+            LogoDisplayResult(answer);
+    });
+    if (!m_session.online())
+        LogoDisplayResult(QStringLiteral("loginlogo.jpg;mainlogo.jpg"));
+    else if (!m_options.logopathIs.isEmpty())
+        LogoDisplayResult(m_options.logopathIs);
+}
+
+void Shell::LogoDisplayResult(const QString& answer) {
+    const QStringList addresses = answer.split(u';');
+    const auto load = [this](QLabel* holder, const QString& address, int height) {
+        QPixmap picture;
+        const QUrl url(address);
+        if (url.isRelative() || url.isLocalFile())
+            picture.load(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inInstall(address));
+        if (!picture.isNull())
+            holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+    };
+    load(m_screens.login_mc->loginlogoMc, addresses.value(0), 72);
+    load(m_screens.HeaderMc->contentlogoMc, addresses.value(1), 40);
+}
+
+void Shell::prepareLoginPanel() {
+    LoginPanel& panel = *m_screens.login_mc;
+    panel.hideError();
+    panel.showRestingLine();
+    for (frame::BusyIndicator* busy :
+         {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc}) {
+        connect(busy->cancelButton(), &QPushButton::clicked, this, [this] {
+            for (frame::BusyIndicator* b : {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc,
+                                            m_screens.all_preloader_mc})
+                b->hide();
+        });
+    }
+    connect(panel.usrGuide, &QPushButton::clicked, this,
+            [this] { openLink(QStringLiteral("qordl/varnock/Varnock_User_Guide.pdf")); });
+    connect(panel.readMe, &QPushButton::clicked, this, [this] { openLink(QStringLiteral("qordl/varnock/Readme.txt")); });
+    connect(&panel, &LoginPanel::updateInstructionsRequested, this,
+            [this] { openLink(QStringLiteral("qordl/varnock/Updating_Varnock_Server.pdf")); });
+    panel.show();
+    if (!m_options.u_name.isEmpty())
+        panel.user_txt->setText(m_options.u_name);
+    connect(&panel, &LoginPanel::loginRequested, this, &Shell::checkLogin);
+    connect(panel.goOnline, &QCheckBox::clicked, this, &Shell::go_Online);
+    connect(panel.ExitBtn, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+    connect(panel.settingBtn, &QPushButton::clicked, this, &Shell::ShowSettingScreen);
+    connect(m_screens.SettingScreen->OkBtn, &QPushButton::clicked, this, &Shell::ChangeServerURL);
+    m_screens.SettingScreen->serverTxt->setPlainText(m_session.ServerURL);
+    if (m_screens.SettingScreen->isVisible())
+        m_screens.SettingScreen->show();
+    panel.user_txt->setFocus(Qt::OtherFocusReason);
+}
+
+void Shell::wireShell() {
+    auto& h = *m_screens.HeaderMc;
+    connect(h.logoutBtn, &QPushButton::clicked, this, &Shell::logoutFunction);
+    connect(h.listView, &QPushButton::clicked, this, &Shell::showListView);
+    connect(h.refreshBtn, &QPushButton::clicked, this, &Shell::dataRefresh);
+    connect(m_screens.sessionWindow, &frame::ConfirmBox::okPressed, this, &Shell::sessionOk);
+    connect(&m_logoutTimer, &QTimer::timeout, this, [this] {
+        m_logoutTimer.stop();
+        Q_EMIT loggedOut();
+    });
+    connect(&m_expiredLogin, &QTimer::timeout, this, [this] { m_screens.login_mc->show(); });
+    connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, m_screens.confirm_main_message,
+            &QWidget::hide);
+}
+
+void Shell::ShowSettingScreen() {
+    m_screens.SettingScreen->serverTxt->setPlainText(m_session.ServerURL);
+    m_screens.SettingScreen->lassv->setText(m_files.lastServerVersion());
+    m_screens.SettingScreen->show();
+}
+
+void Shell::ChangeServerURL() {
+    const QString address =
+        state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
+    m_files.write(QStringLiteral("ServerPath.ini"), address);
+    m_session.ServerURL = address;
+    m_screens.SettingScreen->hide();
+    m_server.call(address, QStringLiteral("GetLogoPath"), {}, this, [this](const QString& answer) {
+        m_newLogo = true;
+        LogoDisplayResult(answer);
+    });
+}
+
+void Shell::openLink(const QString& path) { QDesktopServices::openUrl(QUrl(m_options.makerUrl).resolved(QUrl(path))); }
+
+} // namespace app

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/screens.h"
+#include "platform/paths.h"
+#include "state/devicefiles.h"
+#include "state/offlinesettings.h"
+#include "state/session.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QMainWindow;
+
+namespace app {
+
+class IdleTimer;
+class ServerApi;
+
+// What the process keeps across login sessions.
+struct Process {
+    QString myUserName;  // the name of the user who last logged in; set means a login happened in this run
+    bool userNameSet = false;
+};
+
+// Launch parameters and the platform facts a session starts from; tests give their own.
+struct LaunchOptions {
+    platform::Paths paths;
+    QString u_name;     // pre-fills the login name
+    QString logopathIs; // two logo addresses, "login;header"
+    QString osName;     // the operating system's name; its first letter is the device letter
+    int minuteMs = 60000;
+    QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
+};
+
+// One login session: its screens, state and timers, made by the start-up and dropped at logout, so that
+// nothing of one session reaches the next.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell(QMainWindow* window, const LaunchOptions& options, Process& process, ServerApi& server,
+          std::function<QString()> newDeviceId);
+    ~Shell() override;
+
+    void startUp();
+
+    Screens& screens() { return m_screens; }
+    state::Session& session() { return m_session; }
+    const state::DeviceFiles& files() const { return m_files; }
+    const state::OfflineSettings& offlineSettings() const { return m_offline; }
+    IdleTimer& idleTimer() { return *m_idle; }
+    QString deviceId() const { return m_deviceId; }
+
+    // The login panel's Enter: the online or the offline branch by the go-online box.
+    void checkLogin();
+    // Answers of the online login.
+    void DisplayResult(const QString& answer);
+    void DisplayError(const QString& fault);
+    void errorLoginOccured();
+    // The support files of an online login have arrived: they are stored and the job centre takes over.
+    void supportFilesStored(const QString& supportFiles);
+    // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
+    void offlineSessionReady();
+
+    // Header button sets.
+    void gridTabButton();
+    void nonGridTabButton();
+    void addButtonShowTab();
+    void showListView();
+    void dataRefresh();
+    void logoutFunction();
+
+    bool otherBtnB() const { return m_otherBtnB; }
+    bool showDelete() const { return m_showDelete; }
+    bool goList() const { return m_goList; }
+
+Q_SIGNALS:
+    // The logout is done: the controller drops this session and starts a new one.
+    void loggedOut();
+    // A login has reached the job centre; the job centre loads the list for this configuration.
+    void jobCentreRequested();
+    // The login configuration was applied (online after the login answer, offline at the end of login).
+    void configurationApplied();
+    // The online login's captions, as the local caption store keeps them.
+    void captionsReceived(const QString& labels_str);
+    // The employees of the login configuration, for the local copy.
+    void employeesReceived(const core::Rows& employees);
+    void supportFilesReceived(const QString& supportFiles);
+    // An offline login reads its captions from the local store into the session before they are applied.
+    void offlineCaptionsWanted();
+    void captionsApplied();
+    // The offline credentials matched: the offline session starts (a download first, where one is due).
+    void offlineSessionStarting();
+    // The list is on screen again; the job centre refreshes or reloads it as its state says.
+    void listShown();
+    void refreshWanted();
+    // The header's Cancel, as the idle expiry runs it.
+    void cancelWanted();
+    // The Logout call outlives this session: the controller sends it.
+    void logoutCallWanted(const QString& serverUrl);
+
+private:
+    void readDeviceFacts();
+    void prepareModeBox();
+    QString checkSystem_Device();
+    void go_Online();
+    void moduleSelecter(const QString& mode);
+    void offLineServerPath();
+    void fillUserFromConfig();
+    void pageInit();
+    void deriveVersions();
+    void showLogos();
+    void LogoDisplayResult(const QString& answer);
+    void prepareLoginPanel();
+    void wireShell();
+    void ChangeServerURL();
+    void ShowSettingScreen();
+    void openLink(const QString& path);
+
+    void onlineLogin();
+    void offlineLogin();
+    void ConfigScreenLoaded(const QString& configuration);
+    void applyCaptions();
+    void loginFailed();
+    void sessionExpired();
+    void sessionOk();
+    void startPositionReports();
+    void ddd();
+
+    QMainWindow* m_window;
+    LaunchOptions m_options;
+    Process& m_process;
+    ServerApi& m_server;
+    std::function<QString()> m_newDeviceId;
+    state::DeviceFiles m_files;
+    state::OfflineSettings m_offline;
+    state::Session m_session;
+    Screens m_screens;
+    IdleTimer* m_idle = nullptr;
+    QTimer m_logoutTimer;   // logoutprocesstime
+    QTimer m_expiredLogin;  // logoutprocesstime1
+    QTimer* m_userLocFreq = nullptr;
+    std::unique_ptr<QObject> m_loginAttempt;
+    QString m_deviceId;
+    QString m_supportFiles;
+    bool m_otherBtnB = true;
+    bool m_showDelete = true;
+    bool m_goList = true;
+    bool m_refpos = false;
+    bool m_newLogo = false;
+    double m_latitude = 0;
+    double m_longitude = 0;
+};
+
+} // namespace app
