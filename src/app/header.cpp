@@ -2,6 +2,7 @@
 #include "app/loginpanel.h"
 #include "app/serverapi.h"
 #include "app/shell.h"
+#include "core/myglobal.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 
@@ -91,7 +92,7 @@ void Shell::logoutFunction() {
     if (m_userLocFreq)
         m_userLocFreq->stop();
     m_idle->stopAndReset();
-    m_screens.login_mc->user_txt->setText(m_process.myUserName);
+    m_screens.login_mc->user_txt->setText(core::MyGlobal::myUserName.value_or(QString()));
     m_screens.login_mc->password_txt->clear();
     m_logoutTimer.start();
 }

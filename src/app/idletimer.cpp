@@ -15,9 +15,13 @@ IdleTimer::IdleTimer(QObject* parent, int minuteMs) : QObject(parent) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-IdleTimer::~IdleTimer() { QCoreApplication::instance()->removeEventFilter(this); }
+IdleTimer::~IdleTimer() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
 
-void IdleTimer::setSessionStarted(bool started) { m_sessionStart = started; }
+void IdleTimer::setSessionStarted(bool started) {
+    m_sessionStart = started;
+}
 
 void IdleTimer::restart() {
     if (!m_sessionStart)

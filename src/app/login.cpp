@@ -2,6 +2,7 @@
 #include "app/loginpanel.h"
 #include "app/serverapi.h"
 #include "app/shell.h"
+#include "core/myglobal.h"
 #include "core/xml.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -37,13 +38,12 @@ void Shell::onlineLogin() {
     m_screens.preloader_mc->show();
     const QString user = panel.user_txt->text();
     const QString password = panel.password_txt->text();
-    const QVariantList parameters = {user, password, m_session.isPDAUser, m_session.vs, state::Session::minimumSversion,
-                                     m_session.vs1};
+    const QVariantList parameters = {
+        user, password, m_session.isPDAUser, m_session.vs, state::Session::minimumSversion, m_session.vs1};
     m_session.userName = user;
     m_session.varUserNam = user;
     m_session.varPassword = password;
-    m_process.myUserName = user;
-    m_process.userNameSet = true;
+    core::MyGlobal::myUserName = user;
     auto& h = *m_screens.HeaderMc;
     h.loginName->setText(user);
     h.mode->show();
@@ -86,7 +86,7 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.sessionStart = true;
     m_idle->setSessionStarted(true);
     m_idle->restart();
-    m_process.myUserName = panel.user_txt->text();
+    core::MyGlobal::myUserName = panel.user_txt->text();
     Q_EMIT employeesReceived(m_session.logged_EMP_ID);
     applyCaptions();
 }
@@ -181,8 +181,7 @@ void Shell::offlineLogin() {
     }
     panel.hide();
     m_screens.preloader_mc->show();
-    m_process.myUserName = user;
-    m_process.userNameSet = true;
+    core::MyGlobal::myUserName = user;
     m_session.varUserNam = user;
     m_session.varPassword = panel.password_txt->text();
     m_screens.HeaderMc->loginName->setText(user);

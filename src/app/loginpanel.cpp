@@ -146,19 +146,24 @@ LoginPanel::LoginPanel(QWidget* parent) : frame::Cover(parent, theme::surface) {
     connect(enter_btn, &QPushButton::clicked, this, &LoginPanel::loginRequested);
 }
 
-QString LoginPanel::restingText() { return tr("Enter your user name and password."); }
+QString LoginPanel::restingText() {
+    return tr("Enter your user name and password.");
+}
 
 void LoginPanel::showError(const QString& text) {
     errorMessage->setText(text);
     errorMessage->show();
 }
 
-void LoginPanel::hideError() { errorMessage->hide(); }
+void LoginPanel::hideError() {
+    errorMessage->hide();
+}
 
 void LoginPanel::showOutOfDate() {
     m_outOfDate = true;
-    errorMessage1->setText(QStringLiteral("Your Varnock Server is out of date, please update.    Click here to read the "
-                                          "update instructions"));
+    errorMessage1->setText(
+        QStringLiteral("Your Varnock Server is out of date, please update.    Click here to read the "
+                       "update instructions"));
     errorMessage1->setStyleSheet(QStringLiteral("text-decoration: underline; color: %1;").arg(theme::accent.name()));
     errorMessage1->setCursor(Qt::PointingHandCursor);
     errorMessage1->show();
@@ -172,7 +177,9 @@ void LoginPanel::showRestingLine() {
     errorMessage1->show();
 }
 
-void LoginPanel::setUpperCaseAsTyped(bool asTyped) { m_upperAsTyped = asTyped; }
+void LoginPanel::setUpperCaseAsTyped(bool asTyped) {
+    m_upperAsTyped = asTyped;
+}
 
 bool LoginPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == errorMessage1 && event->type() == QEvent::MouseButtonRelease && m_outOfDate)

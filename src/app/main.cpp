@@ -1,5 +1,5 @@
-#include "app/screens.h"
 #include "app/loginpanel.h"
+#include "app/screens.h"
 #include "widgets/theme.h"
 
 #include <QApplication>

@@ -54,9 +54,9 @@ Screens Screens::build(QWidget* window) {
         QObject::tr("Your login session has expired. Please log in again to go on working."));
     s.confirm_main = new frame::ConfirmBox(s.root, QStringLiteral("confirm_main"), QStringLiteral("confimr_dig"),
                                            QStringLiteral("confirm_ok"), frame::ConfirmBox::Buttons::OkCancel);
-    s.confirm_complete = new frame::ConfirmBox(s.root, QStringLiteral("confirm_complete"),
-                                               QStringLiteral("confimr_dig"), QStringLiteral("confirm_ok"),
-                                               frame::ConfirmBox::Buttons::OkCancel);
+    s.confirm_complete =
+        new frame::ConfirmBox(s.root, QStringLiteral("confirm_complete"), QStringLiteral("confimr_dig"),
+                              QStringLiteral("confirm_ok"), frame::ConfirmBox::Buttons::OkCancel);
     s.confirm_main_message =
         new frame::ConfirmBox(s.root, QStringLiteral("confirm_main_message"), QStringLiteral("confimr_dig_message"),
                               QStringLiteral("confirm_ok_message"), frame::ConfirmBox::Buttons::OkOnly);

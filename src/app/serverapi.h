@@ -15,9 +15,9 @@ public:
     virtual ~ServerApi() = default;
 
     struct LoginHandlers {
-        std::function<void(const QString& answer)> result;     // DisplayResult
-        std::function<void(const QString& fault)> fault;       // DisplayError: the fault as the client describes it
-        std::function<void()> descriptionFailed;               // errorLoginOccured
+        std::function<void(const QString& answer)> result; // DisplayResult
+        std::function<void(const QString& fault)> fault;   // DisplayError: the fault as the client describes it
+        std::function<void()> descriptionFailed;           // errorLoginOccured
     };
     // The login, on a client of its own that loads the service description afresh at each attempt and
     // never retries.

@@ -1,4 +1,5 @@
 #include "app/shell.h"
+#include "core/myglobal.h"
 
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
@@ -22,18 +23,17 @@
 
 namespace app {
 
-Shell::Shell(QMainWindow* window, const LaunchOptions& options, Process& process, ServerApi& server,
-             std::function<QString()> newDeviceId)
-    : m_window(window), m_options(options), m_process(process), m_server(server),
-      m_newDeviceId(std::move(newDeviceId)), m_files(options.paths), m_offline(options.paths) {
+Shell::Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId)
+    : m_window(window), m_options(options), m_server(server), m_newDeviceId(std::move(newDeviceId)),
+      m_files(options.paths), m_offline(options.paths) {
     m_logoutTimer.setInterval(10);
     m_expiredLogin.setInterval(10);
     m_expiredLogin.setSingleShot(true);
 }
 
 Shell::~Shell() {
-    if (m_screens.root)
-        m_screens.root->deleteLater();
+    // The screens go with the session; the window stays.
+    delete m_rootGuard.data();
 }
 
 void Shell::startUp() {
@@ -41,6 +41,7 @@ void Shell::startUp() {
     QDir().mkpath(m_options.paths.documents);
     m_screens = Screens::build(m_window);
     m_window->setCentralWidget(m_screens.root);
+    m_rootGuard = m_screens.root;
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
 
@@ -57,16 +58,15 @@ void Shell::startUp() {
     m_session.deploymentType = checkSystem_Device();
     offLineServerPath();
     pageInit();
-    if (m_process.userNameSet)
-        m_screens.login_mc->user_txt->setText(m_process.myUserName);
+    if (core::MyGlobal::myUserName)
+        m_screens.login_mc->user_txt->setText(*core::MyGlobal::myUserName);
     deriveVersions();
     showLogos();
-    for (QWidget* hidden : {m_screens.content->widget(0), static_cast<QWidget*>(m_screens.preloader_mc),
-                            static_cast<QWidget*>(m_screens.grid_pre),
-                            static_cast<QWidget*>(m_screens.tab_preloader_mc),
-                            static_cast<QWidget*>(m_screens.all_preloader_mc),
-                            static_cast<QWidget*>(m_screens.sessionWindow), static_cast<QWidget*>(h.todaysOnly),
-                            static_cast<QWidget*>(h.incompletedOnly)})
+    for (QWidget* hidden :
+         {m_screens.content->widget(0), static_cast<QWidget*>(m_screens.preloader_mc),
+          static_cast<QWidget*>(m_screens.grid_pre), static_cast<QWidget*>(m_screens.tab_preloader_mc),
+          static_cast<QWidget*>(m_screens.all_preloader_mc), static_cast<QWidget*>(m_screens.sessionWindow),
+          static_cast<QWidget*>(h.todaysOnly), static_cast<QWidget*>(h.incompletedOnly)})
         hidden->hide();
     prepareLoginPanel();
     wireShell();
@@ -78,8 +78,9 @@ void Shell::readDeviceFacts() {
     QString os = m_options.osName;
     if (os.isEmpty()) {
         const QString kernel = QSysInfo::kernelType();
-        os = kernel == u"winnt" ? QStringLiteral("Windows") : kernel == u"linux" ? QStringLiteral("Linux")
-                                                                                 : QSysInfo::productType();
+        os = kernel == u"winnt"   ? QStringLiteral("Windows")
+             : kernel == u"linux" ? QStringLiteral("Linux")
+                                  : QSysInfo::productType();
     }
     m_session.Device = os;
     m_session.DeviceID = os.left(1).toUpper();
@@ -220,21 +221,22 @@ void Shell::prepareLoginPanel() {
     for (frame::BusyIndicator* busy :
          {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc}) {
         connect(busy->cancelButton(), &QPushButton::clicked, this, [this] {
-            for (frame::BusyIndicator* b : {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc,
-                                            m_screens.all_preloader_mc})
+            for (frame::BusyIndicator* b :
+                 {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
                 b->hide();
         });
     }
     connect(panel.usrGuide, &QPushButton::clicked, this,
             [this] { openLink(QStringLiteral("qordl/varnock/Varnock_User_Guide.pdf")); });
-    connect(panel.readMe, &QPushButton::clicked, this, [this] { openLink(QStringLiteral("qordl/varnock/Readme.txt")); });
+    connect(panel.readMe, &QPushButton::clicked, this,
+            [this] { openLink(QStringLiteral("qordl/varnock/Readme.txt")); });
     connect(&panel, &LoginPanel::updateInstructionsRequested, this,
             [this] { openLink(QStringLiteral("qordl/varnock/Updating_Varnock_Server.pdf")); });
     panel.show();
     if (!m_options.u_name.isEmpty())
         panel.user_txt->setText(m_options.u_name);
     connect(&panel, &LoginPanel::loginRequested, this, &Shell::checkLogin);
-    connect(panel.goOnline, &QCheckBox::clicked, this, &Shell::go_Online);
+    connect(panel.goOnline, &QCheckBox::toggled, this, &Shell::go_Online);
     connect(panel.ExitBtn, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     connect(panel.settingBtn, &QPushButton::clicked, this, &Shell::ShowSettingScreen);
     connect(m_screens.SettingScreen->OkBtn, &QPushButton::clicked, this, &Shell::ChangeServerURL);
@@ -277,6 +279,8 @@ void Shell::ChangeServerURL() {
     });
 }
 
-void Shell::openLink(const QString& path) { QDesktopServices::openUrl(QUrl(m_options.makerUrl).resolved(QUrl(path))); }
+void Shell::openLink(const QString& path) {
+    QDesktopServices::openUrl(QUrl(m_options.makerUrl).resolved(QUrl(path)));
+}
 
 } // namespace app

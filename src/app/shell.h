@@ -20,12 +20,6 @@ namespace app {
 class IdleTimer;
 class ServerApi;
 
-// What the process keeps across login sessions.
-struct Process {
-    QString myUserName;  // the name of the user who last logged in; set means a login happened in this run
-    bool userNameSet = false;
-};
-
 // Launch parameters and the platform facts a session starts from; tests give their own.
 struct LaunchOptions {
     platform::Paths paths;
@@ -41,8 +35,7 @@ struct LaunchOptions {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(QMainWindow* window, const LaunchOptions& options, Process& process, ServerApi& server,
-          std::function<QString()> newDeviceId);
+    Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId);
     ~Shell() override;
 
     void startUp();
@@ -132,16 +125,16 @@ private:
 
     QMainWindow* m_window;
     LaunchOptions m_options;
-    Process& m_process;
     ServerApi& m_server;
     std::function<QString()> m_newDeviceId;
     state::DeviceFiles m_files;
     state::OfflineSettings m_offline;
     state::Session m_session;
     Screens m_screens;
+    QPointer<QWidget> m_rootGuard;
     IdleTimer* m_idle = nullptr;
-    QTimer m_logoutTimer;   // logoutprocesstime
-    QTimer m_expiredLogin;  // logoutprocesstime1
+    QTimer m_logoutTimer;  // logoutprocesstime
+    QTimer m_expiredLogin; // logoutprocesstime1
     QTimer* m_userLocFreq = nullptr;
     std::unique_ptr<QObject> m_loginAttempt;
     QString m_deviceId;

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace frame {
 
@@ -72,9 +72,13 @@ void ConfirmBox::ask(const QString& text) {
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 
-QString ConfirmBox::text() const { return m_text->text(); }
+QString ConfirmBox::text() const {
+    return m_text->text();
+}
 
-void ConfirmBox::setOkLabel(const QString& label) { m_ok->setText(label); }
+void ConfirmBox::setOkLabel(const QString& label) {
+    m_ok->setText(label);
+}
 
 BusyIndicator::BusyIndicator(QWidget* parent, const QString& name) : Cover(parent, QColor(255, 255, 255, 150)) {
     setObjectName(name);

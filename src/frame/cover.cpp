@@ -16,12 +16,15 @@ QList<QPointer<Cover>>& shown() {
 
 Cover* topmostOver(const QWidget* target) {
     auto& covers = shown();
-    for (qsizetype i = covers.size() - 1; i >= 0; --i) {
+    // A cover is held back only by covers shown after the one the target lies in.
+    qsizetype own = -1;
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+        if (covers[i] && (covers[i] == target || covers[i]->isAncestorOf(target)))
+            own = i;
+    }
+    for (qsizetype i = covers.size() - 1; i > own; --i) {
         Cover* c = covers[i];
-        if (!c || !c->isVisible())
-            continue;
-        // A cover guards what lies inside its parent but outside itself.
-        if (c->parentWidget() && c->parentWidget()->isAncestorOf(target) && !c->isAncestorOf(target) && c != target)
+        if (c && c->isVisible() && c->parentWidget() && c->parentWidget()->isAncestorOf(target))
             return c;
     }
     return nullptr;
@@ -74,7 +77,9 @@ Cover::Cover(QWidget* parent, QColor backdrop) : QWidget(parent), m_backdrop(bac
     QWidget::hide();
 }
 
-bool Cover::blocks(const QWidget* target) { return topmostOver(target) != nullptr; }
+bool Cover::blocks(const QWidget* target) {
+    return topmostOver(target) != nullptr;
+}
 
 bool Cover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -100,8 +105,8 @@ void Cover::showEvent(QShowEvent* event) {
         m_focusBefore = focused;
     // Give the keyboard to the cover's own first field, or to the cover itself.
     QWidget* first = nextInFocusChain();
-    while (first && first != this && !(isAncestorOf(first) && first->isVisible() && first->isEnabled() &&
-                                       (first->focusPolicy() & Qt::TabFocus)))
+    while (first && first != this &&
+           !(isAncestorOf(first) && first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
         first = first->nextInFocusChain();
     if (first && first != this)
         first->setFocus(Qt::OtherFocusReason);

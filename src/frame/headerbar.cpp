@@ -65,9 +65,9 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     contentlogoMc->setScaledContents(false);
     contentlogoMc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(contentlogoMc);
-    for (auto [label, number, caption] : {std::tuple{&label_job, &jobNum, tr("Job")},
-                                          std::tuple{&label_stage, &stageNum, tr("Stage")},
-                                          std::tuple{&label_var, &varNum, tr("Variation")}}) {
+    for (auto [label, number, caption] :
+         {std::tuple{&label_job, &jobNum, tr("Job")}, std::tuple{&label_stage, &stageNum, tr("Stage")},
+          std::tuple{&label_var, &varNum, tr("Variation")}}) {
         *label = new QLabel(caption, this);
         *number = new QLabel(this);
         (*label)->setProperty("muted", true);

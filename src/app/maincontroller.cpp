@@ -1,0 +1,39 @@
+#include "app/maincontroller.h"
+
+#include "GUID/guid.h"
+#include "app/serverapi.h"
+
+namespace app {
+
+MainController::MainController(LaunchOptions options, ServerApi& server)
+    : m_options(std::move(options)), m_server(server) {
+    m_window.setObjectName(QStringLiteral("MainController"));
+    m_window.setWindowTitle(QStringLiteral("Varnock"));
+    m_window.setMinimumSize(1024, 600);
+    m_window.resize(1280, 800);
+}
+
+MainController::~MainController() = default;
+
+void MainController::start() {
+    startUp();
+    m_window.show();
+}
+
+void MainController::startUp() {
+    m_shell = std::make_unique<Shell>(&m_window, m_options, m_server, [] { return guid::GUID::create(); });
+    connect(
+        m_shell.get(), &Shell::loggedOut, this,
+        [this] {
+            // The session's own objects, its timers and the answers still due to it, go with it.
+            m_shell.reset();
+            startUp();
+        },
+        Qt::QueuedConnection);
+    connect(m_shell.get(), &Shell::logoutCallWanted, this,
+            [this](const QString& serverUrl) { m_server.call(serverUrl, QStringLiteral("Logout"), {}, this); });
+    m_shell->startUp();
+    Q_EMIT sessionStarted(m_shell.get());
+}
+
+} // namespace app

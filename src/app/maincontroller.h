@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/shell.h"
+
+#include <QMainWindow>
+#include <QObject>
+
+#include <memory>
+
+namespace app {
+
+class ServerApi;
+
+// Owns the window and the login session of the moment, and little else: at every logout the session is
+// dropped whole and the start-up builds a new one.
+class MainController : public QObject {
+    Q_OBJECT
+public:
+    MainController(LaunchOptions options, ServerApi& server);
+    ~MainController() override;
+
+    // Runs the start-up and shows the window with the login panel.
+    void start();
+
+    QMainWindow& window() { return m_window; }
+    Shell& shell() { return *m_shell; }
+
+Q_SIGNALS:
+    // A new login session has been built (at start and after every logout).
+    void sessionStarted(app::Shell* shell);
+
+private:
+    void startUp();
+
+    LaunchOptions m_options;
+    ServerApi& m_server;
+    QMainWindow m_window;
+    std::unique_ptr<Shell> m_shell;
+};
+
+} // namespace app

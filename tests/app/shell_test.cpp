@@ -1,0 +1,243 @@
+#include "app/idletimer.h"
+#include "app/loginpanel.h"
+#include "app/maincontroller.h"
+#include "app/serverapi.h"
+#include "core/myglobal.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "support/tempstorage.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+// Answers nothing by itself: a test hands each call its answer, as the server would, later.
+class FakeServer : public ServerApi {
+public:
+    struct Call {
+        QString operation;
+        QVariantList parameters;
+        QPointer<QObject> owner;
+        std::function<void(const QString&)> answer;
+        std::function<void(bool, const QString&)> syncDone;
+    };
+    QList<Call> calls;
+    QPointer<QObject> loginOwner;
+    LoginHandlers login_;
+    QVariantList loginParameters;
+    int logins = 0;
+
+    void login(const QString&, const QVariantList& parameters, QObject* owner, LoginHandlers handlers) override {
+        ++logins;
+        loginOwner = owner;
+        login_ = std::move(handlers);
+        loginParameters = parameters;
+    }
+    void call(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
+              std::function<void(const QString&)> onAnswer) override {
+        calls.append({operation, parameters, owner, std::move(onAnswer), {}});
+    }
+    void syncCall(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
+                  std::function<void(bool, const QString&)> onDone) override {
+        calls.append({operation, parameters, owner, {}, std::move(onDone)});
+    }
+    // Delivers the login answer the way a real client does: only while its owner lives.
+    void answerLogin(const QString& text) {
+        if (loginOwner)
+            login_.result(text);
+    }
+    Call* last(const QString& operation) {
+        for (qsizetype i = calls.size() - 1; i >= 0; --i)
+            if (calls[i].operation == operation)
+                return &calls[i];
+        return nullptr;
+    }
+};
+
+const QString loginAnswer =
+    QStringList{
+        QStringLiteral("<root><login><serverVersion>1.71</serverVersion><online_offline>True</online_offline>"
+                       "<CompletedStatus>C</CompletedStatus><PrellPwd>pp</PrellPwd></login><employees><employ>"
+                       "<employeeid>TECH1</employeeid><deflabtype>NORM</deflabtype></employ></employees></root>"),
+        QStringLiteral("<data/>"), QStringLiteral("<data/>"),
+        QStringLiteral("<myres><caption>Service requested</caption></myres>")}
+        .join(QStringLiteral("xmlseprator"));
+
+struct ShellTest : ::testing::Test {
+    testsupport::TempStorage temp;
+    FakeServer server;
+    std::unique_ptr<MainController> controller;
+
+    LaunchOptions options() {
+        LaunchOptions o;
+        o.paths = platform::Paths::under(temp.path(QStringLiteral("root")));
+        o.osName = QStringLiteral("Linux");
+        o.minuteMs = 1;
+        return o;
+    }
+    void start(LaunchOptions o) {
+        QDir().mkpath(o.paths.install);
+        controller = std::make_unique<MainController>(o, server);
+        controller->start();
+    }
+    void writeStorage(const QString& name, const QString& text) {
+        const auto o = options();
+        QDir().mkpath(o.paths.storage);
+        QFile f(o.paths.inStorage(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    Shell& shell() { return controller->shell(); }
+    LoginPanel& panel() { return *shell().screens().login_mc; }
+    void typeLogin(const QString& user, const QString& password, bool online) {
+        panel().goOnline->setChecked(online);
+        panel().user_txt->setText(user);
+        panel().password_txt->setText(password);
+        QTest::keyClick(panel().password_txt, Qt::Key_Return);
+    }
+    void loginOnline() {
+        writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+        start(options());
+        typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+        server.answerLogin(loginAnswer);
+        ASSERT_NE(server.last(QStringLiteral("GetFiles")), nullptr);
+        server.last(QStringLiteral("GetFiles"))
+            ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+TEST_F(ShellTest, FirstStartAsksForTheAddressAndMakesTheDeviceId) {
+    auto o = options();
+    QDir().mkpath(o.paths.install);
+    QFile templ(o.paths.inInstall(QStringLiteral("go_online.ini")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write("false");
+    templ.close();
+    start(o);
+    EXPECT_TRUE(shell().screens().SettingScreen->isVisible());
+    EXPECT_TRUE(shell().screens().SettingScreen->serverTxt->toPlainText().isEmpty());
+    EXPECT_EQ(shell().screens().SettingScreen->lassv->text(), QStringLiteral("UNKNOWN"));
+    EXPECT_FALSE(panel().goOnline->isChecked()) << "the template sets the first mode";
+    EXPECT_EQ(shell().session().deploymentType, QStringLiteral("Device"));
+    EXPECT_EQ(shell().deviceId().size(), 36);
+    EXPECT_TRUE(panel().ExitBtn->isVisibleTo(&panel()));
+
+    // The typed address is stored cleaned and the logos are asked of it.
+    shell().screens().SettingScreen->serverTxt->setPlainText(QStringLiteral("http://h/ws.asmx?wsdl\n"));
+    QTest::mouseClick(shell().screens().SettingScreen->OkBtn, Qt::LeftButton);
+    EXPECT_FALSE(shell().screens().SettingScreen->isVisible());
+    EXPECT_EQ(shell().session().ServerURL, QStringLiteral("http://h/ws.asmx?wsdl"));
+    EXPECT_EQ(shell().files().read(QStringLiteral("ServerPath.ini")).value(), QStringLiteral("http://h/ws.asmx?wsdl"));
+    EXPECT_NE(server.last(QStringLiteral("GetLogoPath")), nullptr);
+}
+
+TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    QSignalSpy jobCentre(&shell(), &Shell::jobCentreRequested);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_EQ(server.logins, 1);
+    EXPECT_EQ(server.loginParameters.value(0).toString(), QStringLiteral("TECH1"));
+    EXPECT_EQ(server.loginParameters.value(1).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(server.loginParameters.value(3).toString(), QStringLiteral("1.72"));
+    EXPECT_EQ(server.loginParameters.value(5).toString(), QStringLiteral(VARNOCK_VERSION_TEXT));
+    EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
+
+    server.answerLogin(loginAnswer);
+    EXPECT_TRUE(shell().session().sessionStart);
+    EXPECT_EQ(shell().session().emp_Def_Lab_Type, QStringLiteral("NORM"));
+    EXPECT_EQ(shell().files().lastServerVersion(), QStringLiteral("1.71"));
+    EXPECT_EQ(jobCentre.count(), 0) << "the job centre waits for the support files";
+    server.last(QStringLiteral("GetFiles"))
+        ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+    EXPECT_EQ(jobCentre.count(), 1);
+    const QString stored = shell().offlineSettings().text();
+    EXPECT_FALSE(stored.contains(u"demo"));
+    EXPECT_FALSE(stored.contains(u"<PrellPwd>pp"));
+    EXPECT_TRUE(shell().offlineSettings().matches(QStringLiteral("TECH1"), QStringLiteral("demo")));
+    EXPECT_EQ(shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Online"));
+}
+
+TEST_F(ShellTest, RefusedLoginsShowTheServersWordsAndKeepTheFields) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    server.answerLogin(QStringLiteral("E1:Invalid user name or password:"));
+    EXPECT_TRUE(panel().errorMessage->isVisible());
+    EXPECT_EQ(panel().errorMessage->text(), QStringLiteral("Invalid user name or password"));
+    EXPECT_FALSE(panel().errorMessage1->isVisible());
+    EXPECT_FALSE(shell().screens().preloader_mc->isVisible());
+    EXPECT_EQ(panel().password_txt->text(), QStringLiteral("wrong"));
+    EXPECT_FALSE(shell().offlineSettings().exists()) << "nothing is written for a refused login";
+
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    server.answerLogin(QStringLiteral("1"));
+    EXPECT_FALSE(panel().errorMessage->isVisible());
+    EXPECT_TRUE(panel().errorMessage1->text().startsWith(u"Your Varnock Server is out of date"));
+    server.login_.descriptionFailed();
+    EXPECT_EQ(panel().errorMessage->text(), QStringLiteral("Invalid Server URL"));
+}
+
+TEST_F(ShellTest, OfflineLoginAcceptsOnlyTheLastOnlinePassword) {
+    loginOnline();
+    Shell* before = &shell();
+    QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(panel().password_txt->text().isEmpty());
+    EXPECT_NE(server.last(QStringLiteral("Logout")), nullptr);
+
+    QSignalSpy starting(&shell(), &Shell::offlineSessionStarting);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("wrong"), false);
+    EXPECT_EQ(panel().errorMessage->text(),
+              QStringLiteral("Invalid username / password. Re-enter or go online to update"));
+    EXPECT_EQ(starting.count(), 0);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    EXPECT_EQ(starting.count(), 1);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(shell().session().deploymentType, QStringLiteral("Device"));
+}
+
+TEST_F(ShellTest, AnAnswerForALoggedOutSessionReachesNobody) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    Shell* before = &shell();
+    QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    server.answerLogin(loginAnswer);
+    EXPECT_FALSE(shell().session().sessionStart);
+    EXPECT_TRUE(panel().isVisible());
+}
+
+TEST_F(ShellTest, IdleSessionExpiresAtTheTwentyFirstMinute) {
+    loginOnline();
+    panel().hide();
+    ASSERT_TRUE(shell().idleTimer().running());
+    QSignalSpy expired(&shell().idleTimer(), &IdleTimer::expired);
+    QTRY_VERIFY_WITH_TIMEOUT(expired.count() > 0, 2000);
+    EXPECT_GE(shell().idleTimer().idleMinutes(), 21);
+    EXPECT_TRUE(shell().screens().sessionWindow->isVisible());
+    QTest::mouseClick(shell().screens().sessionWindow->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(shell().session().sessionStart);
+    EXPECT_FALSE(shell().idleTimer().running());
+    QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
+    EXPECT_TRUE(panel().password_txt->text().isEmpty());
+    EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
+}
