@@ -1,0 +1,119 @@
+#include "dbLayer/runner.h"
+
+Q_LOGGING_CATEGORY(lcDb, "varnock.db")
+
+namespace dbLayer {
+
+namespace {
+
+// Ends one use of a cached statement whatever happens, so that a read never holds its lock on.
+struct InUse {
+    db::Statement& statement;
+    ~InUse() { statement.reset(); }
+};
+
+constexpr int kMostStatementsKept = 256;
+
+} // namespace
+
+db::Statement& Runner::prepared(const QString& sql) {
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return **found;
+    if (m_statements.size() >= kMostStatementsKept)
+        m_statements.clear();
+    auto statement = std::make_shared<db::Statement>(m_connection, sql);
+    return **m_statements.insert(sql, std::move(statement));
+}
+
+core::Rows Runner::getData(const QString& sql, const db::Values& values) {
+    db::Statement& statement = prepared(sql);
+    InUse use{statement};
+    statement.bind(values);
+    core::Rows rows;
+    if (!statement.step())
+        return rows;
+
+    const int count = statement.columnCount();
+    QStringList names;
+    QList<int> targets(count);
+    for (int i = 0; i < count; ++i) {
+        const QString name = statement.columnName(i).toLower();
+        int slot = int(names.indexOf(name));
+        if (slot < 0) {
+            slot = int(names.size());
+            names.append(name);
+        }
+        targets[i] = slot;
+    }
+    const auto columns = std::make_shared<const QStringList>(names);
+    QStringList cells(names.size());
+    do {
+        for (int i = 0; i < count; ++i)
+            cells[targets[i]] = statement.text(i);
+        core::Row row(columns);
+        for (const QString& cell : cells)
+            row.appendValue(cell);
+        rows.append(std::move(row));
+    } while (statement.step());
+    return rows;
+}
+
+QString Runner::getData1(const QString& sql, const db::Values& values) {
+    db::Statement& statement = prepared(sql);
+    InUse use{statement};
+    statement.bind(values);
+    QString last;
+    while (statement.step()) {
+        last.clear();
+        for (int i = 0; i < statement.columnCount(); ++i)
+            last += statement.text(i);
+    }
+    return last;
+}
+
+void Runner::exec(const QString& sql, const db::Values& values) {
+    db::Statement& statement = prepared(sql);
+    InUse use{statement};
+    statement.run(values);
+}
+
+db::Status Runner::QOR_Insert_Query(const QString& sql, const db::Values& values) {
+    try {
+        exec(sql, values);
+        return db::Status::done();
+    } catch (const db::Error& error) {
+        return refused(error);
+    }
+}
+
+db::Status Runner::refused(const db::Error& error) const {
+    // The statement text holds placeholders only: bound values are never logged.
+    qCWarning(lcDb).noquote() << "write refused:" << error.message() << "in" << error.statement();
+    return db::Status::failed(error.message());
+}
+
+qint64 Runner::getNextID(QStringView table) {
+    struct Keyed {
+        QStringView table;
+        QStringView key;
+    };
+    static constexpr Keyed kTables[] = {
+        {u"servcard", u"servcardid"}, {u"assignment", u"seq"}, {u"daily", u"seq"},       {u"sevdetl", u"seq"},
+        {u"sevitems", u"seq"},        {u"time", u"seq"},       {u"jobdocument", u"seq"}, {u"sevchklist", u"seq"},
+    };
+    const QString name = table.toString().toLower();
+    for (const Keyed& known : kTables) {
+        if (known.table != name)
+            continue;
+        const QString smallest = getData1(QStringLiteral("select min(%1) as %1 from %2").arg(known.key, known.table));
+        return std::min<qint64>(0, smallest.toLongLong()) - 1;
+    }
+    return -1;
+}
+
+QString markerFor(qint64 key) {
+    return key > 0 ? QStringLiteral("update") : QStringLiteral("add");
+}
+
+} // namespace dbLayer

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/row.h"
+#include "dbLayer/sqlite.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+namespace dbLayer {
+
+// The statement runners that every local read and write goes through. Values typed by the user
+// are always bound; table and column names in a statement come only from fixed lists.
+// Reads throw db::Error; writes tell their caller whether the database took them.
+class Runner {
+public:
+    explicit Runner(db::Connection& connection) : m_connection(connection) {}
+
+    // The rows of one statement, column names in lower case as the statement names them (its alias,
+    // else the column), NULL as "". A name that occurs twice keeps the later column's value.
+    core::Rows getData(const QString& sql, const db::Values& values = {});
+    // The values of all columns of the last row joined without separator; "" without rows.
+    QString getData1(const QString& sql, const db::Values& values = {});
+    // Runs one writing statement; on refusal the reason is logged and returned.
+    db::Status QOR_Insert_Query(const QString& sql, const db::Values& values = {});
+
+    // Runs one writing statement and throws when it is refused: for the bodies given to write().
+    void exec(const QString& sql, const db::Values& values = {});
+    // Runs the body as one transaction: all of its statements take effect, or none.
+    template <class Body> db::Status write(Body&& body) {
+        try {
+            db::Transaction transaction(m_connection);
+            body();
+            transaction.commit();
+            return db::Status::done();
+        } catch (const db::Error& error) {
+            return refused(error);
+        }
+    }
+    db::Status refused(const db::Error& error) const;
+
+    // The id for a row made on the device: min(0, smallest id of the table) - 1, so that the
+    // server's rows, whose ids are positive, are never mistaken for the device's. Tables outside
+    // the known list give -1.
+    qint64 getNextID(QStringView table);
+
+    // The write counter that marks rows made since this database was opened; starts at 0.
+    int nextChanged() { return ++m_changed; }
+
+    db::Connection& connection() { return m_connection; }
+
+private:
+    db::Statement& prepared(const QString& sql);
+
+    db::Connection& m_connection;
+    QHash<QString, std::shared_ptr<db::Statement>> m_statements;
+    int m_changed = 0;
+};
+
+// A row marker for a record's own key: a server row (key above 0) is marked "update", a row made
+// on the device stays "add".
+QString markerFor(qint64 key);
+
+} // namespace dbLayer

@@ -1,0 +1,182 @@
+#include "dbLayer/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+QString lastMessage(sqlite3* db, int code) {
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    return text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
+}
+
+} // namespace
+
+Error::Error(int code, const QString& message, const QString& statement)
+    : std::runtime_error(message.toStdString()), m_code(code),
+      m_message(message.isEmpty() ? QStringLiteral("database error") : message), m_statement(statement) {
+}
+
+Status Status::failed(const QString& why) {
+    return Status{why.isEmpty() ? QStringLiteral("database error") : why};
+}
+
+Connection::Connection(const QString& path) {
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message = lastMessage(m_db, code);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw Error(code, message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::exec(const QString& sql) {
+    if (injectFailure(sql))
+        throw Error(SQLITE_IOERR, QStringLiteral("disk I/O error"), sql);
+    char* message = nullptr;
+    const int code = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : lastMessage(m_db, code);
+        sqlite3_free(message);
+        throw Error(code, text, sql);
+    }
+}
+
+qint64 Connection::changes() const {
+    return sqlite3_changes64(m_db);
+}
+
+Statement::Statement(Connection& connection, const QString& sql) : m_connection(connection), m_sql(sql) {
+    const void* tail = nullptr;
+    const int code =
+        sqlite3_prepare16_v2(connection.handle(), sql.utf16(), int(sql.size() * sizeof(char16_t)), &m_stmt, &tail);
+    if (code != SQLITE_OK)
+        fail(code);
+    if (!m_stmt)
+        throw Error(SQLITE_MISUSE, QStringLiteral("empty statement"), sql);
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const auto* end = reinterpret_cast<const char16_t*>(sql.utf16()) + sql.size();
+    if (!QStringView(rest, end).trimmed().isEmpty())
+        throw Error(SQLITE_MISUSE, QStringLiteral("more than one statement"), sql);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::fail(int code) const {
+    throw Error(code, lastMessage(m_connection.handle(), code), m_sql);
+}
+
+void Statement::bind(const Values& values) {
+    sqlite3_reset(m_stmt);
+    m_started = false;
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != values.size())
+        throw Error(SQLITE_RANGE,
+                    QStringLiteral("statement takes %1 values, %2 given").arg(expected).arg(values.size()), m_sql);
+    for (int i = 0; i < values.size(); ++i) {
+        const int index = i + 1;
+        int code = SQLITE_OK;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    code = sqlite3_bind_null(m_stmt, index);
+                else if constexpr (std::is_same_v<T, qint64>)
+                    code = sqlite3_bind_int64(m_stmt, index, v);
+                else if constexpr (std::is_same_v<T, double>)
+                    code = sqlite3_bind_double(m_stmt, index, v);
+                else
+                    code = sqlite3_bind_text16(m_stmt, index, v.utf16(), int(v.size() * sizeof(char16_t)),
+                                               SQLITE_TRANSIENT);
+            },
+            values[i].get());
+        if (code != SQLITE_OK)
+            fail(code);
+    }
+}
+
+bool Statement::step() {
+    if (!m_started) {
+        m_started = true;
+        if (m_connection.injectFailure(m_sql))
+            throw Error(SQLITE_IOERR, QStringLiteral("disk I/O error"), m_sql);
+    }
+    const int code = sqlite3_step(m_stmt);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    // The statement's own error code and text; reset so that a later use starts clean.
+    const QString message = lastMessage(m_connection.handle(), code);
+    sqlite3_reset(m_stmt);
+    throw Error(code, message, m_sql);
+}
+
+void Statement::run(const Values& values) {
+    bind(values);
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_started = false;
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const {
+    const void* name = sqlite3_column_name16(m_stmt, column);
+    return name ? QString::fromUtf16(static_cast<const char16_t*>(name)) : QString();
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const {
+    const void* value = sqlite3_column_text16(m_stmt, column);
+    if (!value)
+        return QString();
+    const int bytes = sqlite3_column_bytes16(m_stmt, column);
+    return QString::fromUtf16(static_cast<const char16_t*>(value), bytes / qsizetype(sizeof(char16_t)));
+}
+
+namespace {
+std::atomic<quint64> savepoints{0};
+}
+
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection), m_name(QStringLiteral("save%1").arg(++savepoints)) {
+    m_connection.exec(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Transaction::~Transaction() {
+    if (!m_open)
+        return;
+    // Undo and leave the savepoint; when the database already rolled the whole transaction back
+    // (after a full disk, say) there is nothing left to undo and these fail harmlessly.
+    const QByteArray undo = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    sqlite3_exec(m_connection.handle(), undo.constData(), nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    m_connection.exec(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+}
+
+} // namespace db

@@ -1,0 +1,43 @@
+#include "dbLayer/sqllitemgr.h"
+
+#include "dbLayer/schema.h"
+#include "platform/paths.h"
+
+SqlliteMgr::SqlliteMgr(std::unique_ptr<db::Connection> connection)
+    : m_connection(std::move(connection)), m_runner(*m_connection), m_captions(m_runner), m_employees(m_runner) {
+}
+
+SqlliteMgr::~SqlliteMgr() = default;
+
+SqlliteMgr::Opened SqlliteMgr::open(const platform::Paths& paths) {
+    if (QString problem = dbLayer::placeWorkingCopy(paths); !problem.isEmpty())
+        return {nullptr, problem};
+    const QString file = paths.inStorage(QString::fromUtf16(dbLayer::kDatabaseName));
+    try {
+        auto connection = std::make_unique<db::Connection>(file);
+        // Reading the schema is what tells a database from a damaged or foreign file.
+        connection->exec(QStringLiteral("select count(*) from sqlite_master"));
+        // A saved record must survive a power cut, and deleted rows must not linger in the file.
+        connection->exec(QStringLiteral("PRAGMA synchronous = FULL; PRAGMA secure_delete = ON; "
+                                        "PRAGMA cache_size = -16000; PRAGMA busy_timeout = 5000"));
+        std::unique_ptr<SqlliteMgr> manager(new SqlliteMgr(std::move(connection)));
+        manager->m_upgradeFailures = dbLayer::upgradeSchema(manager->m_runner);
+        return {std::move(manager), {}};
+    } catch (const db::Error& error) {
+        return {nullptr, QStringLiteral("The local database %1 cannot be opened: %2").arg(file, error.message())};
+    }
+}
+
+db::Status SqlliteMgr::insertLastSync(const QString& name, const QString& value) {
+    return m_runner.QOR_Insert_Query(
+        QStringLiteral("insert into tblRefreshDate (TableName, RefreshDate) values (?, ?)"), {name, value});
+}
+
+const QStringList& SqlliteMgr::dbTables_sequence() {
+    static const QStringList tables{
+        QStringLiteral("ServCard"),    QStringLiteral("Stages"),    QStringLiteral("Variatio"),
+        QStringLiteral("Time"),        QStringLiteral("SevDetl"),   QStringLiteral("SevItems"),
+        QStringLiteral("Assignment"),  QStringLiteral("NextOrder"), QStringLiteral("SevChkList"),
+        QStringLiteral("JobDocument"), QStringLiteral("Signature")};
+    return tables;
+}
