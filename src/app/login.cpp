@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "core/xml.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "state/loginanswer.h"
@@ -78,7 +79,8 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.captions = parsed.captions;
     m_session.empgrpXML = parsed.empgrpXML;
     ConfigScreenLoaded(parsed.configuration);
-    Q_EMIT captionsReceived(m_session.captions.labels_str());
+    if (m_sqlLiteObj)
+        m_sqlLiteObj->captions().insert_labels(m_session.captions.labels_str());
     m_session.codes.getCodeId(parsed.codes);
     m_session.Scripts_LogIn_XML = parsed.scripts;
     panel.hideError();
@@ -87,7 +89,7 @@ void Shell::DisplayResult(const QString& answer) {
     m_idle->setSessionStarted(true);
     m_idle->restart();
     core::MyGlobal::myUserName = panel.user_txt->text();
-    Q_EMIT employeesReceived(m_session.logged_EMP_ID);
+    InsertEmployetoPDA();
     applyCaptions();
 }
 
@@ -149,7 +151,11 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
 }
 
 void Shell::supportFilesStored(const QString& supportFiles) {
-    Q_EMIT supportFilesReceived(supportFiles);
+    pugi::xml_document files;
+    core::xml::parse(files, supportFiles);
+    const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
+    if (m_sqlLiteObj)
+        m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync));
     m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
                        m_screens.HeaderMc->modeVal->text());
     Q_EMIT jobCentreRequested();
@@ -167,7 +173,7 @@ void Shell::offlineLogin() {
         panel.showError(invalidOffline);
         return;
     }
-    Q_EMIT offlineCaptionsWanted();
+    readStoredCaptions();
     applyCaptions();
     pugi::xml_document stored;
     core::xml::parse(stored, m_offline.text());
@@ -179,6 +185,7 @@ void Shell::offlineLogin() {
         panel.showError(invalidOffline);
         return;
     }
+    reopenDatabase();
     panel.hide();
     m_screens.preloader_mc->show();
     core::MyGlobal::myUserName = user;
@@ -192,6 +199,25 @@ void Shell::offlineLogin() {
 void Shell::offlineSessionReady() {
     ConfigScreenLoaded(m_offline.text());
     m_screens.preloader_mc->hide();
+}
+
+void Shell::InsertEmployetoPDA() {
+    reopenDatabase();
+    if (m_sqlLiteObj)
+        m_sqlLiteObj->employees().replace(m_session.logged_EMP_ID);
+}
+
+void Shell::readStoredCaptions() {
+    if (!m_sqlLiteObj)
+        return;
+    const QStringList& names = state::CaptionSets::names();
+    for (int i = 0; i < names.size(); ++i) {
+        try {
+            m_session.captions.sets[static_cast<size_t>(i)] = m_sqlLiteObj->captions().labels(names[i]);
+        } catch (const db::Error&) {
+            m_session.captions.sets[static_cast<size_t>(i)].clear();
+        }
+    }
 }
 
 void Shell::startPositionReports() {

@@ -4,6 +4,7 @@
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
 #include "app/serverapi.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 
@@ -51,6 +52,7 @@ void Shell::startUp() {
     h.reportTypeCB->hide();
     h.printbtn_pdf->hide();
     h.printbtn_html->hide();
+    reopenDatabase();
     m_screens.SettingScreen->minsv->setText(QString::number(state::Session::minimumSversion));
     m_screens.SettingScreen->lassv->setText(m_files.lastServerVersion());
     m_session.ServerURL.clear();
@@ -72,6 +74,14 @@ void Shell::startUp() {
     wireShell();
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
+}
+
+void Shell::reopenDatabase() {
+    m_sqlLiteObj.reset();
+    SqlliteMgr::Opened opened = SqlliteMgr::open(m_options.paths);
+    m_sqlLiteObj = std::move(opened.manager);
+    if (!m_sqlLiteObj)
+        m_screens.confirm_main_message->ask(opened.error);
 }
 
 void Shell::readDeviceFacts() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QMainWindow;
+class SqlliteMgr;
 
 namespace app {
 
@@ -46,6 +47,10 @@ public:
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
     QString deviceId() const { return m_deviceId; }
+    // The local database of this session; null when it could not be opened.
+    SqlliteMgr* sqlLiteObj() const { return m_sqlLiteObj.get(); }
+    // Opens the local database afresh, as the session does whenever the file may have been replaced.
+    void reopenDatabase();
 
     // The login panel's Enter: the online or the offline branch by the go-online box.
     void checkLogin();
@@ -77,13 +82,6 @@ Q_SIGNALS:
     void jobCentreRequested();
     // The login configuration was applied (online after the login answer, offline at the end of login).
     void configurationApplied();
-    // The online login's captions, as the local caption store keeps them.
-    void captionsReceived(const QString& labels_str);
-    // The employees of the login configuration, for the local copy.
-    void employeesReceived(const core::Rows& employees);
-    void supportFilesReceived(const QString& supportFiles);
-    // An offline login reads its captions from the local store into the session before they are applied.
-    void offlineCaptionsWanted();
     void captionsApplied();
     // The offline credentials matched: the offline session starts (a download first, where one is due).
     void offlineSessionStarting();
@@ -121,6 +119,8 @@ private:
     void sessionExpired();
     void sessionOk();
     void startPositionReports();
+    void InsertEmployetoPDA();
+    void readStoredCaptions();
     void ddd();
 
     QMainWindow* m_window;
@@ -137,6 +137,7 @@ private:
     QTimer m_expiredLogin; // logoutprocesstime1
     QTimer* m_userLocFreq = nullptr;
     std::unique_ptr<QObject> m_loginAttempt;
+    std::unique_ptr<SqlliteMgr> m_sqlLiteObj;
     QString m_deviceId;
     QString m_supportFiles;
     bool m_otherBtnB = true;
