@@ -89,6 +89,8 @@ struct ShellTest : ::testing::Test {
     }
     void start(LaunchOptions o) {
         QDir().mkpath(o.paths.install);
+        ASSERT_TRUE(testsupport::TempStorage::copyFromBuild(QStringLiteral("PDA_DB.db"), o.paths.install) ||
+                    QFile::exists(o.paths.inInstall(QStringLiteral("PDA_DB.db"))));
         controller = std::make_unique<MainController>(o, server);
         controller->start();
     }

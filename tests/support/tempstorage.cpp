@@ -1,6 +1,7 @@
 #include "support/tempstorage.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace testsupport {
 
@@ -9,6 +10,12 @@ TempStorage::TempStorage() {
     root.mkpath(QStringLiteral("storage"));
     root.mkpath(QStringLiteral("documents"));
     root.mkpath(QStringLiteral("install"));
+}
+
+bool TempStorage::copyFromBuild(const QString& name, const QString& folder) {
+    const QString share = qEnvironmentVariable("VARNOCK_SHARE");
+    QDir().mkpath(folder);
+    return !share.isEmpty() && QFile::copy(QDir(share).filePath(name), QDir(folder).filePath(name));
 }
 
 } // namespace testsupport

@@ -14,6 +14,9 @@ public:
     QString install() const { return m_dir.filePath(QStringLiteral("install")); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // Copies a file the build put into the install folder (the database template, say) into a folder.
+    static bool copyFromBuild(const QString& name, const QString& folder);
+
 private:
     QTemporaryDir m_dir;
 };
