@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QWidget>
 
-static void initResources() { Q_INIT_RESOURCE(icons); }
+static void initResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace widgets::theme {
 

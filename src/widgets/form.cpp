@@ -1,0 +1,202 @@
+#include "widgets/form.h"
+
+#include "widgets/combofill.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace widgets {
+
+Form::Form(QWidget* parent, const QString& name, QList<Field> fields, int columns)
+    : QWidget(parent), m_fields(std::move(fields)) {
+    setObjectName(name);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    int row = 0;
+    int col = 0;
+    for (const Field& field : m_fields) {
+        QWidget* control = makeControl(field);
+        m_controls.insert(field.name, control);
+        const int span = std::min(field.span, columns);
+        if (col + span > columns) {
+            ++row;
+            col = 0;
+        }
+        if (field.kind != Field::Kind::Check) {
+            auto* label = new QLabel(field.caption, this);
+            label->setObjectName(field.labelName.isEmpty() ? field.name + QStringLiteral("_lbl") : field.labelName);
+            label->setTextFormat(Qt::PlainText);
+            label->setBuddy(control);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_labels.insert(field.name, label);
+            grid->addWidget(label, row, col * 2,
+                            field.kind == Field::Kind::Memo ? Qt::AlignTop | Qt::AlignRight
+                                                            : Qt::AlignRight | Qt::AlignVCenter);
+        }
+        grid->addWidget(control, row, col * 2 + 1, 1, span * 2 - 1);
+        col += span;
+        if (col >= columns) {
+            ++row;
+            col = 0;
+        }
+        watch(field, control);
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c * 2 + 1, 1);
+    grid->setRowStretch(row + 1, 1);
+}
+
+QWidget* Form::makeControl(const Field& field) {
+    QWidget* control = nullptr;
+    switch (field.kind) {
+    case Field::Kind::Text:
+    case Field::Kind::ReadOnly: {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(field.kind == Field::Kind::ReadOnly);
+        control = edit;
+        break;
+    }
+    case Field::Kind::Memo: {
+        auto* memo = new QPlainTextEdit(this);
+        memo->setTabChangesFocus(true);
+        memo->setMinimumHeight(96);
+        control = memo;
+        break;
+    }
+    case Field::Kind::Combo:
+        control = new QComboBox(this);
+        break;
+    case Field::Kind::Check: {
+        auto* check = new QCheckBox(field.caption, this);
+        control = check;
+        break;
+    }
+    case Field::Kind::Custom:
+        control = field.custom;
+        control->setParent(this);
+        break;
+    }
+    control->setObjectName(field.name);
+    control->setAccessibleName(field.caption.isEmpty() ? field.name : field.caption);
+    if (field.kind != Field::Kind::Memo && field.kind != Field::Kind::Custom)
+        control->setMinimumHeight(theme::touchTarget);
+    return control;
+}
+
+void Form::watch(const Field& field, QWidget* control) {
+    if (!field.startsEdit)
+        return;
+    const QString name = field.name;
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textEdited, this, [this, name] { Q_EMIT edited(name); });
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        connect(combo, &QComboBox::activated, this, [this, name] { Q_EMIT edited(name); });
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        connect(check, &QCheckBox::clicked, this, [this, name] { Q_EMIT edited(name); });
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        // A text area tells no user edit from a load; loads block its signals, so any change is the user's.
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, name] { Q_EMIT edited(name); });
+    }
+}
+
+QWidget* Form::control(const QString& name) const {
+    return m_controls.value(name);
+}
+QLabel* Form::label(const QString& name) const {
+    return m_labels.value(name);
+}
+
+QString Form::value(const QString& name) const {
+    QWidget* control = m_controls.value(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return comboValue(combo);
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+        return check->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    if (control)
+        return control->property("value").toString();
+    return {};
+}
+
+void Form::setValue(const QString& name, const QString& value) {
+    QWidget* control = m_controls.value(name);
+    if (!control)
+        return;
+    const QSignalBlocker quiet(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(value);
+        edit->setCursorPosition(0);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        memo->setPlainText(value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int index = combo->findData(value, comboValueRole);
+        combo->setCurrentIndex(index >= 0 ? index : combo->findText(value));
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(value.compare(u"true", Qt::CaseInsensitive) == 0 || value == u"1");
+    } else {
+        control->setProperty("value", value);
+    }
+}
+
+void Form::load(const core::Row& row) {
+    m_loaded = core::Row();
+    for (const Field& field : m_fields) {
+        if (field.column.isEmpty())
+            continue;
+        const QString v = row.value(field.column);
+        setValue(field.name, v);
+        m_loaded.set(field.column, value(field.name));
+    }
+}
+
+core::Row Form::values() const {
+    core::Row row;
+    for (const Field& field : m_fields) {
+        if (!field.column.isEmpty())
+            row.set(field.column, value(field.name));
+    }
+    return row;
+}
+
+QStringList Form::changedColumns() const {
+    QStringList changed;
+    for (const Field& field : m_fields) {
+        if (!field.column.isEmpty() && value(field.name) != m_loaded.value(field.column))
+            changed.append(field.column);
+    }
+    return changed;
+}
+
+void Form::applyCaptions(const QStringList& labelNames, const QStringList& captions) {
+    for (int i = 0; i < std::min(labelNames.size(), captions.size()); ++i) {
+        for (const Field& field : m_fields) {
+            QLabel* l = m_labels.value(field.name);
+            if (l && l->objectName() == labelNames[i])
+                l->setText(captions[i]);
+            else if (field.name == labelNames[i] && field.kind == Field::Kind::Check)
+                qobject_cast<QCheckBox*>(m_controls.value(field.name))->setText(captions[i]);
+        }
+    }
+}
+
+void Form::setLocked(const QString& name, bool locked) {
+    QWidget* control = m_controls.value(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setReadOnly(locked);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setReadOnly(locked);
+    else if (control)
+        control->setEnabled(!locked);
+}
+
+} // namespace widgets
