@@ -84,22 +84,19 @@ Grid::Grid(QWidget* parent, RowsModel* model, Options options) : QWidget(parent)
                 if (current.isValid())
                     Q_EMIT rowSelected(m_view->keyAt(current.row()));
             });
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!m_options.sortable)
-            return;
-        const auto* header = m_table->horizontalHeader();
-        const Qt::SortOrder order =
-            header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
-                ? Qt::DescendingOrder
-                : Qt::AscendingOrder;
-        const QString key = currentKey();
-        m_table->horizontalHeader()->setSortIndicatorShown(true);
-        m_table->horizontalHeader()->setSortIndicator(column, order);
-        m_view->sort(column, order);
-        if (!key.isEmpty())
-            selectKey(key);
-        Q_EMIT sortRequested(column, order);
-    });
+    // The header turns its own indicator at each click; the sort follows it, and the selected row stays selected.
+    m_table->horizontalHeader()->setSortIndicatorShown(m_options.sortable);
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (!m_options.sortable || column < 0)
+                    return;
+                const QString key = currentKey();
+                m_view->sort(column, order);
+                if (!key.isEmpty())
+                    selectKey(key);
+                Q_EMIT sortRequested(column, order);
+            });
     connect(m_view, &QAbstractItemModel::modelReset, this, &Grid::checkScroll);
     connect(m_view, &QAbstractItemModel::rowsInserted, this, &Grid::checkScroll);
     connect(m_view, &QAbstractItemModel::rowsRemoved, this, &Grid::checkScroll);

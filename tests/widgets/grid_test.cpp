@@ -91,7 +91,9 @@ TEST(Form, OnlyTheUsersChangesStartTheEdit) {
     EXPECT_EQ(form.value(QStringLiteral("status")), QStringLiteral("C"));
     EXPECT_TRUE(form.changedColumns().isEmpty());
 
-    QTest::keyClicks(form.controlAs<QLineEdit>(QStringLiteral("jobName")), QStringLiteral("!"));
+    auto* name = form.controlAs<QLineEdit>(QStringLiteral("jobName"));
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral("!"));
     EXPECT_EQ(edited.count(), 1);
     EXPECT_EQ(form.changedColumns(), QStringList{QStringLiteral("jobname")});
     EXPECT_EQ(form.values().value(u"jobname"), QStringLiteral("Boiler service!"));
