@@ -15,10 +15,10 @@ enum class Mode { Online, Offline };
 // Made afresh at every start, so a new session never sees the last one's values.
 struct Session {
     // Mode, device and settings.
-    QString deploymentType;                   // "Web" online, "Device" offline
-    QString Device;                           // the operating system's name
-    QString DeviceID;                         // its first letter: "W", "L", ...
-    QString ServerURL;                        // the service description's address, "" when none is known
+    QString deploymentType; // "Web" online, "Device" offline
+    QString Device;         // the operating system's name
+    QString DeviceID;       // its first letter: "W", "L", ...
+    QString ServerURL;      // the service description's address, "" when none is known
     bool isPDAUser = true;
     static constexpr double minimumSversion = 1.69;
     QString vs;  // the short client version
@@ -32,9 +32,9 @@ struct Session {
     bool sessionStart = false;
 
     // What the login told.
-    QString UserName;      // the whole login answer
-    QString testExm;       // the login configuration as last applied, as text
-    LoginConfig config;    // its settings
+    QString UserName;         // the whole login answer
+    QString testExm;          // the login configuration as last applied, as text
+    LoginConfig config;       // its settings
     core::Rows logged_EMP_ID; // the employees the user may see or assign
     core::Rows empgrpXML;     // the members of the user's employee groups
     core::Rows Scripts_LogIn_XML;
