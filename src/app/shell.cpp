@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "widgets/datefield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,6 +187,7 @@ void Shell::pageInit() {
     h.photo_prog->hide();
     h.myGrpStaffCB->hide();
     h.cus_account->clear();
+    frame::HeaderBar::setHalfOpacity(h.dateTxt, true);
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
 }

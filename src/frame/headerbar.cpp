@@ -1,5 +1,8 @@
 #include "frame/headerbar.h"
 
+#include "DatePicker/dateentry.h"
+#include "DatePicker/datepicker.h"
+#include "widgets/datefield.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -139,10 +142,9 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     filterRow->addWidget(FilterCB);
     FilterTimeCB = combo(filters, "FilterTimeCB", 130);
     filterRow->addWidget(FilterTimeCB);
-    dateBox = named<QWidget>(filters, "dateBox");
-    auto* dateLayout = new QHBoxLayout(dateBox);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    filterRow->addWidget(dateBox);
+    dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), filters);
+    dPicker = new datepicker::DateEntry(dateTxt);
+    filterRow->addWidget(dateTxt);
     myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
     filterRow->addWidget(myGrpStaffCB);
     todaysOnly = named<QCheckBox>(filters, "todaysOnly");
