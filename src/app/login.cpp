@@ -80,7 +80,7 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.empgrpXML = parsed.empgrpXML;
     ConfigScreenLoaded(parsed.configuration);
     if (m_sqlLiteObj)
-        m_sqlLiteObj->captions().insert_labels(m_session.captions.labels_str());
+        reportLocalFailure(m_sqlLiteObj->captions().insert_labels(m_session.captions.labels_str()));
     m_session.codes.getCodeId(parsed.codes);
     m_session.Scripts_LogIn_XML = parsed.scripts;
     panel.hideError();
@@ -155,7 +155,7 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     core::xml::parse(files, supportFiles);
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
-        m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync));
+        reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
     m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
                        m_screens.HeaderMc->modeVal->text());
     Q_EMIT jobCentreRequested();
@@ -204,7 +204,13 @@ void Shell::offlineSessionReady() {
 void Shell::InsertEmployetoPDA() {
     reopenDatabase();
     if (m_sqlLiteObj)
-        m_sqlLiteObj->employees().replace(m_session.logged_EMP_ID);
+        reportLocalFailure(m_sqlLiteObj->employees().replace(m_session.logged_EMP_ID));
+}
+
+void Shell::reportLocalFailure(const db::Status& status) {
+    // The login goes on with what the device held before; the user is told that it was not kept.
+    if (!status.ok())
+        m_screens.confirm_main_message->ask(tr("The device could not keep what the server sent: %1").arg(status.error));
 }
 
 void Shell::readStoredCaptions() {

@@ -15,6 +15,9 @@
 
 class QMainWindow;
 class SqlliteMgr;
+namespace db {
+struct Status;
+}
 
 namespace app {
 
@@ -120,6 +123,7 @@ private:
     void sessionOk();
     void startPositionReports();
     void InsertEmployetoPDA();
+    void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
 
