@@ -8,6 +8,13 @@
 
 #include <cstring>
 
+QT_BEGIN_NAMESPACE
+// Readable failures: gtest prints a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 using testsupport::DemoBehaviour;
 using testsupport::DemoServer;
 
@@ -246,6 +253,11 @@ TEST_F(DemoServerTest, GenericQueryTranslatesTheDialectAndStaysReadOnly) {
     EXPECT_TRUE(reports.contains(QLatin1String("<desc>Job Card</desc><default>true</default>")));
     EXPECT_EQ(query(server, cookie, QStringLiteral("select count(*) from servcard where quote = .t.")),
               QStringLiteral("<data><myres><cnt>3</cnt></myres></data>"));
+    EXPECT_EQ(rowCount(query(server, cookie, QStringLiteral("select top 2 jobno from servcard order by jobno"))), 2);
+    EXPECT_EQ(query(server, cookie, QStringLiteral("select count(*) from servcard where !quote and jobno == '10401'")),
+              QStringLiteral("<data><myres><cnt>1</cnt></myres></data>"));
+    EXPECT_EQ(query(server, cookie, QStringLiteral("select sum(total) from time where servcardid = 10401")),
+              QStringLiteral("<data><myres><sum_total>175.00</sum_total></myres></data>"));
     const QString checklist = query(
         server, cookie,
         QStringLiteral(

@@ -90,11 +90,11 @@ bool runGuarded(Call& call, const QString& sql, const QString& updateTable, Tabl
     return ok;
 }
 
-void noteFailure(Call& call, const QString& original, const QString& translated, const QString& error) {
+void noteFailure(Call& call, const QString& sent, const QString& translated, const QString& error) {
     if (call.session)
         call.session->lastError = error;
     std::fprintf(stderr, "%s failed: %s\n  sent:   %s\n  ran as: %s\n", qUtf8Printable(call.operation),
-                 qUtf8Printable(error), qUtf8Printable(original.simplified()), qUtf8Printable(translated.simplified()));
+                 qUtf8Printable(error), qUtf8Printable(sent.simplified()), qUtf8Printable(translated.simplified()));
 }
 
 // A failed statement answers an empty result, as the client expects rows; the reason is kept for LastError.
