@@ -69,7 +69,8 @@ WebserviceCall* Webservice::send(const Pending& pending) {
     }
     auto sent = method->call(pending.params, this, pending.timeoutMs);
     if (sent.index() == 1) {
-        qCWarning(soapLog) << "Not sent:" << std::get<1>(sent);
+        // The reason may quote an argument, which is never logged.
+        qCWarning(soapLog).noquote() << "The request for" << pending.name << "could not be written";
         fail(pending, 0, std::get<1>(sent));
         return nullptr;
     }

@@ -7,7 +7,7 @@ using webservice::WebserviceEvent;
 using Server = testsupport::FakeSoapServer;
 
 TEST_F(SoapTest, CallsMadeBeforeTheDescriptionWaitAndLeaveInOrderAfterOneDownload) {
-    auto& soap = proxy(server.wsdlAddress());
+    auto& soap = proxy(webservice::descriptionAddress(server.wsdlAddress()));
     QSignalSpy complete(&soap, &webservice::Webservice::complete);
     EXPECT_EQ(soap.makeCall(QStringLiteral("QORQuery"), {QStringLiteral("first")}), nullptr);
     soap.setHeader(QStringLiteral("QORQuery"), QStringLiteral("<Auth><token>t</token></Auth>"));
@@ -50,6 +50,12 @@ TEST_F(SoapTest, AddressEndingInUpperCaseWsdlIsTheServiceItself) {
     EXPECT_EQ(webservice::Webservice(server.wsdlAddress(), network).serviceAddress(), server.wsdlAddress());
     EXPECT_EQ(webservice::descriptionAddress(server.wsdlAddress()), server.address() + QStringLiteral("?WSDL"));
     EXPECT_EQ(webservice::descriptionAddress(server.address()), server.address());
+
+    // Taken as it stands, the typed form asks for "?wsdl?WSDL", which the server does not answer.
+    auto& typed = proxy(server.wsdlAddress());
+    typed.makeCallWithCallback(QStringLiteral("QORQuery"), collect(), {QStringLiteral("y")});
+    ASSERT_TRUE(waitFor([&] { return outcomes.size() == 2; }));
+    EXPECT_TRUE(outcomes[1].descriptionFault);
 }
 
 TEST_F(SoapTest, DescriptionWithByteOrderMarkBlankLinesAndTrailingTextIsRead) {

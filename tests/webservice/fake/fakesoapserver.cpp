@@ -187,6 +187,13 @@ void FakeSoapServer::onReadable(QTcpSocket* socket) {
 
 void FakeSoapServer::serve(QTcpSocket* socket, Request request) {
     if (request.method == "GET") {
+        // Like the server, the description answers only "?wsdl" (in any letter case); any other
+        // address gets the help page.
+        const qsizetype query = request.target.indexOf('?');
+        if (query < 0 || request.target.mid(query + 1).toLower() != "wsdl") {
+            respond(socket, raw(200, QStringLiteral("Varnock service")), "text/plain", "Varnock service");
+            return;
+        }
         ++m_descriptionRequests;
         const Reply reply = m_descriptionScript.isEmpty() ? raw(200, description()) : m_descriptionScript.takeFirst();
         respond(socket, reply, "text/xml; charset=utf-8", reply.text.toUtf8());
