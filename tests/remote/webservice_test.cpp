@@ -4,6 +4,7 @@
 #include "webservice/fake/fakesoapserver.h"
 #include "webservice/webservice.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -89,13 +90,24 @@ TEST_F(WrapperTest, EachCallGetsItsOwnAnswerAndTheServerReadsTheTextAsGiven) {
 }
 
 TEST_F(WrapperTest, FailedReadIsSentSixTimesAtMostThenGivesUp) {
+    session.retryDelay = 40ms;
     QList<Server::Reply> failures(6, Server::closeUnanswered());
     server.script(QStringLiteral("QORQuery"), failures);
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> sentAt;
+    QObject::connect(&server, &Server::received, [&] { sentAt.append(clock.elapsed()); });
+    qint64 gaveUpAt = -1;
+    QObject::connect(&session, &remote::Session::unableToConnect, [&] { gaveUpAt = clock.elapsed(); });
     Heard heard;
     QPointer<webService> ws = call(QStringLiteral("QORQuery"), {QStringLiteral("select 1")}, heard);
     ASSERT_TRUE(waitFor([&] { return heard.total() == 1; }));
     settle();
-    EXPECT_EQ(server.count(QStringLiteral("QORQuery")), 6);
+    ASSERT_EQ(server.count(QStringLiteral("QORQuery")), 6);
+    // Each re-send, and the message, come one pause after the failure before them.
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], 38) << i;
+    EXPECT_GE(gaveUpAt - sentAt[5], 38);
     EXPECT_EQ(heard.endings, QList{webService::Ending::GaveUp});
     EXPECT_EQ(unableToConnect, 1);
     EXPECT_TRUE(waitFor([&] { return ws.isNull(); })) << "a finished call stays";
