@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
 #include "state/loginanswer.h"
 
 #include <QCheckBox>
@@ -85,6 +86,10 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.Scripts_LogIn_XML = parsed.scripts;
     panel.hideError();
     panel.showRestingLine();
+    if (m_silentLogin) {
+        m_silentLogin = false;
+        m_remote->loginEnded();
+    }
     m_session.sessionStart = true;
     m_idle->setSessionStarted(true);
     m_idle->restart();
@@ -95,6 +100,12 @@ void Shell::DisplayResult(const QString& answer) {
 
 void Shell::loginFailed() {
     m_screens.preloader_mc->hide();
+    if (m_silentLogin) {
+        // A silent login after the server lost the session: its refusal is shown on the panel.
+        m_silentLogin = false;
+        m_remote->loginEnded();
+        m_screens.login_mc->show();
+    }
     m_session.sessionStart = false;
     m_idle->setSessionStarted(false);
     m_idle->stopAndReset();

@@ -16,7 +16,7 @@ class ServerApi;
 class MainController : public QObject {
     Q_OBJECT
 public:
-    MainController(LaunchOptions options, ServerApi& server);
+    MainController(LaunchOptions options, QNetworkAccessManager& network, Shell::ServerFactory makeServer);
     ~MainController() override;
 
     // Runs the start-up and shows the window with the login panel.
@@ -33,7 +33,8 @@ private:
     void startUp();
 
     LaunchOptions m_options;
-    ServerApi& m_server;
+    QNetworkAccessManager& m_network;
+    Shell::ServerFactory m_makeServer;
     QMainWindow m_window;
     std::unique_ptr<Shell> m_shell;
 };

@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
 #include "widgets/datefield.h"
 
 #include <QCheckBox>
@@ -25,8 +26,10 @@
 
 namespace app {
 
-Shell::Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId)
-    : m_window(window), m_options(options), m_server(server), m_newDeviceId(std::move(newDeviceId)),
+Shell::Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+             const ServerFactory& makeServer, std::function<QString()> newDeviceId)
+    : m_window(window), m_options(options), m_remote(new remote::Session(network, this)),
+      m_serverApi(makeServer(*m_remote)), m_server(*m_serverApi), m_newDeviceId(std::move(newDeviceId)),
       m_files(options.paths), m_offline(options.paths) {
     m_logoutTimer.setInterval(10);
     m_expiredLogin.setInterval(10);
@@ -43,6 +46,7 @@ void Shell::startUp() {
     QDir().mkpath(m_options.paths.documents);
     m_screens = Screens::build(m_window);
     m_window->setCentralWidget(m_screens.root);
+    m_screens.root->show();
     m_rootGuard = m_screens.root;
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
@@ -73,6 +77,7 @@ void Shell::startUp() {
         hidden->hide();
     prepareLoginPanel();
     wireShell();
+    wireRemote();
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
 }
@@ -271,6 +276,29 @@ void Shell::wireShell() {
     connect(&m_expiredLogin, &QTimer::timeout, this, [this] { m_screens.login_mc->show(); });
     connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, m_screens.confirm_main_message,
             &QWidget::hide);
+}
+
+void Shell::wireRemote() {
+    m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
+    connect(m_remote, &remote::Session::unableToConnect, this, [this] {
+        if (m_screens.confirm_main->isVisible() || m_screens.confirm_main_message->isVisible())
+            return;
+        for (frame::BusyIndicator* b :
+             {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
+            b->hide();
+        m_screens.confirm_main_message->ask(remote::unableToConnectText);
+    });
+    connect(m_remote, &remote::Session::serverLoginLost, this, [this](const QString& message, bool recordWasOpen) {
+        if (recordWasOpen) {
+            m_screens.tab_preloader_mc->hide();
+            m_screens.confirm_main->ask(message);
+        }
+        m_silentLogin = true;
+        m_remote->do_not_remove = true;
+        checkLogin();
+        showListView();
+    });
+    connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
 }
 
 void Shell::ShowSettingScreen() {

@@ -14,6 +14,10 @@
 #include <memory>
 
 class QMainWindow;
+class QNetworkAccessManager;
+namespace remote {
+class Session;
+}
 class SqlliteMgr;
 namespace db {
 struct Status;
@@ -39,7 +43,10 @@ struct LaunchOptions {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId);
+    using ServerFactory = std::function<std::unique_ptr<ServerApi>(remote::Session&)>;
+
+    Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+          const ServerFactory& makeServer, std::function<QString()> newDeviceId);
     ~Shell() override;
 
     void startUp();
@@ -93,8 +100,6 @@ Q_SIGNALS:
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
-    // The Logout call outlives this session: the controller sends it.
-    void logoutCallWanted(const QString& serverUrl);
 
 private:
     void readDeviceFacts();
@@ -110,6 +115,7 @@ private:
     void LogoDisplayResult(const QString& answer);
     void prepareLoginPanel();
     void wireShell();
+    void wireRemote();
     void ChangeServerURL();
     void ShowSettingScreen();
     void openLink(const QString& path);
@@ -129,6 +135,8 @@ private:
 
     QMainWindow* m_window;
     LaunchOptions m_options;
+    remote::Session* m_remote = nullptr;
+    std::unique_ptr<ServerApi> m_serverApi;
     ServerApi& m_server;
     std::function<QString()> m_newDeviceId;
     state::DeviceFiles m_files;
@@ -148,6 +156,7 @@ private:
     bool m_showDelete = true;
     bool m_goList = true;
     bool m_refpos = false;
+    bool m_silentLogin = false;
     bool m_newLogo = false;
     double m_latitude = 0;
     double m_longitude = 0;
