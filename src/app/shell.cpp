@@ -6,6 +6,7 @@
 #include "app/serverapi.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "remote/session.h"
 #include "widgets/datefield.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -50,6 +54,9 @@ void Shell::startUp() {
     m_rootGuard = m_screens.root;
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
+    m_confirm = new frame::ConfirmDispatch(
+        *m_screens.confirm_main, [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
+        [this] { addButtonShowTab(); }, [this] { m_screens.tab_preloader_mc->hide(); }, this);
 
     readDeviceFacts();
     prepareModeBox();
@@ -219,16 +226,47 @@ void Shell::showLogos() {
 
 void Shell::LogoDisplayResult(const QString& answer) {
     const QStringList addresses = answer.split(u';');
-    const auto load = [this](QLabel* holder, const QString& address, int height) {
-        QPixmap picture;
+    const bool storeWhenLoaded = m_newLogo;
+    m_newLogo = false;
+    auto loaded = std::make_shared<int>(0);
+    const auto show = [this, storeWhenLoaded, loaded](QLabel* holder, const QPixmap& picture, int height) {
+        if (picture.isNull())
+            return; // a logo that cannot be loaded leaves its place empty
+        holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+        if (storeWhenLoaded && ++*loaded == 2)
+            storeLogosnow();
+    };
+    const auto load = [this, show](QLabel* holder, const QString& address, int height) {
         const QUrl url(address);
-        if (url.isRelative() || url.isLocalFile())
-            picture.load(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inInstall(address));
-        if (!picture.isNull())
-            holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+        if (url.scheme() == u"http" || url.scheme() == u"https") {
+            QNetworkReply* reply = m_remote->network().get(QNetworkRequest(url));
+            connect(reply, &QNetworkReply::finished, holder, [reply, holder, show, height] {
+                reply->deleteLater();
+                QPixmap picture;
+                if (reply->error() == QNetworkReply::NoError)
+                    picture.loadFromData(reply->readAll());
+                show(holder, picture, height);
+            });
+            return;
+        }
+        // Stored logos lie in the install folder, or in storage where the install folder was not writable.
+        QPixmap picture(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inStorage(address));
+        if (picture.isNull())
+            picture.load(m_options.paths.inInstall(address));
+        show(holder, picture, height);
     };
     load(m_screens.login_mc->loginlogoMc, addresses.value(0), 72);
     load(m_screens.HeaderMc->contentlogoMc, addresses.value(1), 40);
+}
+
+void Shell::storeLogosnow() {
+    const auto store = [this](QLabel* holder, const QString& name) {
+        const QImage image = holder->grab().toImage();
+        if (!image.save(m_options.paths.inInstall(name), "JPG", 100))
+            image.save(m_options.paths.inStorage(name), "JPG", 100);
+    };
+    store(m_screens.login_mc->loginlogoMc, QStringLiteral("loginlogo.jpg"));
+    store(m_screens.HeaderMc->contentlogoMc, QStringLiteral("mainlogo.jpg"));
 }
 
 void Shell::prepareLoginPanel() {

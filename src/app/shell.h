@@ -18,6 +18,9 @@ class QNetworkAccessManager;
 namespace remote {
 class Session;
 }
+namespace frame {
+class ConfirmDispatch;
+}
 class SqlliteMgr;
 namespace db {
 struct Status;
@@ -56,6 +59,8 @@ public:
     const state::DeviceFiles& files() const { return m_files; }
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
+    // What OK and Cancel of the confirmation box do, by the text it shows.
+    frame::ConfirmDispatch& confirm() { return *m_confirm; }
     QString deviceId() const { return m_deviceId; }
     // The local database of this session; null when it could not be opened.
     SqlliteMgr* sqlLiteObj() const { return m_sqlLiteObj.get(); }
@@ -113,6 +118,7 @@ private:
     void deriveVersions();
     void showLogos();
     void LogoDisplayResult(const QString& answer);
+    void storeLogosnow();
     void prepareLoginPanel();
     void wireShell();
     void wireRemote();
@@ -145,6 +151,7 @@ private:
     Screens m_screens;
     QPointer<QWidget> m_rootGuard;
     IdleTimer* m_idle = nullptr;
+    frame::ConfirmDispatch* m_confirm = nullptr;
     QTimer m_logoutTimer;  // logoutprocesstime
     QTimer m_expiredLogin; // logoutprocesstime1
     QTimer* m_userLocFreq = nullptr;

@@ -204,6 +204,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     deleteBtn = button(this, "deleteBtn", tr("Delete"), "delete");
     saveBtn = button(this, "saveBtn", tr("Save"), "save");
     theme::setPrimary(saveBtn);
+    saveBtn->setIcon(theme::icon(QStringLiteral("save"), theme::accentText));
     cancelBtn = button(this, "cancelBtn", tr("Cancel"), "cancel");
     refreshBtn = button(this, "refreshBtn", tr("Refresh"), "refresh");
     m_recordButtons = {listView, viewBtn, addBtn, deleteBtn, saveBtn, cancelBtn, refreshBtn};

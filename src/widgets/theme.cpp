@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QWidget>
 
 static void initResources() {
@@ -101,6 +103,22 @@ QIcon icon(const QString& name) {
     Q_UNUSED(loaded);
     const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
     return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QIcon icon(const QString& name, const QColor& colour) {
+    static const bool loaded = (initResources(), true);
+    Q_UNUSED(loaded);
+    QFile file(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace(text.name(QColor::HexRgb).toUpper().toLatin1(), colour.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return QIcon(pixmap);
 }
 
 void setPrimary(QWidget* button) {
