@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <pugixml.hpp>
 
@@ -237,6 +238,13 @@ void Shell::readStoredCaptions() {
     }
 }
 
+void Shell::myFunctionPing() {
+    if (!m_session.online() || m_screens.HeaderMc->saveBtn->isVisible())
+        return;
+    m_server.call(m_session.ServerURL, QStringLiteral("session_ping"), {m_session.varUserNam, m_session.varPassword},
+                  this);
+}
+
 void Shell::startPositionReports() {
     delete m_userLocFreq;
     m_userLocFreq = nullptr;
@@ -252,7 +260,7 @@ void Shell::ddd() {
     if (!m_session.online() || m_screens.login_mc->isVisible())
         return;
     m_server.call(m_session.ServerURL, QStringLiteral("update_emp_location"),
-                  {m_session.varUserNam, m_latitude, m_longitude,
+                  {m_session.varUserNam, latitude(), longitude(),
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00"))},
                   this);
 }

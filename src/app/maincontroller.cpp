@@ -16,6 +16,7 @@ MainController::MainController(LaunchOptions options, QNetworkAccessManager& net
 MainController::~MainController() = default;
 
 void MainController::start() {
+    m_keepAwake = new platform::KeepAwake(this);
     startUp();
     m_window.show();
 }

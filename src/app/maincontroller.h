@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell.h"
+#include "platform/keepawake.h"
 
 #include <QMainWindow>
 #include <QObject>
@@ -36,6 +37,7 @@ private:
     QNetworkAccessManager& m_network;
     Shell::ServerFactory m_makeServer;
     QMainWindow m_window;
+    platform::KeepAwake* m_keepAwake = nullptr;
     std::unique_ptr<Shell> m_shell;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/screens.h"
 #include "platform/paths.h"
+#include "platform/position.h"
 #include "state/devicefiles.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
@@ -62,6 +63,10 @@ public:
     // What OK and Cancel of the confirmation box do, by the text it shows.
     frame::ConfirmDispatch& confirm() { return *m_confirm; }
     QString deviceId() const { return m_deviceId; }
+    double latitude() const { return m_position ? m_position->latitude() : 0; }
+    double longitude() const { return m_position ? m_position->longitude() : 0; }
+    // The keep-alive of an online edit: sent when a screen enters edit mode, before Save shows.
+    void myFunctionPing();
     // The local database of this session; null when it could not be opened.
     SqlliteMgr* sqlLiteObj() const { return m_sqlLiteObj.get(); }
     // Opens the local database afresh, as the session does whenever the file may have been replaced.
@@ -165,8 +170,7 @@ private:
     bool m_refpos = false;
     bool m_silentLogin = false;
     bool m_newLogo = false;
-    double m_latitude = 0;
-    double m_longitude = 0;
+    platform::Position* m_position = nullptr;
 };
 
 } // namespace app
