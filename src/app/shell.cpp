@@ -233,7 +233,8 @@ void Shell::LogoDisplayResult(const QString& answer) {
     const auto show = [this, storeWhenLoaded, loaded](QLabel* holder, const QPixmap& picture, int height) {
         if (picture.isNull())
             return; // a logo that cannot be loaded leaves its place empty
-        holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+        holder->setPixmap(picture.scaled(holder->width() > 0 ? holder->width() : height * 4, height,
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
         if (storeWhenLoaded && ++*loaded == 2)
             storeLogosnow();
     };
