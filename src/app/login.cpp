@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include <pugixml.hpp>
 
@@ -149,7 +150,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_files.writeOfflineReg(m_session.config.magic);
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
-        Q_EMIT jobCentreRequested();
+        showJobCentre();
         return;
     }
     m_screens.HeaderMc->synBase->hide();
@@ -170,7 +171,7 @@ void Shell::supportFilesStored(const QString& supportFiles) {
         reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
     m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
                        m_screens.HeaderMc->modeVal->text());
-    Q_EMIT jobCentreRequested();
+    showJobCentre();
 }
 
 void Shell::applyCaptions() {
@@ -206,6 +207,19 @@ void Shell::offlineLogin() {
     m_screens.HeaderMc->loginName->setText(user);
     moduleSelecter(QStringLiteral("Offline"));
     Q_EMIT offlineSessionStarting();
+    if (!m_offlineSessionHandled) {
+        // No synchronisation to run first: the session goes on from the local database as it is.
+        m_offline.saveModeOnly();
+        offlineSessionReady();
+    }
+}
+
+void Shell::showJobCentre() {
+    // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
+    m_screens.login_mc->hide();
+    m_screens.content->setCurrentWidget(m_screens.main_grid);
+    m_screens.preloader_mc->hide();
+    Q_EMIT jobCentreRequested();
 }
 
 void Shell::offlineSessionReady() {

@@ -82,6 +82,8 @@ public:
     void supportFilesStored(const QString& supportFiles);
     // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
     void offlineSessionReady();
+    // Whoever runs the download before an offline session says so, and then calls offlineSessionReady.
+    void setOfflineSessionHandled(bool handled) { m_offlineSessionHandled = handled; }
 
     // Header button sets.
     void gridTabButton();
@@ -98,7 +100,7 @@ public:
 Q_SIGNALS:
     // The logout is done: the controller drops this session and starts a new one.
     void loggedOut();
-    // A login has reached the job centre; the job centre loads the list for this configuration.
+    // A login has reached the job centre, which now has the window: it loads the list for this configuration.
     void jobCentreRequested();
     // The login configuration was applied (online after the login answer, offline at the end of login).
     void configurationApplied();
@@ -140,6 +142,7 @@ private:
     void sessionOk();
     void startPositionReports();
     void InsertEmployetoPDA();
+    void showJobCentre();
     void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
@@ -169,6 +172,7 @@ private:
     bool m_goList = true;
     bool m_refpos = false;
     bool m_silentLogin = false;
+    bool m_offlineSessionHandled = false;
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;
 };

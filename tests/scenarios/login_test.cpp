@@ -32,6 +32,11 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     ASSERT_TRUE(Driver::waitFor([&] { return jobCentre.count() == 1; }));
     EXPECT_TRUE(d.shell().session().sessionStart);
+    EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    EXPECT_TRUE(d.visible(QStringLiteral("main_grid")));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.loginName"))->text(), QStringLiteral("TECH1"));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Online"));
+    d.screenshot(QStringLiteral("job-centre"));
     const QString stored = d.shell().offlineSettings().text();
     EXPECT_TRUE(stored.contains(u"<username>TECH1</username>"));
     EXPECT_FALSE(stored.contains(u">demo<")) << "config.xml holds no password";
@@ -52,4 +57,6 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
     EXPECT_EQ(offline.count(), 1);
     EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
+    EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
 }
