@@ -218,6 +218,7 @@ void Shell::showJobCentre() {
     // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
     m_screens.login_mc->hide();
     m_screens.content->setCurrentWidget(m_screens.main_grid);
+    m_screens.main_grid->show();
     m_screens.preloader_mc->hide();
     Q_EMIT jobCentreRequested();
 }
