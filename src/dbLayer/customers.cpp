@@ -41,7 +41,8 @@ core::Rows Customers::customerSearch(bool contains, const QString& area, const Q
         values.append(area);
     }
     return m_runner.getData(
-        QStringLiteral("select %1 from Customer where type = 1 and %2 like ? escape '\\'%3 order by %2, rowid")
+        QStringLiteral(
+            "select %1 from Customer where type = 1 and %2 like ? escape '\\'%3 order by %2 collate nocase, rowid")
             .arg(kCustomerColumns, by, areaCondition),
         values);
 }
@@ -55,7 +56,8 @@ core::Rows Customers::siteSearch(bool contains, const QString& column, const QSt
         return {};
     const QString by = search::column(searchColumns(), column);
     return m_runner.getData(
-        QStringLiteral("select %1 from Customer where type = 1 and %2 like ? escape '\\' order by %2, rowid")
+        QStringLiteral(
+            "select %1 from Customer where type = 1 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
             .arg(kSiteColumns, by),
         {search::pattern(text, matchOf(contains))});
 }
@@ -63,7 +65,8 @@ core::Rows Customers::siteSearch(bool contains, const QString& column, const QSt
 core::Rows Customers::supplierSearch(const QString& column, const QString& text, bool contains) {
     const QString by = search::column(searchColumns(), column);
     return m_runner.getData(
-        QStringLiteral("select %1 from Customer where type = 2 and %2 like ? escape '\\' order by %2, rowid")
+        QStringLiteral(
+            "select %1 from Customer where type = 2 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
             .arg(kCustomerColumns, by),
         {search::pattern(text, matchOf(contains))});
 }

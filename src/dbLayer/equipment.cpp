@@ -58,10 +58,11 @@ core::Rows Equipment::equipmentSearch(int index, records::JobId job, const QStri
     static const QStringList columns{QStringLiteral("assetno"), QStringLiteral("location"), QStringLiteral("master"),
                                      QStringLiteral("productid"), QStringLiteral("serialnum")};
     const QString by = search::column(columns, column);
-    return m_runner.getData(QStringLiteral("select %1 from SevItems where %2 and %3 like ? escape '\\' order by %3, "
-                                           "rowid")
-                                .arg(kGridColumns, where, by),
-                            {job.value, search::pattern(text, search::Match::Contains)});
+    return m_runner.getData(
+        QStringLiteral("select %1 from SevItems where %2 and %3 like ? escape '\\' order by %3 collate nocase, "
+                       "rowid")
+            .arg(kGridColumns, where, by),
+        {job.value, search::pattern(text, search::Match::Contains)});
 }
 
 db::Status Equipment::EquipmentInsert(const records::EquipmentItem& item) {
