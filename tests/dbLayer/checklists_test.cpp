@@ -53,6 +53,17 @@ TEST_F(Checklist, AQuestionIsAddedOnceAtEachLevel) {
     EXPECT_EQ(value(QStringLiteral("select changed from SevChkList where asgseq = 5 limit 1")), QString());
 }
 
+TEST_F(Checklist, AnAssignmentsChecklistIsItsOwn) {
+    ASSERT_TRUE(db().checklists().addJobChecklist(u"MISC"_qs, job).ok());
+    ASSERT_TRUE(db().checklists().addJobChecklistGroup_ass(u"B"_qs, job, 5).ok());
+    ASSERT_TRUE(db().checklists().addJobChecklistGroup_ass(u"A"_qs, job, 5).ok());
+    const core::Rows rows = db().checklists().AssignmentCheckLists(job, 5);
+    EXPECT_EQ(questions(rows), (QStringList{QStringLiteral("Question 1"), QStringLiteral("Question 2")}));
+    EXPECT_EQ(rows.value(0).value(u"group"), QStringLiteral("B"));
+    EXPECT_EQ(rows.value(1).value(u"required"), QStringLiteral("true"));
+    EXPECT_TRUE(db().checklists().AssignmentCheckLists(job, 6).isEmpty());
+}
+
 TEST_F(Checklist, AGroupAddsItsChecklistsQuestionsOnceUnderTheGroup) {
     ASSERT_TRUE(db().checklists().addJobChecklistGroup_equ(u"A"_qs, job, 9).ok());
     const core::Rows rows = db().getData(QStringLiteral("select [group], equipseq from SevChkList"));

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <functional>
+
 using namespace dbtest;
 using records::JobId;
 using records::JobKey;
@@ -162,6 +164,10 @@ TEST_F(JobRows, WorkPerformedSave) {
     ASSERT_TRUE(db().jobs().ServCardUpdateJobDetailsVar(VarSeq{7}, {"true", {}, "variation work"}).ok());
     EXPECT_EQ(value(QStringLiteral("select Workperf || '|' || Workperf1 from Variatio")),
               QStringLiteral("variation work|variation work"));
+    ASSERT_TRUE(db().jobs().ServCardUpdateJobDetailsStage(StageSeq{4}, {"true", {}, "stage work"}).ok());
+    EXPECT_EQ(
+        value(QStringLiteral("select Workperf || '|' || Workperf1 || '|' || Commenced || userAction from Stages")),
+        QStringLiteral("stage work|stage work|trueupdate"));
 }
 
 class RecordWrites : public DbTest {};
@@ -261,6 +267,53 @@ TEST_F(RecordWrites, AssignmentsTasksEquipmentAndPayments) {
     EXPECT_DOUBLE_EQ(db().payments().getPaymentPaid(JobId{121}), 0);
 }
 
+TEST_F(RecordWrites, SingleRowsAreReadByTheirSeqAndListsSkipDeletedRows) {
+    struct Table {
+        const char* table;
+        const char* job;
+        std::function<core::Rows(qint64)> one;
+        std::function<core::Rows()> all;
+    };
+    const JobKey key{JobId{120}, StageSeq{4}, VarSeq{7}};
+    const Table tables[] = {
+        {"Assignment", "ServCardID", [&](qint64 s) { return db().assignments().AssignmentRetrieve(s); },
+         [&] { return db().assignments().AssignmentRetrieveAll(key); }},
+        {"Time", "Servcardid", [&](qint64 s) { return db().timeEntries().TimeRetrieve(s); },
+         [&] { return db().timeEntries().TimeRetrieveAll(key); }},
+        {"SevDetl", "Servcardid", [&](qint64 s) { return db().partLines().PartRetrieve(s); },
+         [&] { return db().partLines().PartRetrieveAll(key); }},
+        {"SevItems", "ServCardID", [&](qint64 s) { return db().equipment().EquipmentRetrieve(s); },
+         [&] { return db().equipment().EquipmentRetrieveAll(key.job); }},
+    };
+    for (const Table& t : tables) {
+        const QString table = QString::fromLatin1(t.table);
+        for (const auto& [seq, action] : {std::pair{1, ""}, std::pair{2, "delete"}, std::pair{-3, "add"}}) {
+            dbLayer::Fields fields{{QStringLiteral("Seq"), seq},
+                                   {QString::fromLatin1(t.job), 120},
+                                   {QStringLiteral("userAction"), *action ? db::Value(action) : db::Value()}};
+            if (table != u"SevItems")
+                fields.append({{QStringLiteral("Stageseq"), 4}, {QStringLiteral("Varseq"), 7}});
+            if (table == u"SevDetl")
+                fields.append({QStringLiteral("Quote"), "false"});
+            put(table, fields);
+        }
+        EXPECT_EQ(t.one(2).value(0).value(u"useraction"), QStringLiteral("delete")) << t.table;
+        EXPECT_TRUE(t.one(9).isEmpty()) << t.table;
+        QStringList seqs;
+        for (const core::Row& row : t.all())
+            seqs.append(row.value(u"seq"));
+        EXPECT_EQ(seqs, (QStringList{QStringLiteral("1"), QStringLiteral("-3")})) << t.table;
+    }
+    records::EquipmentItem item;
+    item.seq = 1;
+    item.job = JobId{120};
+    item.serialNum = QStringLiteral("SN 1");
+    ASSERT_TRUE(db().equipment().SevItemsUpdate(item).ok());
+    EXPECT_EQ(db().equipment().EquipmentRetrieve(1).value(0).value(u"serialnum") +
+                  db().equipment().EquipmentRetrieve(1).value(0).value(u"useraction"),
+              QStringLiteral("SN 1update"));
+}
+
 class Deleting : public DbTest {
 protected:
     void SetUp() override {
@@ -296,6 +349,36 @@ TEST_F(Deleting, ADeviceItemGoesWithEverythingThatNamedIt) {
     EXPECT_EQ(value(QStringLiteral("select esiseq from Time")) + value(QStringLiteral("select esiseq from SevDetl")),
               QStringLiteral("00"));
     EXPECT_EQ(db().getNextID(u"SevItems"), -1) << "the id is given out again, with nothing attached to it";
+}
+
+TEST_F(Deleting, ServerRowsAreMarkedAndDeviceRowsRemovedWithTheirSignatures) {
+    struct Case {
+        const char* table;
+        const char* signatureType;
+    };
+    for (const Case& c :
+         {Case{"assignment", "ASSIGNMENT"}, Case{"Time", "TIME"}, Case{"sevdetl", nullptr}, Case{"Daily", nullptr}}) {
+        const QString table = QString::fromLatin1(c.table);
+        exec(QStringLiteral("delete from ") + table);
+        for (const qint64 seq : {qint64(12), qint64(-12)}) {
+            put(table, {{QStringLiteral("Seq"), seq}});
+            if (c.signatureType)
+                put(QStringLiteral("Signature"),
+                    {{QStringLiteral("id"), seq}, {QStringLiteral("type"), c.signatureType}});
+            ASSERT_TRUE(db().removal().deleteRow(table, seq).ok()) << c.table;
+        }
+        EXPECT_EQ(value(QStringLiteral("select group_concat(seq || userAction) from ") + table),
+                  QStringLiteral("12delete"))
+            << c.table;
+        if (c.signatureType) {
+            EXPECT_EQ(value(QStringLiteral("select group_concat(id) from Signature where type = ?"), {c.signatureType}),
+                      QStringLiteral("12"))
+                << c.table;
+        }
+    }
+    put(QStringLiteral("SevChkList"), {{QStringLiteral("seq"), 80}, {QStringLiteral("asgseq"), 12}});
+    ASSERT_TRUE(db().removal().deleteRow(QStringLiteral("Assignment"), 12).ok());
+    EXPECT_EQ(count(QStringLiteral("SevChkList"), QStringLiteral("asgseq = 12")), 0);
 }
 
 TEST_F(Deleting, OtherTablesAreRefused) {
