@@ -20,8 +20,12 @@ SqlliteMgr::Opened SqlliteMgr::open(const platform::Paths& paths, const core::Cl
     const QString file = paths.inStorage(QString::fromUtf16(dbLayer::kDatabaseName));
     try {
         auto connection = std::make_unique<db::Connection>(file);
-        // Reading the schema is what tells a database from a damaged or foreign file.
-        connection->exec(QStringLiteral("select count(*) from sqlite_master"));
+        // Reading the schema tells a database from a damaged or foreign file, and the job table a
+        // database of this client from an empty one.
+        db::Statement jobs(*connection, QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
+                                                       "name = 'ServCard' collate nocase"));
+        if (!jobs.step() || jobs.text(0) != u"1")
+            return {nullptr, QStringLiteral("The local database %1 holds no jobs table").arg(file)};
         // A saved record must survive a power cut, and deleted rows must not linger in the file.
         connection->exec(QStringLiteral("PRAGMA synchronous = FULL; PRAGMA secure_delete = ON; "
                                         "PRAGMA cache_size = -16000; PRAGMA busy_timeout = 5000"));

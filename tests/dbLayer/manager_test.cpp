@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace dbtest;
 
@@ -55,6 +56,16 @@ TEST(Opening, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {
     EXPECT_FALSE(opened.manager);
     EXPECT_TRUE(opened.error.contains(u"cannot be opened")) << opened.error.toStdString();
     EXPECT_EQ(readAll(folders.database()), damaged.repeated(100));
+}
+
+TEST(Opening, AnEmptyFileIsReportedAndLeftAlone) {
+    Folders folders;
+    QDir().mkpath(folders.paths.storage);
+    QFile(folders.database()).open(QIODevice::WriteOnly);
+    auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
+    EXPECT_FALSE(opened.manager);
+    EXPECT_FALSE(opened.error.isEmpty());
+    EXPECT_EQ(QFileInfo(folders.database()).size(), 0);
 }
 
 TEST(Opening, AMissingTemplateIsReportedAndMakesNoDatabase) {
