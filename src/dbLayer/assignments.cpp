@@ -43,19 +43,12 @@ core::Rows Assignments::AssignmentRetrieveAll(const records::JobKey& key) {
 
 db::Status Assignments::AssignmentInsert(const records::Assignment& assignment) {
     return m_runner.write([&] {
-        Fields fields = fieldsOf(assignment);
-        fields.append({{QStringLiteral("Seq"), assignment.seq},
-                       {QStringLiteral("userAction"), "add"},
-                       {QStringLiteral("changed"), m_runner.nextChanged()}});
-        m_runner.insert(QStringLiteral("Assignment"), fields);
+        m_runner.insertAdded(QStringLiteral("Assignment"), fieldsOf(assignment), assignment.seq, Runner::Count::Next);
     });
 }
 
 db::Status Assignments::AssignmentUpdate(const records::Assignment& assignment) {
-    Fields fields = fieldsOf(assignment);
-    fields.append({QStringLiteral("userAction"), markerFor(assignment.seq)});
-    return m_runner.write(
-        [&] { m_runner.update(QStringLiteral("Assignment"), fields, QStringLiteral("seq = ?"), {assignment.seq}); });
+    return m_runner.updateBySeq(QStringLiteral("Assignment"), fieldsOf(assignment), assignment.seq);
 }
 
 } // namespace dbLayer

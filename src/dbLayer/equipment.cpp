@@ -66,20 +66,12 @@ core::Rows Equipment::equipmentSearch(int index, records::JobId job, const QStri
 }
 
 db::Status Equipment::EquipmentInsert(const records::EquipmentItem& item) {
-    return m_runner.write([&] {
-        Fields fields = fieldsOf(item);
-        fields.append({{QStringLiteral("Seq"), item.seq},
-                       {QStringLiteral("userAction"), "add"},
-                       {QStringLiteral("changed"), m_runner.nextChanged()}});
-        m_runner.insert(QStringLiteral("SevItems"), fields);
-    });
+    return m_runner.write(
+        [&] { m_runner.insertAdded(QStringLiteral("SevItems"), fieldsOf(item), item.seq, Runner::Count::Next); });
 }
 
 db::Status Equipment::SevItemsUpdate(const records::EquipmentItem& item) {
-    Fields fields = fieldsOf(item);
-    fields.append({QStringLiteral("userAction"), markerFor(item.seq)});
-    return m_runner.write(
-        [&] { m_runner.update(QStringLiteral("SevItems"), fields, QStringLiteral("seq = ?"), {item.seq}); });
+    return m_runner.updateBySeq(QStringLiteral("SevItems"), fieldsOf(item), item.seq);
 }
 
 } // namespace dbLayer

@@ -40,21 +40,16 @@ db::Status PartLines::SevDetlInsert(const records::PartLine& line) {
         const QString accountNumber =
             m_runner.getData1(QStringLiteral("select a_accno from Product where productid = ?"), {line.productId});
         Fields fields = fieldsOf(line);
-        fields.append({{QStringLiteral("Seq"), line.seq},
-                       {QStringLiteral("orseq"), line.orseq},
+        fields.append({{QStringLiteral("orseq"), line.orseq},
                        {QStringLiteral("siteid"), line.siteId},
-                       {QStringLiteral("accno"), accountNumber},
-                       {QStringLiteral("UserAction"), "add"},
-                       {QStringLiteral("changed"), m_runner.nextChanged()}});
-        m_runner.insert(QStringLiteral("SevDetl"), fields);
+                       {QStringLiteral("accno"), accountNumber}});
+        m_runner.insertAdded(QStringLiteral("SevDetl"), fields, line.seq, Runner::Count::Next,
+                             QStringLiteral("UserAction"));
     });
 }
 
 db::Status PartLines::SevDetlUpdate(const records::PartLine& line) {
-    Fields fields = fieldsOf(line);
-    fields.append({QStringLiteral("UserAction"), markerFor(line.seq)});
-    return m_runner.write(
-        [&] { m_runner.update(QStringLiteral("SevDetl"), fields, QStringLiteral("seq = ?"), {line.seq}); });
+    return m_runner.updateBySeq(QStringLiteral("SevDetl"), fieldsOf(line), line.seq, QStringLiteral("UserAction"));
 }
 
 } // namespace dbLayer

@@ -105,6 +105,18 @@ void Runner::update(const QString& table, const Fields& fields, const QString& w
     exec(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(QStringLiteral(", ")), where), values);
 }
 
+void Runner::insertAdded(const QString& table, Fields fields, qint64 seq, Count count, const QString& markerColumn) {
+    fields.append({{QStringLiteral("Seq"), seq},
+                   {markerColumn, "add"},
+                   {QStringLiteral("changed"), count == Count::Next ? nextChanged() : 0}});
+    insert(table, fields);
+}
+
+db::Status Runner::updateBySeq(const QString& table, Fields fields, qint64 seq, const QString& markerColumn) {
+    fields.append({markerColumn, markerFor(seq)});
+    return write([&] { update(table, fields, QStringLiteral("seq = ?"), {seq}); });
+}
+
 db::Status Runner::QOR_Insert_Query(const QString& sql, const db::Values& values) {
     try {
         exec(sql, values);

@@ -39,6 +39,14 @@ public:
     // Insert and update of one table from a writer's fixed column list; they throw, for write().
     void insert(const QString& table, const Fields& fields);
     void update(const QString& table, const Fields& fields, const QString& where, const db::Values& whereValues);
+    // A row made on the device under the seq its caller took: marked "add", and given the next write
+    // count (or 0 for tables that do not count). Throws, for write().
+    enum class Count { Next, Zero };
+    void insertAdded(const QString& table, Fields fields, qint64 seq, Count count,
+                     const QString& markerColumn = QStringLiteral("userAction"));
+    // A saved edit of the row with that seq, marked by its key; one write.
+    db::Status updateBySeq(const QString& table, Fields fields, qint64 seq,
+                           const QString& markerColumn = QStringLiteral("userAction"));
     // Rows changed by the last write.
     qint64 changes() const { return m_connection.changes(); }
 

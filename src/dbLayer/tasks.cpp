@@ -25,17 +25,12 @@ core::Rows Tasks::TaskRetrieve(qint64 seq) {
 }
 
 db::Status Tasks::TaskInsert(const records::Task& task) {
-    Fields fields = fieldsOf(task);
-    fields.append(
-        {{QStringLiteral("Seq"), task.seq}, {QStringLiteral("userAction"), "add"}, {QStringLiteral("changed"), 0}});
-    return m_runner.write([&] { m_runner.insert(QStringLiteral("Daily"), fields); });
+    return m_runner.write(
+        [&] { m_runner.insertAdded(QStringLiteral("Daily"), fieldsOf(task), task.seq, Runner::Count::Zero); });
 }
 
 db::Status Tasks::TaskUpdate(const records::Task& task) {
-    Fields fields = fieldsOf(task);
-    fields.append({QStringLiteral("userAction"), markerFor(task.seq)});
-    return m_runner.write(
-        [&] { m_runner.update(QStringLiteral("Daily"), fields, QStringLiteral("seq = ?"), {task.seq}); });
+    return m_runner.updateBySeq(QStringLiteral("Daily"), fieldsOf(task), task.seq);
 }
 
 } // namespace dbLayer

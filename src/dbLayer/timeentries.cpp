@@ -45,24 +45,17 @@ core::Rows TimeEntries::TimeRetrieveAll(const records::JobKey& key) {
 }
 
 db::Status TimeEntries::TimeInsert(const records::TimeEntry& entry) {
-    return m_runner.write([&] {
-        Fields fields = fieldsOf(entry);
-        fields.append({{QStringLiteral("Seq"), entry.seq},
-                       {QStringLiteral("lat_s"), entry.latStart},
-                       {QStringLiteral("long_s"), entry.longStart},
-                       {QStringLiteral("lat_e"), entry.latEnd},
-                       {QStringLiteral("long_e"), entry.longEnd},
-                       {QStringLiteral("userAction"), "add"},
-                       {QStringLiteral("changed"), m_runner.nextChanged()}});
-        m_runner.insert(QStringLiteral("Time"), fields);
-    });
+    Fields fields = fieldsOf(entry);
+    fields.append({{QStringLiteral("lat_s"), entry.latStart},
+                   {QStringLiteral("long_s"), entry.longStart},
+                   {QStringLiteral("lat_e"), entry.latEnd},
+                   {QStringLiteral("long_e"), entry.longEnd}});
+    return m_runner.write(
+        [&] { m_runner.insertAdded(QStringLiteral("Time"), fields, entry.seq, Runner::Count::Next); });
 }
 
 db::Status TimeEntries::TimeUpdate(const records::TimeEntry& entry) {
-    Fields fields = fieldsOf(entry);
-    fields.append({QStringLiteral("userAction"), markerFor(entry.seq)});
-    return m_runner.write(
-        [&] { m_runner.update(QStringLiteral("Time"), fields, QStringLiteral("seq = ?"), {entry.seq}); });
+    return m_runner.updateBySeq(QStringLiteral("Time"), fieldsOf(entry), entry.seq);
 }
 
 } // namespace dbLayer
