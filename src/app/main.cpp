@@ -7,22 +7,50 @@
 #include <QCommandLineParser>
 #include <QNetworkAccessManager>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("varnock"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VARNOCK_VERSION_TEXT));
+namespace {
 
-    QCommandLineParser parser;
+// --help and --version answer without a display, so they work in a plain terminal.
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "--version" || arg == "-v")
+            return true;
+    }
+    return false;
+}
+
+void describe(QCommandLineParser& parser, const QCommandLineOption& userName, const QCommandLineOption& logos) {
     parser.setApplicationDescription(QStringLiteral("Varnock, the field technician's client"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(userName);
+    parser.addOption(logos);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     const QCommandLineOption userName(QStringLiteral("u_name"), QStringLiteral("Fills the login name."),
                                       QStringLiteral("name"));
     const QCommandLineOption logos(QStringLiteral("logopathIs"),
                                    QStringLiteral("The login and header logo addresses, separated by \";\"."),
                                    QStringLiteral("addresses"));
-    parser.addOption(userName);
-    parser.addOption(logos);
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("varnock"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(VARNOCK_VERSION_TEXT));
+        QCommandLineParser parser;
+        describe(parser, userName, logos);
+        parser.process(text);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnock"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNOCK_VERSION_TEXT));
+
+    QCommandLineParser parser;
+    describe(parser, userName, logos);
     parser.process(app);
 
     widgets::theme::apply(app);
