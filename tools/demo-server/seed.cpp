@@ -301,7 +301,7 @@ void seedLayouts(Writer& w) {
           "-Quote",
           "-Date Received",
           "-Customer Ref"}},
-        {"CJob Centre.txt", {"jobno - Job", "company", "jobname", "jobdate - Date", "statuscode"}},
+        {"CJob Centre.txt", {"Job #", "Company", "Job Name", "Job Date", "Status Code"}},
         {"Task.txt",
          {"Task No", "Job No", "Subject", "Employee", "Date", "Due", "Priority", "Completed", "Customer", "-Note",
           "-Comments"}},

@@ -1,0 +1,647 @@
+#include "joblist/listrows.h"
+
+#include "core/formats.h"
+#include "core/xml.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <string_view>
+#include <unordered_map>
+
+namespace joblist {
+
+namespace {
+
+const QString separator = QStringLiteral("xmlseprator");
+const QString dash = QStringLiteral(" -");
+
+// The columns of the answers that the lists read.
+enum Src {
+    sAccepted,
+    sBilling,
+    sVarno,
+    sStage,
+    sVarseq,
+    sStageseq,
+    sPriority,
+    sSeq,
+    sDept,
+    sJobname,
+    sServcardid,
+    sJobdate,
+    sCompany,
+    sContact,
+    sSitesub,
+    sPhone,
+    sWorkphone,
+    sMobile,
+    sQuote,
+    sStatuscode,
+    sStatus,
+    sEmployeeid,
+    sJobtype,
+    sDate,
+    sAssDate,
+    sJobno,
+    sServreques,
+    sCustomerid,
+    sBillcompany,
+    sOther2,
+    sSiteid,
+    sCustref,
+    sCost11,
+    sDuration,
+    sCompleted,
+    sCustcont,
+    sSubject,
+    sNote,
+    sComments,
+    sDue,
+    sourceCount
+};
+
+constexpr std::array<std::string_view, sourceCount> sourceNames = {
+    "accepted",  "billing",  "varno",      "stage",      "varseq",      "stageseq",   "priority", "seq",
+    "dept",      "jobname",  "servcardid", "jobdate",    "company",     "contact",    "sitesub",  "phone",
+    "workphone", "mobile",   "quote",      "statuscode", "status",      "employeeid", "jobtype",  "date",
+    "ass_date",  "jobno",    "servreques", "customerid", "billcompany", "other2",     "siteid",   "custref",
+    "cost11",    "duration", "completed",  "custcont",   "subject",     "note",       "comments", "due"};
+
+int sourceIndex(std::string_view name) {
+    static const auto index = [] {
+        std::unordered_map<std::string_view, int> map;
+        for (int i = 0; i < sourceCount; ++i)
+            map.emplace(sourceNames[static_cast<size_t>(i)], i);
+        return map;
+    }();
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : found->second;
+}
+
+// One answer row by the columns the lists read.
+struct Source {
+    std::array<QString, sourceCount> values;
+    std::bitset<sourceCount> present;
+
+    const QString& operator[](Src s) const { return values[s]; }
+    // The value, or "0" when the column is missing or empty.
+    QString orZero(Src s) const { return values[s].isEmpty() ? QStringLiteral("0") : values[s]; }
+    // A key that counts only when its number column is there.
+    QString keyIf(Src number, Src key) const { return values[number].isEmpty() ? QStringLiteral("0") : orZero(key); }
+};
+
+Source readSource(const pugi::xml_node& myres) {
+    Source s;
+    for (const pugi::xml_node column : myres.children()) {
+        const int i = sourceIndex(column.name());
+        if (i < 0)
+            continue;
+        s.values[static_cast<size_t>(i)] = QString::fromUtf8(column.child_value());
+        s.present.set(static_cast<size_t>(i));
+    }
+    return s;
+}
+
+Source readSource(const core::Row& row) {
+    Source s;
+    const QStringList& names = row.columns();
+    for (int c = 0; c < row.size() && c < names.size(); ++c) {
+        const QByteArray name = names[c].toLower().toUtf8();
+        const int i = sourceIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+        if (i < 0)
+            continue;
+        s.values[static_cast<size_t>(i)] = row.valueAt(c);
+        s.present.set(static_cast<size_t>(i));
+    }
+    return s;
+}
+
+// The zone a next-assignment date may carry does not belong to its sort key.
+QString withoutZone(const QString& dateTime) {
+    const qsizetype plus = dateTime.indexOf(u'+');
+    return plus < 0 ? dateTime : dateTime.left(plus);
+}
+
+const QStringList jobColumns = {
+    QStringLiteral("Key"),          QStringLiteral("Accepted"),   QStringLiteral("Billing"),
+    QStringLiteral("VarSeq"),       QStringLiteral("StageSeq"),   QStringLiteral("Var_Seq"),
+    QStringLiteral("Stage_Seq"),    QStringLiteral("Priority"),   QStringLiteral("Seq"),
+    QStringLiteral("Department"),   QStringLiteral("JobName"),    QStringLiteral("ServiceCardID"),
+    QStringLiteral("JobDate"),      QStringLiteral("Company"),    QStringLiteral("Contact"),
+    QStringLiteral("SiteSub"),      QStringLiteral("Phone"),      QStringLiteral("WorkPhone"),
+    QStringLiteral("Mobile"),       QStringLiteral("Quote"),      QStringLiteral("StatusCode"),
+    QStringLiteral("EmployeeID"),   QStringLiteral("jobType"),    QStringLiteral("Received"),
+    QStringLiteral("Rec"),          QStringLiteral("dts"),        QStringLiteral("ass_date"),
+    QStringLiteral("JobNo"),        QStringLiteral("servreques"), QStringLiteral("customerid"),
+    QStringLiteral("Status"),       QStringLiteral("Billcust"),   QStringLiteral("Other2"),
+    QStringLiteral("SiteID"),       QStringLiteral("CustRef"),    QStringLiteral("StageCost"),
+    QStringLiteral("assdate_sort"), QStringLiteral("JobList")};
+
+const QStringList assignmentColumns = {
+    QStringLiteral("Key"),       QStringLiteral("VarSeq"),      QStringLiteral("Varno"),     QStringLiteral("StageSeq"),
+    QStringLiteral("Stage"),     QStringLiteral("Var_Seq"),     QStringLiteral("Stage_Seq"), QStringLiteral("Seq"),
+    QStringLiteral("JobNo"),     QStringLiteral("JobDate"),     QStringLiteral("Employee"),  QStringLiteral("Duration"),
+    QStringLiteral("Completed"), QStringLiteral("Comp"),        QStringLiteral("dts"),       QStringLiteral("Company"),
+    QStringLiteral("Contact"),   QStringLiteral("Site_Suburb"), QStringLiteral("Job_Type"),  QStringLiteral("Mobile"),
+    QStringLiteral("Phone"),     QStringLiteral("Work_Phone")};
+
+const QStringList taskColumns = {
+    QStringLiteral("Key"),       QStringLiteral("VarSeq"),   QStringLiteral("StageSeq"), QStringLiteral("Var_Seq"),
+    QStringLiteral("Stage_Seq"), QStringLiteral("Priority"), QStringLiteral("Seq"),      QStringLiteral("JobNo"),
+    QStringLiteral("Date"),      QStringLiteral("Employee"), QStringLiteral("Subject"),  QStringLiteral("Note"),
+    QStringLiteral("Completed"), QStringLiteral("Customer"), QStringLiteral("Comments"), QStringLiteral("Due"),
+    QStringLiteral("Comp"),      QStringLiteral("DTT"),      QStringLiteral("Duu")};
+
+std::shared_ptr<const QStringList> shared(const QStringList& columns) {
+    return std::make_shared<const QStringList>(columns);
+}
+
+core::Row jobRow(const Source& s, const std::shared_ptr<const QStringList>& columns, const QStringList& captions) {
+    const bool job =
+        s[sVarno].isEmpty() && s[sStage].isEmpty() ? true : (s.orZero(sVarno) == u"0" && s.orZero(sStage) == u"0");
+    core::Row r(columns);
+    const QString varNo = s.orZero(sVarno);
+    const QString stageNo = s.orZero(sStage);
+    const QString varSeq = s.keyIf(sVarno, sVarseq);
+    const QString stageSeq = s.keyIf(sStage, sStageseq);
+    QString cost = s[sCost11];
+    if (cost.trimmed() == u"999999999")
+        cost = QStringLiteral("0");
+    const QString assDate = s[sAssDate];
+    const QString assKey = assDate.isEmpty() ? QString() : core::datesort(withoutZone(assDate));
+    r.appendValue(jobKey(s[sServcardid], stageSeq, varSeq));
+    r.appendValue(s[sAccepted]);
+    r.appendValue(s[sBilling]);
+    r.appendValue(varNo);
+    r.appendValue(stageNo);
+    r.appendValue(varSeq);
+    r.appendValue(stageSeq);
+    r.appendValue(s[sPriority]);
+    r.appendValue(s[sSeq]);
+    r.appendValue(s[sDept]);
+    r.appendValue(s[sJobname]);
+    r.appendValue(s[sServcardid]);
+    r.appendValue(s[sJobdate].isEmpty() ? QString()
+                                        : core::dateFormatminusYear(s[sJobdate]) + core::timeFormat(s[sJobdate]));
+    r.appendValue(s[sCompany]);
+    r.appendValue(s[sContact]);
+    r.appendValue(s[sSitesub]);
+    r.appendValue(s[sPhone]);
+    r.appendValue(s[sWorkphone]);
+    r.appendValue(s[sMobile]);
+    r.appendValue(s[sQuote]);
+    r.appendValue(job ? s[sStatuscode] : s[sStatus]);
+    r.appendValue(s[sEmployeeid]);
+    r.appendValue(s[sJobtype]);
+    r.appendValue(core::dateFormat(s[sDate]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sDate]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sJobdate]));
+    r.appendValue(assDate.isEmpty() ? QString() : core::dateFormatminusEtime(assDate));
+    r.appendValue(s[sJobno]);
+    r.appendValue(foldWhiteSpace(s[sServreques]));
+    r.appendValue(s[sCustomerid]);
+    r.appendValue(accountCaption(s[sStatus], captions));
+    r.appendValue(s[sBillcompany]);
+    r.appendValue(job ? s[sOther2] : QString());
+    r.appendValue(job ? s[sSiteid] : QString());
+    r.appendValue(job ? s[sCustref] : QString());
+    r.appendValue(job ? QString() : cost);
+    r.appendValue(assKey);
+    r.appendValue(QString());
+    return r;
+}
+
+core::Row assignmentRow(const Source& s, const std::shared_ptr<const QStringList>& columns) {
+    core::Row r(columns);
+    r.appendValue(s[sSeq]);
+    r.appendValue(s.orZero(sVarno));
+    r.appendValue(s.orZero(sVarno));
+    r.appendValue(s.orZero(sStage));
+    r.appendValue(s.orZero(sStage));
+    r.appendValue(s.keyIf(sVarno, sVarseq));
+    r.appendValue(s.keyIf(sStage, sStageseq));
+    r.appendValue(s[sSeq]);
+    r.appendValue(s[sServcardid]);
+    r.appendValue(core::jobDateFormat(s[sJobdate]));
+    r.appendValue(s[sEmployeeid]);
+    r.appendValue(core::converterPoint(s[sDuration]));
+    r.appendValue(core::dateFormat(s[sCompleted]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sCompleted]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sJobdate]));
+    r.appendValue(s[sCompany]);
+    // The local list names the job's contact as the job row does.
+    r.appendValue(s.present[sCustcont] ? s[sCustcont] : s[sContact]);
+    r.appendValue(s[sSitesub]);
+    r.appendValue(s[sJobtype]);
+    r.appendValue(s[sMobile]);
+    r.appendValue(s[sPhone]);
+    r.appendValue(s[sWorkphone]);
+    return r;
+}
+
+core::Row taskRow(const Source& s, const std::shared_ptr<const QStringList>& columns) {
+    core::Row r(columns);
+    r.appendValue(s[sSeq]);
+    r.appendValue(s.orZero(sVarno));
+    r.appendValue(s.orZero(sStage));
+    r.appendValue(s.keyIf(sVarno, sVarseq));
+    r.appendValue(s.keyIf(sStage, sStageseq));
+    r.appendValue(s[sPriority]);
+    r.appendValue(s[sSeq]);
+    r.appendValue(s[sServcardid]);
+    r.appendValue(core::dateFormat(s[sDate]));
+    r.appendValue(s[sEmployeeid]);
+    r.appendValue(s[sSubject]);
+    r.appendValue(foldWhiteSpace(s[sNote]));
+    r.appendValue(core::dateFormat(s[sCompleted]));
+    r.appendValue(s[sCustomerid]);
+    r.appendValue(foldWhiteSpace(s[sComments]));
+    r.appendValue(core::dateFormat(s[sDue]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sCompleted]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sDate]));
+    r.appendValue(core::dateFormatYYMMDDSort(s[sDue]));
+    return r;
+}
+
+struct Builder {
+    Module module;
+    const QStringList& captions;
+    std::shared_ptr<const QStringList> columns;
+
+    Builder(Module m, const QStringList& c)
+        : module(m), captions(c), columns(shared(m == Module::Assignments ? assignmentColumns
+                                                 : m == Module::Tasks     ? taskColumns
+                                                                          : jobColumns)) {}
+
+    core::Row row(const Source& s) const {
+        switch (module) {
+        case Module::Assignments:
+            return assignmentRow(s, columns);
+        case Module::Tasks:
+            return taskRow(s, columns);
+        case Module::Jobs:
+        case Module::Quotes:
+            break;
+        }
+        return jobRow(s, columns, captions);
+    }
+};
+
+void appendDocument(const Builder& b, QStringView text, core::Rows& out) {
+    if (text.trimmed().isEmpty())
+        return;
+    pugi::xml_document doc;
+    if (!core::xml::parse(doc, text))
+        return;
+    for (const pugi::xml_node myres : doc.document_element().children("myres"))
+        out.append(b.row(readSource(myres)));
+}
+
+// Lists sort and order by these; a row whose key is empty has no value.
+double numberOf(const QString& text, bool* ok) {
+    if (text.isEmpty()) {
+        *ok = false;
+        return 0;
+    }
+    return text.toDouble(ok);
+}
+
+} // namespace
+
+QString LayoutEntry::name() const {
+    const qsizetype at = column.indexOf(dash);
+    return at < 0 ? column : column.left(at);
+}
+
+QString LayoutEntry::caption() const {
+    const qsizetype at = column.indexOf(dash);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + dash.size();
+    const qsizetype next = column.indexOf(dash, from);
+    return (next < 0 ? column.mid(from) : column.mid(from, next - from)).trimmed();
+}
+
+Layout readLayout(QStringView xml) {
+    Layout layout;
+    pugi::xml_document doc;
+    if (!core::xml::parse(doc, xml))
+        return layout;
+    for (const pugi::xml_node row : doc.document_element().children("Row"))
+        layout.append({core::xml::childText(row, "Column"), core::xml::childText(row, "Visibility"),
+                       core::xml::childText(row, "Position").toInt()});
+    return layout;
+}
+
+Layout readLayout(const core::Rows& rows) {
+    Layout layout;
+    for (const core::Row& row : rows)
+        layout.append({row.value(u"Column"), row.value(u"Visibility"), row.value(u"Position").toInt()});
+    return layout;
+}
+
+QString jobKey(const QString& servCardId, const QString& stageSeq, const QString& varSeq) {
+    return servCardId + u'/' + (stageSeq.isEmpty() ? QStringLiteral("0") : stageSeq) + u'/' +
+           (varSeq.isEmpty() ? QStringLiteral("0") : varSeq);
+}
+
+core::Rows buildRows(Module module, QStringView answer, const QStringList& statusCaptions) {
+    const Builder b(module, statusCaptions);
+    core::Rows rows;
+    if (module != Module::Jobs) {
+        appendDocument(b, answer, rows);
+        return rows;
+    }
+    // Variations first, then stages, then jobs.
+    qsizetype from = 0;
+    for (int piece = 0; piece < 3; ++piece) {
+        const qsizetype at = answer.indexOf(separator, from);
+        appendDocument(b, answer.mid(from, at < 0 ? -1 : at - from), rows);
+        if (at < 0)
+            break;
+        from = at + separator.size();
+    }
+    return rows;
+}
+
+core::Rows buildRows(Module module, const QList<core::Rows>& documents, const QStringList& statusCaptions) {
+    const Builder b(module, statusCaptions);
+    core::Rows rows;
+    for (const core::Rows& document : documents)
+        for (const core::Row& row : document)
+            rows.append(b.row(readSource(row)));
+    return rows;
+}
+
+bool isJobRow(const core::Row& row) {
+    const QString stage = row.value(field::stageNo);
+    const QString var = row.value(field::varNo);
+    return (stage.isEmpty() || stage == u"0") && (var.isEmpty() || var == u"0");
+}
+
+QString countLabel(int rows) {
+    if (rows < 10)
+        return QLatin1Char('0') + QString::number(rows);
+    return QStringLiteral("1-%1/%1").arg(rows);
+}
+
+QString foldWhiteSpace(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\t' || c == u'\n') {
+            out += u' ';
+            continue;
+        }
+        if (!c.isSpace()) {
+            out += c;
+            continue;
+        }
+        // A run that begins with another white space character becomes one blank as a whole.
+        while (i + 1 < text.size() && text[i + 1].isSpace())
+            ++i;
+        out += u' ';
+    }
+    return out;
+}
+
+QString accountCaption(const QString& status, const QStringList& statusCaptions) {
+    bool ok = false;
+    const int n = status.toInt(&ok);
+    if (!ok || n < 1 || n > 8 || status != QString::number(n))
+        return {};
+    return statusCaptions.value(n - 1);
+}
+
+namespace {
+
+struct Mapping {
+    const char16_t* name;
+    const char16_t* field;
+};
+
+constexpr Mapping jobMapping[] = {{u"Job Name", u"JobName"},
+                                  {u"JobNo", u"JobNo"},
+                                  {u"Job #", u"ServiceCardID"},
+                                  {u"Job Date", u"JobDate"},
+                                  {u"Site Sub", u"SiteSub"},
+                                  {u"Work Phone", u"WorkPhone"},
+                                  {u"Status Code", u"StatusCode"},
+                                  {u"Department", u"Department"},
+                                  {u"Company", u"Company"},
+                                  {u"Priority", u"Priority"},
+                                  {u"Contact", u"Contact"},
+                                  {u"Phone", u"Phone"},
+                                  {u"Mobile", u"Mobile"},
+                                  {u"Quote", u"Quote"},
+                                  {u"Employee", u"EmployeeID"},
+                                  {u"Job Type", u"jobType"},
+                                  {u"Date Received", u"Received"},
+                                  {u"Next Assignment", u"ass_date"},
+                                  {u"Service Requested", u"servreques"},
+                                  {u"Customer ID", u"customerid"},
+                                  {u"Status", u"Status"},
+                                  {u"Billing Customer", u"Billcust"},
+                                  {u"Other 2", u"Other2"},
+                                  {u"Site ID", u"SiteID"},
+                                  {u"Site Adress", u"Billing"},
+                                  {u"Cost %", u"StageCost"},
+                                  {u"Customer Ref", u"CustRef"},
+                                  {u"Stage #", u"StageSeq"},
+                                  {u"Var #", u"VarSeq"}};
+
+constexpr Mapping assignmentMapping[] = {{u"Job no", u"JobNo"},        {u"Employee", u"Employee"},
+                                         {u"Date", u"JobDate"},        {u"Duration", u"Duration"},
+                                         {u"Completed", u"Completed"}, {u"Stage", u"StageSeq"},
+                                         {u"Var No", u"VarSeq"},       {u"Company", u"Company"},
+                                         {u"Contact", u"Contact"},     {u"Site Suburb", u"Site_Suburb"},
+                                         {u"Job Type", u"Job_Type"},   {u"Mobile", u"Mobile"},
+                                         {u"Phone", u"Phone"},         {u"Work Phone", u"Work_Phone"}};
+
+constexpr Mapping taskMapping[] = {{u"Job No", u"JobNo"},      {u"Employee", u"Employee"}, {u"Customer", u"Customer"},
+                                   {u"Subject", u"Subject"},   {u"Note", u"Note"},         {u"Comments", u"Comments"},
+                                   {u"Date", u"Date"},         {u"Due", u"Due"},           {u"Completed", u"Completed"},
+                                   {u"Priority", u"Priority"}, {u"Task No", u"Seq"}};
+
+template <size_t N> QString mapped(const Mapping (&table)[N], const QString& name) {
+    for (const Mapping& m : table)
+        if (name == QStringView(m.name))
+            return QString::fromUtf16(m.field);
+    return {};
+}
+
+QString fieldFor(Module module, const QString& name, bool allJobs) {
+    switch (module) {
+    case Module::Assignments:
+        return mapped(assignmentMapping, name);
+    case Module::Tasks:
+        return mapped(taskMapping, name);
+    case Module::Jobs:
+    case Module::Quotes:
+        break;
+    }
+    if (!allJobs && (name == u"Stage #" || name == u"Var #"))
+        return {};
+    return mapped(jobMapping, name);
+}
+
+} // namespace
+
+QList<widgets::Column> columnsFor(Module module, const Layout& layout, bool allJobs) {
+    QList<widgets::Column> columns;
+    for (const LayoutEntry& entry : layout) {
+        widgets::Column c;
+        const QString name = entry.name();
+        c.field = fieldFor(module, name, allJobs);
+        if (c.field.isEmpty())
+            c.field = entry.column; // no row carries it: the column stays empty
+        const QString caption = entry.caption();
+        c.caption = caption.isEmpty() ? name : caption;
+        c.visible = entry.shownInGrid();
+        if (name == u"Next Assignment" && caption.isEmpty() && module != Module::Assignments && module != Module::Tasks)
+            c.width = 150;
+        const SortKey key = sortKeyOf(c.field);
+        c.sortField = key.field;
+        c.sort = key.kind == SortKind::Number ? widgets::Column::Sort::Number : widgets::Column::Sort::Text;
+        if (key.kind == SortKind::Number && key.field == c.field)
+            c.align = Qt::AlignRight | Qt::AlignVCenter;
+        columns.append(c);
+    }
+    // The compact list's one column, shown only there.
+    widgets::Column compact;
+    compact.field = field::compact;
+    compact.caption = QObject::tr("Jobs");
+    compact.visible = false;
+    columns.append(compact);
+    return columns;
+}
+
+SortKey sortKeyOf(const QString& f) {
+    static const QHash<QString, QString> dateKeys = {{QStringLiteral("JobDate"), QStringLiteral("dts")},
+                                                     {QStringLiteral("ass_date"), QStringLiteral("assdate_sort")},
+                                                     {QStringLiteral("Completed"), QStringLiteral("Comp")},
+                                                     {QStringLiteral("Date"), QStringLiteral("DTT")},
+                                                     {QStringLiteral("Due"), QStringLiteral("Duu")},
+                                                     {QStringLiteral("Received"), QStringLiteral("Rec")}};
+    static const QSet<QString> numbers = {
+        QStringLiteral("ServiceCardID"), QStringLiteral("JobNo"),     QStringLiteral("Seq"),
+        QStringLiteral("StageSeq"),      QStringLiteral("VarSeq"),    QStringLiteral("Stage_Seq"),
+        QStringLiteral("Var_Seq"),       QStringLiteral("StageCost"), QStringLiteral("Duration"),
+        QStringLiteral("Stage"),         QStringLiteral("Varno")};
+    if (const auto date = dateKeys.constFind(f); date != dateKeys.cend())
+        return {*date, SortKind::Number};
+    if (numbers.contains(f))
+        return {f, SortKind::Number};
+    return {f, SortKind::Text};
+}
+
+void sortRows(core::Rows& rows, const QString& f, bool descending) {
+    const SortKey key = sortKeyOf(f);
+    const int column = rows.isEmpty() ? -1 : int(rows.first().columns().indexOf(key.field));
+    if (column < 0)
+        return;
+    struct Item {
+        double number = 0;
+        bool hasNumber = false;
+        QString text;
+        int index = 0;
+    };
+    std::vector<Item> items(static_cast<size_t>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        Item& item = items[static_cast<size_t>(i)];
+        item.index = i;
+        const QString value = rows[i].valueAt(column);
+        if (key.kind == SortKind::Number)
+            item.number = numberOf(value, &item.hasNumber);
+        else
+            item.text = value.toCaseFolded();
+    }
+    const auto less = [&](const Item& a, const Item& b) {
+        if (key.kind == SortKind::Text)
+            return a.text < b.text;
+        if (a.hasNumber != b.hasNumber)
+            return !a.hasNumber; // no value sorts first
+        return a.number < b.number;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item& a, const Item& b) { return descending ? less(b, a) : less(a, b); });
+    core::Rows sorted;
+    sorted.reserve(rows.size());
+    for (const Item& item : items)
+        sorted.append(std::move(rows[item.index]));
+    rows = std::move(sorted);
+}
+
+void finalOrder(core::Rows& rows) {
+    const int column = rows.isEmpty() ? -1 : int(rows.first().columns().indexOf(QStringLiteral("assdate_sort")));
+    if (column < 0)
+        return;
+    std::vector<std::pair<double, int>> keys;
+    keys.reserve(static_cast<size_t>(rows.size()));
+    std::vector<int> undated;
+    for (int i = 0; i < rows.size(); ++i) {
+        bool ok = false;
+        const double key = numberOf(rows[i].valueAt(column), &ok);
+        if (ok)
+            keys.emplace_back(key, i);
+        else
+            undated.push_back(i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    core::Rows ordered;
+    ordered.reserve(rows.size());
+    for (const auto& k : keys)
+        ordered.append(std::move(rows[k.second]));
+    for (int i : undated)
+        ordered.append(std::move(rows[i]));
+    rows = std::move(ordered);
+}
+
+namespace {
+
+constexpr Mapping compactMapping[] = {
+    {u"Priority", u"Priority"},      {u"Department", u"Department"},   {u"Job Name", u"JobName"},
+    {u"Job #", u"ServiceCardID"},    {u"Job Date", u"JobDate"},        {u"Company", u"Company"},
+    {u"Contact", u"Contact"},        {u"Site Sub", u"SiteSub"},        {u"Phone", u"Phone"},
+    {u"Work Phone", u"WorkPhone"},   {u"Mobile", u"Mobile"},           {u"Quote", u"Quote"},
+    {u"Status Code", u"StatusCode"}, {u"Employee", u"EmployeeID"},     {u"Job Type", u"jobType"},
+    {u"Received", u"Received"},      {u"Next Assignment", u"ass_date"}};
+
+} // namespace
+
+QString compactText(const core::Row& row, const Layout& compact, bool allJobs) {
+    QString text;
+    for (const LayoutEntry& entry : compact) {
+        if (!entry.shownInCompact())
+            continue;
+        const QString f = mapped(compactMapping, entry.name());
+        if (!f.isEmpty())
+            text += row.value(f) + u'\n';
+    }
+    if (allJobs)
+        text += row.value(field::stageNo) + u'\n' + row.value(field::varNo) + u'\n';
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+void writeCompactText(core::Rows& rows, const Layout& compact, bool allJobs) {
+    const int column = rows.isEmpty() ? -1 : int(rows.first().columns().indexOf(field::compact));
+    if (column < 0)
+        return;
+    for (core::Row& row : rows)
+        row.setValueAt(column, compactText(row, compact, allJobs));
+}
+
+int compactLines(const Layout& compact) {
+    int lines = 0;
+    for (const LayoutEntry& entry : compact)
+        lines += entry.shownInCompact() ? 1 : 0;
+    return lines;
+}
+
+} // namespace joblist

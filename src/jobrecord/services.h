@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+class SqlliteMgr;
+namespace core {
+class Clock;
+}
+namespace frame {
+class BusyIndicator;
+class ConfirmBox;
+class HeaderBar;
+} // namespace frame
+namespace remote {
+class Session;
+}
+namespace state {
+struct Session;
+}
+
+namespace jobrecord {
+
+// What the job screens share with the rest of the login session; handed to each screen, never global.
+struct Services {
+    state::Session& session;
+    remote::Session& remote;
+    std::function<SqlliteMgr*()> db; // the local database of the moment; null when it could not be opened
+    const core::Clock& clock;
+    frame::HeaderBar& header;
+    frame::BusyIndicator& preloader;    // over the whole screen
+    frame::BusyIndicator& tabPreloader; // over the record's tabs
+    frame::ConfirmBox& message;         // the one message box
+    // The header's button sets and the edit mode, as the session keeps them.
+    std::function<void()> startEdit;
+    std::function<void()> nonGridButtons;
+    std::function<void()> gridButtons;
+    std::function<bool()> editing; // an edit is under way (Save is shown)
+};
+
+} // namespace jobrecord
