@@ -9,6 +9,7 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
 #include "remote/session.h"
 #include "widgets/datefield.h"
 
@@ -86,6 +87,7 @@ void Shell::startUp() {
     prepareLoginPanel();
     wireShell();
     wireRemote();
+    makeJobScreens();
     m_position = new platform::Position(this);
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
@@ -340,6 +342,29 @@ void Shell::wireRemote() {
         showListView();
     });
     connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
+}
+
+void Shell::makeJobScreens() {
+    const jobrecord::Services services{m_session,
+                                       *m_remote,
+                                       [this] { return m_sqlLiteObj.get(); },
+                                       core::Clock::system(),
+                                       *m_screens.HeaderMc,
+                                       *m_screens.preloader_mc,
+                                       *m_screens.tab_preloader_mc,
+                                       *m_screens.confirm_main_message,
+                                       [this] { addButtonShowTab(); },
+                                       [this] { nonGridTabButton(); },
+                                       [this] { gridTabButton(); },
+                                       [this] { return m_screens.HeaderMc->saveBtn->isVisible(); }};
+    m_jobScreens = new joblist::JobScreens(
+        services,
+        {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,
+         m_screens.noRecord},
+        [this] { return m_offline.text(); }, this);
+    connect(this, &Shell::jobCentreRequested, m_jobScreens, &joblist::JobScreens::jobCentreRequested);
+    connect(this, &Shell::configurationApplied, m_jobScreens, &joblist::JobScreens::configurationApplied);
+    connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
 }
 
 void Shell::ShowSettingScreen() {

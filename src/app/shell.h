@@ -22,6 +22,9 @@ class Session;
 namespace frame {
 class ConfirmDispatch;
 }
+namespace joblist {
+class JobScreens;
+}
 class SqlliteMgr;
 namespace db {
 struct Status;
@@ -60,6 +63,7 @@ public:
     const state::DeviceFiles& files() const { return m_files; }
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
+    joblist::JobScreens& jobScreens() { return *m_jobScreens; }
     // What OK and Cancel of the confirmation box do, by the text it shows.
     frame::ConfirmDispatch& confirm() { return *m_confirm; }
     QString deviceId() const { return m_deviceId; }
@@ -129,6 +133,7 @@ private:
     void prepareLoginPanel();
     void wireShell();
     void wireRemote();
+    void makeJobScreens();
     void ChangeServerURL();
     void ShowSettingScreen();
     void openLink(const QString& path);
@@ -175,6 +180,7 @@ private:
     bool m_offlineSessionHandled = false;
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;
+    joblist::JobScreens* m_jobScreens = nullptr;
 };
 
 } // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "joblist/jobcentre.h"
+#include "jobrecord/services.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace joblist {
+
+// The job centre and the opened record of one login session, made by the session with what they
+// share and dropped with it.
+class JobScreens : public QObject {
+    Q_OBJECT
+public:
+    JobScreens(const jobrecord::Services& services, ListScreens screens, std::function<QString()> storedConfiguration,
+               QObject* parent = nullptr);
+    ~JobScreens() override;
+
+    JobCentre& centre() { return *m_centre; }
+
+    // The login has reached the job centre.
+    void jobCentreRequested();
+    void configurationApplied();
+    void refreshWanted();
+
+private:
+    jobrecord::Services m_services;
+    JobCentre* m_centre = nullptr;
+};
+
+} // namespace joblist
