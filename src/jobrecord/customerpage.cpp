@@ -1,0 +1,272 @@
+#include "jobrecord/customerpage.h"
+
+#include "state/loginconfig.h"
+#include "widgets/form.h"
+#include "widgets/theme.h"
+#include "widgets/uppercase.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jobrecord {
+
+using widgets::Field;
+using Kind = widgets::Field::Kind;
+
+namespace {
+
+QPushButton* toggle(QWidget* parent, const char* name, const QString& text, bool checked) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(text);
+    b->setCheckable(true);
+    b->setChecked(checked);
+    b->setAutoExclusive(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(widgets::theme::touchTarget);
+    return b;
+}
+
+QFrame* card(QWidget* parent, const QString& title) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setProperty("card", true);
+    f->setStyleSheet(
+        QStringLiteral("QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }")
+            .arg(widgets::theme::panel.name(), widgets::theme::border.name())
+            .arg(widgets::theme::radius));
+    auto* layout = new QVBoxLayout(f);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+    auto* heading = new QLabel(title, f);
+    heading->setFont(widgets::theme::font(widgets::theme::titlePx, QFont::DemiBold));
+    heading->setStyleSheet(QStringLiteral("border: none; padding: 4px 8px;"));
+    layout->addWidget(heading);
+    return f;
+}
+
+QPlainTextEdit* noteArea(QWidget* parent, const char* name, const QString& accessible) {
+    auto* note = new QPlainTextEdit(parent);
+    note->setObjectName(QString::fromLatin1(name));
+    note->setAccessibleName(accessible);
+    note->setTabChangesFocus(true);
+    note->setMinimumHeight(120);
+    note->hide();
+    return note;
+}
+
+void setText(widgets::Form* form, const QString& name, const QString& value) {
+    form->setValue(name, value);
+}
+
+} // namespace
+
+CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("customerPage"));
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(12);
+
+    QFrame* customer = card(this, tr("Customer"));
+    customerCont = new widgets::Form(customer, QStringLiteral("customerCont"),
+                                     {{QStringLiteral("ipCustomer"), tr("Customer"), QStringLiteral("customerid"),
+                                       Kind::Text, true, QStringLiteral("customer_lbl")},
+                                      {QStringLiteral("ipCompany"), tr("Company"), QStringLiteral("company"),
+                                       Kind::Text, true, QStringLiteral("company_lbl")},
+                                      {QStringLiteral("ipPhone"), tr("Phone"), QStringLiteral("phone"), Kind::Text,
+                                       true, QStringLiteral("phone_lbl")}},
+                                     1);
+    customer->layout()->addWidget(customerCont);
+    auto* customerToggles = new QHBoxLayout;
+    customerToggles->setContentsMargins(16, 0, 16, 0);
+    address_lbl = toggle(customer, "address_lbl", tr("Address"), true);
+    notes_lbl = toggle(customer, "notes_lbl", tr("Notes"), false);
+    customerToggles->addWidget(address_lbl);
+    customerToggles->addWidget(notes_lbl);
+    customerToggles->addStretch();
+    static_cast<QVBoxLayout*>(customer->layout())->addLayout(customerToggles);
+    textArea1 = new widgets::Form(customer, QStringLiteral("textArea1"),
+                                  {{QStringLiteral("billing"), tr("Address"), {}, Kind::Memo, true}}, 1);
+    customer->layout()->addWidget(textArea1);
+    textAreaNote = noteArea(customer, "textAreaNote", tr("Customer notes"));
+    customer->layout()->addWidget(textAreaNote);
+    static_cast<QVBoxLayout*>(customer->layout())->addStretch();
+    hidecusandsite = new QLabel(tr("The customer of this job is fixed"), customer);
+    hidecusandsite->setObjectName(QStringLiteral("hidecusandsite"));
+    hidecusandsite->setProperty("muted", true);
+    hidecusandsite->hide();
+    customer->layout()->addWidget(hidecusandsite);
+    columns->addWidget(customer, 1);
+
+    QFrame* site = card(this, tr("Site"));
+    siteContainer =
+        new widgets::Form(site, QStringLiteral("siteContainer"),
+                          {{QStringLiteral("ipSiteId"), tr("Site"), QStringLiteral("siteid"), Kind::Text, true,
+                            QStringLiteral("siteid_lbl")},
+                           {QStringLiteral("ipContact2"), tr("Contact"), QStringLiteral("contact"), Kind::Text, true,
+                            QStringLiteral("sitecontact_lbl")},
+                           {QStringLiteral("ipMobile"), tr("Mobile"), QStringLiteral("mobile"), Kind::Text, true,
+                            QStringLiteral("mobile_lbl")},
+                           {QStringLiteral("ipWPhone"), tr("Work Phone"), QStringLiteral("workphone"), Kind::Text, true,
+                            QStringLiteral("workp_lbl")},
+                           {QStringLiteral("ipEmail"), tr("Email"), QStringLiteral("email"), Kind::Text, true}},
+                          1);
+    site->layout()->addWidget(siteContainer);
+    auto* siteToggles = new QHBoxLayout;
+    siteToggles->setContentsMargins(16, 0, 16, 0);
+    address_site_lbl = toggle(site, "address_site_lbl", tr("Site Address"), true);
+    sitenotes_lbl = toggle(site, "sitenotes_lbl", tr("Site Notes"), false);
+    siteToggles->addWidget(address_site_lbl);
+    siteToggles->addWidget(sitenotes_lbl);
+    siteToggles->addStretch();
+    static_cast<QVBoxLayout*>(site->layout())->addLayout(siteToggles);
+    textArea2 = new widgets::Form(
+        site, QStringLiteral("textArea2"),
+        {{QStringLiteral("siteCompany"), tr("Company"), QStringLiteral("siteCompany"), Kind::ReadOnly, false},
+         {QStringLiteral("billing"), tr("Address"), QStringLiteral("billing"), Kind::Memo, true},
+         {QStringLiteral("siteSub"), tr("Suburb"), QStringLiteral("sitesub"), Kind::Text, true,
+          QStringLiteral("suburb_site_label")},
+         {QStringLiteral("siteState"), tr("State"), QStringLiteral("sitestate"), Kind::Text, true,
+          QStringLiteral("state_site_label")},
+         {QStringLiteral("sPCode"), tr("Postcode"), QStringLiteral("sitepcode"), Kind::Text, true,
+          QStringLiteral("pcode_site_label")},
+         {QStringLiteral("ipEmail"), tr("Map Ref"), QStringLiteral("map_ref"), Kind::Text, true,
+          QStringLiteral("mapref_label")}},
+        1);
+    site->layout()->addWidget(textArea2);
+    textAreaNote2 = noteArea(site, "textAreaNote2", tr("Site notes"));
+    site->layout()->addWidget(textAreaNote2);
+    static_cast<QVBoxLayout*>(site->layout())->addStretch();
+    hidecusandsite1 = new QLabel(tr("The site of this job is fixed"), site);
+    hidecusandsite1->setObjectName(QStringLiteral("hidecusandsite1"));
+    hidecusandsite1->setProperty("muted", true);
+    hidecusandsite1->hide();
+    site->layout()->addWidget(hidecusandsite1);
+    columns->addWidget(site, 1);
+
+    connect(address_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(false); });
+    connect(notes_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(true); });
+    connect(address_site_lbl, &QPushButton::clicked, this, [this] { showSiteNotes(false); });
+    connect(sitenotes_lbl, &QPushButton::clicked, this, [this] { showSiteNotes(true); });
+    for (widgets::Form* form : {customerCont, textArea1, siteContainer, textArea2})
+        connect(form, &widgets::Form::edited, this, &CustomerPage::edited);
+    for (QPlainTextEdit* note : {textAreaNote, textAreaNote2}) {
+        connect(note, &QPlainTextEdit::textChanged, this, [this, note] {
+            if (note == textAreaNote)
+                custChange_Flag = true;
+            Q_EMIT edited();
+        });
+    }
+    widgets::toUpperCaseField(customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer")),
+                              widgets::UpperCase::WhileTyping);
+    auto* siteId = siteContainer->controlAs<QLineEdit>(QStringLiteral("ipSiteId"));
+    widgets::toUpperCaseField(siteId, widgets::UpperCase::WhileTyping);
+    connect(siteId, &QLineEdit::textChanged, this, &CustomerPage::toUpperCaseSite);
+}
+
+void CustomerPage::showCustomerNotes(bool notes) {
+    address_lbl->setChecked(!notes);
+    notes_lbl->setChecked(notes);
+    textArea1->setVisible(!notes);
+    textAreaNote->setVisible(notes);
+}
+
+void CustomerPage::showSiteNotes(bool notes) {
+    // The site's pair swaps the texts only; the marks stay as they are.
+    textArea2->setVisible(!notes);
+    textAreaNote2->setVisible(notes);
+    address_site_lbl->setChecked(true);
+}
+
+void CustomerPage::toUpperCaseSite() {
+    const bool named = !siteContainer->value(QStringLiteral("ipSiteId")).isEmpty();
+    textArea2->setLocked(QStringLiteral("billing"), named);
+    textArea2->control(QStringLiteral("billing"))->setProperty("covered", named);
+}
+
+JobContext CustomerPage::DisplayRowDetails(const core::Row& row, bool online, const QString& siteCompany) {
+    JobContext c;
+    c.myCusId = row.value(u"customerid");
+    c.BillCust = row.value(u"billcust");
+    c.myPriority = row.value(u"priority");
+    c.myTaxCode = row.value(u"taxcode");
+    c.mytaxrate = row.value(u"taxrate");
+    c.accepted = row.value(u"accepted");
+    c.myStage = row.value(u"stage").toInt();
+    c.myVar = row.value(u"varno").toInt();
+
+    customerCont->load(row);
+    setText(textArea1, QStringLiteral("billing"),
+            row.value(u"address") + QStringLiteral("  ") + row.value(u"city") + QStringLiteral("  ") +
+                row.value(u"state") + QStringLiteral("  ") + row.value(u"postalcode"));
+    {
+        const QSignalBlocker quiet(textAreaNote);
+        textAreaNote->setPlainText(online ? row.value(u"custnote") : row.value(u"note"));
+    }
+    siteContainer->load(row);
+    core::Row site = row;
+    site.set(QStringLiteral("siteCompany"), online ? row.value(u"orgnamesite") : siteCompany);
+    textArea2->load(site);
+    {
+        const QSignalBlocker quiet(textAreaNote2);
+        textAreaNote2->setPlainText(row.value(u"sitenote"));
+    }
+    custChange_Flag = false;
+    showCustomerNotes(false);
+    toUpperCaseSite();
+    lockCustomerAndSite();
+    return c;
+}
+
+void CustomerPage::applyCaptions(const QStringList& captions) {
+    customerCont->applyCaptions(
+        {QStringLiteral("customer_lbl"), QStringLiteral("company_lbl"), QStringLiteral("phone_lbl")}, captions);
+    const auto caption = [&](int i, QPushButton* b) {
+        if (i < captions.size())
+            b->setText(captions[i]);
+    };
+    caption(3, address_lbl);
+    caption(5, notes_lbl);
+    caption(11, address_site_lbl);
+    caption(16, sitenotes_lbl);
+    siteContainer->applyCaptions({QStringLiteral("siteid_lbl"), QStringLiteral("sitecontact_lbl"),
+                                  QStringLiteral("mobile_lbl"), QStringLiteral("workp_lbl")},
+                                 captions.mid(7, 4));
+    textArea2->applyCaptions({QStringLiteral("suburb_site_label"), QStringLiteral("state_site_label"),
+                              QStringLiteral("pcode_site_label"), QStringLiteral("mapref_label")},
+                             captions.mid(12, 4));
+}
+
+void CustomerPage::applyConfiguration(const state::LoginConfig& config, bool online) {
+    m_lockCustomerAndSite = state::on(config.Hide_Cost_Site);
+    const bool hideNotes = config.HideCustomerNotes == u"true";
+    notes_lbl->setVisible(!hideNotes);
+    if (hideNotes)
+        showCustomerNotes(false);
+    textAreaNote2->setReadOnly(config.SiteNotesRO == u"true");
+    // The customer note is kept only on the server: offline there is nowhere to keep a change.
+    textAreaNote->setReadOnly(!online);
+    lockCustomerAndSite();
+}
+
+void CustomerPage::lockCustomerAndSite() {
+    const bool customer = m_lockCustomerAndSite && !customerCont->value(QStringLiteral("ipCustomer")).isEmpty();
+    const bool site = m_lockCustomerAndSite && !siteContainer->value(QStringLiteral("ipSiteId")).isEmpty();
+    hidecusandsite->setVisible(customer);
+    hidecusandsite1->setVisible(site);
+    for (const char* name : {"ipCustomer", "ipCompany", "ipPhone"})
+        customerCont->setLocked(QString::fromLatin1(name), customer);
+    textArea1->setLocked(QStringLiteral("billing"), customer);
+    for (const char* name : {"ipSiteId", "ipContact2", "ipMobile", "ipWPhone", "ipEmail"})
+        siteContainer->setLocked(QString::fromLatin1(name), site);
+    if (site)
+        textArea2->setLocked(QStringLiteral("billing"), true);
+}
+
+} // namespace jobrecord

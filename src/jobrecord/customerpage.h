@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/row.h"
+#include "jobrecord/package.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace state {
+struct LoginConfig;
+}
+namespace widgets {
+class Form;
+}
+
+namespace jobrecord {
+
+// The Customer tab: the job's customer beside its site, each with its address or its notes.
+class CustomerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerPage(QWidget* parent);
+
+    widgets::Form* customerCont = nullptr; // customer id, company, phone
+    widgets::Form* textArea1 = nullptr;    // the customer's address
+    QPlainTextEdit* textAreaNote = nullptr;
+    widgets::Form* siteContainer = nullptr; // site id, contact, phones, mail
+    widgets::Form* textArea2 = nullptr;     // the site's address, company, suburb, state, code, map reference
+    QPlainTextEdit* textAreaNote2 = nullptr;
+    QPushButton* address_lbl = nullptr;
+    QPushButton* notes_lbl = nullptr;
+    QPushButton* address_site_lbl = nullptr;
+    QPushButton* sitenotes_lbl = nullptr;
+    QWidget* hidecusandsite = nullptr;  // locks the customer when the configuration says so
+    QWidget* hidecusandsite1 = nullptr; // ... and the site
+
+    // Shows the job row and returns the context it gives the other tabs. siteCompany is the site's
+    // company as the package names it (the local look-up offline).
+    JobContext DisplayRowDetails(const core::Row& row, bool online, const QString& siteCompany);
+    // The server's captions of the tab, in the order of its labels.
+    void applyCaptions(const QStringList& captions);
+    // The configuration's locks and read-only notes.
+    void applyConfiguration(const state::LoginConfig& config, bool online);
+    // The site address can be changed only while no site is named.
+    void toUpperCaseSite();
+
+    // The customer note was edited by the user since it was last sent.
+    bool custChange_Flag = false;
+
+Q_SIGNALS:
+    // The user changed a field of the tab.
+    void edited();
+
+private:
+    void showCustomerNotes(bool notes);
+    void showSiteNotes(bool notes);
+    void lockCustomerAndSite();
+
+    bool m_lockCustomerAndSite = false;
+};
+
+} // namespace jobrecord
