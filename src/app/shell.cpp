@@ -356,7 +356,8 @@ void Shell::makeJobScreens() {
                                        [this] { addButtonShowTab(); },
                                        [this] { nonGridTabButton(); },
                                        [this] { gridTabButton(); },
-                                       [this] { return m_screens.HeaderMc->saveBtn->isVisible(); }};
+                                       [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
+                                       [this] { showListView(); }};
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,
@@ -365,6 +366,7 @@ void Shell::makeJobScreens() {
     connect(this, &Shell::jobCentreRequested, m_jobScreens, &joblist::JobScreens::jobCentreRequested);
     connect(this, &Shell::configurationApplied, m_jobScreens, &joblist::JobScreens::configurationApplied);
     connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
+    connect(this, &Shell::listShown, m_jobScreens, &joblist::JobScreens::listShown);
 }
 
 void Shell::ShowSettingScreen() {

@@ -218,6 +218,9 @@ void JobCentre::getGroup() {
     if (!m_firstPass)
         return;
     m_firstPass = false;
+    requestLayout(
+        QStringLiteral("Job Centre.txt"), [this](const Layout& layout) { setCompactLayout(layout); },
+        QStringLiteral("ConfigCompactFileGet"));
     requestLayout(QStringLiteral("Task.txt"), [this](const Layout& layout) {
         m_taskLayout = layout;
         if (module() == Module::Tasks)
@@ -236,10 +239,23 @@ void JobCentre::readStoredLayouts() {
     m_jobLayout = readLayout(dbLayer::layoutRows(u"Job Centre.txt", stored));
     m_taskLayout = readLayout(dbLayer::layoutRows(u"Task.txt", stored));
     m_assignmentLayout = readLayout(dbLayer::layoutRows(u"Assignment.txt", stored));
+    m_compactLayout = readLayout(dbLayer::layoutRows(u"CJob Centre.txt", stored));
 }
 
-void JobCentre::requestLayout(const QString& fileName, std::function<void(const Layout&)> then) {
-    auto* call = new remote::webService(m_s.remote, QStringLiteral("ConfigListFileGet"), {fileName}, this);
+void JobCentre::setCompactLayout(const Layout& layout) {
+    m_compactLayout = layout;
+    if (m_model.rowCount() == 0 || (m_built != Module::Jobs && m_built != Module::Quotes))
+        return;
+    const QString selected = m_grid->currentKey();
+    core::Rows rows = m_model.rows();
+    writeCompactText(rows, m_compactLayout, allJobs());
+    m_model.setRows(std::move(rows));
+    m_grid->selectKey(selected);
+}
+
+void JobCentre::requestLayout(const QString& fileName, std::function<void(const Layout&)> then,
+                              const QString& operation) {
+    auto* call = new remote::webService(m_s.remote, operation, {fileName}, this);
     connect(call, &remote::webService::onDataLoad, this, [call, then] { then(readLayout(call->output())); });
 }
 
@@ -312,7 +328,7 @@ void JobCentre::GoApplyJsFilter(bool fromStaffCombo) {
     }
 }
 
-void JobCentre::arrangeHeader(Module m) {
+void JobCentre::arrangeFilters(Module m) {
     auto& h = m_s.header;
     const bool jobs = m == Module::Jobs;
     const bool datesShown = jobs || m == Module::Quotes;
@@ -324,6 +340,11 @@ void JobCentre::arrangeHeader(Module m) {
     h.sele->setVisible(datesShown);
     h.todaysOnly->setVisible(!datesShown);
     h.incompletedOnly->setVisible(!datesShown);
+}
+
+void JobCentre::arrangeHeader(Module m) {
+    auto& h = m_s.header;
+    arrangeFilters(m);
     QList<QPushButton*> buttons = {h.viewBtn};
     if (m == Module::Assignments) {
         if (!h.InventoryCB->isHidden())
@@ -396,7 +417,7 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
         sortRows(rows, m_sortField, m_sortDescending);
     finalOrder(rows);
     if (shown == Module::Jobs || shown == Module::Quotes) {
-        writeCompactText(rows, m_jobLayout, allJobs());
+        writeCompactText(rows, m_compactLayout, allJobs());
         m_searchIndex.clear();
         m_searchIndex.reserve(rows.size());
         for (const core::Row& r : rows)
@@ -420,7 +441,9 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     m_grid->fitColumns();
     changeMainGrid();
     m_s.preloader.hide();
-    Q_EMIT listBuilt();
+    const bool refreshed = m_refreshing;
+    m_refreshing = false;
+    Q_EMIT listBuilt(refreshed);
 }
 
 void JobCentre::changeMainGrid() {
@@ -551,8 +574,21 @@ void JobCentre::jobSearch() {
     h.noSearchF->show();
 }
 
+void JobCentre::listShown() {
+    auto& h = m_s.header;
+    m_recordOpen = false;
+    arrangeFilters(module());
+    h.InventoryCB->show();
+    if (m_s.session.MyEType == u"SUPERVISOR")
+        h.myGrpStaffCB->show();
+    h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
+    if (QWidget* focused = m_grid->table())
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 void JobCentre::refresh() {
     m_lastClicked.clear();
+    m_refreshing = true;
     switch (module()) {
     case Module::Jobs:
     case Module::Quotes:

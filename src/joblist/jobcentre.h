@@ -65,6 +65,8 @@ public:
     widgets::RowsModel& model() { return m_model; }
     widgets::Grid* grid() const { return m_grid; }
     const Layout& jobLayout() const { return m_jobLayout; }
+    // The layout of the open record's compact list of jobs.
+    const Layout& compactLayout() const { return m_compactLayout; }
     // The filter reads "All Jobs", or nothing yet.
     bool allJobs() const;
 
@@ -74,6 +76,8 @@ public:
     void jobSearch();
     // The record screen is open: the search works on its compact list.
     void setRecordOpen(bool open) { m_recordOpen = open; }
+    // The list screen is shown again: its filters come back as the module has them.
+    void listShown();
 
 Q_SIGNALS:
     // A job, stage, variation or quote row is to be opened; accepted is the flag of its own row.
@@ -82,21 +86,24 @@ Q_SIGNALS:
     void recordSearched(const QString& rowKey);
     void assignmentOpenRequested(const QString& seq, const QString& jobNo);
     void taskOpenRequested(const QString& seq, const QString& jobNo);
-    // The list was rebuilt from a new answer.
-    void listBuilt();
+    // The list was rebuilt from a new answer; refreshed when Refresh asked for it.
+    void listBuilt(bool refreshed);
 
 private:
     void build();
     void wire();
     void staffCombo();
     void readStoredLayouts();
-    void requestLayout(const QString& fileName, std::function<void(const Layout&)> then);
+    void setCompactLayout(const Layout& layout);
+    void requestLayout(const QString& fileName, std::function<void(const Layout&)> then,
+                       const QString& operation = QStringLiteral("ConfigListFileGet"));
     void requestList(const QString& jobStatus, const QString& dateKey, const QString& staff, const QString& kind,
                      bool todayOnly, bool incompleteOnly, const QString& pickedDayFirst, const QString& asset = {},
                      const QString& serial = {});
     void DataGridVisibleColumns();
     void DisplayDataGrid(Module shown, core::Rows rows);
     void arrangeHeader(Module shown);
+    void arrangeFilters(Module shown);
     void changeMainGrid();
     void headerClicked(int column);
     void openKey(const QString& key);
@@ -112,6 +119,7 @@ private:
     Layout m_jobLayout;
     Layout m_taskLayout;
     Layout m_assignmentLayout;
+    Layout m_compactLayout;
     FilterKeys m_keys;
     Module m_built = Module::Jobs;
     QList<QPair<QString, QString>> m_searchIndex; // job number, row key: sorted by number as text, descending
@@ -126,6 +134,7 @@ private:
     bool m_byDate = false;
     bool m_opening = false;
     bool m_recordOpen = false;
+    bool m_refreshing = false;
 };
 
 } // namespace joblist

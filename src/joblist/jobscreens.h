@@ -1,6 +1,7 @@
 #pragma once
 
 #include "joblist/jobcentre.h"
+#include "joblist/recordview.h"
 #include "jobrecord/services.h"
 
 #include <QObject>
@@ -19,15 +20,18 @@ public:
     ~JobScreens() override;
 
     JobCentre& centre() { return *m_centre; }
+    RecordView& record() { return *m_record; }
 
     // The login has reached the job centre.
     void jobCentreRequested();
     void configurationApplied();
     void refreshWanted();
+    void listShown();
 
 private:
     jobrecord::Services m_services;
     JobCentre* m_centre = nullptr;
+    RecordView* m_record = nullptr;
 };
 
 } // namespace joblist

@@ -34,7 +34,8 @@ struct Services {
     std::function<void()> startEdit;
     std::function<void()> nonGridButtons;
     std::function<void()> gridButtons;
-    std::function<bool()> editing; // an edit is under way (Save is shown)
+    std::function<bool()> editing;      // an edit is under way (Save is shown)
+    std::function<void()> showListView; // the header's List: back to the list screen
 };
 
 } // namespace jobrecord

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "joblist/jobcentre.h"
+#include "jobrecord/package.h"
+#include "jobrecord/services.h"
+#include "records/jobkey.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+namespace jobrecord {
+class JobFrame;
+}
+namespace widgets {
+class Grid;
+}
+namespace remote {
+class webService;
+}
+
+namespace joblist {
+
+// The opened job, stage, variation or quote: the compact list of the job centre's rows beside the record
+// panel, and the one step that every change of the open record takes: the server's record moves to it,
+// its package is fetched (or read locally), the covers are set, every tab is refilled and the tab
+// shown is opened again. An answer that belongs to a record no longer open is dropped.
+class RecordView : public QObject {
+    Q_OBJECT
+public:
+    using Loader = std::function<void(const jobrecord::JobPackage&)>;
+
+    RecordView(jobrecord::Services& services, ListScreens screens, JobCentre& centre, QObject* parent = nullptr);
+    ~RecordView() override;
+
+    jobrecord::JobFrame& frame() { return *m_frame; }
+    widgets::Grid* smallGrid() const { return m_smallGrid; }
+    const jobrecord::JobPackage& package() const { return m_package; }
+    const jobrecord::JobContext& context() const { return m_context; }
+    const records::JobKey& openKey() const { return m_key; }
+    // A record is on screen.
+    bool isOpen() const { return m_open; }
+
+    // Opens a row of the list: the record screen comes up and the record loads.
+    void open(const records::JobKey& key, const QString& accepted);
+    // Reloads the open record's tab for the compact list's record (or the one a search found).
+    void loadSelectedTabData(const QString& rowKey = {});
+    // Fetches the job row alone again, as a save of the job's own fields asks.
+    void GetJobData_main();
+    // After a successful save: the saved values of the Customer or Job tab go into the list's row.
+    void invalidateArr();
+    // Leaves the record for the list.
+    void gotoJSList();
+    // The list screen is shown again.
+    void listShown();
+
+    // A later tab's loader: it fills its tab from each new package, after the Customer and Job tabs, in
+    // the order the loaders were added.
+    void addLoader(Loader loader) { m_loaders.append(std::move(loader)); }
+
+Q_SIGNALS:
+    // A package arrived and every tab was filled from it.
+    void packageLoaded(const jobrecord::JobPackage& package);
+
+private:
+    void build();
+    void switchTo(const records::JobKey& key, const QString& accepted);
+    void seek(const records::JobKey& key);
+    void requestReports(const records::JobKey& key);
+    void GetJobData(const records::JobKey& key);
+    void readLocalPackage(const records::JobKey& key);
+    void GetJobData_Record(const QString& answer, quint64 generation);
+    void fillTabs();
+    void decideLock(const QString& accepted);
+    void showRecordNumbers(const core::Row& row);
+    void selectQuietly(const QString& rowKey);
+    void listRebuilt(bool refreshed);
+    void setupCusAccount(const QString& status);
+
+    jobrecord::Services& m_s;
+    ListScreens m_screens;
+    JobCentre& m_centre;
+    jobrecord::JobFrame* m_frame = nullptr;
+    widgets::Grid* m_smallGrid = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_name = nullptr;
+    jobrecord::JobPackage m_package;
+    jobrecord::JobContext m_context;
+    records::JobKey m_key;
+    QList<Loader> m_loaders;
+    QPointer<remote::webService> m_packageCall;
+    QPointer<remote::webService> m_reportCall;
+    quint64 m_generation = 0;
+    bool m_open = false;
+    bool m_selecting = false;
+};
+
+} // namespace joblist
