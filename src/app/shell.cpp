@@ -367,6 +367,7 @@ void Shell::makeJobScreens() {
     connect(this, &Shell::configurationApplied, m_jobScreens, &joblist::JobScreens::configurationApplied);
     connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
     connect(this, &Shell::listShown, m_jobScreens, &joblist::JobScreens::listShown);
+    connect(this, &Shell::captionsApplied, m_jobScreens, &joblist::JobScreens::captionsApplied);
 }
 
 void Shell::ShowSettingScreen() {

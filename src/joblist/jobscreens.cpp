@@ -22,6 +22,10 @@ void JobScreens::configurationApplied() {
     m_record->frame().applyConfiguration();
 }
 
+void JobScreens::captionsApplied() {
+    m_record->applyCaptions();
+}
+
 void JobScreens::listShown() {
     m_record->listShown();
 }

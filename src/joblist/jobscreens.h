@@ -27,6 +27,7 @@ public:
     void configurationApplied();
     void refreshWanted();
     void listShown();
+    void captionsApplied();
 
 private:
     jobrecord::Services m_services;

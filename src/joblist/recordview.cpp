@@ -438,6 +438,15 @@ void RecordView::invalidateArr() {
     selectQuietly(key);
 }
 
+void RecordView::applyCaptions() {
+    const state::CaptionSets& sets = m_s.session.captions;
+    const QStringList job = sets.captions(state::CaptionSets::Job);
+    m_frame->job->applyCaptions(job);
+    m_frame->customer->applyCaptions(sets.captions(state::CaptionSets::Customer));
+    if (job.size() > 13)
+        m_title->setText(job[13] + QStringLiteral(" :"));
+}
+
 void RecordView::gotoJSList() {
     m_open = false;
     m_generation++;

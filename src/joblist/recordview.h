@@ -55,6 +55,8 @@ public:
     void gotoJSList();
     // The list screen is shown again.
     void listShown();
+    // The server's words for the Customer and Job tabs and the record's title.
+    void applyCaptions();
 
     // A later tab's loader: it fills its tab from each new package, after the Customer and Job tabs, in
     // the order the loaders were added.

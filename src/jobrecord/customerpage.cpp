@@ -25,6 +25,7 @@ QPushButton* toggle(QWidget* parent, const char* name, const QString& text, bool
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(text);
     b->setCheckable(true);
+    b->setProperty("segment", true);
     b->setChecked(checked);
     b->setAutoExclusive(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -128,8 +129,8 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     static_cast<QVBoxLayout*>(site->layout())->addLayout(siteToggles);
     textArea2 = new widgets::Form(
         site, QStringLiteral("textArea2"),
-        {{QStringLiteral("siteCompany"), tr("Company"), QStringLiteral("siteCompany"), Kind::ReadOnly, false},
-         {QStringLiteral("billing"), tr("Address"), QStringLiteral("billing"), Kind::Memo, true},
+        {{QStringLiteral("siteCompany"), tr("Company"), QStringLiteral("siteCompany"), Kind::ReadOnly, false, {}, 2},
+         {QStringLiteral("billing"), tr("Address"), QStringLiteral("billing"), Kind::Memo, true, {}, 2},
          {QStringLiteral("siteSub"), tr("Suburb"), QStringLiteral("sitesub"), Kind::Text, true,
           QStringLiteral("suburb_site_label")},
          {QStringLiteral("siteState"), tr("State"), QStringLiteral("sitestate"), Kind::Text, true,
@@ -138,7 +139,7 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
           QStringLiteral("pcode_site_label")},
          {QStringLiteral("ipEmail"), tr("Map Ref"), QStringLiteral("map_ref"), Kind::Text, true,
           QStringLiteral("mapref_label")}},
-        1);
+        2);
     site->layout()->addWidget(textArea2);
     textAreaNote2 = noteArea(site, "textAreaNote2", tr("Site notes"));
     site->layout()->addWidget(textAreaNote2);

@@ -6,8 +6,11 @@
 #include "state/session.h"
 #include "widgets/tabgroup.h"
 
+#include "widgets/theme.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace jobrecord {
@@ -55,16 +58,27 @@ QLabel* lockNote(QWidget* parent, const char* name, const QString& text) {
     return l;
 }
 
+// A tab's page scrolls when the window is smaller than the page, and stretches when it is larger.
 void fill(QWidget* container, QWidget* page) {
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    auto* scroll = new QScrollArea(container);
+    scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    layout->addWidget(scroll);
 }
 
 } // namespace
 
 JobFrame::JobFrame(QWidget* parent, Services& services) : QWidget(parent), m_s(services) {
     setObjectName(QStringLiteral("jobCenterDetails"));
+    // Page and address switches show which one is chosen.
+    setStyleSheet(QStringLiteral("QPushButton[segment=\"true\"]:checked { background: %1; color: %2; border: 1px "
+                                 "solid %2; font-weight: 600; }")
+                      .arg(widgets::theme::accentSoft.name(), widgets::theme::accent.name()));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -33,6 +33,7 @@ QPushButton* pageButton(QWidget* parent, const char* name, const QString& text) 
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(text);
     b->setCheckable(true);
+    b->setProperty("segment", true);
     b->setAutoExclusive(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(widgets::theme::touchTarget);

@@ -9,6 +9,7 @@
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -19,6 +20,12 @@
 using testsupport::Driver;
 
 namespace {
+// The window as the user sees it once its layouts have settled.
+void shot(const Driver& d, const QString& name) {
+    QCoreApplication::sendPostedEvents();
+    d.screenshot(name);
+}
+
 struct Scenario : ::testing::Test {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -31,7 +38,7 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
     EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
-    d.screenshot(QStringLiteral("joblist-online"));
+    shot(d, QStringLiteral("joblist-online"));
 
     const QString key = centre.grid()->currentKey();
     ASSERT_TRUE(key.endsWith(u"/0/0"));
@@ -42,14 +49,14 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     joblist::RecordView& record = d.shell().jobScreens().record();
     EXPECT_EQ(record.package().key.job.value, job.toLongLong());
     EXPECT_FALSE(record.frame().customer->customerCont->value(QStringLiteral("ipCompany")).isEmpty());
-    d.screenshot(QStringLiteral("record-customer"));
+    shot(d, QStringLiteral("record-customer"));
 
     record.frame().jobTabs->button(1)->click();
     EXPECT_EQ(record.frame().innerTab(), QStringLiteral("Job"));
     EXPECT_FALSE(record.frame().job->detail1->value(QStringLiteral("jobName")).isEmpty());
-    d.screenshot(QStringLiteral("record-job"));
+    shot(d, QStringLiteral("record-job"));
     record.frame().job->d1->click();
-    d.screenshot(QStringLiteral("record-job-details"));
+    shot(d, QStringLiteral("record-job-details"));
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));

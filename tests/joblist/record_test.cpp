@@ -1,0 +1,169 @@
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/jobframe.h"
+#include "support/driver.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using testsupport::DemoBehaviour;
+using testsupport::Driver;
+
+namespace {
+
+// TECH1 logged in online with the job list on screen.
+struct OpenRecord : ::testing::Test {
+    Driver d;
+    joblist::JobCentre* centre = nullptr;
+    joblist::RecordView* record = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(d.server().started());
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+        centre = &d.shell().jobScreens().centre();
+        record = &d.shell().jobScreens().record();
+        ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }));
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    // The key of the first row that matches.
+    QString rowWhere(const std::function<bool(const core::Row&)>& match) const {
+        for (const core::Row& row : centre->model().rows())
+            if (match(row))
+                return row.value(u"Key");
+        return {};
+    }
+    QString jobRow(int skip = 0) const {
+        return rowWhere([&](const core::Row& r) { return r.value(u"Key").endsWith(u"/0/0") && skip-- == 0; });
+    }
+    void openRow(const QString& key) {
+        ASSERT_TRUE(centre->grid()->selectKey(key));
+        QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    }
+    bool shows(const QString& key) const {
+        return record->isOpen() && record->package().key.job.value == key.section(u'/', 0, 0).toLongLong() &&
+               !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty();
+    }
+    QString company(const QString& key) const { return centre->model().find(key)->value(u"Company"); }
+    void search(const QString& text) {
+        d.shell().screens().HeaderMc->searchjob->setText(text);
+        d.shell().screens().HeaderMc->searchBtn->click();
+    }
+};
+
+} // namespace
+
+TEST_F(OpenRecord, ALateListAnswerIsNotShownUnderAnotherModule) {
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    DemoBehaviour slow;
+    slow.delayMs = 700;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobCenterData"), slow));
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1); // Assignments, answered late
+    modules->setCurrentIndex(3);
+    Q_EMIT modules->activated(3); // Quotes, answered at once
+    ASSERT_TRUE(built.wait(5000));
+    ASSERT_GT(centre->model().rowCount(), 0);
+    built.clear();
+    EXPECT_FALSE(built.wait(1500)) << "the Assignments answer came after the Quotes question";
+    EXPECT_EQ(centre->module(), joblist::Module::Quotes);
+    for (const core::Row& row : centre->model().rows())
+        EXPECT_EQ(row.value(u"Quote"), QStringLiteral("true"));
+}
+
+TEST_F(OpenRecord, EveryChangeOfRecordLoadsItsOwnPackageAndALateOneIsDropped) {
+    const QString first = jobRow(0);
+    const QString second = jobRow(1);
+    ASSERT_FALSE(second.isEmpty());
+    DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), slow));
+    openRow(first);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetJobData")).size() == 1; }));
+    // The header search moves the open record while the first package is still under way.
+    search(second.section(u'/', 0, 0));
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(second); }));
+    const QString shown = company(second);
+    QSignalSpy loaded(record, &joblist::RecordView::packageLoaded);
+    EXPECT_FALSE(loaded.wait(1500)) << "the first record's package came after the second was asked for";
+    EXPECT_TRUE(shows(second));
+    EXPECT_EQ(record->frame().customer->customerCont->value(QStringLiteral("ipCompany")), shown);
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text(), second.section(u'/', 0, 0));
+    const auto calls = d.server().calls(QStringLiteral("GetJobData"));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].value(QStringLiteral("servcardId")), second.section(u'/', 0, 0));
+
+    // While the record is being edited, the search changes nothing.
+    d.shell().addButtonShowTab();
+    search(first.section(u'/', 0, 0));
+    EXPECT_TRUE(shows(second));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).size(), 2);
+}
+
+TEST_F(OpenRecord, RefreshStaysOnTheOpenJobWhenTheListNoLongerHoldsIt) {
+    const QString open = jobRow(0);
+    const QString other = jobRow(1);
+    openRow(open);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
+    DemoBehaviour without;
+    without.answer = QStringLiteral("<data/>xmlseprator<data/>xmlseprator<data><myres><servcardid>%1</servcardid>"
+                                    "<jobno>%1</jobno><accepted>true</accepted></myres></data>")
+                         .arg(other.section(u'/', 0, 0));
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobCenterData"), without));
+    const int before = int(d.server().calls(QStringLiteral("GetJobData")).size());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetJobData")).size() > before; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("servcardId")),
+              open.section(u'/', 0, 0));
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
+    EXPECT_EQ(centre->model().rowCount(), 1);
+}
+
+TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwnRow) {
+    const QString variation = rowWhere([](const core::Row& r) { return r.value(u"Var_Seq") != u"0"; });
+    ASSERT_FALSE(variation.isEmpty());
+    openRow(variation);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(variation); }));
+    const auto call = d.server().calls(QStringLiteral("GetJobData")).last();
+    EXPECT_EQ(call.value(QStringLiteral("varSeq")), variation.section(u'/', 2, 2));
+    EXPECT_EQ(call.value(QStringLiteral("stageSeq")), variation.section(u'/', 1, 1));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.varNum")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.stageNum")));
+    EXPECT_TRUE(record->frame().disAbleMc->isVisible());
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    const QString unaccepted = rowWhere(
+        [](const core::Row& r) { return r.value(u"Key").endsWith(u"/0/0") && r.value(u"Accepted") == u"false"; });
+    ASSERT_FALSE(unaccepted.isEmpty());
+    openRow(unaccepted);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(unaccepted); }));
+    EXPECT_TRUE(record->frame().disableTab->isVisible());
+    EXPECT_FALSE(record->frame().disAbleMc->isVisible());
+    EXPECT_EQ(record->frame().innerTab(), QStringLiteral("Customer"));
+}
+
+TEST_F(OpenRecord, AnAnswerWithoutAJobRowShowsItsTextAndReturnsToTheList) {
+    DemoBehaviour refused;
+    refused.answer = QStringLiteral("The job is locked by another user");
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), refused));
+    openRow(jobRow(0));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main_message")); }));
+    EXPECT_EQ(d.shell().screens().confirm_main_message->text(), QStringLiteral("The job is locked by another user"));
+    EXPECT_FALSE(record->isOpen());
+    EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
+}
