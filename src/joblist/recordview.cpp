@@ -317,8 +317,9 @@ void RecordView::showRecordNumbers(const core::Row& row) {
 }
 
 void RecordView::setupCusAccount(const QString& status) {
-    static const char* const colours[] = {"#004080", "#FF8000", "#FF0000", "#400040",
-                                          "#26B502", "#26B502", "#26B502", "#26B502"};
+    // Blue, orange, red, purple and green, each dark enough to read on the header.
+    static const char* const colours[] = {"#004080", "#A85400", "#C00000", "#400040",
+                                          "#1A7A00", "#1A7A00", "#1A7A00", "#1A7A00"};
     bool ok = false;
     const int n = status.toInt(&ok);
     // Any other status leaves the label as it is.

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
@@ -10,8 +11,11 @@
 #include "widgets/tabgroup.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -61,4 +65,51 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.jobNum")));
+}
+
+TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
+    // What a download would have left on the device.
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_NE(db, nullptr);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(
+        db->QOR_Insert_Query(
+              QStringLiteral("insert into ServCard (ServCardID, jobno, Quote, Accepted, StatusCode, EmployeeID, "
+                             "CustomerID, BillCust, Company, JobName, JobDate, jobdate1, date, SiteID, Contact, "
+                             "Servreques, ass_date) values (900, 900, 'false', 'true', 'OPEN', 'TECH1', 'C9', "
+                             "'C9', 'Offline Dairy', 'Milk cooler service', ?, ?, ?, 'C9', 'Ann Field', "
+                             "'Cooler trips out', ?)"),
+              {today + QStringLiteral("T09:30:00"), today, today + QStringLiteral("T08:00:00"),
+               today + QStringLiteral("T09:30:00")})
+            .ok());
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("insert into Customer (CustomerID, orgname, address, city, note, "
+                                                    "status) values ('C9', 'Offline Dairy', '1 Farm Road', 'Vale', "
+                                                    "'Dog on site', '5')"))
+                    .ok());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
+    ASSERT_TRUE(centre.grid()->selectKey(QStringLiteral("900/0/0")));
+    EXPECT_EQ(centre.model().find(QStringLiteral("900/0/0"))->value(u"Company"), QStringLiteral("Offline Dairy"));
+    shot(d, QStringLiteral("joblist-offline"));
+
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(record.isOpen()) << "offline the record opens at once";
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text(), QStringLiteral("900"));
+    EXPECT_EQ(record.frame().customer->customerCont->value(QStringLiteral("ipCompany")),
+              QStringLiteral("Offline Dairy"));
+    EXPECT_TRUE(record.frame().customer->textAreaNote->isReadOnly()) << "offline the customer note is kept nowhere";
+    EXPECT_EQ(record.frame().customer->textAreaNote->toPlainText(), QStringLiteral("Dog on site"));
+    EXPECT_TRUE(record.frame().jobTabs->button(6)->isHidden()) << "no hazard assessments offline";
+    shot(d, QStringLiteral("record-offline"));
+    EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobData")).isEmpty());
 }
