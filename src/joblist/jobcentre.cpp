@@ -76,6 +76,8 @@ void JobCentre::build() {
     m_grid = new widgets::Grid(m_screens.main_grid, &m_model, options);
     QTableView* table = m_grid->table();
     table->horizontalHeader()->setSectionsClickable(true);
+    // Column widths follow the first rows, so that a long list is not measured row by row.
+    table->horizontalHeader()->setResizeContentsPrecision(64);
     table->horizontalHeader()->setSortIndicatorShown(true);
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->horizontalHeader()->setStretchLastSection(true);

@@ -119,6 +119,43 @@ Source readSource(const core::Row& row) {
     return s;
 }
 
+// A date-time in the usual storage form, yyyy-mm-ddTHH:MM:SS with or without a zone, read once for the
+// several forms a list shows of it; any other text goes through the general formats.
+class Stamp {
+public:
+    explicit Stamp(const QString& text) : m_text(text) {
+        m_ok = text.size() >= 16 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':';
+    }
+    QString dayMonth() const { // 05-Mar
+        if (!m_ok)
+            return core::dateFormatminusYear(m_text);
+        return part(8, 2) + u'-' + core::monthName(part(5, 2).toInt());
+    }
+    QString listDate() const { // 05-Mar  09:07
+        if (m_text.isEmpty())
+            return {};
+        if (!m_ok)
+            return core::dateFormatminusYear(m_text) + core::timeFormat(m_text);
+        return dayMonth() + QStringLiteral("  ") + part(11, 5);
+    }
+    QString display() const { // 05-Mar-2024
+        if (!m_ok)
+            return core::dateFormat(m_text);
+        return dayMonth() + u'-' + part(0, 4);
+    }
+    QString sortKey() const { // 202403050907
+        if (!m_ok)
+            return core::dateFormatYYMMDDSort(m_text);
+        return part(0, 4) + part(5, 2) + part(8, 2) + part(11, 2) + part(14, 2);
+    }
+
+private:
+    QString part(qsizetype from, qsizetype length) const { return m_text.mid(from, length); }
+
+    const QString& m_text;
+    bool m_ok = false;
+};
+
 // The zone a next-assignment date may carry does not belong to its sort key.
 QString withoutZone(const QString& dateTime) {
     const qsizetype plus = dateTime.indexOf(u'+');
@@ -184,8 +221,9 @@ core::Row jobRow(const Source& s, const std::shared_ptr<const QStringList>& colu
     r.appendValue(s[sDept]);
     r.appendValue(s[sJobname]);
     r.appendValue(s[sServcardid]);
-    r.appendValue(s[sJobdate].isEmpty() ? QString()
-                                        : core::dateFormatminusYear(s[sJobdate]) + core::timeFormat(s[sJobdate]));
+    const Stamp jobDate(s[sJobdate]);
+    const Stamp received(s[sDate]);
+    r.appendValue(jobDate.listDate());
     r.appendValue(s[sCompany]);
     r.appendValue(s[sContact]);
     r.appendValue(s[sSitesub]);
@@ -196,9 +234,9 @@ core::Row jobRow(const Source& s, const std::shared_ptr<const QStringList>& colu
     r.appendValue(job ? s[sStatuscode] : s[sStatus]);
     r.appendValue(s[sEmployeeid]);
     r.appendValue(s[sJobtype]);
-    r.appendValue(core::dateFormat(s[sDate]));
-    r.appendValue(core::dateFormatYYMMDDSort(s[sDate]));
-    r.appendValue(core::dateFormatYYMMDDSort(s[sJobdate]));
+    r.appendValue(received.display());
+    r.appendValue(received.sortKey());
+    r.appendValue(jobDate.sortKey());
     r.appendValue(assDate.isEmpty() ? QString() : core::dateFormatminusEtime(assDate));
     r.appendValue(s[sJobno]);
     r.appendValue(foldWhiteSpace(s[sServreques]));
@@ -630,11 +668,30 @@ QString compactText(const core::Row& row, const Layout& compact, bool allJobs) {
 }
 
 void writeCompactText(core::Rows& rows, const Layout& compact, bool allJobs) {
-    const int column = rows.isEmpty() ? -1 : int(rows.first().columns().indexOf(field::compact));
+    if (rows.isEmpty())
+        return;
+    // Rows of one list share their columns: the fields of the cell are found once.
+    const QStringList& names = rows.first().columns();
+    const int column = int(names.indexOf(field::compact));
     if (column < 0)
         return;
-    for (core::Row& row : rows)
-        row.setValueAt(column, compactText(row, compact, allJobs));
+    QList<int> picks;
+    for (const LayoutEntry& entry : compact) {
+        const QString f = entry.shownInCompact() ? mapped(compactMapping, entry.name()) : QString();
+        if (!f.isEmpty())
+            picks.append(int(names.indexOf(f)));
+    }
+    if (allJobs)
+        picks << int(names.indexOf(field::stageNo)) << int(names.indexOf(field::varNo));
+    for (core::Row& row : rows) {
+        QString text;
+        for (int i = 0; i < picks.size(); ++i) {
+            if (i > 0)
+                text += u'\n';
+            text += row.valueAt(picks[i]);
+        }
+        row.setValueAt(column, text);
+    }
 }
 
 int compactLines(const Layout& compact) {
