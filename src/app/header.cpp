@@ -57,6 +57,9 @@ void Shell::addButtonShowTab() {
 }
 
 void Shell::showListView() {
+    // While a record is being edited, List does nothing: Save or Cancel ends the edit first.
+    if (!m_otherBtnB)
+        return;
     auto& h = *m_screens.HeaderMc;
     h.printbtn_pdf->hide();
     h.reportTypeCB->hide();
@@ -64,7 +67,7 @@ void Shell::showListView() {
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
     h.cus_account->clear();
-    if (m_otherBtnB) {
+    {
         m_screens.content->setCurrentWidget(m_screens.main_grid);
         h.InventoryCB->show();
         h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
@@ -118,8 +121,11 @@ void Shell::sessionOk() {
     m_screens.sessionWindow->hide();
     m_screens.HeaderMc->saveBtn->hide();
     m_screens.HeaderMc->cancelBtn->hide();
-    // The expiry empties the password, so that the next person at the device must type it again.
+    // The expiry empties the password, so that the next person at the device must type it again, and
+    // drops the answers still due to the last login attempt.
     m_screens.login_mc->password_txt->clear();
+    m_loginAttempt.reset();
+    m_expired = true;
     m_expiredLogin.start();
 }
 

@@ -33,8 +33,18 @@ void Shell::checkLogin() {
         offlineLogin();
 }
 
+void Shell::logInAs(const QString& user, const QString& password, bool online) {
+    LoginPanel& panel = *m_screens.login_mc;
+    panel.goOnline->setChecked(online);
+    panel.user_txt->setText(user);
+    panel.password_txt->setText(password);
+    checkLogin();
+}
+
 void Shell::onlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (QWidget* focused = panel.focusWidget())
         focused->clearFocus();
     panel.hideError();
@@ -119,7 +129,11 @@ void Shell::errorLoginOccured() {
 }
 
 void Shell::DisplayError(const QString& fault) {
-    m_screens.login_mc->showError(fault);
+    // After login the panel is hidden: a fault of the login client then goes to the message box.
+    if (m_screens.login_mc->isVisible())
+        m_screens.login_mc->showError(fault);
+    else
+        m_screens.confirm_main_message->ask(fault);
     loginFailed();
 }
 
@@ -156,7 +170,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_screens.HeaderMc->synBase->hide();
     m_screens.HeaderMc->synBack->hide();
     m_offline.saveModeOnly();
-    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, this,
+    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
                       [this](bool answered, const QString& text) {
                           if (answered)
                               supportFilesStored(text);
@@ -180,8 +194,19 @@ void Shell::applyCaptions() {
     Q_EMIT captionsApplied();
 }
 
+bool Shell::freshSessionNeeded() {
+    // After an expiry the session's state is kept for the same user only; anybody else starts afresh.
+    const LoginPanel& panel = *m_screens.login_mc;
+    if (!m_expired || panel.user_txt->text() == m_session.varUserNam)
+        return false;
+    Q_EMIT freshLoginWanted(panel.user_txt->text(), panel.password_txt->text(), panel.goOnline->isChecked());
+    return true;
+}
+
 void Shell::offlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (!m_offline.exists()) {
         panel.showError(invalidOffline);
         return;

@@ -74,6 +74,8 @@ public:
 
     // The login panel's Enter: the online or the offline branch by the go-online box.
     void checkLogin();
+    // Fills the login panel and presses Enter, for a login carried over from an expired session.
+    void logInAs(const QString& user, const QString& password, bool online);
     // Answers of the online login.
     void DisplayResult(const QString& answer);
     void DisplayError(const QString& fault);
@@ -109,6 +111,8 @@ Q_SIGNALS:
     void offlineSessionStarting();
     // The list is on screen again; the job centre refreshes or reloads it as its state says.
     void listShown();
+    // After an expiry another user logs in: the controller starts a fresh session and logs them in there.
+    void freshLoginWanted(const QString& user, const QString& password, bool online);
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
@@ -143,6 +147,7 @@ private:
     void startPositionReports();
     void InsertEmployetoPDA();
     void showJobCentre();
+    bool freshSessionNeeded();
     void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
@@ -173,6 +178,7 @@ private:
     bool m_refpos = false;
     bool m_silentLogin = false;
     bool m_offlineSessionHandled = false;
+    bool m_expired = false;
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;
 };

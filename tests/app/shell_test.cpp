@@ -63,6 +63,14 @@ public:
             login_.result(text);
     }
     void sendDetached(const QString&, const QString& operation) override { log->append(operation); }
+    // Hands a synchronisation call its answer, as the real proxy does: only while its owner lives.
+    bool answerSync(const QString& operation, const QString& text) {
+        Call* c = last(operation);
+        if (!c || !c->owner)
+            return false;
+        c->syncDone(true, text);
+        return true;
+    }
     Call* last(const QString& operation) {
         for (qsizetype i = calls.size() - 1; i >= 0; --i)
             if (calls[i].operation == operation)
@@ -259,4 +267,24 @@ TEST_F(ShellTest, IdleSessionExpiresAtTheTwentyFirstMinute) {
     QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
+
+    // Another user after the expiry starts from a fresh session, and is logged in there.
+    Shell* before = &shell();
+    typeLogin(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    EXPECT_EQ(shell().session().varUserNam, QStringLiteral("SUPER1"));
+    EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
+}
+
+TEST_F(ShellTest, AnAnswerDueBeforeTheExpiryDoesNotHideTheLoginPanelAgain) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    server().answerLogin(loginAnswer);
+    panel().hide();
+    QTRY_VERIFY_WITH_TIMEOUT(shell().screens().sessionWindow->isVisible(), 2000);
+    QTest::mouseClick(shell().screens().sessionWindow->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
+    EXPECT_FALSE(server().answerSync(QStringLiteral("GetFiles"), QStringLiteral("<dsData/>")));
+    EXPECT_TRUE(panel().isVisible());
 }
