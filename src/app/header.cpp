@@ -4,8 +4,10 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -98,6 +100,44 @@ void Shell::logoutFunction() {
     m_screens.login_mc->user_txt->setText(core::MyGlobal::myUserName.value_or(QString()));
     m_screens.login_mc->password_txt->clear();
     m_logoutTimer.start();
+}
+
+void Shell::confirmAddDelSave(QPushButton* pressed) {
+    auto& h = *m_screens.HeaderMc;
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    m_confirm->messageType = pressed->objectName();
+    const QString question = frame::ConfirmDispatch::deleteQuestion;
+    if (pressed == h.deleteBtn) {
+        if (h.InventoryCB->isHidden()) {
+            const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
+            switch (check.kind) {
+            case DeleteCheck::Kind::Ask:
+                m_screens.confirm_main->ask(question);
+                h.viewBtn->hide();
+                break;
+            case DeleteCheck::Kind::NoRecord:
+                m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
+                break;
+            case DeleteCheck::Kind::Refused:
+                m_screens.confirm_main_message->ask(check.message);
+                break;
+            case DeleteCheck::Kind::Nothing:
+                break;
+            }
+            return;
+        }
+        const int module = h.InventoryCB->currentIndex();
+        if (module == 1 || module == 2) {
+            m_screens.confirm_main->ask(question);
+            h.viewBtn->hide();
+        }
+        return;
+    }
+    if (addSelectedTab)
+        addSelectedTab();
+    if (!state::off(m_session.config.CheckAddJob))
+        h.viewBtn->hide();
 }
 
 void Shell::sessionExpired() {

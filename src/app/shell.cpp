@@ -309,6 +309,8 @@ void Shell::wireShell() {
     connect(h.logoutBtn, &QPushButton::clicked, this, &Shell::logoutFunction);
     connect(h.listView, &QPushButton::clicked, this, &Shell::showListView);
     connect(h.refreshBtn, &QPushButton::clicked, this, &Shell::dataRefresh);
+    connect(h.addBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->addBtn); });
+    connect(h.deleteBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->deleteBtn); });
     connect(m_screens.sessionWindow, &frame::ConfirmBox::okPressed, this, &Shell::sessionOk);
     connect(&m_logoutTimer, &QTimer::timeout, this, [this] {
         m_logoutTimer.stop();

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QMainWindow;
+class QPushButton;
 class QNetworkAccessManager;
 namespace remote {
 class Session;
@@ -94,6 +95,17 @@ public:
     void showListView();
     void dataRefresh();
     void logoutFunction();
+
+    // What the header's Delete finds on the open tab of a record.
+    struct DeleteCheck {
+        enum class Kind { Nothing, Ask, NoRecord, Refused } kind = Kind::Nothing;
+        QString message; // the refusal's words, for Kind::Refused
+    };
+    // The open tab answers for its Delete; the Add dispatch starts a new record of the open tab or list.
+    std::function<DeleteCheck()> openTabDeleteCheck;
+    std::function<void()> addSelectedTab;
+    // The header's Add and Delete.
+    void confirmAddDelSave(QPushButton* pressed);
 
     bool otherBtnB() const { return m_otherBtnB; }
     bool showDelete() const { return m_showDelete; }

@@ -4,10 +4,12 @@
 #include "app/serverapi.h"
 #include "core/myglobal.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "support/tempstorage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -287,4 +289,25 @@ TEST_F(ShellTest, AnAnswerDueBeforeTheExpiryDoesNotHideTheLoginPanelAgain) {
     QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
     EXPECT_FALSE(server().answerSync(QStringLiteral("GetFiles"), QStringLiteral("<dsData/>")));
     EXPECT_TRUE(panel().isVisible());
+}
+
+TEST_F(ShellTest, DeleteOnTheListsAsksOnlyForAssignmentsAndTasks) {
+    loginOnline();
+    auto& h = *shell().screens().HeaderMc;
+    struct Case {
+        int module;
+        bool asks;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+        shell().screens().confirm_main->hide();
+        h.InventoryCB->setCurrentIndex(c.module);
+        shell().confirmAddDelSave(h.deleteBtn);
+        EXPECT_EQ(shell().screens().confirm_main->isVisible(), c.asks) << c.module;
+    }
+    EXPECT_EQ(shell().confirm().messageType, QStringLiteral("deleteBtn"));
+    // Inside a record the open tab answers: no rows give the notice instead of the question.
+    h.InventoryCB->hide();
+    shell().openTabDeleteCheck = [] { return Shell::DeleteCheck{Shell::DeleteCheck::Kind::NoRecord, {}}; };
+    shell().confirmAddDelSave(h.deleteBtn);
+    EXPECT_EQ(shell().screens().confirm_main->text(), QStringLiteral("\nNo record found"));
 }
