@@ -86,7 +86,8 @@ void Shell::startUp() {
     prepareLoginPanel();
     wireShell();
     wireRemote();
-    m_position = new platform::Position(this);
+    if (m_options.positionSource)
+        m_position = new platform::Position(this);
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
 }

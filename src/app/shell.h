@@ -40,6 +40,7 @@ struct LaunchOptions {
     QString logopathIs; // two logo addresses, "login;header"
     QString osName;     // the operating system's name; its first letter is the device letter
     int minuteMs = 60000;
+    bool positionSource = true; // tests run without the platform's position plugins
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 

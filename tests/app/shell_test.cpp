@@ -105,6 +105,7 @@ struct ShellTest : ::testing::Test {
         o.paths = platform::Paths::under(temp.path(QStringLiteral("root")));
         o.osName = QStringLiteral("Linux");
         o.minuteMs = 1;
+        o.positionSource = false;
         return o;
     }
     void start(LaunchOptions o) {
