@@ -225,9 +225,9 @@ TEST_F(ShellTest, RefusedLoginsShowTheServersWordsAndKeepTheFields) {
 
 TEST_F(ShellTest, OfflineLoginAcceptsOnlyTheLastOnlinePassword) {
     loginOnline();
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
@@ -248,9 +248,9 @@ TEST_F(ShellTest, AnAnswerForALoggedOutSessionReachesNobody) {
     writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
     start(options());
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     server().answerLogin(loginAnswer);
     EXPECT_FALSE(shell().session().sessionStart);
     EXPECT_TRUE(panel().isVisible());
@@ -272,9 +272,9 @@ TEST_F(ShellTest, IdleSessionExpiresAtTheTwentyFirstMinute) {
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
 
     // Another user after the expiry starts from a fresh session, and is logged in there.
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     typeLogin(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     EXPECT_EQ(shell().session().varUserNam, QStringLiteral("SUPER1"));
     EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
 }

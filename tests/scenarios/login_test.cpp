@@ -43,9 +43,9 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2);
     EXPECT_EQ(d.server().calls(QStringLiteral("GetFiles")).size(), 1);
 
-    app::Shell* before = &d.shell();
+    QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
-    ASSERT_TRUE(Driver::waitFor([&] { return &d.shell() != before; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return restarted.count() == 1; }));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("Logout")).isEmpty(); }));
     EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.user_txt"))->text(), QStringLiteral("TECH1"));
 
