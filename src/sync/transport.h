@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace synchro {
+
+// Text already written as XML character data (the upload dataset): it goes into the request as it
+// stands, while every other text argument is escaped on the way.
+struct Markup {
+    QString text;
+};
+
+// The synchronisation's line to the server: one operation by name with positional arguments, and
+// exactly one outcome for it.
+class Transport {
+public:
+    struct Outcome {
+        bool success = false;
+        QString text; // the answer, when success
+        int faultCode = 0;
+        QString faultDescription;
+    };
+    using Done = std::function<void(Outcome)>;
+
+    virtual ~Transport() = default;
+
+    // Sends the call; done runs once, later, on the event thread, and never after owner is destroyed.
+    virtual void send(const QString& operation, const QVariantList& arguments, QObject* owner, Done done) = 0;
+};
+
+} // namespace synchro
+
+Q_DECLARE_METATYPE(synchro::Markup)
