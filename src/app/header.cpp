@@ -88,7 +88,7 @@ void Shell::dataRefresh() {
 
 void Shell::logoutFunction() {
     if (m_session.online())
-        Q_EMIT logoutCallWanted(m_session.ServerURL);
+        m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
     if (m_userLocFreq)
         m_userLocFreq->stop();
     m_idle->stopAndReset();

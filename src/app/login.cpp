@@ -7,12 +7,15 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
 #include "state/loginanswer.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 
 #include <pugixml.hpp>
 
@@ -80,11 +83,15 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.empgrpXML = parsed.empgrpXML;
     ConfigScreenLoaded(parsed.configuration);
     if (m_sqlLiteObj)
-        m_sqlLiteObj->captions().insert_labels(m_session.captions.labels_str());
+        reportLocalFailure(m_sqlLiteObj->captions().insert_labels(m_session.captions.labels_str()));
     m_session.codes.getCodeId(parsed.codes);
     m_session.Scripts_LogIn_XML = parsed.scripts;
     panel.hideError();
     panel.showRestingLine();
+    if (m_silentLogin) {
+        m_silentLogin = false;
+        m_remote->loginEnded();
+    }
     m_session.sessionStart = true;
     m_idle->setSessionStarted(true);
     m_idle->restart();
@@ -95,6 +102,12 @@ void Shell::DisplayResult(const QString& answer) {
 
 void Shell::loginFailed() {
     m_screens.preloader_mc->hide();
+    if (m_silentLogin) {
+        // A silent login after the server lost the session: its refusal is shown on the panel.
+        m_silentLogin = false;
+        m_remote->loginEnded();
+        m_screens.login_mc->show();
+    }
     m_session.sessionStart = false;
     m_idle->setSessionStarted(false);
     m_idle->stopAndReset();
@@ -137,7 +150,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_files.writeOfflineReg(m_session.config.magic);
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
-        Q_EMIT jobCentreRequested();
+        showJobCentre();
         return;
     }
     m_screens.HeaderMc->synBase->hide();
@@ -155,10 +168,10 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     core::xml::parse(files, supportFiles);
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
-        m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync));
+        reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
     m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
                        m_screens.HeaderMc->modeVal->text());
-    Q_EMIT jobCentreRequested();
+    showJobCentre();
 }
 
 void Shell::applyCaptions() {
@@ -194,6 +207,20 @@ void Shell::offlineLogin() {
     m_screens.HeaderMc->loginName->setText(user);
     moduleSelecter(QStringLiteral("Offline"));
     Q_EMIT offlineSessionStarting();
+    if (!m_offlineSessionHandled) {
+        // No synchronisation to run first: the session goes on from the local database as it is.
+        m_offline.saveModeOnly();
+        offlineSessionReady();
+    }
+}
+
+void Shell::showJobCentre() {
+    // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
+    m_screens.login_mc->hide();
+    m_screens.content->setCurrentWidget(m_screens.main_grid);
+    m_screens.main_grid->show();
+    m_screens.preloader_mc->hide();
+    Q_EMIT jobCentreRequested();
 }
 
 void Shell::offlineSessionReady() {
@@ -204,7 +231,13 @@ void Shell::offlineSessionReady() {
 void Shell::InsertEmployetoPDA() {
     reopenDatabase();
     if (m_sqlLiteObj)
-        m_sqlLiteObj->employees().replace(m_session.logged_EMP_ID);
+        reportLocalFailure(m_sqlLiteObj->employees().replace(m_session.logged_EMP_ID));
+}
+
+void Shell::reportLocalFailure(const db::Status& status) {
+    // The login goes on with what the device held before; the user is told that it was not kept.
+    if (!status.ok())
+        m_screens.confirm_main_message->ask(tr("The device could not keep what the server sent: %1").arg(status.error));
 }
 
 void Shell::readStoredCaptions() {
@@ -218,6 +251,13 @@ void Shell::readStoredCaptions() {
             m_session.captions.sets[static_cast<size_t>(i)].clear();
         }
     }
+}
+
+void Shell::myFunctionPing() {
+    if (!m_session.online() || m_screens.HeaderMc->saveBtn->isVisible())
+        return;
+    m_server.call(m_session.ServerURL, QStringLiteral("session_ping"), {m_session.varUserNam, m_session.varPassword},
+                  this);
 }
 
 void Shell::startPositionReports() {
@@ -235,7 +275,7 @@ void Shell::ddd() {
     if (!m_session.online() || m_screens.login_mc->isVisible())
         return;
     m_server.call(m_session.ServerURL, QStringLiteral("update_emp_location"),
-                  {m_session.varUserNam, m_latitude, m_longitude,
+                  {m_session.varUserNam, latitude(), longitude(),
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00"))},
                   this);
 }

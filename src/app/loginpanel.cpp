@@ -101,7 +101,7 @@ LoginPanel::LoginPanel(QWidget* parent) : frame::Cover(parent, theme::surface) {
 
     enter_btn = named<QPushButton>(card, "enter_btn", tr("Log in"));
     enter_btn->setText(tr("Log in"));
-    enter_btn->setIcon(theme::icon(QStringLiteral("login")));
+    enter_btn->setIcon(theme::icon(QStringLiteral("login"), theme::accentText));
     enter_btn->setMinimumHeight(theme::touchTarget + 4);
     theme::setPrimary(enter_btn);
     layout->addWidget(enter_btn);

@@ -33,6 +33,9 @@ public:
     // The handler learns whether the call was answered, and the answer or the fault's words.
     virtual void syncCall(const QString& serverUrl, const QString& operation, const QVariantList& parameters,
                           QObject* owner, std::function<void(bool answered, const QString& text)> onDone) = 0;
+
+    // A call that outlives the session that sends it (the Logout): sent once, its answer dropped.
+    virtual void sendDetached(const QString& serverUrl, const QString& operation) = 0;
 };
 
 } // namespace app

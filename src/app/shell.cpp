@@ -6,7 +6,10 @@
 #include "app/serverapi.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
+#include "widgets/datefield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -24,8 +30,10 @@
 
 namespace app {
 
-Shell::Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId)
-    : m_window(window), m_options(options), m_server(server), m_newDeviceId(std::move(newDeviceId)),
+Shell::Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+             const ServerFactory& makeServer, std::function<QString()> newDeviceId)
+    : m_window(window), m_options(options), m_remote(new remote::Session(network, this)),
+      m_serverApi(makeServer(*m_remote)), m_server(*m_serverApi), m_newDeviceId(std::move(newDeviceId)),
       m_files(options.paths), m_offline(options.paths) {
     m_logoutTimer.setInterval(10);
     m_expiredLogin.setInterval(10);
@@ -42,9 +50,13 @@ void Shell::startUp() {
     QDir().mkpath(m_options.paths.documents);
     m_screens = Screens::build(m_window);
     m_window->setCentralWidget(m_screens.root);
+    m_screens.root->show();
     m_rootGuard = m_screens.root;
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
+    m_confirm = new frame::ConfirmDispatch(
+        *m_screens.confirm_main, [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
+        [this] { addButtonShowTab(); }, [this] { m_screens.tab_preloader_mc->hide(); }, this);
 
     readDeviceFacts();
     prepareModeBox();
@@ -72,6 +84,8 @@ void Shell::startUp() {
         hidden->hide();
     prepareLoginPanel();
     wireShell();
+    wireRemote();
+    m_position = new platform::Position(this);
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
 }
@@ -186,6 +200,7 @@ void Shell::pageInit() {
     h.photo_prog->hide();
     h.myGrpStaffCB->hide();
     h.cus_account->clear();
+    frame::HeaderBar::setHalfOpacity(h.dateTxt, true);
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
 }
@@ -212,16 +227,48 @@ void Shell::showLogos() {
 
 void Shell::LogoDisplayResult(const QString& answer) {
     const QStringList addresses = answer.split(u';');
-    const auto load = [this](QLabel* holder, const QString& address, int height) {
-        QPixmap picture;
+    const bool storeWhenLoaded = m_newLogo;
+    m_newLogo = false;
+    auto loaded = std::make_shared<int>(0);
+    const auto show = [this, storeWhenLoaded, loaded](QLabel* holder, const QPixmap& picture, int height) {
+        if (picture.isNull())
+            return; // a logo that cannot be loaded leaves its place empty
+        holder->setPixmap(picture.scaled(holder->width() > 0 ? holder->width() : height * 4, height,
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (storeWhenLoaded && ++*loaded == 2)
+            storeLogosnow();
+    };
+    const auto load = [this, show](QLabel* holder, const QString& address, int height) {
         const QUrl url(address);
-        if (url.isRelative() || url.isLocalFile())
-            picture.load(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inInstall(address));
-        if (!picture.isNull())
-            holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+        if (url.scheme() == u"http" || url.scheme() == u"https") {
+            QNetworkReply* reply = m_remote->network().get(QNetworkRequest(url));
+            connect(reply, &QNetworkReply::finished, holder, [reply, holder, show, height] {
+                reply->deleteLater();
+                QPixmap picture;
+                if (reply->error() == QNetworkReply::NoError)
+                    picture.loadFromData(reply->readAll());
+                show(holder, picture, height);
+            });
+            return;
+        }
+        // Stored logos lie in the install folder, or in storage where the install folder was not writable.
+        QPixmap picture(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inStorage(address));
+        if (picture.isNull())
+            picture.load(m_options.paths.inInstall(address));
+        show(holder, picture, height);
     };
     load(m_screens.login_mc->loginlogoMc, addresses.value(0), 72);
     load(m_screens.HeaderMc->contentlogoMc, addresses.value(1), 40);
+}
+
+void Shell::storeLogosnow() {
+    const auto store = [this](QLabel* holder, const QString& name) {
+        const QImage image = holder->grab().toImage();
+        if (!image.save(m_options.paths.inInstall(name), "JPG", 100))
+            image.save(m_options.paths.inStorage(name), "JPG", 100);
+    };
+    store(m_screens.login_mc->loginlogoMc, QStringLiteral("loginlogo.jpg"));
+    store(m_screens.HeaderMc->contentlogoMc, QStringLiteral("mainlogo.jpg"));
 }
 
 void Shell::prepareLoginPanel() {
@@ -269,6 +316,29 @@ void Shell::wireShell() {
     connect(&m_expiredLogin, &QTimer::timeout, this, [this] { m_screens.login_mc->show(); });
     connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, m_screens.confirm_main_message,
             &QWidget::hide);
+}
+
+void Shell::wireRemote() {
+    m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
+    connect(m_remote, &remote::Session::unableToConnect, this, [this] {
+        if (m_screens.confirm_main->isVisible() || m_screens.confirm_main_message->isVisible())
+            return;
+        for (frame::BusyIndicator* b :
+             {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
+            b->hide();
+        m_screens.confirm_main_message->ask(remote::unableToConnectText);
+    });
+    connect(m_remote, &remote::Session::serverLoginLost, this, [this](const QString& message, bool recordWasOpen) {
+        if (recordWasOpen) {
+            m_screens.tab_preloader_mc->hide();
+            m_screens.confirm_main->ask(message);
+        }
+        m_silentLogin = true;
+        m_remote->do_not_remove = true;
+        checkLogin();
+        showListView();
+    });
+    connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
 }
 
 void Shell::ShowSettingScreen() {

@@ -2,6 +2,7 @@
 
 #include "app/screens.h"
 #include "platform/paths.h"
+#include "platform/position.h"
 #include "state/devicefiles.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
@@ -14,7 +15,17 @@
 #include <memory>
 
 class QMainWindow;
+class QNetworkAccessManager;
+namespace remote {
+class Session;
+}
+namespace frame {
+class ConfirmDispatch;
+}
 class SqlliteMgr;
+namespace db {
+struct Status;
+}
 
 namespace app {
 
@@ -36,7 +47,10 @@ struct LaunchOptions {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId);
+    using ServerFactory = std::function<std::unique_ptr<ServerApi>(remote::Session&)>;
+
+    Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+          const ServerFactory& makeServer, std::function<QString()> newDeviceId);
     ~Shell() override;
 
     void startUp();
@@ -46,7 +60,13 @@ public:
     const state::DeviceFiles& files() const { return m_files; }
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
+    // What OK and Cancel of the confirmation box do, by the text it shows.
+    frame::ConfirmDispatch& confirm() { return *m_confirm; }
     QString deviceId() const { return m_deviceId; }
+    double latitude() const { return m_position ? m_position->latitude() : 0; }
+    double longitude() const { return m_position ? m_position->longitude() : 0; }
+    // The keep-alive of an online edit: sent when a screen enters edit mode, before Save shows.
+    void myFunctionPing();
     // The local database of this session; null when it could not be opened.
     SqlliteMgr* sqlLiteObj() const { return m_sqlLiteObj.get(); }
     // Opens the local database afresh, as the session does whenever the file may have been replaced.
@@ -62,6 +82,8 @@ public:
     void supportFilesStored(const QString& supportFiles);
     // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
     void offlineSessionReady();
+    // Whoever runs the download before an offline session says so, and then calls offlineSessionReady.
+    void setOfflineSessionHandled(bool handled) { m_offlineSessionHandled = handled; }
 
     // Header button sets.
     void gridTabButton();
@@ -78,7 +100,7 @@ public:
 Q_SIGNALS:
     // The logout is done: the controller drops this session and starts a new one.
     void loggedOut();
-    // A login has reached the job centre; the job centre loads the list for this configuration.
+    // A login has reached the job centre, which now has the window: it loads the list for this configuration.
     void jobCentreRequested();
     // The login configuration was applied (online after the login answer, offline at the end of login).
     void configurationApplied();
@@ -90,8 +112,6 @@ Q_SIGNALS:
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
-    // The Logout call outlives this session: the controller sends it.
-    void logoutCallWanted(const QString& serverUrl);
 
 private:
     void readDeviceFacts();
@@ -105,8 +125,10 @@ private:
     void deriveVersions();
     void showLogos();
     void LogoDisplayResult(const QString& answer);
+    void storeLogosnow();
     void prepareLoginPanel();
     void wireShell();
+    void wireRemote();
     void ChangeServerURL();
     void ShowSettingScreen();
     void openLink(const QString& path);
@@ -120,11 +142,15 @@ private:
     void sessionOk();
     void startPositionReports();
     void InsertEmployetoPDA();
+    void showJobCentre();
+    void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
 
     QMainWindow* m_window;
     LaunchOptions m_options;
+    remote::Session* m_remote = nullptr;
+    std::unique_ptr<ServerApi> m_serverApi;
     ServerApi& m_server;
     std::function<QString()> m_newDeviceId;
     state::DeviceFiles m_files;
@@ -133,6 +159,7 @@ private:
     Screens m_screens;
     QPointer<QWidget> m_rootGuard;
     IdleTimer* m_idle = nullptr;
+    frame::ConfirmDispatch* m_confirm = nullptr;
     QTimer m_logoutTimer;  // logoutprocesstime
     QTimer m_expiredLogin; // logoutprocesstime1
     QTimer* m_userLocFreq = nullptr;
@@ -144,9 +171,10 @@ private:
     bool m_showDelete = true;
     bool m_goList = true;
     bool m_refpos = false;
+    bool m_silentLogin = false;
+    bool m_offlineSessionHandled = false;
     bool m_newLogo = false;
-    double m_latitude = 0;
-    double m_longitude = 0;
+    platform::Position* m_position = nullptr;
 };
 
 } // namespace app

@@ -1,5 +1,9 @@
 #include "dbLayer/runner.h"
 
+#include <sqlite3.h>
+
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcDb, "varnock.db")
 
 namespace dbLayer {
@@ -78,6 +82,41 @@ void Runner::exec(const QString& sql, const db::Values& values) {
     statement.run(values);
 }
 
+void Runner::insert(const QString& table, const Fields& fields) {
+    QStringList columns;
+    db::Values values;
+    for (const Field& field : fields) {
+        columns.append(field.column);
+        values.append(field.value);
+    }
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")), marks),
+         values);
+}
+
+void Runner::update(const QString& table, const Fields& fields, const QString& where, const db::Values& whereValues) {
+    QStringList assignments;
+    db::Values values;
+    for (const Field& field : fields) {
+        assignments.append(field.column + QStringLiteral(" = ?"));
+        values.append(field.value);
+    }
+    values.append(whereValues);
+    exec(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(QStringLiteral(", ")), where), values);
+}
+
+void Runner::insertAdded(const QString& table, Fields fields, qint64 seq, Count count, const QString& markerColumn) {
+    fields.append({{QStringLiteral("Seq"), seq},
+                   {markerColumn, "add"},
+                   {QStringLiteral("changed"), count == Count::Next ? nextChanged() : 0}});
+    insert(table, fields);
+}
+
+db::Status Runner::updateBySeq(const QString& table, Fields fields, qint64 seq, const QString& markerColumn) {
+    fields.append({markerColumn, markerFor(seq)});
+    return write([&] { update(table, fields, QStringLiteral("seq = ?"), {seq}); });
+}
+
 db::Status Runner::QOR_Insert_Query(const QString& sql, const db::Values& values) {
     try {
         exec(sql, values);
@@ -91,6 +130,11 @@ db::Status Runner::refused(const db::Error& error) const {
     // The statement text holds placeholders only: bound values are never logged.
     qCWarning(lcDb).noquote() << "write refused:" << error.message() << "in" << error.statement();
     return db::Status::failed(error.message());
+}
+
+void Runner::require(const db::Status& status) {
+    if (!status)
+        throw db::Error(SQLITE_ABORT, status.error);
 }
 
 qint64 Runner::getNextID(QStringView table) {
@@ -116,6 +160,22 @@ qint64 Runner::getNextID(QStringView table) {
         return std::min<qint64>(0, smallest.toLongLong()) - 1;
     }
     return -1;
+}
+
+QString notDeleted(const QString& alias) {
+    const QString column = alias.isEmpty() ? QStringLiteral("userAction") : alias + QStringLiteral(".userAction");
+    return QStringLiteral("(%1 is null or %1 <> 'delete')").arg(column);
+}
+
+QString numberText(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = QString::number(std::round(value * 1e8) / 1e8, 'f', 8);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
 }
 
 QString markerFor(qint64 key) {

@@ -1,5 +1,8 @@
 #include "frame/headerbar.h"
 
+#include "DatePicker/dateentry.h"
+#include "DatePicker/datepicker.h"
+#include "widgets/datefield.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -61,7 +64,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     contentlogoMc = named<QLabel>(this, "contentlogoMc");
-    contentlogoMc->setFixedSize(140, 40);
+    contentlogoMc->setFixedSize(150, 40);
     contentlogoMc->setScaledContents(false);
     contentlogoMc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(contentlogoMc);
@@ -87,6 +90,32 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     cus_account->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::danger.name()));
     top->addWidget(cus_account);
     top->addStretch();
+    sele = combo(this, "sele", 140);
+    top->addWidget(sele);
+    searchField = named<QFrame>(this, "searchField");
+    auto* search = new QHBoxLayout(searchField);
+    search->setContentsMargins(0, 0, 0, 0);
+    search->setSpacing(4);
+    searchjob = named<QLineEdit>(searchField, "searchjob");
+    searchjob->setPlaceholderText(tr("Search"));
+    searchjob->setMinimumHeight(theme::touchTarget);
+    searchjob->setMinimumWidth(120);
+    search->addWidget(searchjob);
+    searchBtn = named<QToolButton>(searchField, "searchBtn");
+    searchBtn->setIcon(theme::icon(QStringLiteral("search")));
+    searchBtn->setAccessibleName(tr("Search"));
+    searchBtn->setMinimumSize(theme::touchTarget, theme::touchTarget);
+    search->addWidget(searchBtn);
+    top->addWidget(searchField);
+    noSearchF = named<QFrame>(this, "noSearchF");
+    auto* noResult = new QHBoxLayout(noSearchF);
+    noResult->setContentsMargins(0, 0, 0, 0);
+    noResult->addWidget(new QLabel(tr("No job found"), noSearchF));
+    noSBtn = button(noSearchF, "noSBtn", tr("OK"), "check");
+    noResult->addWidget(noSBtn);
+    noSearchF->hide();
+    top->addWidget(noSearchF);
+
     photo_prog = named<QLabel>(this, "photo_prog");
     top->addWidget(photo_prog);
     synBase = named<QLabel>(this, "synBase");
@@ -124,7 +153,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     // Second row: list choice, filters and search on the left, record buttons on the right.
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    InventoryCB = combo(this, "InventoryCB", 150);
+    InventoryCB = combo(this, "InventoryCB", 140);
     InventoryCB->setFocusPolicy(Qt::ClickFocus);
     bottom->addWidget(InventoryCB);
     auto* filters = new QWidget(this);
@@ -135,14 +164,14 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     filterByLabel = named<QLabel>(filters, "filterByLabel");
     filterByLabel->setText(tr("Filter by"));
     filterRow->addWidget(filterByLabel);
-    FilterCB = combo(filters, "FilterCB", 150);
+    FilterCB = combo(filters, "FilterCB", 130);
     filterRow->addWidget(FilterCB);
-    FilterTimeCB = combo(filters, "FilterTimeCB", 130);
+    FilterTimeCB = combo(filters, "FilterTimeCB", 120);
     filterRow->addWidget(FilterTimeCB);
-    dateBox = named<QWidget>(filters, "dateBox");
-    auto* dateLayout = new QHBoxLayout(dateBox);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    filterRow->addWidget(dateBox);
+    dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), filters);
+    dateTxt->setMinimumWidth(170);
+    dPicker = new datepicker::DateEntry(dateTxt);
+    filterRow->addWidget(dateTxt);
     myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
     filterRow->addWidget(myGrpStaffCB);
     todaysOnly = named<QCheckBox>(filters, "todaysOnly");
@@ -155,31 +184,6 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     hidejobsfilter = named<QWidget>(filters, "hidejobsfilter");
     hidejobsfilter->hide();
 
-    sele = combo(this, "sele", 140);
-    bottom->addWidget(sele);
-    searchField = named<QFrame>(this, "searchField");
-    auto* search = new QHBoxLayout(searchField);
-    search->setContentsMargins(0, 0, 0, 0);
-    search->setSpacing(4);
-    searchjob = named<QLineEdit>(searchField, "searchjob");
-    searchjob->setPlaceholderText(tr("Search"));
-    searchjob->setMinimumHeight(theme::touchTarget);
-    searchjob->setMinimumWidth(120);
-    search->addWidget(searchjob);
-    searchBtn = named<QToolButton>(searchField, "searchBtn");
-    searchBtn->setIcon(theme::icon(QStringLiteral("search")));
-    searchBtn->setAccessibleName(tr("Search"));
-    searchBtn->setMinimumSize(theme::touchTarget, theme::touchTarget);
-    search->addWidget(searchBtn);
-    bottom->addWidget(searchField);
-    noSearchF = named<QFrame>(this, "noSearchF");
-    auto* noResult = new QHBoxLayout(noSearchF);
-    noResult->setContentsMargins(0, 0, 0, 0);
-    noResult->addWidget(new QLabel(tr("No job found"), noSearchF));
-    noSBtn = button(noSearchF, "noSBtn", tr("OK"), "check");
-    noResult->addWidget(noSBtn);
-    noSearchF->hide();
-    bottom->addWidget(noSearchF);
     jobtotal = named<QLabel>(this, "jobtotal");
     jobtotal->setProperty("muted", true);
     bottom->addWidget(jobtotal);
@@ -202,6 +206,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     deleteBtn = button(this, "deleteBtn", tr("Delete"), "delete");
     saveBtn = button(this, "saveBtn", tr("Save"), "save");
     theme::setPrimary(saveBtn);
+    saveBtn->setIcon(theme::icon(QStringLiteral("save"), theme::accentText));
     cancelBtn = button(this, "cancelBtn", tr("Cancel"), "cancel");
     refreshBtn = button(this, "refreshBtn", tr("Refresh"), "refresh");
     m_recordButtons = {listView, viewBtn, addBtn, deleteBtn, saveBtn, cancelBtn, refreshBtn};

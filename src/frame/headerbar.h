@@ -10,6 +10,13 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace widgets {
+class DateField;
+}
+namespace datepicker {
+class DateEntry;
+}
+
 namespace frame {
 
 // The bar over every screen after login: list choice and filters, job search, record buttons,
@@ -24,7 +31,8 @@ public:
     QLabel* filterByLabel = nullptr;
     QComboBox* FilterCB = nullptr;
     QComboBox* FilterTimeCB = nullptr;
-    QWidget* dateBox = nullptr; // holds the date field of the date filter
+    widgets::DateField* dateTxt = nullptr; // the date of the date filter, with its calendar button dPicker
+    datepicker::DateEntry* dPicker = nullptr;
     QComboBox* myGrpStaffCB = nullptr;
     QCheckBox* todaysOnly = nullptr;
     QCheckBox* incompletedOnly = nullptr;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/serverapi.h"
+
+class QNetworkAccessManager;
+
+namespace remote {
+class Session;
+}
+
+namespace app {
+
+// The server as the shell reaches it: the login on a client of its own, every other call through the
+// one-call wrapper of the session, and the synchronisation's proxy. All share one network manager, so
+// the server's login cookie goes with every call.
+class RemoteServer : public ServerApi {
+public:
+    explicit RemoteServer(remote::Session& session);
+
+    void login(const QString& serverUrl, const QVariantList& parameters, QObject* owner,
+               LoginHandlers handlers) override;
+    void call(const QString& serverUrl, const QString& operation, const QVariantList& parameters, QObject* owner,
+              std::function<void(const QString& answer)> onAnswer) override;
+    void syncCall(const QString& serverUrl, const QString& operation, const QVariantList& parameters, QObject* owner,
+                  std::function<void(bool answered, const QString& text)> onDone) override;
+    void sendDetached(const QString& serverUrl, const QString& operation) override;
+
+private:
+    void useAddress(const QString& serverUrl);
+
+    remote::Session& m_session;
+};
+
+} // namespace app

@@ -1,0 +1,36 @@
+#include "remote/session.h"
+
+#include "webservice/webservice.h"
+
+namespace remote {
+
+Session::Session(QNetworkAccessManager& network, QObject* parent) : QObject(parent), m_network(network) {
+}
+
+Session::~Session() = default;
+
+std::shared_ptr<webservice::Webservice> Session::newClient() {
+    // Answers may still be on their way when the client is replaced: it goes only when the event
+    // loop comes round again.
+    std::shared_ptr<webservice::Webservice> client(
+        new webservice::Webservice(webservice::descriptionAddress(ServerURL), m_network),
+        [](webservice::Webservice* gone) { gone->deleteLater(); });
+    client->setDescriptionTimeout(static_cast<int>(silenceLimit.count()));
+    connect(client.get(), &webservice::Webservice::complete, this, [this] { web_service_defined = true; });
+    uNameWebService1 = client;
+    return client;
+}
+
+void Session::loginLost(bool recordWasOpen) {
+    do_not_remove = true;
+    if (recordWasOpen) {
+        con_lost = true;
+        show_details = true;
+    }
+    if (m_reloginUnderWay)
+        return;
+    m_reloginUnderWay = true;
+    Q_EMIT serverLoginLost(sessionTimedOutText, recordWasOpen);
+}
+
+} // namespace remote

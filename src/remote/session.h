@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace webservice {
+class Webservice;
+}
+
+namespace remote {
+
+inline const QString unableToConnectText = QStringLiteral("Unable to connect to Varnock server");
+inline const QString sessionTimedOutText = QStringLiteral("Your session on the server has timed out. Reloading job");
+
+// What one login shares with its remote calls: the server address, the shared SOAP client, the
+// marks of a lost server login, and the ways the calls tell the application what it must show.
+// The application connects the signals and answers recordOpen; nothing here knows of screens.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(QNetworkAccessManager& network, QObject* parent = nullptr);
+    ~Session() override;
+
+    QNetworkAccessManager& network() const { return m_network; }
+
+    // The service description address from the server settings; every call uses it.
+    QString ServerURL;
+    // The client every call shares once its description has loaded.
+    std::shared_ptr<webservice::Webservice> uNameWebService1;
+    // uNameWebService1 holds a loaded description and is reused; cleared to load it afresh.
+    bool web_service_defined = false;
+    // Marks of a lost server login: the module list stays as it is during the new login, and the
+    // record that was open (show_details) is opened again afterwards.
+    bool do_not_remove = false;
+    bool con_lost = false;
+    bool show_details = false;
+
+    // Whether a record is open (the header shows its job number).
+    std::function<bool()> recordOpen;
+
+    // The pause before a failed call is sent again, and how long a call may stay silent.
+    std::chrono::milliseconds retryDelay{2000};
+    std::chrono::milliseconds silenceLimit{std::chrono::minutes(2)};
+
+    // A new client that loads the description from ServerURL; it becomes uNameWebService1.
+    std::shared_ptr<webservice::Webservice> newClient();
+
+    // The new login that a lost one started has ended, so a later loss may start another.
+    void loginEnded() { m_reloginUnderWay = false; }
+    bool reloginUnderWay() const { return m_reloginUnderWay; }
+
+Q_SIGNALS:
+    // A call gave up: unless a message is already up, hide the busy indicators and the
+    // synchronisation pop-up and show unableToConnectText.
+    void unableToConnect();
+    // The server lost the login: when a record is open, show the message and hide the tab's busy
+    // indicator; then log in again and return to the list. Raised once until loginEnded().
+    void serverLoginLost(const QString& message, bool recordWasOpen);
+    // The job package could not be asked for: return to the list.
+    void showListView();
+
+private:
+    friend class webService;
+    // Raises serverLoginLost unless a new login is already under way.
+    void loginLost(bool recordWasOpen);
+
+    QNetworkAccessManager& m_network;
+    bool m_reloginUnderWay = false;
+};
+
+} // namespace remote

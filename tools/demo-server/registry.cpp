@@ -1,0 +1,36 @@
+#include "operation.h"
+#include "sessions.h"
+
+namespace demo {
+
+QString Call::value(const char* name) const {
+    const qsizetype index = names.indexOf(QLatin1String(name));
+    return index < 0 ? QString() : values.value(index);
+}
+
+bool Call::flag(const char* name) const {
+    const QString text = value(name).trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
+// The table of groups: a new group of operations is one file and one line here.
+const std::vector<Operation>& allOperations() {
+    static const std::vector<Operation> operations = [] {
+        std::vector<Operation> all;
+        for (auto group : {sessionOperations, queryOperations, fileOperations}) {
+            auto more = group();
+            all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
+        return all;
+    }();
+    return operations;
+}
+
+const Operation* findOperation(const QString& name) {
+    for (const Operation& operation : allOperations())
+        if (name == QLatin1String(operation.name))
+            return &operation;
+    return nullptr;
+}
+
+} // namespace demo

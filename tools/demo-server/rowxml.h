@@ -1,0 +1,18 @@
+#pragma once
+
+#include "database.h"
+
+#include <QString>
+
+namespace demo {
+
+// A query result as the service answers it: one "myres" element per row under the root, one child per column
+// named by the column in lower case (an unnamed count(*) is "cnt"), logical columns as "true" or "false".
+QString rowsToXml(const Table& table, const QString& root = QStringLiteral("data"));
+// The rows alone, without a root: the form of a caption set in the login answer.
+QString rowElements(const Table& table);
+
+// The element name a result column gets.
+QString columnElementName(const QString& column);
+
+} // namespace demo
