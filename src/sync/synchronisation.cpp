@@ -6,6 +6,7 @@
 #include "state/offlinesettings.h"
 #include "state/session.h"
 #include "sync/writer.h"
+#include "webservice/webserviceevent.h"
 
 #include <pugixml.hpp>
 
@@ -196,7 +197,7 @@ void Synchronisation::uploadRows() {
     }
     const Unit unit{true, built.document};
     QVariantList arguments = who();
-    arguments << QVariant::fromValue(Markup{built.text}) << m_env.session.versionNumber;
+    arguments << QVariant::fromValue(webservice::Markup{built.text}) << m_env.session.versionNumber;
     // Until the server has answered, the rows are the device's alone: a lost connection keeps them.
     call(
         QStringLiteral("UpdateQOR"), arguments,
@@ -206,7 +207,7 @@ void Synchronisation::uploadRows() {
 void Synchronisation::uploadDocument(const Upload::Document& document) {
     const Unit unit{false, document.seq};
     QVariantList arguments = who();
-    arguments << QVariant::fromValue(Markup{document.text}) << m_env.session.versionNumber;
+    arguments << QVariant::fromValue(webservice::Markup{document.text}) << m_env.session.versionNumber;
     call(QStringLiteral("UpdateQOR"), arguments,
          [this, unit](const QString& answer) { uploadAnswered(unit, plain(answer), true); });
 }

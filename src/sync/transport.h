@@ -8,14 +8,9 @@
 
 namespace synchro {
 
-// Text already written as XML character data (the upload dataset): it goes into the request as it
-// stands, while every other text argument is escaped on the way.
-struct Markup {
-    QString text;
-};
-
 // The synchronisation's line to the server: one operation by name with positional arguments, and
-// exactly one outcome for it.
+// exactly one outcome for it. The upload dataset is given as webservice::Markup: text already written
+// as XML character data, which goes into the request as it stands.
 class Transport {
 public:
     struct Outcome {
@@ -33,5 +28,3 @@ public:
 };
 
 } // namespace synchro
-
-Q_DECLARE_METATYPE(synchro::Markup)
