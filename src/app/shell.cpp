@@ -4,6 +4,7 @@
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
 #include "app/serverapi.h"
+#include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
@@ -92,7 +93,7 @@ void Shell::startUp() {
 
 void Shell::reopenDatabase() {
     m_sqlLiteObj.reset();
-    SqlliteMgr::Opened opened = SqlliteMgr::open(m_options.paths);
+    SqlliteMgr::Opened opened = SqlliteMgr::open(m_options.paths, core::Clock::system());
     m_sqlLiteObj = std::move(opened.manager);
     if (!m_sqlLiteObj)
         m_screens.confirm_main_message->ask(opened.error);

@@ -167,17 +167,6 @@ QString notDeleted(const QString& alias) {
     return QStringLiteral("(%1 is null or %1 <> 'delete')").arg(column);
 }
 
-QString numberText(double value) {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    QString text = QString::number(std::round(value * 1e8) / 1e8, 'f', 8);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == u"-0" ? QStringLiteral("0") : text;
-}
-
 QString markerFor(qint64 key) {
     return key > 0 ? QStringLiteral("update") : QStringLiteral("add");
 }

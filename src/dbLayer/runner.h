@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/amounts.h"
+
+#include <cmath>
+
 #include "core/row.h"
 #include "dbLayer/sqlite.h"
 
@@ -86,9 +90,11 @@ private:
 // The "not deleted on the device" condition of every reader, for a table alias ("" for none).
 QString notDeleted(const QString& alias = {});
 
-// A computed number as stored text: no exponent and no binary noise (rounded at the 8th decimal),
-// so that 15 x 8.20 is stored as 123.
-QString numberText(double value);
+// A computed number as stored text: the client's one helper, without exponent or binary noise; a
+// result that is not a number is stored as 0.
+inline QString numberText(double value) {
+    return std::isfinite(value) ? core::numberText(value) : QStringLiteral("0");
+}
 
 // A row marker for a record's own key: a server row (key above 0) is marked "update", a row made
 // on the device stays "add".
