@@ -76,24 +76,32 @@ bool Synchronisation::begin(Origin origin, bool withReference) {
     return true;
 }
 
-bool Synchronisation::pending() {
+Upload::Waiting Synchronisation::pending() {
     if (!m_env.database())
-        return false;
+        return Upload::Waiting::Nothing;
     try {
         const bool online = m_env.session.online();
         return upload().pending(online ? QStringLiteral("online") : QStringLiteral("offline"));
     } catch (const db::Error& error) {
         Q_EMIT messageShown(kError + u'\n' + shortReason(error.message()));
-        return false;
+        return Upload::Waiting::Nothing;
     }
 }
 
+void Synchronisation::uploadWaiting(Upload::Waiting waiting) {
+    if (waiting == Upload::Waiting::Rows)
+        uploadRows();
+    else
+        nextDocument();
+}
+
 bool Synchronisation::afterOnlineLogin() {
-    if (m_chain || !pending())
+    const Upload::Waiting waiting = m_chain ? Upload::Waiting::Nothing : pending();
+    if (waiting == Upload::Waiting::Nothing)
         return false;
     begin(Origin::OnlineLogin, false);
     show(m_text);
-    uploadRows();
+    uploadWaiting(waiting);
     return true;
 }
 
@@ -103,7 +111,7 @@ bool Synchronisation::afterOfflineLogin() {
     const auto user = m_env.settings.lastUser();
     const bool lastOnline = user && user->lastMode == u"Online";
     // Changes waiting on the device are never downloaded over: the session goes on from them.
-    if (!lastOnline || pending()) {
+    if (!lastOnline || pending() != Upload::Waiting::Nothing) {
         hide();
         m_env.settings.saveModeOnly();
         Q_EMIT ended(Then::OfflineSession);
@@ -120,8 +128,8 @@ bool Synchronisation::syncManual(bool withReference) {
         return false;
     begin(Origin::Manual, withReference);
     show(kRequest);
-    if (pending())
-        uploadRows();
+    if (const Upload::Waiting waiting = pending(); waiting != Upload::Waiting::Nothing)
+        uploadWaiting(waiting);
     else
         download();
     return true;
@@ -131,13 +139,14 @@ bool Synchronisation::forceSync() {
     if (m_chain)
         return false;
     m_text = kStarting;
-    if (!pending()) {
+    const Upload::Waiting waiting = pending();
+    if (waiting == Upload::Waiting::Nothing) {
         Q_EMIT ended(Then::ShowList);
         return false;
     }
     begin(Origin::Forced, true);
     show(m_text);
-    uploadRows();
+    uploadWaiting(waiting);
     return true;
 }
 

@@ -51,6 +51,7 @@ public:
         ShowList,       // show or reload the current list
         OfflineSession, // rebuild the offline session from the local database
     };
+    Q_ENUM(Then)
 
     explicit Synchronisation(Environment environment, QObject* parent = nullptr);
     ~Synchronisation() override;
@@ -109,7 +110,9 @@ private:
     };
 
     bool begin(Origin origin, bool withReference);
-    bool pending();
+    Upload::Waiting pending();
+    // Uploads what waits: the rows first (with a document), else the documents that go alone.
+    void uploadWaiting(Upload::Waiting waiting);
     Upload upload();
     void call(const QString& operation, const QVariantList& arguments, std::function<void(QString)> onAnswer,
               bool dataSafe = false);

@@ -169,11 +169,11 @@ Upload::Dataset Upload::getPDADataForSync(Mode mode, const QString& status) {
     return built;
 }
 
-bool Upload::pending(const QString& status) {
+Upload::Waiting Upload::pending(const QString& status) {
     if (getPDADataForSync(Mode::Test, status).text.size() > 300)
-        return true;
+        return Waiting::Rows;
     qint64 seq = 0;
-    return !documentText(pendingDocument(), {}, &seq).isEmpty();
+    return documentText(pendingDocument(), {}, &seq).isEmpty() ? Waiting::Nothing : Waiting::Documents;
 }
 
 std::optional<Upload::Document> Upload::checkDocuments(const QSet<qint64>& passedOver) {

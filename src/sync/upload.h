@@ -46,9 +46,13 @@ public:
     // The dataset: the position, the changed rows table by table and the first waiting document.
     // status is written to the log only. A failed log or backup never stops the upload.
     Dataset getPDADataForSync(Mode mode, const QString& status = QStringLiteral("offline"));
-    // Whether anything waits for an upload: a dataset longer than 300 characters, or a document that
-    // travels alone.
-    bool pending(const QString& status);
+    enum class Waiting {
+        Nothing,
+        Rows,      // the dataset is longer than 300 characters: rows, or a document that goes with them
+        Documents, // only documents that travel alone
+    };
+    // What waits for an upload; the dataset is measured (and logged) as a test build.
+    Waiting pending(const QString& status);
 
     // The next waiting document, in the order the database returns them, passing over the given seqs.
     std::optional<Document> checkDocuments(const QSet<qint64>& passedOver = {});

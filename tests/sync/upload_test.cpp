@@ -127,7 +127,7 @@ TEST_F(Uploads, ThreeHundredCharactersAreNotYetAnUpload) {
         Upload::Context context;
         context.employee = QString(nameLength, u'U');
         context.clock = m_clock.get();
-        return Upload(db().connection(), context).pending(QStringLiteral("offline"));
+        return Upload(db().connection(), context).pending(QStringLiteral("offline")) == Upload::Waiting::Rows;
     };
     EXPECT_FALSE(pendingFor(83));
     EXPECT_TRUE(pendingFor(84));
