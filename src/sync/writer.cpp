@@ -107,7 +107,10 @@ struct Target {
     QString table;
     QStringList columns;
     QHash<QString, int> byName; // lower-cased column name -> position
-    std::unique_ptr<db::Statement> insert;
+    QString verb;
+    // One prepared insert per set of columns that rows of the answer name, in their order: rows leave out
+    // their empty columns, and the rows of one table mostly name the same ones.
+    QHash<QByteArray, std::shared_ptr<db::Statement>> inserts;
     int dateColumn = -1; // cut at its first "+"
     int seqColumn = -1;  // documents: a seq that a waiting document holds is skipped
     QString progress;
@@ -155,7 +158,9 @@ struct DownloadWriter::State {
     int cellIndex = 0;
     int column = -1;
     QString cell;
-    db::Values cells;
+    QList<int> present;              // the row's columns, in the order of its elements
+    db::Values cells;                // their values, in the same order
+    std::vector<int> seen;           // column -> place in present, -1 when the row has not named it
     QHash<QString, QString> special; // children of Sync and Error
 
     State(db::Connection& c) : connection(c) {}
@@ -179,6 +184,7 @@ struct DownloadWriter::State {
     void startColumn(QStringView name);
     void endColumn();
     void endRow();
+    db::Statement& insertFor(Target& target);
     void finish();
     bool feed();
 };
@@ -266,23 +272,16 @@ void DownloadWriter::State::prepareTargets() {
         auto target = std::make_unique<Target>();
         target->table = table;
         target->columns = columnsOf(connection, table);
-        QStringList placeholders;
-        QStringList names;
         for (int i = 0; i < target->columns.size(); ++i) {
             const QString lower = target->columns[i].toLower();
             target->byName.insert(lower, i);
-            names.append(quoted(target->columns[i]));
-            placeholders.append(QStringLiteral("?"));
             if (lower == u"date" && (table == u"ServCard" || table == u"Time"))
                 target->dateColumn = i;
             if (lower == u"seq" && table == u"JobDocument")
                 target->seqColumn = i;
         }
         // A customer that is already there (the same key twice) is skipped, not an error.
-        const QString verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
-        target->insert = std::make_unique<db::Statement>(
-            connection, QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                            .arg(verb, quoted(table), names.join(u','), placeholders.join(u',')));
+        target->verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
         target->progress = progressText(table);
         targets.insert(element, target.get());
         owned.push_back(std::move(target));
@@ -318,7 +317,9 @@ void DownloadWriter::State::startRow(QStringView name) {
         if (progress)
             progress(shownProgress);
     }
-    cells = db::Values(row->columns.size());
+    present.clear();
+    cells.clear();
+    seen.assign(size_t(row->columns.size()), -1);
 }
 
 void DownloadWriter::State::startColumn(QStringView name) {
@@ -357,7 +358,14 @@ void DownloadWriter::State::endColumn() {
         if (plus >= 0)
             cell.truncate(plus);
     }
-    cells[column] = cell;
+    int& place = seen[size_t(column)];
+    if (place >= 0) {
+        cells[place] = cell;
+        return;
+    }
+    place = int(present.size());
+    present.append(column);
+    cells.append(cell);
 }
 
 void DownloadWriter::State::endRow() {
@@ -368,13 +376,31 @@ void DownloadWriter::State::endRow() {
             fail(WriteResult::Kind::ServerError, special.value(QStringLiteral("ErrorMessage")));
         return;
     }
-    if (row->seqColumn >= 0) {
-        const auto& seq = cells[row->seqColumn].get();
+    if (row->seqColumn >= 0 && seen[size_t(row->seqColumn)] >= 0) {
+        const auto& seq = cells[seen[size_t(row->seqColumn)]].get();
         if (const auto* text = std::get_if<QString>(&seq); text && keptDocuments.contains(text->toLongLong()))
             return;
     }
-    row->insert->run(cells);
+    insertFor(*row).run(cells);
     row = nullptr;
+}
+
+db::Statement& DownloadWriter::State::insertFor(Target& target) {
+    const QByteArray shape(reinterpret_cast<const char*>(present.constData()), present.size() * qsizetype(sizeof(int)));
+    auto found = target.inserts.find(shape);
+    if (found != target.inserts.end())
+        return **found;
+    QStringList names;
+    QStringList placeholders;
+    for (const int index : present) {
+        names.append(quoted(target.columns[index]));
+        placeholders.append(QStringLiteral("?"));
+    }
+    const QString sql = present.isEmpty()
+                            ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(target.verb, quoted(target.table))
+                            : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                                  .arg(target.verb, quoted(target.table), names.join(u','), placeholders.join(u','));
+    return **target.inserts.insert(shape, std::make_shared<db::Statement>(connection, sql));
 }
 
 void DownloadWriter::State::finish() {
