@@ -6,6 +6,7 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "sync/synchronisation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +95,7 @@ void Shell::dataRefresh() {
 void Shell::logoutFunction() {
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
+    m_sync->stop();
     if (m_userLocFreq)
         m_userLocFreq->stop();
     m_idle->stopAndReset();

@@ -9,6 +9,8 @@
 #include "frame/headerbar.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"
+#include "sync/synchronisation.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -162,6 +164,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
         m_session.emp_Def_Lab_Type = employees.first().value(u"deflabtype");
     m_files.writeServerVersion(m_session.config.serVersion);
     m_files.writeOfflineReg(m_session.config.magic);
+    m_server.initService();
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
         showJobCentre();
@@ -170,11 +173,14 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_screens.HeaderMc->synBase->hide();
     m_screens.HeaderMc->synBack->hide();
     m_offline.saveModeOnly();
-    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
-                      [this](bool answered, const QString& text) {
-                          if (answered)
-                              supportFilesStored(text);
-                      });
+    // The support files and an upload of work left from an offline session leave in that order on the
+    // proxy just made; the job centre waits for the support files.
+    m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
+                              [this](const synchro::Transport::Outcome& outcome) {
+                                  if (outcome.success)
+                                      supportFilesStored(outcome.text);
+                              });
+    m_sync->afterOnlineLogin();
 }
 
 void Shell::supportFilesStored(const QString& supportFiles) {
@@ -232,11 +238,10 @@ void Shell::offlineLogin() {
     m_screens.HeaderMc->loginName->setText(user);
     moduleSelecter(QStringLiteral("Offline"));
     Q_EMIT offlineSessionStarting();
-    if (!m_offlineSessionHandled) {
-        // No synchronisation to run first: the session goes on from the local database as it is.
-        m_offline.saveModeOnly();
-        offlineSessionReady();
-    }
+    m_server.initService();
+    // Downloads first after an online session, unless changes wait on the device; it ends by rebuilding
+    // the offline session from the local database.
+    m_sync->afterOfflineLogin();
 }
 
 void Shell::showJobCentre() {
@@ -249,8 +254,21 @@ void Shell::showJobCentre() {
 }
 
 void Shell::offlineSessionReady() {
+    syn_Complete();
     ConfigScreenLoaded(m_offline.text());
     m_screens.preloader_mc->hide();
+}
+
+void Shell::syn_Complete() {
+    // The offline session's employee groups, code lists and phrases, as the local database now holds them.
+    if (!m_sqlLiteObj)
+        return;
+    try {
+        m_session.codes.getCodeId(m_sqlLiteObj->getData(QStringLiteral("SELECT * FROM Code")));
+        m_session.Scripts_LogIn_XML = m_sqlLiteObj->getData(QStringLiteral("SELECT script, scriptmemo FROM Scripts"));
+    } catch (const db::Error& error) {
+        m_screens.confirm_main_message->ask(error.message());
+    }
 }
 
 void Shell::InsertEmployetoPDA() {

@@ -10,6 +10,7 @@
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "remote/session.h"
+#include "sync/synchronisation.h"
 #include "widgets/datefield.h"
 
 #include <QCheckBox>
@@ -72,6 +73,7 @@ void Shell::startUp() {
     m_screens.SettingScreen->hide();
     m_session.deploymentType = checkSystem_Device();
     offLineServerPath();
+    m_remote->ServerURL = m_session.ServerURL;
     pageInit();
     if (core::MyGlobal::myUserName)
         m_screens.login_mc->user_txt->setText(*core::MyGlobal::myUserName);
@@ -86,6 +88,7 @@ void Shell::startUp() {
     prepareLoginPanel();
     wireShell();
     wireRemote();
+    wireSync();
     if (m_options.positionSource)
         m_position = new platform::Position(this);
     m_session.isPDAUser = true;
@@ -356,6 +359,8 @@ void Shell::ChangeServerURL() {
         state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
     m_files.write(QStringLiteral("ServerPath.ini"), address);
     m_session.ServerURL = address;
+    m_remote->ServerURL = address;
+    m_remote->web_service_defined = false;
     m_screens.SettingScreen->hide();
     m_server.call(address, QStringLiteral("GetLogoPath"), {}, this, [this](const QString& answer) {
         m_newLogo = true;

@@ -22,6 +22,11 @@ class Session;
 }
 namespace frame {
 class ConfirmDispatch;
+class SyncDialog;
+class SyncQuestion;
+} // namespace frame
+namespace synchro {
+class Synchronisation;
 }
 class SqlliteMgr;
 namespace db {
@@ -41,6 +46,7 @@ struct LaunchOptions {
     QString osName;     // the operating system's name; its first letter is the device letter
     int minuteMs = 60000;
     bool positionSource = true; // tests run without the platform's position plugins
+    int syncPollMs = 5000;      // the wait before asking the server again how far a synchronisation is
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 
@@ -64,6 +70,8 @@ public:
     IdleTimer& idleTimer() { return *m_idle; }
     // What OK and Cancel of the confirmation box do, by the text it shows.
     frame::ConfirmDispatch& confirm() { return *m_confirm; }
+    synchro::Synchronisation& synchronisation() { return *m_sync; }
+    frame::SyncQuestion& syncQuestion() { return *m_syncQuestion; }
     QString deviceId() const { return m_deviceId; }
     double latitude() const { return m_position ? m_position->latitude() : 0; }
     double longitude() const { return m_position ? m_position->longitude() : 0; }
@@ -86,8 +94,6 @@ public:
     void supportFilesStored(const QString& supportFiles);
     // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
     void offlineSessionReady();
-    // Whoever runs the download before an offline session says so, and then calls offlineSessionReady.
-    void setOfflineSessionHandled(bool handled) { m_offlineSessionHandled = handled; }
 
     // Header button sets.
     void gridTabButton();
@@ -124,6 +130,10 @@ Q_SIGNALS:
     void offlineSessionStarting();
     // The list is on screen again; the job centre refreshes or reloads it as its state says.
     void listShown();
+    // A list of the header's module choice was chosen: its filters apply and it is fetched.
+    void listChosen(int index);
+    // A synchronisation from the Sync question empties the lists until it has ended.
+    void listEmptied();
     // After an expiry another user logs in: the controller starts a fresh session and logs them in there.
     void freshLoginWanted(const QString& user, const QString& password, bool online);
     void refreshWanted();
@@ -160,6 +170,8 @@ private:
     void startPositionReports();
     void InsertEmployetoPDA();
     void showJobCentre();
+    void syn_Complete();
+    void wireSync();
     bool freshSessionNeeded();
     void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
@@ -183,6 +195,10 @@ private:
     QTimer* m_userLocFreq = nullptr;
     std::unique_ptr<QObject> m_loginAttempt;
     std::unique_ptr<SqlliteMgr> m_sqlLiteObj;
+    // Made after the database and so gone before it, as a write under way must be undone first.
+    std::unique_ptr<synchro::Synchronisation> m_sync;
+    frame::SyncDialog* m_syncDialog = nullptr;
+    frame::SyncQuestion* m_syncQuestion = nullptr;
     QString m_deviceId;
     QString m_supportFiles;
     bool m_otherBtnB = true;
@@ -190,7 +206,6 @@ private:
     bool m_goList = true;
     bool m_refpos = false;
     bool m_silentLogin = false;
-    bool m_offlineSessionHandled = false;
     bool m_expired = false;
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;

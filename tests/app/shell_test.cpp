@@ -7,6 +7,7 @@
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "support/tempstorage.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +28,14 @@ using namespace app;
 namespace {
 
 // Answers nothing by itself: a test hands each call its answer, as the server would, later.
-class FakeServer : public ServerApi {
+class FakeServer : public ServerApi, public synchro::Transport {
 public:
     struct Call {
         QString operation;
         QVariantList parameters;
         QPointer<QObject> owner;
         std::function<void(const QString&)> answer;
-        std::function<void(bool, const QString&)> syncDone;
+        synchro::Transport::Done syncDone;
     };
     QList<Call> calls;
     QStringList* log = nullptr; // every operation asked of any session's server, kept by the test
@@ -54,9 +55,10 @@ public:
         calls.append({operation, parameters, owner, std::move(onAnswer), {}});
         log->append(operation);
     }
-    void syncCall(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
-                  std::function<void(bool, const QString&)> onDone) override {
-        calls.append({operation, parameters, owner, {}, std::move(onDone)});
+    synchro::Transport& transport() override { return *this; }
+    void initService() override {}
+    void send(const QString& operation, const QVariantList& parameters, QObject* owner, Done done) override {
+        calls.append({operation, parameters, owner, {}, std::move(done)});
         log->append(operation);
     }
     // Delivers the login answer the way a real client does: only while its owner lives.
@@ -70,7 +72,7 @@ public:
         Call* c = last(operation);
         if (!c || !c->owner)
             return false;
-        c->syncDone(true, text);
+        c->syncDone({true, text, 200, {}});
         return true;
     }
     Call* last(const QString& operation) {
@@ -141,9 +143,8 @@ struct ShellTest : ::testing::Test {
         typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
         server().answerLogin(loginAnswer);
         ASSERT_NE(server().last(QStringLiteral("GetFiles")), nullptr);
-        server()
-            .last(QStringLiteral("GetFiles"))
-            ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+        ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                        QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     }
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -192,9 +193,8 @@ TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {
     EXPECT_EQ(shell().session().emp_Def_Lab_Type, QStringLiteral("NORM"));
     EXPECT_EQ(shell().files().lastServerVersion(), QStringLiteral("1.71"));
     EXPECT_EQ(jobCentre.count(), 0) << "the job centre waits for the support files";
-    server()
-        .last(QStringLiteral("GetFiles"))
-        ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+    ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                    QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     EXPECT_EQ(jobCentre.count(), 1);
     const QString stored = shell().offlineSettings().text();
     EXPECT_FALSE(stored.contains(u"demo"));

@@ -1,7 +1,9 @@
 #include "app/loginpanel.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "support/driver.h"
+#include "sync/synchronisation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,11 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
     EXPECT_EQ(offline.count(), 1);
     EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    // The last session was online: the server's data comes down before the offline session starts.
+    d.screenshot(QStringLiteral("offline-start"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("GetFinalQORData")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_GT(d.shell().sqlLiteObj()->getData(QStringLiteral("SELECT servcardid FROM ServCard")).size(), 10);
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
     EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
 }

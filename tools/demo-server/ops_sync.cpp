@@ -3,10 +3,13 @@
 
 #include "database.h"
 #include "operation.h"
+#include "passwords.h"
 #include "sessions.h"
 #include "soap.h"
 
 #include <pugixml.hpp>
+
+#include <optional>
 
 #include <QDateTime>
 #include <QHash>
@@ -368,8 +371,29 @@ QString progress(Database& db, const QString& device, const char* kind, const QS
     return done;
 }
 
+// The caller of an upload or a download request: its login, or, for a device working offline, which has
+// none, the user name and password that the request carries. Null when neither is good.
+struct Caller {
+    QString employeeId;
+    QString role;
+};
+
+std::optional<Caller> callerOf(Call& call) {
+    if (call.session)
+        return Caller{call.session->employeeId, call.session->role};
+    Table user;
+    call.db.query(QStringLiteral("SELECT EmployeeID, pwhash, role FROM WebUser WHERE EmployeeID = ?"),
+                  {call.value("userName").trimmed()}, user);
+    if (user.rows.empty() || !verifyPassword(user.rows[0][1].text, call.value("password")))
+        return std::nullopt;
+    return Caller{user.rows[0][0].text, user.rows[0][2].text};
+}
+
 Answer updateQOR(Call& call) {
     ensureTables(call.db);
+    const std::optional<Caller> caller = callerOf(call);
+    if (!caller)
+        return {QString::fromLatin1(authenticationRequired), {}};
     const QString device = call.value("deviceId");
     pugi::xml_document doc;
     const QByteArray text = call.value("dataset").toUtf8();
@@ -379,7 +403,7 @@ Answer updateQOR(Call& call) {
     if (!root) // a document sent alone
         root = doc;
     Applier applier(call.db, device);
-    applier.m_employee = call.session->employeeId;
+    applier.m_employee = caller->employeeId;
     QString error;
     call.db.begin();
     if (!applier.apply(root, &error)) {
@@ -389,7 +413,7 @@ Answer updateQOR(Call& call) {
     call.db.run(
         QStringLiteral(
             "INSERT OR REPLACE INTO SyncJob(device, kind, polls, reference, employee) VALUES (?, 'upload', ?, 0, ?)"),
-        {device, kBusyPolls, call.session->employeeId});
+        {device, kBusyPolls, caller->employeeId});
     call.db.commit();
     return {QStringLiteral("10"), {}};
 }
@@ -400,10 +424,13 @@ Answer checkUpdateProgress(Call& call) {
 
 Answer getQORData(Call& call) {
     ensureTables(call.db);
+    const std::optional<Caller> caller = callerOf(call);
+    if (!caller)
+        return {QString::fromLatin1(authenticationRequired), {}};
     call.db.run(
         QStringLiteral(
             "INSERT OR REPLACE INTO SyncJob(device, kind, polls, reference, employee) VALUES (?, 'download', ?, ?, ?)"),
-        {call.value("deviceId"), kBusyPolls, call.flag("referenceData") ? 1 : 0, call.session->employeeId});
+        {call.value("deviceId"), kBusyPolls, call.flag("referenceData") ? 1 : 0, caller->employeeId});
     return {QStringLiteral("True"), {}};
 }
 
@@ -415,15 +442,18 @@ Answer getFinal(Call& call) {
     ensureTables(call.db);
     const QString device = call.value("deviceId");
     Table job;
-    call.db.query(QStringLiteral("SELECT reference FROM SyncJob WHERE device = ? AND kind = 'download'"), {device},
-                  job);
+    call.db.query(QStringLiteral("SELECT s.reference, s.employee, w.role FROM SyncJob s LEFT JOIN WebUser w "
+                                 "ON w.EmployeeID = s.employee WHERE s.device = ? AND s.kind = 'download'"),
+                  {device}, job);
     if (job.rows.empty())
         return {QStringLiteral(
                     "<NewDataSet><Error><ErrorMessage>No download was asked for</ErrorMessage></Error></NewDataSet>"),
                 {}};
     const bool reference = job.rows[0][0].text == u"1";
+    const QString employee = job.rows[0][1].text;
+    const bool supervisor = job.rows[0][2].text == u"supervisor";
     call.db.run(QStringLiteral("DELETE FROM SyncJob WHERE device = ? AND kind = 'download'"), {device});
-    return {downloadFor(call.db, call.session->employeeId, call.session->role == u"supervisor", reference), {}};
+    return {downloadFor(call.db, employee, supervisor, reference), {}};
 }
 
 } // namespace
@@ -437,8 +467,9 @@ std::vector<Operation> syncOperations() {
           {"deviceId"},
           {"dataset"},
           {"version", ParamType::Double}},
-         updateQOR},
-        {"CheckUpdateProgressQORData", {{"deviceId"}}, checkUpdateProgress},
+         updateQOR,
+         false},
+        {"CheckUpdateProgressQORData", {{"deviceId"}}, checkUpdateProgress, false},
         {"GetQORData",
          {{"userName"},
           {"password"},
@@ -447,9 +478,10 @@ std::vector<Operation> syncOperations() {
           {"referenceData", ParamType::Boolean},
           {"clientVersion"},
           {"compressed", ParamType::Boolean}},
-         getQORData},
-        {"CheckProgressQORData", {{"deviceId"}}, checkProgress},
-        {"GetFinalQORData", {{"deviceId"}}, getFinal},
+         getQORData,
+         false},
+        {"CheckProgressQORData", {{"deviceId"}}, checkProgress, false},
+        {"GetFinalQORData", {{"deviceId"}}, getFinal, false},
     };
 }
 
