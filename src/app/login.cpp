@@ -177,8 +177,14 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     // proxy just made; the job centre waits for the support files.
     m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
                               [this](const synchro::Transport::Outcome& outcome) {
-                                  if (outcome.success)
+                                  if (outcome.success) {
                                       supportFilesStored(outcome.text);
+                                      return;
+                                  }
+                                  // Without the support files there is no job centre: the user may try again.
+                                  m_screens.preloader_mc->hide();
+                                  m_screens.confirm_main_message->ask(
+                                      outcome.faultCode == 0 ? remote::unableToConnectText : outcome.faultDescription);
                               });
     m_sync->afterOnlineLogin();
 }
@@ -189,8 +195,10 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
         reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
-    m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
-                       m_screens.HeaderMc->modeVal->text());
+    if (!m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
+                            m_screens.HeaderMc->modeVal->text()))
+        m_screens.confirm_main_message->ask(
+            tr("The device could not keep this login for working offline; the next offline login will be refused."));
     showJobCentre();
 }
 
@@ -250,6 +258,7 @@ void Shell::showJobCentre() {
     m_screens.content->setCurrentWidget(m_screens.main_grid);
     m_screens.main_grid->show();
     m_screens.preloader_mc->hide();
+    m_remote->do_not_remove = false;
     Q_EMIT jobCentreRequested();
 }
 

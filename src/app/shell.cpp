@@ -150,6 +150,9 @@ void Shell::go_Online() {
 }
 
 void Shell::moduleSelecter(const QString& mode) {
+    // While a lost server login is being restored, the list choice stays as the user left it.
+    if (m_remote->do_not_remove)
+        return;
     QComboBox* modules = m_screens.HeaderMc->InventoryCB;
     const QSignalBlocker quiet(modules);
     modules->clear();
@@ -206,6 +209,15 @@ void Shell::pageInit() {
     h.myGrpStaffCB->hide();
     h.cus_account->clear();
     frame::HeaderBar::setHalfOpacity(h.dateTxt, true);
+    {
+        const QSignalBlocker quiet(h.sele);
+        h.sele->clear();
+        h.sele->addItems({tr("Job Number"), tr("Asset Number"), tr("Serial Number")});
+    }
+    const QSignalBlocker quietDates(h.FilterTimeCB);
+    h.FilterTimeCB->clear();
+    h.FilterTimeCB->addItems({QStringLiteral("All Dates"), QStringLiteral("Today"), QStringLiteral("Past"),
+                              QStringLiteral("Future"), QStringLiteral("Selected Date")});
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
 }
@@ -328,7 +340,7 @@ void Shell::wireShell() {
 void Shell::wireRemote() {
     m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
     connect(m_remote, &remote::Session::unableToConnect, this, [this] {
-        if (m_screens.confirm_main->isVisible() || m_screens.confirm_main_message->isVisible())
+        if (m_screens.confirm_main_message->isVisible())
             return;
         for (frame::BusyIndicator* b :
              {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
@@ -342,6 +354,12 @@ void Shell::wireRemote() {
         }
         m_silentLogin = true;
         m_remote->do_not_remove = true;
+        if (!m_otherBtnB) {
+            // The edit that the lost login cut short is ended, so that the list can be shown again.
+            Q_EMIT cancelWanted();
+            m_otherBtnB = true;
+            nonGridTabButton();
+        }
         checkLogin();
         showListView();
     });
