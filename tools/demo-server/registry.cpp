@@ -3,6 +3,9 @@
 
 namespace demo {
 
+std::vector<Operation> signatureOperations();
+std::vector<Operation> checklistOperations();
+
 QString Call::value(const char* name) const {
     const qsizetype index = names.indexOf(QLatin1String(name));
     return index < 0 ? QString() : values.value(index);
@@ -17,7 +20,8 @@ bool Call::flag(const char* name) const {
 const std::vector<Operation>& allOperations() {
     static const std::vector<Operation> operations = [] {
         std::vector<Operation> all;
-        for (auto group : {sessionOperations, queryOperations, fileOperations}) {
+        for (auto group :
+             {sessionOperations, queryOperations, fileOperations, signatureOperations, checklistOperations}) {
             auto more = group();
             all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }
