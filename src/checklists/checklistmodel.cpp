@@ -52,7 +52,6 @@ Options Options::of(Use use) {
         o.canAdd = true;
         o.signatureHidesAdd = true;
         o.keyWidth = 250;
-        o.questionWidth = 550;
         break;
     case Use::Assignment:
         o.stateFilterResetOnline = true;

@@ -29,7 +29,6 @@ struct Options {
     bool canAdd = false;              // checklists can be added (where the configuration allows)
     bool signatureHidesAdd = false;
     int keyWidth = 150;
-    int questionWidth = 450;
     int arrowsAbove = 6;
     int groupFilterItems = 10; // entries the checklist filter shows when opened
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,6 +74,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, QWidget
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setBuddy(buddy);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return l;
 }
 
@@ -139,14 +141,16 @@ QWidget* ChecklistPane::buildRecord() {
     m_rows->setKeyField(QStringLiteral("QSeq"));
     m_rows->setColumns({
         {QStringLiteral("Groupid_chklistid"), QStringLiteral("Groupid_chklistid"), true, o.keyWidth},
-        {QStringLiteral("Questions"), QStringLiteral("Questions"), true, o.questionWidth},
-        {QStringLiteral("Response"), QStringLiteral("Response")},
+        {QStringLiteral("Questions"), QStringLiteral("Questions")},
+        {QStringLiteral("Response"), QStringLiteral("Response"), true, 140},
     });
     const ArrowNames arrows = arrowsOf(o.use);
     m_grid = new widgets::Grid(record, m_rows,
                                {QStringLiteral("checkDG"), QString::fromLatin1(arrows.up),
                                 QString::fromLatin1(arrows.down), 130, o.arrowsAbove});
     m_grid->table()->setWordWrap(true);
+    // The question takes the room the other two leave.
+    m_grid->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     m_questionText = textArea(record, QStringLiteral("quesArea"), tr("Question"));
     m_questionText->setReadOnly(true);
@@ -160,7 +164,7 @@ QWidget* ChecklistPane::buildRecord() {
     m_comment = textArea(record, QStringLiteral("des"), tr("Comment"));
     m_default = button(record, QStringLiteral("defaultBtn"), tr("Default"), QStringLiteral("check"));
     m_allDefaults = button(record, QStringLiteral("allDefault"), tr("All defaults"), QStringLiteral("check"));
-    m_signature = button(record, QStringLiteral("signature"), tr("Signature"), QStringLiteral("sign"));
+    m_signature = button(record, QStringLiteral("signature"), tr("Signature"));
 
     auto* filters = new QHBoxLayout;
     if (o.checklistFilter) {
@@ -197,8 +201,8 @@ QWidget* ChecklistPane::buildRecord() {
     auto* layout = new QHBoxLayout(record);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2 * widgets::theme::spacing);
-    layout->addLayout(left, 3);
-    layout->addLayout(answer, 2);
+    layout->addLayout(left, 2);
+    layout->addLayout(answer, 1);
 
     connect(m_grid, &widgets::Grid::rowSelected, this, [this](const QString& seq) {
         if (!m_quiet)

@@ -1,5 +1,7 @@
 #include "signatures/signaturepad.h"
 
+#include "widgets/theme.h"
+
 #include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,6 +99,10 @@ void SignaturePad::paintOn(QPainter& painter) const {
 void SignaturePad::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintOn(painter);
+    // The frame shows where to sign; it is not part of the stored picture.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(widgets::theme::border, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool SignaturePad::inBorder(QPointF at) const {

@@ -27,8 +27,9 @@ SignaturePanel::SignaturePanel(QWidget* parent, Options options) : QWidget(paren
     m_name->setAccessibleName(tr("Name of the signer"));
     m_name->setMinimumHeight(widgets::theme::touchTarget);
     nameLabel->setBuddy(m_name);
+    nameLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    m_clear = new QPushButton(widgets::theme::icon(QStringLiteral("clear")), tr("Clear"), this);
+    m_clear = new QPushButton(widgets::theme::icon(QStringLiteral("delete")), tr("Clear"), this);
     m_clear->setObjectName(m_options.clearName);
     m_clear->setAccessibleName(tr("Clear the signature"));
     m_clear->setMinimumHeight(widgets::theme::touchTarget);
