@@ -286,4 +286,20 @@ TEST(OnlinePane, AnswersAndSignaturesRoundTripAndAFailedSignatureKeepsItsStrokes
         QTest::qWaitFor([&] { return pane.signaturePopUp()->isVisible() && panel->pad()->showsPicture(); }, 10000));
     EXPECT_EQ(panel->signer(), QStringLiteral("Dana O'Brien"));
     EXPECT_EQ(messages.count(), 3);
+
+    // Adding a group of checklists: its questions follow at the next read, under the group's key.
+    const int questionsBefore = int(pane.model().questions().size());
+    bool added = false;
+    store.add(QStringLiteral("HANDOVER"), true, pane.target(), &owner, [&] { added = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return added; }, 10000));
+    const auto sent = online.server.calls(QStringLiteral("AddChkList")).value(0).parameters;
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[0].second, QString());
+    EXPECT_EQ(sent[1].second, QString::number(job));
+    EXPECT_EQ(sent[4].second, QStringLiteral("HANDOVER"));
+    EXPECT_EQ(sent[5].second, QStringLiteral("0"));
+    pane.clear();
+    pane.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.model().questions().size() > questionsBefore; }, 10000));
+    EXPECT_TRUE(pane.model().groupKeys().join(' ').contains(QStringLiteral("HANDOVER_")));
 }
