@@ -135,28 +135,24 @@ QList<Question> ChecklistModel::filtered(const QString& groupKey, StateFilter st
     return out;
 }
 
-bool ChecklistModel::setResponse(const QString& seq, const QString& response) {
+bool ChecklistModel::set(const QString& seq, QString Question::*field, const QString& value) {
     for (Question& q : m_questions)
         if (q.seq == seq) {
-            if (q.response == response)
+            if (q.*field == value)
                 return false;
-            q.response = response;
+            q.*field = value;
             m_changed = true;
             return true;
         }
     return false;
 }
 
+bool ChecklistModel::setResponse(const QString& seq, const QString& response) {
+    return set(seq, &Question::response, response);
+}
+
 bool ChecklistModel::setComment(const QString& seq, const QString& comment) {
-    for (Question& q : m_questions)
-        if (q.seq == seq) {
-            if (q.comment == comment)
-                return false;
-            q.comment = comment;
-            m_changed = true;
-            return true;
-        }
-    return false;
+    return set(seq, &Question::comment, comment);
 }
 
 QStringList ChecklistModel::resultGroups(const QList<Question>& scope) const {

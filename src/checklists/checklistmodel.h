@@ -106,6 +106,8 @@ public:
     core::Rows toRows() const;
 
 private:
+    bool set(const QString& seq, QString Question::*field, const QString& value);
+
     Options m_options;
     QList<Question> m_questions;
     bool m_changed = false;
