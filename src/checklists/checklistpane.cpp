@@ -114,7 +114,7 @@ void ChecklistPane::build(const QString& name) {
     m_addPanel = buildAddPanel();
     m_popUp = buildPopUp();
     m_empty = new QWidget(m_pages);
-    m_empty->setObjectName(QStringLiteral("nocheckList"));
+    m_empty->setObjectName(QStringLiteral("noQuestions"));
     for (QWidget* page : {m_record, m_addPanel, m_popUp, m_empty})
         m_pages->addWidget(page);
 

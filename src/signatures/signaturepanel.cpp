@@ -77,6 +77,14 @@ QString SignaturePanel::signer() const {
     return m_name->text();
 }
 
+void SignaturePanel::save(SignatureStore& store, SignatureStore::Saved done) {
+    store.save(m_key, m_pad->imageText(), signer(), this, [this, done = std::move(done)](const core::Verdict& verdict) {
+        if (verdict.ok)
+            m_changed = false;
+        done(verdict);
+    });
+}
+
 void SignaturePanel::onClear() {
     m_pad->clear();
     if (!m_options.clearResetsName)

@@ -48,6 +48,9 @@ public:
     void reset();
 
     QString signer() const;
+    // Stores the panel as it shows under its key. Stored, the mark is taken back; refused, the strokes,
+    // the name and the mark stay, so that the next save sends them again. done gets the verdict.
+    void save(SignatureStore& store, SignatureStore::Saved done);
     // A stroke was begun or, where the options say so, the name typed since the last load or save.
     bool changed() const { return m_changed; }
     void setChanged(bool changed) { m_changed = changed; }

@@ -177,3 +177,28 @@ TEST(SignatureStoreOnline, RoundTripAndFailuresSayTheServerCannotBeReached) {
         EXPECT_EQ(online.server.calls(QStringLiteral("QOR_SIGNATURE")).size(), 1) << "sent once, never again";
     }
 }
+
+TEST(SignaturePanelOnline, RefusedSaveKeepsStrokesNameAndMarkForTheNextSave) {
+    testsupport::LoggedIn online;
+    ASSERT_TRUE(online.logIn()) << online.server.log().toStdString();
+    SignatureStore store(true, &online.session, nullptr);
+    signatures::SignaturePanel panel(nullptr, {QStringLiteral("signatureSkin")});
+    panel.resize(500, 300);
+    panel.show();
+    panel.setKey({QStringLiteral("TIME"), 31});
+    stroke(panel.pad(), {{30, 30}, {120, 90}, {200, 40}});
+    QTest::keyClicks(panel.nameField(), QStringLiteral("Lee Barr"));
+    testsupport::DemoBehaviour lost;
+    lost.drop = testsupport::DemoBehaviour::Drop::After;
+    ASSERT_TRUE(online.server.script(QStringLiteral("QOR_SIGNATURE"), lost));
+    for (bool stored : {false, true}) {
+        std::optional<core::Verdict> verdict;
+        panel.save(store, [&](const core::Verdict& v) { verdict = v; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return verdict.has_value(); }, 10000));
+        EXPECT_EQ(verdict->ok, stored);
+        EXPECT_EQ(panel.changed(), !stored);
+        EXPECT_TRUE(panel.pad()->hasStrokes());
+        EXPECT_EQ(panel.signer(), QStringLiteral("Lee Barr"));
+    }
+    EXPECT_EQ(online.server.calls(QStringLiteral("QOR_SIGNATURE")).size(), 2);
+}
