@@ -51,7 +51,6 @@ Options Options::of(Use use) {
         o.stateFilterResetOnline = true;
         o.canAdd = true;
         o.signatureHidesAdd = true;
-        o.keyWidth = 250;
         break;
     case Use::Assignment:
         o.stateFilterResetOnline = true;

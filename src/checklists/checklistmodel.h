@@ -28,7 +28,6 @@ struct Options {
     bool firstRowAfterFilter = false; // a filter selects its first row, else the one selected before
     bool canAdd = false;              // checklists can be added (where the configuration allows)
     bool signatureHidesAdd = false;
-    int keyWidth = 150;
     int arrowsAbove = 6;
     int groupFilterItems = 10; // entries the checklist filter shows when opened
 

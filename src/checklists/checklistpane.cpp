@@ -140,7 +140,7 @@ QWidget* ChecklistPane::buildRecord() {
     m_rows = new widgets::RowsModel(this);
     m_rows->setKeyField(QStringLiteral("QSeq"));
     m_rows->setColumns({
-        {QStringLiteral("Groupid_chklistid"), QStringLiteral("Groupid_chklistid"), true, o.keyWidth},
+        {QStringLiteral("Groupid_chklistid"), QStringLiteral("Groupid_chklistid")},
         {QStringLiteral("Questions"), QStringLiteral("Questions")},
         {QStringLiteral("Response"), QStringLiteral("Response"), true, 140},
     });
@@ -150,6 +150,7 @@ QWidget* ChecklistPane::buildRecord() {
                                 QString::fromLatin1(arrows.down), 130, o.arrowsAbove});
     m_grid->table()->setWordWrap(true);
     // The question takes the room the other two leave.
+    m_grid->table()->horizontalHeader()->setStretchLastSection(false);
     m_grid->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     m_questionText = textArea(record, QStringLiteral("quesArea"), tr("Question"));
