@@ -303,3 +303,28 @@ TEST(OnlinePane, AnswersAndSignaturesRoundTripAndAFailedSignatureKeepsItsStrokes
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.model().questions().size() > questionsBefore; }, 10000));
     EXPECT_TRUE(pane.model().groupKeys().join(' ').contains(QStringLiteral("HANDOVER_")));
 }
+
+TEST(OnlinePane, AnAnswerListThatArrivesLateBelongsToItsQuestionOnly) {
+    testsupport::LoggedIn online;
+    ASSERT_TRUE(online.logIn()) << online.server.log().toStdString();
+    ChecklistStore store{{true, &online.session, nullptr, nullptr, false}};
+    signatures::SignatureStore signatureStore{true, &online.session, nullptr};
+    ChecklistPane pane(nullptr, Use::Safety, {&store, &signatureStore, true, false, {}},
+                       QStringLiteral("job_contain6"));
+    pane.show();
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 400;
+    ASSERT_TRUE(online.server.script(QStringLiteral("QORQuery"), slow));
+    pane.showRows({question("21", "", " _SAFE", "YESNO"), question("22", "Fenced off", " _SAFE", "")});
+    ASSERT_EQ(pane.selectedSeq(), QStringLiteral("21"));
+    ASSERT_TRUE(pane.grid()->selectKey("22"));
+    QTest::qWait(700);
+    ASSERT_EQ(online.server.calls(QStringLiteral("QORQuery")).size(), 1);
+    EXPECT_EQ(pane.answerCombo()->count(), 0);
+    EXPECT_FALSE(pane.defaultButton()->isVisibleTo(&pane));
+    EXPECT_EQ(pane.freeAnswer()->text(), QStringLiteral("Fenced off"));
+    EXPECT_EQ(pane.questionArea()->toPlainText(), QStringLiteral("Question 22\nIn detail"));
+    QTest::keyClicks(pane.commentArea(), QStringLiteral("Cones out"));
+    EXPECT_EQ(pane.model().find("22")->comment, QStringLiteral("Cones out"));
+    EXPECT_EQ(pane.model().find("21")->comment, QString());
+}
