@@ -9,6 +9,8 @@
 #include "frame/headerbar.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"
+#include "sync/synchronisation.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -33,8 +35,18 @@ void Shell::checkLogin() {
         offlineLogin();
 }
 
+void Shell::logInAs(const QString& user, const QString& password, bool online) {
+    LoginPanel& panel = *m_screens.login_mc;
+    panel.goOnline->setChecked(online);
+    panel.user_txt->setText(user);
+    panel.password_txt->setText(password);
+    checkLogin();
+}
+
 void Shell::onlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (QWidget* focused = panel.focusWidget())
         focused->clearFocus();
     panel.hideError();
@@ -119,7 +131,11 @@ void Shell::errorLoginOccured() {
 }
 
 void Shell::DisplayError(const QString& fault) {
-    m_screens.login_mc->showError(fault);
+    // After login the panel is hidden: a fault of the login client then goes to the message box.
+    if (m_screens.login_mc->isVisible())
+        m_screens.login_mc->showError(fault);
+    else
+        m_screens.confirm_main_message->ask(fault);
     loginFailed();
 }
 
@@ -148,6 +164,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
         m_session.emp_Def_Lab_Type = employees.first().value(u"deflabtype");
     m_files.writeServerVersion(m_session.config.serVersion);
     m_files.writeOfflineReg(m_session.config.magic);
+    m_server.initService();
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
         showJobCentre();
@@ -156,11 +173,20 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_screens.HeaderMc->synBase->hide();
     m_screens.HeaderMc->synBack->hide();
     m_offline.saveModeOnly();
-    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, this,
-                      [this](bool answered, const QString& text) {
-                          if (answered)
-                              supportFilesStored(text);
-                      });
+    // The support files and an upload of work left from an offline session leave in that order on the
+    // proxy just made; the job centre waits for the support files.
+    m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
+                              [this](const synchro::Transport::Outcome& outcome) {
+                                  if (outcome.success) {
+                                      supportFilesStored(outcome.text);
+                                      return;
+                                  }
+                                  // Without the support files there is no job centre: the user may try again.
+                                  m_screens.preloader_mc->hide();
+                                  m_screens.confirm_main_message->ask(
+                                      outcome.faultCode == 0 ? remote::unableToConnectText : outcome.faultDescription);
+                              });
+    m_sync->afterOnlineLogin();
 }
 
 void Shell::supportFilesStored(const QString& supportFiles) {
@@ -169,8 +195,10 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
         reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
-    m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
-                       m_screens.HeaderMc->modeVal->text());
+    if (!m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
+                            m_screens.HeaderMc->modeVal->text()))
+        m_screens.confirm_main_message->ask(
+            tr("The device could not keep this login for working offline; the next offline login will be refused."));
     showJobCentre();
 }
 
@@ -180,8 +208,19 @@ void Shell::applyCaptions() {
     Q_EMIT captionsApplied();
 }
 
+bool Shell::freshSessionNeeded() {
+    // After an expiry the session's state is kept for the same user only; anybody else starts afresh.
+    const LoginPanel& panel = *m_screens.login_mc;
+    if (!m_expired || panel.user_txt->text() == m_session.varUserNam)
+        return false;
+    Q_EMIT freshLoginWanted(panel.user_txt->text(), panel.password_txt->text(), panel.goOnline->isChecked());
+    return true;
+}
+
 void Shell::offlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (!m_offline.exists()) {
         panel.showError(invalidOffline);
         return;
@@ -207,11 +246,10 @@ void Shell::offlineLogin() {
     m_screens.HeaderMc->loginName->setText(user);
     moduleSelecter(QStringLiteral("Offline"));
     Q_EMIT offlineSessionStarting();
-    if (!m_offlineSessionHandled) {
-        // No synchronisation to run first: the session goes on from the local database as it is.
-        m_offline.saveModeOnly();
-        offlineSessionReady();
-    }
+    m_server.initService();
+    // Downloads first after an online session, unless changes wait on the device; it ends by rebuilding
+    // the offline session from the local database.
+    m_sync->afterOfflineLogin();
 }
 
 void Shell::showJobCentre() {
@@ -220,12 +258,26 @@ void Shell::showJobCentre() {
     m_screens.content->setCurrentWidget(m_screens.main_grid);
     m_screens.main_grid->show();
     m_screens.preloader_mc->hide();
+    m_remote->do_not_remove = false;
     Q_EMIT jobCentreRequested();
 }
 
 void Shell::offlineSessionReady() {
+    syn_Complete();
     ConfigScreenLoaded(m_offline.text());
     m_screens.preloader_mc->hide();
+}
+
+void Shell::syn_Complete() {
+    // The offline session's employee groups, code lists and phrases, as the local database now holds them.
+    if (!m_sqlLiteObj)
+        return;
+    try {
+        m_session.codes.getCodeId(m_sqlLiteObj->getData(QStringLiteral("SELECT * FROM Code")));
+        m_session.Scripts_LogIn_XML = m_sqlLiteObj->getData(QStringLiteral("SELECT script, scriptmemo FROM Scripts"));
+    } catch (const db::Error& error) {
+        m_screens.confirm_main_message->ask(error.message());
+    }
 }
 
 void Shell::InsertEmployetoPDA() {

@@ -211,6 +211,9 @@ SettingsPanel::SettingsPanel(QWidget* parent) : frame::Cover(parent, theme::cove
     serverTxt = named<QPlainTextEdit>(card, "serverTxt", tr("Server address"));
     serverTxt->setPlaceholderText(QStringLiteral("https://server.example.com/ws.asmx?wsdl"));
     serverTxt->setFixedHeight(88);
+    serverTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    serverTxt->setWordWrapMode(QTextOption::WrapAnywhere);
+    serverTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     serverTxt->setTabChangesFocus(true);
     layout->addWidget(serverTxt);
     auto* versions = new QFormLayout;

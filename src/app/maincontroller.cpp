@@ -32,6 +32,14 @@ void MainController::startUp() {
             startUp();
         },
         Qt::QueuedConnection);
+    connect(
+        m_shell.get(), &Shell::freshLoginWanted, this,
+        [this](const QString& user, const QString& password, bool online) {
+            m_shell.reset();
+            startUp();
+            m_shell->logInAs(user, password, online);
+        },
+        Qt::QueuedConnection);
     m_shell->startUp();
     Q_EMIT sessionStarted(m_shell.get());
 }

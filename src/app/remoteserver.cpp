@@ -2,6 +2,7 @@
 
 #include "remote/session.h"
 #include "remote/webservice.h"
+#include "sync/proxytransport.h"
 #include "webservice/webservice.h"
 
 namespace app {
@@ -10,8 +11,12 @@ namespace {
 constexpr int silenceMs = 120000; // a login that stays silent this long has failed
 }
 
-RemoteServer::RemoteServer(remote::Session& session) : m_session(session) {
+RemoteServer::RemoteServer(remote::Session& session)
+    : m_session(session), m_transport(std::make_unique<synchro::ProxyTransport>(
+                              session.network(), [&session] { return session.ServerURL; })) {
 }
+
+RemoteServer::~RemoteServer() = default;
 
 void RemoteServer::useAddress(const QString& serverUrl) {
     if (m_session.ServerURL != serverUrl) {
@@ -50,16 +55,12 @@ void RemoteServer::call(const QString& serverUrl, const QString& operation, cons
                          [call, onAnswer = std::move(onAnswer)] { onAnswer(call->output()); });
 }
 
-void RemoteServer::syncCall(const QString& serverUrl, const QString& operation, const QVariantList& parameters,
-                            QObject* owner, std::function<void(bool answered, const QString& text)> onDone) {
-    auto* proxy = new webservice::Webservice(webservice::descriptionAddress(serverUrl), m_session.network(), owner);
-    proxy->makeCallWithCallback(
-        operation,
-        [proxy, onDone = std::move(onDone)](const webservice::CallOutcome& outcome) {
-            onDone(outcome.success, outcome.success ? outcome.response.toString() : outcome.faultDescription);
-            proxy->deleteLater();
-        },
-        parameters, webservice::CallOptions{owner, {}});
+synchro::Transport& RemoteServer::transport() {
+    return *m_transport;
+}
+
+void RemoteServer::initService() {
+    m_transport->initService();
 }
 
 void RemoteServer::sendDetached(const QString& serverUrl, const QString& operation) {

@@ -2,10 +2,15 @@
 
 #include "app/serverapi.h"
 
+#include <memory>
+
 class QNetworkAccessManager;
 
 namespace remote {
 class Session;
+}
+namespace synchro {
+class ProxyTransport;
 }
 
 namespace app {
@@ -16,19 +21,21 @@ namespace app {
 class RemoteServer : public ServerApi {
 public:
     explicit RemoteServer(remote::Session& session);
+    ~RemoteServer() override;
 
     void login(const QString& serverUrl, const QVariantList& parameters, QObject* owner,
                LoginHandlers handlers) override;
     void call(const QString& serverUrl, const QString& operation, const QVariantList& parameters, QObject* owner,
               std::function<void(const QString& answer)> onAnswer) override;
-    void syncCall(const QString& serverUrl, const QString& operation, const QVariantList& parameters, QObject* owner,
-                  std::function<void(bool answered, const QString& text)> onDone) override;
+    synchro::Transport& transport() override;
+    void initService() override;
     void sendDetached(const QString& serverUrl, const QString& operation) override;
 
 private:
     void useAddress(const QString& serverUrl);
 
     remote::Session& m_session;
+    std::unique_ptr<synchro::ProxyTransport> m_transport;
 };
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
 #include "remote/session.h"
+#include "sync/synchronisation.h"
 #include "widgets/datefield.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ void Shell::startUp() {
     m_screens.SettingScreen->hide();
     m_session.deploymentType = checkSystem_Device();
     offLineServerPath();
+    m_remote->ServerURL = m_session.ServerURL;
     pageInit();
     if (core::MyGlobal::myUserName)
         m_screens.login_mc->user_txt->setText(*core::MyGlobal::myUserName);
@@ -88,7 +90,9 @@ void Shell::startUp() {
     wireShell();
     wireRemote();
     makeJobScreens();
-    m_position = new platform::Position(this);
+    wireSync();
+    if (m_options.positionSource)
+        m_position = new platform::Position(this);
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
 }
@@ -148,6 +152,9 @@ void Shell::go_Online() {
 }
 
 void Shell::moduleSelecter(const QString& mode) {
+    // While a lost server login is being restored, the list choice stays as the user left it.
+    if (m_remote->do_not_remove)
+        return;
     QComboBox* modules = m_screens.HeaderMc->InventoryCB;
     const QSignalBlocker quiet(modules);
     modules->clear();
@@ -204,6 +211,15 @@ void Shell::pageInit() {
     h.myGrpStaffCB->hide();
     h.cus_account->clear();
     frame::HeaderBar::setHalfOpacity(h.dateTxt, true);
+    {
+        const QSignalBlocker quiet(h.sele);
+        h.sele->clear();
+        h.sele->addItems({tr("Job Number"), tr("Asset Number"), tr("Serial Number")});
+    }
+    const QSignalBlocker quietDates(h.FilterTimeCB);
+    h.FilterTimeCB->clear();
+    h.FilterTimeCB->addItems({QStringLiteral("All Dates"), QStringLiteral("Today"), QStringLiteral("Past"),
+                              QStringLiteral("Future"), QStringLiteral("Selected Date")});
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
 }
@@ -311,6 +327,8 @@ void Shell::wireShell() {
     connect(h.logoutBtn, &QPushButton::clicked, this, &Shell::logoutFunction);
     connect(h.listView, &QPushButton::clicked, this, &Shell::showListView);
     connect(h.refreshBtn, &QPushButton::clicked, this, &Shell::dataRefresh);
+    connect(h.addBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->addBtn); });
+    connect(h.deleteBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->deleteBtn); });
     connect(m_screens.sessionWindow, &frame::ConfirmBox::okPressed, this, &Shell::sessionOk);
     connect(&m_logoutTimer, &QTimer::timeout, this, [this] {
         m_logoutTimer.stop();
@@ -324,7 +342,7 @@ void Shell::wireShell() {
 void Shell::wireRemote() {
     m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
     connect(m_remote, &remote::Session::unableToConnect, this, [this] {
-        if (m_screens.confirm_main->isVisible() || m_screens.confirm_main_message->isVisible())
+        if (m_screens.confirm_main_message->isVisible())
             return;
         for (frame::BusyIndicator* b :
              {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
@@ -338,6 +356,12 @@ void Shell::wireRemote() {
         }
         m_silentLogin = true;
         m_remote->do_not_remove = true;
+        if (!m_otherBtnB) {
+            // The edit that the lost login cut short is ended, so that the list can be shown again.
+            Q_EMIT cancelWanted();
+            m_otherBtnB = true;
+            nonGridTabButton();
+        }
         checkLogin();
         showListView();
     });
@@ -381,6 +405,8 @@ void Shell::ChangeServerURL() {
         state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
     m_files.write(QStringLiteral("ServerPath.ini"), address);
     m_session.ServerURL = address;
+    m_remote->ServerURL = address;
+    m_remote->web_service_defined = false;
     m_screens.SettingScreen->hide();
     m_server.call(address, QStringLiteral("GetLogoPath"), {}, this, [this](const QString& answer) {
         m_newLogo = true;

@@ -15,12 +15,18 @@
 #include <memory>
 
 class QMainWindow;
+class QPushButton;
 class QNetworkAccessManager;
 namespace remote {
 class Session;
 }
 namespace frame {
 class ConfirmDispatch;
+class SyncDialog;
+class SyncQuestion;
+} // namespace frame
+namespace synchro {
+class Synchronisation;
 }
 namespace joblist {
 class JobScreens;
@@ -42,6 +48,8 @@ struct LaunchOptions {
     QString logopathIs; // two logo addresses, "login;header"
     QString osName;     // the operating system's name; its first letter is the device letter
     int minuteMs = 60000;
+    bool positionSource = true; // tests run without the platform's position plugins
+    int syncPollMs = 5000;      // the wait before asking the server again how far a synchronisation is
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 
@@ -66,6 +74,8 @@ public:
     joblist::JobScreens& jobScreens() { return *m_jobScreens; }
     // What OK and Cancel of the confirmation box do, by the text it shows.
     frame::ConfirmDispatch& confirm() { return *m_confirm; }
+    synchro::Synchronisation& synchronisation() { return *m_sync; }
+    frame::SyncQuestion& syncQuestion() { return *m_syncQuestion; }
     QString deviceId() const { return m_deviceId; }
     double latitude() const { return m_position ? m_position->latitude() : 0; }
     double longitude() const { return m_position ? m_position->longitude() : 0; }
@@ -78,6 +88,8 @@ public:
 
     // The login panel's Enter: the online or the offline branch by the go-online box.
     void checkLogin();
+    // Fills the login panel and presses Enter, for a login carried over from an expired session.
+    void logInAs(const QString& user, const QString& password, bool online);
     // Answers of the online login.
     void DisplayResult(const QString& answer);
     void DisplayError(const QString& fault);
@@ -86,8 +98,6 @@ public:
     void supportFilesStored(const QString& supportFiles);
     // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
     void offlineSessionReady();
-    // Whoever runs the download before an offline session says so, and then calls offlineSessionReady.
-    void setOfflineSessionHandled(bool handled) { m_offlineSessionHandled = handled; }
 
     // Header button sets.
     void gridTabButton();
@@ -96,6 +106,17 @@ public:
     void showListView();
     void dataRefresh();
     void logoutFunction();
+
+    // What the header's Delete finds on the open tab of a record.
+    struct DeleteCheck {
+        enum class Kind { Nothing, Ask, NoRecord, Refused } kind = Kind::Nothing;
+        QString message; // the refusal's words, for Kind::Refused
+    };
+    // The open tab answers for its Delete; the Add dispatch starts a new record of the open tab or list.
+    std::function<DeleteCheck()> openTabDeleteCheck;
+    std::function<void()> addSelectedTab;
+    // The header's Add and Delete.
+    void confirmAddDelSave(QPushButton* pressed);
 
     bool otherBtnB() const { return m_otherBtnB; }
     bool showDelete() const { return m_showDelete; }
@@ -113,6 +134,12 @@ Q_SIGNALS:
     void offlineSessionStarting();
     // The list is on screen again; the job centre refreshes or reloads it as its state says.
     void listShown();
+    // A list of the header's module choice was chosen: its filters apply and it is fetched.
+    void listChosen(int index);
+    // A synchronisation from the Sync question empties the lists until it has ended.
+    void listEmptied();
+    // After an expiry another user logs in: the controller starts a fresh session and logs them in there.
+    void freshLoginWanted(const QString& user, const QString& password, bool online);
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
@@ -148,6 +175,9 @@ private:
     void startPositionReports();
     void InsertEmployetoPDA();
     void showJobCentre();
+    void syn_Complete();
+    void wireSync();
+    bool freshSessionNeeded();
     void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
@@ -170,6 +200,10 @@ private:
     QTimer* m_userLocFreq = nullptr;
     std::unique_ptr<QObject> m_loginAttempt;
     std::unique_ptr<SqlliteMgr> m_sqlLiteObj;
+    // Made after the database and so gone before it, as a write under way must be undone first.
+    std::unique_ptr<synchro::Synchronisation> m_sync;
+    frame::SyncDialog* m_syncDialog = nullptr;
+    frame::SyncQuestion* m_syncQuestion = nullptr;
     QString m_deviceId;
     QString m_supportFiles;
     bool m_otherBtnB = true;
@@ -177,7 +211,7 @@ private:
     bool m_goList = true;
     bool m_refpos = false;
     bool m_silentLogin = false;
-    bool m_offlineSessionHandled = false;
+    bool m_expired = false;
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;
     joblist::JobScreens* m_jobScreens = nullptr;

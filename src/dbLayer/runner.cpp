@@ -150,7 +150,13 @@ qint64 Runner::getNextID(QStringView table) {
     for (const Keyed& known : kTables) {
         if (known.table != name)
             continue;
-        const QString smallest = getData1(QStringLiteral("select min(%1) as %1 from %2").arg(known.key, known.table));
+        QString sql = QStringLiteral("select min(%1) as %1 from %2").arg(known.key, known.table);
+        // Documents that wait for their upload outlive their job's row: a new job must not take the id
+        // that one of them still names.
+        if (known.table == u"servcard")
+            sql = QStringLiteral("select min(id) from (select min(servcardid) as id from servcard union all "
+                                 "select min(servcardid) from jobdocument)");
+        const QString smallest = getData1(sql);
         return std::min<qint64>(0, smallest.toLongLong()) - 1;
     }
     return -1;

@@ -11,6 +11,7 @@ ConfirmDispatch::ConfirmDispatch(ConfirmBox& box, std::function<bool()> editing,
     connect(&box, &ConfirmBox::okPressed, this, &ConfirmDispatch::confirmMessage);
     connect(&box, &ConfirmBox::cancelPressed, this, &ConfirmDispatch::fonfirmHandler);
     onOk(invalidDate, [this] { m_editHeader(); });
+    onCancel(invalidDate, [this] { m_editHeader(); });
 }
 
 void ConfirmDispatch::onOk(const QString& text, std::function<void()> action) {

@@ -4,10 +4,13 @@
 #include "app/serverapi.h"
 #include "core/myglobal.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "support/tempstorage.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,14 +28,14 @@ using namespace app;
 namespace {
 
 // Answers nothing by itself: a test hands each call its answer, as the server would, later.
-class FakeServer : public ServerApi {
+class FakeServer : public ServerApi, public synchro::Transport {
 public:
     struct Call {
         QString operation;
         QVariantList parameters;
         QPointer<QObject> owner;
         std::function<void(const QString&)> answer;
-        std::function<void(bool, const QString&)> syncDone;
+        synchro::Transport::Done syncDone;
     };
     QList<Call> calls;
     QStringList* log = nullptr; // every operation asked of any session's server, kept by the test
@@ -52,9 +55,10 @@ public:
         calls.append({operation, parameters, owner, std::move(onAnswer), {}});
         log->append(operation);
     }
-    void syncCall(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
-                  std::function<void(bool, const QString&)> onDone) override {
-        calls.append({operation, parameters, owner, {}, std::move(onDone)});
+    synchro::Transport& transport() override { return *this; }
+    void initService() override {}
+    void send(const QString& operation, const QVariantList& parameters, QObject* owner, Done done) override {
+        calls.append({operation, parameters, owner, {}, std::move(done)});
         log->append(operation);
     }
     // Delivers the login answer the way a real client does: only while its owner lives.
@@ -63,6 +67,14 @@ public:
             login_.result(text);
     }
     void sendDetached(const QString&, const QString& operation) override { log->append(operation); }
+    // Hands a synchronisation call its answer, as the real proxy does: only while its owner lives.
+    bool answerSync(const QString& operation, const QString& text) {
+        Call* c = last(operation);
+        if (!c || !c->owner)
+            return false;
+        c->syncDone({true, text, 200, {}});
+        return true;
+    }
     Call* last(const QString& operation) {
         for (qsizetype i = calls.size() - 1; i >= 0; --i)
             if (calls[i].operation == operation)
@@ -95,6 +107,7 @@ struct ShellTest : ::testing::Test {
         o.paths = platform::Paths::under(temp.path(QStringLiteral("root")));
         o.osName = QStringLiteral("Linux");
         o.minuteMs = 1;
+        o.positionSource = false;
         return o;
     }
     void start(LaunchOptions o) {
@@ -130,9 +143,8 @@ struct ShellTest : ::testing::Test {
         typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
         server().answerLogin(loginAnswer);
         ASSERT_NE(server().last(QStringLiteral("GetFiles")), nullptr);
-        server()
-            .last(QStringLiteral("GetFiles"))
-            ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+        ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                        QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     }
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -181,9 +193,8 @@ TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {
     EXPECT_EQ(shell().session().emp_Def_Lab_Type, QStringLiteral("NORM"));
     EXPECT_EQ(shell().files().lastServerVersion(), QStringLiteral("1.71"));
     EXPECT_EQ(jobCentre.count(), 0) << "the job centre waits for the support files";
-    server()
-        .last(QStringLiteral("GetFiles"))
-        ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+    ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                    QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     EXPECT_EQ(jobCentre.count(), 1);
     const QString stored = shell().offlineSettings().text();
     EXPECT_FALSE(stored.contains(u"demo"));
@@ -214,9 +225,9 @@ TEST_F(ShellTest, RefusedLoginsShowTheServersWordsAndKeepTheFields) {
 
 TEST_F(ShellTest, OfflineLoginAcceptsOnlyTheLastOnlinePassword) {
     loginOnline();
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
@@ -237,9 +248,9 @@ TEST_F(ShellTest, AnAnswerForALoggedOutSessionReachesNobody) {
     writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
     start(options());
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     server().answerLogin(loginAnswer);
     EXPECT_FALSE(shell().session().sessionStart);
     EXPECT_TRUE(panel().isVisible());
@@ -259,4 +270,73 @@ TEST_F(ShellTest, IdleSessionExpiresAtTheTwentyFirstMinute) {
     QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
+
+    // Another user after the expiry starts from a fresh session, and is logged in there.
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
+    typeLogin(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
+    EXPECT_EQ(shell().session().varUserNam, QStringLiteral("SUPER1"));
+    EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
+}
+
+TEST_F(ShellTest, AnAnswerDueBeforeTheExpiryDoesNotHideTheLoginPanelAgain) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    server().answerLogin(loginAnswer);
+    panel().hide();
+    QTRY_VERIFY_WITH_TIMEOUT(shell().screens().sessionWindow->isVisible(), 2000);
+    QTest::mouseClick(shell().screens().sessionWindow->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
+    EXPECT_FALSE(server().answerSync(QStringLiteral("GetFiles"), QStringLiteral("<dsData/>")));
+    EXPECT_TRUE(panel().isVisible());
+}
+
+TEST_F(ShellTest, DeleteOnTheListsAsksOnlyForAssignmentsAndTasks) {
+    loginOnline();
+    auto& h = *shell().screens().HeaderMc;
+    struct Case {
+        int module;
+        bool asks;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+        shell().screens().confirm_main->hide();
+        h.InventoryCB->setCurrentIndex(c.module);
+        shell().confirmAddDelSave(h.deleteBtn);
+        EXPECT_EQ(shell().screens().confirm_main->isVisible(), c.asks) << c.module;
+    }
+    EXPECT_EQ(shell().confirm().messageType, QStringLiteral("deleteBtn"));
+    // Inside a record the open tab answers: no rows give the notice instead of the question.
+    h.InventoryCB->hide();
+    shell().openTabDeleteCheck = [] { return Shell::DeleteCheck{Shell::DeleteCheck::Kind::NoRecord, {}}; };
+    shell().confirmAddDelSave(h.deleteBtn);
+    EXPECT_EQ(shell().screens().confirm_main->text(), QStringLiteral("\nNo record found"));
+}
+
+TEST_F(ShellTest, ANewAttemptDropsThePendingOneAndListWaitsForTheEdit) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("first"), true);
+    const QPointer<QObject> firstOwner = server().loginOwner;
+    // The busy indicator's cancel hides it and cancels nothing; the next attempt replaces the first.
+    QTest::mouseClick(shell().screens().preloader_mc->cancelButton(), Qt::LeftButton);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    EXPECT_TRUE(firstOwner.isNull()) << "the first attempt's answer has nowhere to go";
+    server().answerLogin(loginAnswer);
+    ASSERT_TRUE(shell().session().sessionStart);
+    EXPECT_EQ(shell().session().varPassword, QStringLiteral("demo"));
+
+    // A fault of the login client once the panel is hidden goes to the message box.
+    panel().hide();
+    shell().DisplayError(QStringLiteral("Unable to connect to Varnock server"));
+    EXPECT_TRUE(shell().screens().confirm_main_message->isVisible());
+    EXPECT_TRUE(panel().errorMessage->text().isEmpty());
+    shell().screens().confirm_main_message->hide();
+
+    // While a record is edited, List changes nothing.
+    shell().addButtonShowTab();
+    ASSERT_FALSE(shell().otherBtnB());
+    shell().screens().HeaderMc->jobNum->show();
+    shell().showListView();
+    EXPECT_TRUE(shell().screens().HeaderMc->jobNum->isVisibleTo(shell().screens().HeaderMc));
 }

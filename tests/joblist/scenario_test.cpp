@@ -1,6 +1,5 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
-#include "dbLayer/sqllitemgr.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
@@ -73,43 +72,31 @@ TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
     QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
-    // What a download would have left on the device.
-    SqlliteMgr* db = d.shell().sqlLiteObj();
-    ASSERT_NE(db, nullptr);
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    ASSERT_TRUE(
-        db->QOR_Insert_Query(
-              QStringLiteral("insert into ServCard (ServCardID, jobno, Quote, Accepted, StatusCode, EmployeeID, "
-                             "CustomerID, BillCust, Company, JobName, JobDate, jobdate1, date, SiteID, Contact, "
-                             "Servreques, ass_date) values (900, 900, 'false', 'true', 'OPEN', 'TECH1', 'C9', "
-                             "'C9', 'Offline Dairy', 'Milk cooler service', ?, ?, ?, 'C9', 'Ann Field', "
-                             "'Cooler trips out', ?)"),
-              {today + QStringLiteral("T09:30:00"), today, today + QStringLiteral("T08:00:00"),
-               today + QStringLiteral("T09:30:00")})
-            .ok());
-    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("insert into Customer (CustomerID, orgname, address, city, note, "
-                                                    "status) values ('C9', 'Offline Dairy', '1 Farm Road', 'Vale', "
-                                                    "'Dog on site', '5')"))
-                    .ok());
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
     ASSERT_TRUE(started.wait(5000));
+    // The offline login after an online one first downloads the technician's jobs into the local database.
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }, 20000));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
-    ASSERT_TRUE(centre.grid()->selectKey(QStringLiteral("900/0/0")));
-    EXPECT_EQ(centre.model().find(QStringLiteral("900/0/0"))->value(u"Company"), QStringLiteral("Offline Dairy"));
+    ASSERT_TRUE(d.server().reset());
+    QString key;
+    for (const core::Row& row : centre.model().rows())
+        if (key.isEmpty() && row.value(u"Key").endsWith(u"/0/0") && !row.value(u"Company").isEmpty())
+            key = row.value(u"Key");
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(centre.grid()->selectKey(key));
     shot(d, QStringLiteral("joblist-offline"));
 
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     joblist::RecordView& record = d.shell().jobScreens().record();
     ASSERT_TRUE(record.isOpen()) << "offline the record opens at once";
-    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text(), QStringLiteral("900"));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text(), key.section(u'/', 0, 0));
     EXPECT_EQ(record.frame().customer->customerCont->value(QStringLiteral("ipCompany")),
-              QStringLiteral("Offline Dairy"));
+              centre.model().find(key)->value(u"Company"));
     EXPECT_TRUE(record.frame().customer->textAreaNote->isReadOnly()) << "offline the customer note is kept nowhere";
-    EXPECT_EQ(record.frame().customer->textAreaNote->toPlainText(), QStringLiteral("Dog on site"));
     EXPECT_TRUE(record.frame().jobTabs->button(6)->isHidden()) << "no hazard assessments offline";
+    EXPECT_FALSE(record.package().slot(jobrecord::JobPackage::Equipment).isEmpty());
     shot(d, QStringLiteral("record-offline"));
     EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobData")).isEmpty());
 }

@@ -1,7 +1,9 @@
 #include "app/loginpanel.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "support/driver.h"
+#include "sync/synchronisation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +24,20 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     ASSERT_TRUE(d.server().started());
     d.screenshot(QStringLiteral("login-panel"));
 
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    // A login whose connection closes unanswered says so, once.
+    testsupport::DemoBehaviour drop;
+    drop.drop = testsupport::DemoBehaviour::Drop::Before;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Login"), drop));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc.errorMessage")); }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
+              QStringLiteral("Unable to connect to Varnock server"));
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 1) << "a login is never sent twice";
+
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text() != u"Unable to connect to Varnock server";
+    }));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
               QStringLiteral("The user name or password is incorrect"));
     d.screenshot(QStringLiteral("login-refused"));
@@ -40,12 +54,12 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     const QString stored = d.shell().offlineSettings().text();
     EXPECT_TRUE(stored.contains(u"<username>TECH1</username>"));
     EXPECT_FALSE(stored.contains(u">demo<")) << "config.xml holds no password";
-    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2);
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 3);
     EXPECT_EQ(d.server().calls(QStringLiteral("GetFiles")).size(), 1);
 
-    app::Shell* before = &d.shell();
+    QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
-    ASSERT_TRUE(Driver::waitFor([&] { return &d.shell() != before; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return restarted.count() == 1; }));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("Logout")).isEmpty(); }));
     EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.user_txt"))->text(), QStringLiteral("TECH1"));
 
@@ -57,6 +71,11 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
     EXPECT_EQ(offline.count(), 1);
     EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    // The last session was online: the server's data comes down before the offline session starts.
+    d.screenshot(QStringLiteral("offline-start"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("GetFinalQORData")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_GT(d.shell().sqlLiteObj()->getData(QStringLiteral("SELECT servcardid FROM ServCard")).size(), 10);
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
     EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
 }

@@ -27,6 +27,8 @@ Driver::Driver(const QString& osName) : m_server(std::make_unique<DemoServer>())
     app::LaunchOptions options;
     options.paths = m_paths;
     options.osName = osName;
+    options.positionSource = false;
+    options.syncPollMs = 20;
     m_controller = std::make_unique<app::MainController>(
         options, m_network, [](remote::Session& session) { return std::make_unique<app::RemoteServer>(session); });
     m_controller->start();

@@ -57,6 +57,9 @@ std::vector<Operation> sessionOperations();
 std::vector<Operation> queryOperations();
 std::vector<Operation> fileOperations();
 std::vector<Operation> jobOperations();
+std::vector<Operation> syncOperations();
+std::vector<Operation> signatureOperations();
+std::vector<Operation> checklistOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();
