@@ -28,6 +28,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 namespace joblist {
 
 namespace {
@@ -141,6 +143,7 @@ void JobCentre::wire() {
     connect(h.searchBtn, &QAbstractButton::clicked, this, &JobCentre::jobSearch);
     connect(h.searchjob, &QLineEdit::returnPressed, this, &JobCentre::jobSearch);
     connect(h.noSBtn, &QPushButton::clicked, h.noSearchF, &QWidget::hide);
+    connect(h.open_Job, &QPushButton::clicked, this, &JobCentre::openJobfromAssignment);
 }
 
 Module JobCentre::module() const {
@@ -450,6 +453,12 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     const bool refreshed = m_refreshing;
     m_refreshing = false;
     Q_EMIT listBuilt(refreshed);
+    if (!m_assignmentJob.isEmpty() && shown == Module::Jobs) {
+        const QString job = std::exchange(m_assignmentJob, QString());
+        const core::Row* row = m_model.find(jobKey(job, {}, {}));
+        Q_EMIT recordOpenRequested(records::JobKey{{job.toLongLong()}, {}, {}},
+                                   row ? row->value(field::accepted) : QString());
+    }
 }
 
 void JobCentre::changeMainGrid() {
@@ -539,6 +548,16 @@ void JobCentre::getRowDetails() {
     m_opening = false;
 }
 
+void JobCentre::openJobfromAssignment() {
+    const core::Row* row = m_model.find(m_grid->currentKey());
+    if (!row || m_built != Module::Assignments)
+        return;
+    m_assignmentJob = row->value(field::jobNo);
+    m_backToAssignments = true;
+    m_s.header.InventoryCB->setCurrentIndex(int(Module::Jobs));
+    GoApplyJsFilter();
+}
+
 void JobCentre::jobSearch() {
     auto& h = m_s.header;
     // While a record is being edited, another record must not take its place.
@@ -590,6 +609,10 @@ void JobCentre::listShown() {
     h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
     if (QWidget* focused = m_grid->table())
         focused->setFocus(Qt::OtherFocusReason);
+    if (std::exchange(m_backToAssignments, false)) {
+        h.InventoryCB->setCurrentIndex(int(Module::Assignments));
+        GoApplyJsFilter();
+    }
 }
 
 void JobCentre::refresh() {

@@ -107,6 +107,7 @@ private:
     void changeMainGrid();
     void headerClicked(int column);
     void openKey(const QString& key);
+    void openJobfromAssignment();
     Layout& layoutOf(Module m);
     QString moduleLabel() const;
     QString pickedDate(bool dayFirst) const;
@@ -135,6 +136,8 @@ private:
     bool m_opening = false;
     bool m_recordOpen = false;
     bool m_refreshing = false;
+    QString m_assignmentJob; // the job of the assignment whose "open job" was pressed, until its list is built
+    bool m_backToAssignments = false;
 };
 
 } // namespace joblist

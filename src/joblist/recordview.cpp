@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace joblist {
 
 namespace {
@@ -362,6 +364,14 @@ void RecordView::loadSelectedTabData(const QString& rowKey) {
 }
 
 void RecordView::listRebuilt(bool refreshed) {
+    remote::Session& remote = m_s.remote;
+    if (std::exchange(remote.show_details, false)) {
+        // The server had lost the login while a record was open: it comes back once the list is in again.
+        remote.con_lost = false;
+        if (!m_open && m_key.job.value != 0)
+            open(m_key, m_context.accepted);
+        return;
+    }
     if (!m_open)
         return;
     selectQuietly(keyOf(m_key));
@@ -446,6 +456,23 @@ void RecordView::applyCaptions() {
     m_frame->customer->applyCaptions(sets.captions(state::CaptionSets::Customer));
     if (job.size() > 13)
         m_title->setText(job[13] + QStringLiteral(" :"));
+}
+
+void RecordView::Update_CustNote() {
+    jobrecord::CustomerPage* c = m_frame->customer;
+    if (!m_s.session.online() || !std::exchange(c->custChange_Flag, false))
+        return;
+    auto* call = new remote::webService(
+        m_s.remote, QStringLiteral("Update_CustNote"),
+        {c->customerCont->value(QStringLiteral("ipCustomer")), c->textAreaNote->toPlainText()}, this);
+    connect(call, &remote::webService::onDataLoad, this, [this, call] {
+        // Only a refusal is told; any other answer means the note was kept.
+        const QString answer = call->output();
+        if (answer.startsWith(u"false", Qt::CaseInsensitive)) {
+            const QString message = answer.section(u',', 1).trimmed();
+            m_s.message.ask(message.isEmpty() ? answer : message);
+        }
+    });
 }
 
 void RecordView::gotoJSList() {

@@ -57,6 +57,9 @@ public:
     void listShown();
     // The server's words for the Customer and Job tabs and the record's title.
     void applyCaptions();
+    // An online save of the Customer tab (or of the Job tab begun on it) sends the customer's note
+    // when the user changed it; offline the note is not kept.
+    void Update_CustNote();
 
     // A later tab's loader: it fills its tab from each new package, after the Customer and Job tabs, in
     // the order the loaders were added.

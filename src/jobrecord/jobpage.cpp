@@ -10,6 +10,7 @@
 #include "widgets/form.h"
 #include "widgets/theme.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -150,6 +151,8 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
         connect(t, &QPlainTextEdit::textChanged, this, &JobPage::edited);
         t->viewport()->installEventFilter(this);
     }
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->installEventFilter(this);
     connect(serRequested, &QComboBox::activated, this, [this] {
         phrase(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config, serRequested);
         serviceComm->show();
@@ -287,6 +290,9 @@ void JobPage::clearStamps() {
 }
 
 bool JobPage::eventFilter(QObject* watched, QEvent* event) {
+    // A long choice opens a third of the window wide, so that its texts can be read whole.
+    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && event->type() == QEvent::MouseButtonPress)
+        combo->view()->setMinimumWidth(std::max(combo->width(), window()->width() / 3));
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == serviceComm->viewport())
             stamp(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config);

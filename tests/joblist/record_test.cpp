@@ -10,6 +10,7 @@
 #include "widgets/grid.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,4 +167,52 @@ TEST_F(OpenRecord, AnAnswerWithoutAJobRowShowsItsTextAndReturnsToTheList) {
     EXPECT_EQ(d.shell().screens().confirm_main_message->text(), QStringLiteral("The job is locked by another user"));
     EXPECT_FALSE(record->isOpen());
     EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
+}
+
+TEST_F(OpenRecord, SortAndSearchGoByKey) {
+    QTableView* table = centre->grid()->table();
+    const QString chosen = jobRow(2);
+    ASSERT_TRUE(centre->grid()->selectKey(chosen));
+    const auto& columns = centre->model().columns();
+    int company = -1;
+    for (int c = 0, shown = -1; c < columns.size(); ++c)
+        if (columns[c].visible && (++shown, columns[c].field == u"Company"))
+            company = shown;
+    ASSERT_GE(company, 0);
+    for (int click = 0; click < 2; ++click) {
+        Q_EMIT table->horizontalHeader()->sectionClicked(company);
+        EXPECT_EQ(centre->grid()->currentKey(), chosen) << "the selection stays on its row through the sort";
+    }
+    QStringList shown;
+    for (int r = 0; r < centre->grid()->view()->rowCount(); ++r)
+        shown << centre->model().find(centre->grid()->view()->keyAt(r))->value(u"Company").toCaseFolded();
+    QStringList descending = shown;
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    EXPECT_EQ(shown, descending);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(chosen); }));
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    const QString other = jobRow(4);
+    search(other.section(u'/', 0, 0));
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(other); }));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    search(QStringLiteral(" ") + other.section(u'/', 0, 0));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.noSearchF"))) << "a number is found only as it stands";
+    EXPECT_FALSE(record->isOpen());
+}
+
+TEST_F(OpenRecord, ALostServerLoginReopensTheRecordThatWasOpen) {
+    const QString open = jobRow(1);
+    openRow(open);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
+    ASSERT_TRUE(d.server().dropLogins());
+    const int logins = int(d.server().calls(QStringLiteral("Login")).size());
+    const int packages = int(d.server().calls(QStringLiteral("GetJobData")).size());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Login")).size() > logins; }));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return d.server().calls(QStringLiteral("GetJobData")).size() > packages && shows(open); }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("servcardId")),
+              open.section(u'/', 0, 0));
 }

@@ -9,6 +9,7 @@
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
@@ -64,6 +65,18 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.jobNum")));
+
+    // The other lists, each with its own layout and filters.
+    QComboBox* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
+    for (const auto& [index, name] : {std::pair{1, "assignments"}, std::pair{2, "tasks"}, std::pair{3, "quotes"}}) {
+        QSignalSpy built(&centre, &joblist::JobCentre::listBuilt);
+        modules->setCurrentIndex(index);
+        Q_EMIT modules->activated(index);
+        ASSERT_TRUE(built.wait(5000));
+        EXPECT_GT(centre.model().rowCount(), 0) << name;
+        EXPECT_EQ(d.visible(QStringLiteral("HeaderMc.todaysOnly")), index != 3) << name;
+        shot(d, QStringLiteral("joblist-") + QLatin1String(name));
+    }
 }
 
 TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
