@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,7 @@ void JobCentre::wire() {
     });
     connect(h.searchBtn, &QAbstractButton::clicked, this, &JobCentre::jobSearch);
     connect(h.searchjob, &QLineEdit::returnPressed, this, &JobCentre::jobSearch);
+    h.searchjob->installEventFilter(this);
     connect(h.noSBtn, &QPushButton::clicked, h.noSearchF, &QWidget::hide);
     connect(h.open_Job, &QPushButton::clicked, this, &JobCentre::openJobfromAssignment);
 }
@@ -453,8 +455,8 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     const bool refreshed = m_refreshing;
     m_refreshing = false;
     Q_EMIT listBuilt(refreshed);
-    if (!m_assignmentJob.isEmpty() && shown == Module::Jobs) {
-        const QString job = std::exchange(m_assignmentJob, QString());
+    if (!m_openAfterBuild.isEmpty() && shown == Module::Jobs) {
+        const QString job = std::exchange(m_openAfterBuild, QString());
         const core::Row* row = m_model.find(jobKey(job, {}, {}));
         Q_EMIT recordOpenRequested(records::JobKey{{job.toLongLong()}, {}, {}},
                                    row ? row->value(field::accepted) : QString());
@@ -548,11 +550,21 @@ void JobCentre::getRowDetails() {
     m_opening = false;
 }
 
+bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
+    // Tab in the search field runs the search, as Enter does.
+    if (watched == m_s.header.searchjob && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+        jobSearch();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void JobCentre::openJobfromAssignment() {
     const core::Row* row = m_model.find(m_grid->currentKey());
     if (!row || m_built != Module::Assignments)
         return;
-    m_assignmentJob = row->value(field::jobNo);
+    m_openAfterBuild = row->value(field::jobNo);
     m_backToAssignments = true;
     m_s.header.InventoryCB->setCurrentIndex(int(Module::Jobs));
     GoApplyJsFilter();

@@ -78,6 +78,11 @@ public:
     void setRecordOpen(bool open) { m_recordOpen = open; }
     // The list screen is shown again: its filters come back as the module has them.
     void listShown();
+    // A job was just made: it opens once the list that holds it has been built.
+    void openWhenBuilt(const QString& jobId) { m_openAfterBuild = jobId; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // A job, stage, variation or quote row is to be opened; accepted is the flag of its own row.
@@ -136,7 +141,7 @@ private:
     bool m_opening = false;
     bool m_recordOpen = false;
     bool m_refreshing = false;
-    QString m_assignmentJob; // the job of the assignment whose "open job" was pressed, until its list is built
+    QString m_openAfterBuild; // a job to open once the Jobs list is built: an assignment's, or a new one
     bool m_backToAssignments = false;
 };
 

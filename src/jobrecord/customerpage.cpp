@@ -62,6 +62,27 @@ QPlainTextEdit* noteArea(QWidget* parent, const char* name, const QString& acces
     return note;
 }
 
+// The pair of switches between a card's address and its notes.
+void addToggles(QFrame* card, QPushButton* address, QPushButton* notes) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addWidget(address);
+    row->addWidget(notes);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
+}
+
+// The note under a card that says why its fields cannot be changed.
+QLabel* lockNote(QFrame* card, const char* name, const QString& text) {
+    static_cast<QVBoxLayout*>(card->layout())->addStretch();
+    auto* note = new QLabel(text, card);
+    note->setObjectName(QString::fromLatin1(name));
+    note->setProperty("muted", true);
+    note->hide();
+    card->layout()->addWidget(note);
+    return note;
+}
+
 void setText(widgets::Form* form, const QString& name, const QString& value) {
     form->setValue(name, value);
 }
@@ -84,25 +105,15 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
                                        true, QStringLiteral("phone_lbl")}},
                                      1);
     customer->layout()->addWidget(customerCont);
-    auto* customerToggles = new QHBoxLayout;
-    customerToggles->setContentsMargins(16, 0, 16, 0);
     address_lbl = toggle(customer, "address_lbl", tr("Address"), true);
     notes_lbl = toggle(customer, "notes_lbl", tr("Notes"), false);
-    customerToggles->addWidget(address_lbl);
-    customerToggles->addWidget(notes_lbl);
-    customerToggles->addStretch();
-    static_cast<QVBoxLayout*>(customer->layout())->addLayout(customerToggles);
+    addToggles(customer, address_lbl, notes_lbl);
     textArea1 = new widgets::Form(customer, QStringLiteral("textArea1"),
                                   {{QStringLiteral("billing"), tr("Address"), {}, Kind::Memo, true}}, 1);
     customer->layout()->addWidget(textArea1);
     textAreaNote = noteArea(customer, "textAreaNote", tr("Customer notes"));
     customer->layout()->addWidget(textAreaNote);
-    static_cast<QVBoxLayout*>(customer->layout())->addStretch();
-    hidecusandsite = new QLabel(tr("The customer of this job is fixed"), customer);
-    hidecusandsite->setObjectName(QStringLiteral("hidecusandsite"));
-    hidecusandsite->setProperty("muted", true);
-    hidecusandsite->hide();
-    customer->layout()->addWidget(hidecusandsite);
+    hidecusandsite = lockNote(customer, "hidecusandsite", tr("The customer of this job is fixed"));
     columns->addWidget(customer, 1);
 
     QFrame* site = card(this, tr("Site"));
@@ -119,14 +130,9 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
                            {QStringLiteral("ipEmail"), tr("Email"), QStringLiteral("email"), Kind::Text, true}},
                           1);
     site->layout()->addWidget(siteContainer);
-    auto* siteToggles = new QHBoxLayout;
-    siteToggles->setContentsMargins(16, 0, 16, 0);
     address_site_lbl = toggle(site, "address_site_lbl", tr("Site Address"), true);
     sitenotes_lbl = toggle(site, "sitenotes_lbl", tr("Site Notes"), false);
-    siteToggles->addWidget(address_site_lbl);
-    siteToggles->addWidget(sitenotes_lbl);
-    siteToggles->addStretch();
-    static_cast<QVBoxLayout*>(site->layout())->addLayout(siteToggles);
+    addToggles(site, address_site_lbl, sitenotes_lbl);
     textArea2 = new widgets::Form(
         site, QStringLiteral("textArea2"),
         {{QStringLiteral("siteCompany"), tr("Company"), QStringLiteral("siteCompany"), Kind::ReadOnly, false, {}, 2},
@@ -143,12 +149,7 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     site->layout()->addWidget(textArea2);
     textAreaNote2 = noteArea(site, "textAreaNote2", tr("Site notes"));
     site->layout()->addWidget(textAreaNote2);
-    static_cast<QVBoxLayout*>(site->layout())->addStretch();
-    hidecusandsite1 = new QLabel(tr("The site of this job is fixed"), site);
-    hidecusandsite1->setObjectName(QStringLiteral("hidecusandsite1"));
-    hidecusandsite1->setProperty("muted", true);
-    hidecusandsite1->hide();
-    site->layout()->addWidget(hidecusandsite1);
+    hidecusandsite1 = lockNote(site, "hidecusandsite1", tr("The site of this job is fixed"));
     columns->addWidget(site, 1);
 
     connect(address_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(false); });

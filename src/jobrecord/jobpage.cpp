@@ -16,8 +16,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -55,6 +57,7 @@ QComboBox* phraseCombo(QWidget* parent, const char* name, const QString& accessi
     c->setAccessibleName(accessible);
     c->setMinimumHeight(widgets::theme::touchTarget);
     c->setMaxVisibleItems(20);
+    c->setMinimumWidth(220);
     return c;
 }
 
@@ -62,6 +65,12 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* phraseCaption(QWidget* parent) {
+    auto* l = new QLabel(QObject::tr("Add a phrase"), parent);
+    l->setProperty("muted", true);
     return l;
 }
 
@@ -132,6 +141,8 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
          {QStringLiteral("ordernumbe"), tr("Order Number"), {}, Kind::Text, true, QStringLiteral("ordernumber_lbl")},
          {QStringLiteral("estDuration"), tr("Est. Duration"), {}, Kind::Text, true, QStringLiteral("estduration_lbl")}},
         2);
+    detail1->controlAs<QLineEdit>(QStringLiteral("estDuration"))
+        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     m_pages->addWidget(detail1);
     m_pages->addWidget(buildPage2());
     m_pages->addWidget(buildPage3());
@@ -177,6 +188,7 @@ QWidget* JobPage::buildPage2() {
     top->addWidget(service_reques_lbl);
     top->addStretch();
     top->addWidget(all_SR);
+    top->addWidget(phraseCaption(detail2));
     top->addWidget(serRequested);
     l->addLayout(top);
     serviceComm = textArea(detail2, "serviceComm", tr("Service requested"));
@@ -198,6 +210,7 @@ QWidget* JobPage::buildPage3() {
     serRequested_notes = phraseCombo(detail3, "serRequested_notes", tr("Phrase for the notes"));
     top->addWidget(notes_lbl);
     top->addStretch();
+    top->addWidget(phraseCaption(detail3));
     top->addWidget(serRequested_notes);
     l->addLayout(top);
     notes = textArea(detail3, "notes", tr("Notes"));
