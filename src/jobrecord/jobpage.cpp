@@ -112,6 +112,8 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
     new datepicker::DateEntry(dateTxt, clock);
     Time0 = phraseCombo(dateRow, "Time0", tr("Hour"));
     Time1 = phraseCombo(dateRow, "Time1", tr("Minute"));
+    Time0->setMinimumWidth(90);
+    Time1->setMinimumWidth(90);
     dateLayout->addWidget(dateTxt, 1);
     dateLayout->addWidget(Time0);
     dateLayout->addWidget(Time1);
