@@ -143,7 +143,8 @@ void JobCentre::wire() {
     });
     connect(h.searchBtn, &QAbstractButton::clicked, this, &JobCentre::jobSearch);
     connect(h.searchjob, &QLineEdit::returnPressed, this, &JobCentre::jobSearch);
-    h.searchjob->installEventFilter(this);
+    m_searchText = h.searchjob;
+    m_searchText->installEventFilter(this);
     connect(h.noSBtn, &QPushButton::clicked, h.noSearchF, &QWidget::hide);
     connect(h.open_Job, &QPushButton::clicked, this, &JobCentre::openJobfromAssignment);
 }
@@ -552,7 +553,7 @@ void JobCentre::getRowDetails() {
 
 bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
     // Tab in the search field runs the search, as Enter does.
-    if (watched == m_s.header.searchjob && event->type() == QEvent::KeyPress &&
+    if (event->type() == QEvent::KeyPress && watched == m_searchText &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
         jobSearch();
         return true;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 namespace widgets {
 class Grid;
@@ -141,7 +142,8 @@ private:
     bool m_opening = false;
     bool m_recordOpen = false;
     bool m_refreshing = false;
-    QString m_openAfterBuild; // a job to open once the Jobs list is built: an assignment's, or a new one
+    QLineEdit* m_searchText = nullptr; // the header's search field, whose Tab runs the search
+    QString m_openAfterBuild;          // a job to open once the Jobs list is built: an assignment's, or a new one
     bool m_backToAssignments = false;
 };
 

@@ -305,11 +305,11 @@ void JobPage::clearStamps() {
 }
 
 bool JobPage::eventFilter(QObject* watched, QEvent* event) {
-    // A long choice opens a third of the window wide, so that its texts can be read whole.
-    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && event->type() == QEvent::MouseButtonPress)
-        combo->view()->setMinimumWidth(std::max(combo->width(), window()->width() / 3));
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == serviceComm->viewport())
+        // A long choice opens a third of the window wide, so that its texts can be read whole.
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            combo->view()->setMinimumWidth(std::max(combo->width(), window()->width() / 3));
+        else if (watched == serviceComm->viewport())
             stamp(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config);
         else if (watched == notes->viewport())
             stamp(notes, m_notesMarks, m_session.config.Stamp_Jobnotes_config);

@@ -2,6 +2,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+// Qt keeps the recognizer of a kinetic scroll gesture for the whole process and never frees it; that
+// one allocation is not a leak of the client's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QScroller::grabGesture\n";
+}
+
 // Every test binary runs as a real Qt application, offscreen, in test-mode storage so that
 // no file of a real installation is touched.
 int main(int argc, char** argv) {
