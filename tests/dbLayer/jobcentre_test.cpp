@@ -150,6 +150,8 @@ TEST_F(JobCentreList, JobsOfTheStaffWithAssignmentsWhenTheConfigurationAsksForTh
     completed.staffStatus = QStringLiteral("allstaff");
     EXPECT_FALSE(ids(list(completed).jobs).contains(100));
     EXPECT_TRUE(ids(list(completed, settings).jobs).contains(100)) << "not completed, but assigned today";
+    completed.dateStatus = QStringLiteral("future");
+    EXPECT_TRUE(ids(list(completed, settings).jobs).contains(100)) << "assigned for later today";
 
     // A quote of TECH1 with an assignment: listed among open jobs only once its completion date is "".
     assignment(5, 104, "TECH2", "2024-03-08T09:00:00");
