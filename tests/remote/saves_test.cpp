@@ -1,0 +1,298 @@
+#include "recordfixture.h"
+
+#include <ostream>
+
+namespace {
+
+using remote::Commit;
+using remote::FieldList;
+using remote::Module;
+using remote::Outcome;
+using remote::RowRef;
+using remote::ScreenKeys;
+using testsupport::DemoBehaviour;
+
+ScreenKeys keysFor(Module module, const char* mainTab, const char* innerTab, remote::JobRef open = {42, 0, 0}) {
+    ScreenKeys keys;
+    keys.module = module;
+    keys.mainTab = QString::fromUtf8(mainTab);
+    keys.innerTab = QString::fromUtf8(innerTab);
+    keys.open = open;
+    return keys;
+}
+
+QString wire(const Commit& commit) {
+    QStringList texts{commit.operation()};
+    for (const QVariant& value : commit.parameter())
+        texts << value.toString();
+    return texts.join(u'|');
+}
+
+TEST(CommitTest, TheModuleAndTabsChooseTheCommitWithItsParameters) {
+    ScreenKeys task = keysFor(Module::Tasks, "Job Details", "Time");
+    task.taskJob = 77;
+    ScreenKeys time = keysFor(Module::Jobs, "Job Details", "Time");
+    time.manualBill = true;
+    ScreenKeys part = keysFor(Module::Jobs, "Job Details", "Parts");
+    part.itemSeq = 12;
+    const struct {
+        const char* name;
+        Commit commit;
+        const char* wire;
+    } cases[] = {
+        {"task, whatever tab was left open", Commit::forAdd(task, "Daily"),
+         "QOR_TableUpdate|Daily|ADD|77|false|false|false|false|false|false|true|0|0"},
+        {"all-assignment, in its write", Commit::forAdd(keysFor(Module::Assignments, "Job", "Customer"), "Assignment"),
+         ""},
+        {"new job", Commit::forAdd(keysFor(Module::Jobs, "Job", "Customer"), "ServCard"),
+         "QOR_SaveJob||Servcard|true|false"},
+        {"new time entry", Commit::forAdd(time, "Time"), "QOR_SaveTime|true|true|true"},
+        {"new part line on an equipment item", Commit::forAdd(part, "sevdetl"),
+         "QOR_TableUpdate|sevdetl|ADD|42|false|false|false|false|false|false|true|0|12"},
+        {"job header", Commit::forEdit(keysFor(Module::Jobs, "Job", "Job"), "ServCard"),
+         "QOR_SaveJob|42|ServCard|true|false"},
+        {"quote header", Commit::forEdit(keysFor(Module::Quotes, "Job", "Job"), "ServCard"),
+         "QOR_TableUpdate|ServCard|EDIT|42|false|false|false|false|false|false|true|0|0"},
+        {"work of a variation of a stage",
+         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {42, 7, 9}), "servcard"),
+         "QOR_TableUpdate|variatio|EDIT|42|false|false|false|false|false|false|true|0|0"},
+        {"work of a stage",
+         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {42, 7, 0}), "servcard"),
+         "QOR_TableUpdate|Stages|EDIT|42|false|false|false|false|false|false|true|0|0"},
+        {"completion of the job", Commit::forEdit(keysFor(Module::Jobs, "Job Completion", "Complete"), "servcard"),
+         "QOR_SaveJob|42|servcard|true|false"},
+        {"task edit, whatever tab was left open", Commit::forEdit(task, "Daily"),
+         "QOR_TableUpdate|Daily|EDIT|42|false|false|false|false|false|false|true|0|0"},
+        {"time entry edit", Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Time"), "Time"),
+         "QOR_SaveTime|false|true|false"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.wire);
+        EXPECT_EQ(c.commit.kind == Commit::Kind::InUpdate ? QString() : wire(c.commit), expected) << c.name;
+        EXPECT_EQ(c.commit.kind == Commit::Kind::InUpdate, expected.isEmpty()) << c.name;
+    }
+}
+
+enum class Fault { Refuse, DropBefore, DropAfter, LoseLogin };
+
+const char* faultName(Fault fault) {
+    switch (fault) {
+    case Fault::Refuse:
+        return "refused";
+    case Fault::DropBefore:
+        return "cut before";
+    case Fault::DropAfter:
+        return "cut after";
+    case Fault::LoseLogin:
+        return "login lost";
+    }
+    return "";
+}
+
+DemoBehaviour behaviourOf(Fault fault) {
+    DemoBehaviour b;
+    switch (fault) {
+    case Fault::Refuse:
+        b.answer = QStringLiteral("false,Refused here");
+        break;
+    case Fault::DropBefore:
+        b.drop = DemoBehaviour::Drop::Before;
+        break;
+    case Fault::DropAfter:
+        b.drop = DemoBehaviour::Drop::After;
+        break;
+    case Fault::LoseLogin:
+        b.loseLogin = true;
+        break;
+    }
+    return b;
+}
+
+// A step of a save: the nth call of an operation since the save began.
+struct Step {
+    const char* operation;
+    int occurrence;
+};
+
+class SaveFaultTest : public testsupport::RecordFixture {
+protected:
+    void SetUp() override {
+        RecordFixture::SetUp();
+        const core::Rows stages = query(QStringLiteral("select stageseq, servcardid from stages order by stageseq"));
+        ASSERT_FALSE(stages.isEmpty());
+        staged = {stages[0].value(u"servcardid").toLongLong(), stages[0].value(u"stageseq").toLongLong(), 0};
+        partJob =
+            query(QStringLiteral("select servcardid from sevdetl order by seq"))[0].value(u"servcardid").toLongLong();
+        server.reset();
+    }
+
+    void inject(const Step& step, Fault fault) {
+        for (int i = 0; i < step.occurrence; ++i)
+            ASSERT_TRUE(server.script(QString::fromUtf8(step.operation), DemoBehaviour{}));
+        ASSERT_TRUE(server.script(QString::fromUtf8(step.operation), behaviourOf(fault)));
+    }
+
+    Outcome waitOutcome(std::optional<Outcome>& outcome) {
+        EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
+        return outcome.value_or(Outcome{});
+    }
+
+    // The Job tab of a stage: its own fields to the stage, the service request and "other" to the job.
+    Outcome saveStageHeader(const QString& tag) {
+        std::optional<Outcome> outcome;
+        saves->saveJobHeader(
+            keysFor(Module::Jobs, "Job", "Job", staged),
+            [tag] {
+                return remote::JobHeaderFields{
+                    FieldList{{QStringLiteral("servreques"), "request " + tag}, {QStringLiteral("other"), tag}},
+                    FieldList{{QStringLiteral("Descrip"), "stage " + tag}, {QStringLiteral("Priority"), tag}}};
+            },
+            [&](const Outcome& o) { outcome = o; });
+        return waitOutcome(outcome);
+    }
+    // Each row is wholly written or wholly as it was.
+    void expectStageRowsWhole(const QString& tag, const QString& before, bool done, const std::string& name) {
+        const core::Row stage =
+            query(QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage))[0];
+        const core::Row job =
+            query(QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job))[0];
+        const bool stageNew = stage.value(u"descrip") == "stage " + tag && stage.value(u"priority") == tag;
+        const bool jobNew = job.value(u"servreques") == "request " + tag && job.value(u"other") == tag;
+        EXPECT_TRUE(stageNew || stage.value(u"descrip") + '|' + stage.value(u"priority") == before.section(u'#', 0, 0))
+            << name;
+        EXPECT_TRUE(jobNew || job.value(u"servreques") + '|' + job.value(u"other") == before.section(u'#', 1, 1))
+            << name;
+        if (done) {
+            EXPECT_TRUE(stageNew && jobNew) << name;
+        }
+    }
+    QString stageRowsNow() {
+        const core::Row stage =
+            query(QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage))[0];
+        const core::Row job =
+            query(QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job))[0];
+        return stage.value(u"descrip") + '|' + stage.value(u"priority") + '#' + job.value(u"servreques") + '|' +
+               job.value(u"other");
+    }
+
+    // Add of a part line and its Save; the Save only when the add went through.
+    Outcome addPartLine(const QString& tag) {
+        std::optional<Outcome> appended;
+        record->append(QStringLiteral("SevDetl"), partJob, QStringLiteral("S"), &owner,
+                       [&](const Outcome& o, const auto&) { appended = o; });
+        const Outcome added = waitOutcome(appended);
+        return added.ok() ? savePartLine(tag) : added;
+    }
+    Outcome savePartLine(const QString& tag) {
+        std::optional<Outcome> outcome;
+        ScreenKeys keys = keysFor(Module::Jobs, "Job Details", "Parts", {partJob, 0, 0});
+        saves->save(
+            keys, RowRef::added(QStringLiteral("SevDetl")),
+            [tag] {
+                return FieldList{{QStringLiteral("Descrip"), "line " + tag},
+                                 {QStringLiteral("Qty"), QString::number(tag.toInt() + 1)},
+                                 {QStringLiteral("Note"), "note " + tag}};
+            },
+            false, [&](const Outcome& o) { outcome = o; });
+        return waitOutcome(outcome);
+    }
+    // The lines of the tag, each checked whole; their number.
+    int partLines(const QString& tag, const std::string& name) {
+        const core::Rows rows = query(
+            QStringLiteral("select descrip, qty from sevdetl where note = %1").arg(remote::quoted("note " + tag)));
+        for (const core::Row& row : rows) {
+            EXPECT_EQ(row.value(u"descrip"), "line " + tag) << name;
+            EXPECT_DOUBLE_EQ(row.value(u"qty").toDouble(), tag.toInt() + 1) << name;
+        }
+        return static_cast<int>(rows.size());
+    }
+
+    remote::JobRef staged;
+    qlonglong partJob = 0;
+};
+
+TEST_F(SaveFaultTest, JobFieldsOfAStageGoToTheJobStraightAfterTheStage) {
+    EXPECT_TRUE(saveStageHeader(QStringLiteral("0")).ok());
+    EXPECT_EQ(operations(), (QStringList{"QOR_Seek", "XMLS_UpdFields", "QOR_Seek", "XMLS_UpdFields", "QOR_SaveJob"}));
+    const auto writes = server.calls(QStringLiteral("XMLS_UpdFields"));
+    EXPECT_EQ(writes[0].value(QStringLiteral("TableName")), QStringLiteral("stages"));
+    EXPECT_EQ(writes[0].value(QStringLiteral("Icommit")), QStringLiteral("true"));
+    EXPECT_EQ(writes[1].value(QStringLiteral("TableName")), QStringLiteral("ServCard"));
+    EXPECT_EQ(writes[1].value(QStringLiteral("Icommit")), QStringLiteral("false"));
+    EXPECT_EQ(server.calls(QStringLiteral("QOR_SaveJob"))[0].value(QStringLiteral("nJobNo")),
+              QString::number(staged.job));
+    expectStageRowsWhole(QStringLiteral("0"), {}, true, "no fault");
+    EXPECT_EQ(answers.heard, (QStringList{"lock", "lock", "updateListRow", "reloadJobHeader", "hideBusy"}));
+
+    // With no field of the job left, nothing more is sent after the stage's own write.
+    server.reset();
+    std::optional<Outcome> outcome;
+    saves->saveJobHeader(
+        keysFor(Module::Jobs, "Job", "Job", staged),
+        [] {
+            return remote::JobHeaderFields{{}, FieldList{{QStringLiteral("Priority"), "3"}}};
+        },
+        [&](const Outcome& o) { outcome = o; });
+    EXPECT_TRUE(waitOutcome(outcome).ok());
+    EXPECT_EQ(operations(), (QStringList{"XMLS_UpdFields"}));
+}
+
+TEST_F(SaveFaultTest, EachStepRefusedCutOrWithoutLoginLeavesRowsWholeAndIsNeverShownAsDone) {
+    const Step stageSteps[] = {
+        {"QOR_Seek", 0}, {"XMLS_UpdFields", 0}, {"QOR_Seek", 1}, {"XMLS_UpdFields", 1}, {"QOR_SaveJob", 0}};
+    const Step lineSteps[] = {{"QOR_Append", 0}, {"XMLS_UpdFields", 0}, {"QOR_TableUpdate", 0}};
+    int number = 0;
+    for (const Fault fault : {Fault::Refuse, Fault::DropBefore, Fault::DropAfter, Fault::LoseLogin}) {
+        for (const bool stage : {true, false}) {
+            for (const Step& step : stage ? QList<Step>(std::begin(stageSteps), std::end(stageSteps))
+                                          : QList<Step>(std::begin(lineSteps), std::end(lineSteps))) {
+                const QString tag = QString::number(++number);
+                const std::string name = std::string(stage ? "stage header" : "new part line") + ", " + step.operation +
+                                         " #" + std::to_string(step.occurrence + 1) + " " + faultName(fault);
+                newClient();
+                server.reset();
+                const QString before = stage ? stageRowsNow() : QString();
+                inject(step, fault);
+                const Outcome first = stage ? saveStageHeader(tag) : addPartLine(tag);
+
+                // An add's commit cut off may have been made: it is not sent again.
+                const bool addCommit = QLatin1String(step.operation) == QLatin1String("QOR_TableUpdate");
+                const Outcome::End expected = fault == Fault::Refuse      ? Outcome::End::Refused
+                                              : fault == Fault::LoseLogin ? Outcome::End::LoginLost
+                                              : addCommit                 ? Outcome::End::GaveUp
+                                                                          : Outcome::End::Done;
+                EXPECT_EQ(first.end, expected) << name << ": " << first.message.toStdString();
+                EXPECT_EQ(answers.reportedDone(), first.ok()) << name;
+                if (fault == Fault::Refuse && step.operation != std::string("QOR_Append")) {
+                    EXPECT_TRUE(answers.heard.contains("message:Refused here") && answers.heard.contains("keepEditing"))
+                        << name;
+                }
+                if (fault == Fault::LoseLogin) {
+                    ASSERT_TRUE(login()) << name;
+                }
+                if (stage) {
+                    expectStageRowsWhole(tag, before, first.ok(), name);
+                } else {
+                    const int lines = partLines(tag, name);
+                    EXPECT_EQ(lines, first.ok() ? 1 : lines) << name;
+                    EXPECT_LE(lines, 1) << name;
+                }
+                if (first.ok())
+                    continue;
+
+                // The user's own Save again gets everything through, once.
+                Outcome again = stage ? saveStageHeader(tag) : savePartLine(tag);
+                if (!stage && again.end == Outcome::End::NotStanding)
+                    again = addPartLine(tag);
+                EXPECT_TRUE(again.ok()) << name << " again: " << again.message.toStdString();
+                if (stage) {
+                    expectStageRowsWhole(tag, before, true, name + " again");
+                } else {
+                    EXPECT_EQ(partLines(tag, name), 1) << name << " again";
+                }
+            }
+        }
+    }
+}
+
+} // namespace
