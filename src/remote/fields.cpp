@@ -8,37 +8,6 @@ namespace remote {
 
 namespace {
 
-// A value as XML text inside the document: its own "&", "<" and ">" as entities, a carriage return as
-// a character reference so that it survives, and the control characters XML cannot carry left out.
-QString valueText(QStringView value) {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&':
-            out += u"&amp;";
-            break;
-        case '<':
-            out += u"&lt;";
-            break;
-        case '>':
-            out += u"&gt;";
-            break;
-        case '\r':
-            out += u"&#13;";
-            break;
-        case '\t':
-        case '\n':
-            out += c;
-            break;
-        default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
-                out += c;
-        }
-    }
-    return out;
-}
-
 // The document written once more as XML text: ampersands first, so the entities inside values are
 // written twice over.
 QString writtenOnceMore(QStringView document) {
@@ -83,8 +52,9 @@ QString FieldList::value(QStringView column) const {
 QString FieldList::replaceFields() const {
     QString document = QStringLiteral("<replaceFields>");
     for (const auto& [column, value] : m_fields)
-        document += QStringLiteral("<field><cField>") + valueText(column) + QStringLiteral("</cField><cValue>") +
-                    valueText(value) + QStringLiteral("</cValue></field>");
+        document += QStringLiteral("<field><cField>") + core::xml::escapeText(column) +
+                    QStringLiteral("</cField><cValue>") + core::xml::escapeText(value) +
+                    QStringLiteral("</cValue></field>");
     document += u"</replaceFields>";
     return writtenOnceMore(document);
 }
