@@ -296,3 +296,135 @@ TEST_F(SaveFaultTest, EachStepRefusedCutOrWithoutLoginLeavesRowsWholeAndIsNeverS
 }
 
 } // namespace
+
+namespace {
+
+class SaveTest : public testsupport::RecordFixture {};
+
+TEST_F(SaveTest, NewJobAndTheWorkOfAVariationOfAStageAreStoredWhereTheyBelong) {
+    std::optional<Outcome> added;
+    QString number;
+    record->addJob(&owner, [&](const Outcome& o, const QString& n) {
+        added = o;
+        number = n;
+    });
+    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+    ASSERT_TRUE(added->ok());
+    std::optional<Outcome> saved;
+    saves->save(
+        keysFor(Module::Jobs, "Job", "Customer", {}), RowRef::added(QStringLiteral("ServCard")),
+        [] {
+            return FieldList{{QStringLiteral("Customerid"), QStringLiteral("C1003")},
+                             {QStringLiteral("sitenote"), QStringLiteral("Gate code 4411")},
+                             {QStringLiteral("Quote"), QStringLiteral("false")}};
+        },
+        false, [&](const Outcome& o) { saved = o; });
+    ASSERT_TRUE(waitFor([&] { return saved.has_value(); }));
+    EXPECT_TRUE(saved->ok()) << saved->message.toStdString();
+    EXPECT_EQ(answers.heard, (QStringList{"lock", "grid:added"}));
+    EXPECT_EQ(server.calls(QStringLiteral("QOR_SaveJob"))[0].value(QStringLiteral("nJobNo")), QString());
+    EXPECT_EQ(value(QStringLiteral("select sitenote from servcard where servcardid = %1").arg(number)),
+              QStringLiteral("Gate code 4411"));
+
+    const core::Row variation = query(QStringLiteral("select varseq, stageseq, servcardid from variatio"))[0];
+    ScreenKeys keys = keysFor(Module::Jobs, "Job Details", "Work Performed",
+                              {variation.value(u"servcardid").toLongLong(), variation.value(u"stageseq").toLongLong(),
+                               variation.value(u"varseq").toLongLong()});
+    ASSERT_NE(keys.open.stage, 0);
+    keys.workTouched = keys.jobShown = true;
+    answers.heard.clear();
+    saved.reset();
+    saves->saveWork(
+        keys,
+        [] {
+            return FieldList{{QStringLiteral("Commenced"), QStringLiteral("true")},
+                             {QStringLiteral("Commtime"), QString()},
+                             {QStringLiteral("workperf"), QStringLiteral("Replaced the valve")}};
+        },
+        [&](const Outcome& o) { saved = o; });
+    ASSERT_TRUE(waitFor([&] { return saved.has_value() && answers.heard.contains("work:Replaced the valve"); }));
+    EXPECT_TRUE(saved->ok()) << saved->message.toStdString();
+    const auto work = server.calls(QStringLiteral("XMLS_UpdFields_work"))[0];
+    EXPECT_EQ(work.value(QStringLiteral("nVarSeq")), variation.value(u"varseq"));
+    EXPECT_EQ(server.calls(QStringLiteral("QOR_TableUpdate"))[0].value(QStringLiteral("tName")),
+              QStringLiteral("variatio"));
+    const core::Row stored =
+        query(QStringLiteral("select workperf, commenced from variatio where varseq = %1").arg(keys.open.variation))[0];
+    EXPECT_EQ(stored.value(u"workperf"), QStringLiteral("Replaced the valve"));
+    EXPECT_EQ(stored.value(u"commenced"), QStringLiteral("true"));
+    EXPECT_EQ(answers.heard, (QStringList{"lock", "updateListRow", "work:Replaced the valve", "hideBusy"}));
+}
+
+TEST_F(SaveTest, PaymentAddsItsRecordAndThenTheCashRecordWithItsSequence) {
+    for (const char* operation : {"QOR_Append", "XMLS_UpdFields", "QOR_TableUpdate"}) {
+        DemoBehaviour accepted;
+        accepted.answer = QStringLiteral("true,");
+        accepted.times = 2;
+        ASSERT_TRUE(server.script(QString::fromUtf8(operation), accepted));
+    }
+    DemoBehaviour sequence;
+    sequence.answer = QStringLiteral("17");
+    ASSERT_TRUE(server.script(QStringLiteral("Qor_Read"), sequence));
+    std::optional<Outcome> saved;
+    saves->savePayment(
+        keysFor(Module::Jobs, "Job Completion", "Payment"),
+        [] {
+            return FieldList{{QStringLiteral("amount"), "50"}};
+        },
+        [](const QString& paySeq) {
+            return FieldList{{QStringLiteral("payseq"), paySeq}};
+        },
+        [&](const Outcome& o) { saved = o; });
+    ASSERT_TRUE(waitFor([&] { return saved.has_value(); }));
+    EXPECT_TRUE(saved->ok());
+    EXPECT_EQ(operations(), (QStringList{"QOR_Append", "XMLS_UpdFields", "QOR_TableUpdate", "Qor_Read", "QOR_Append",
+                                         "XMLS_UpdFields", "QOR_TableUpdate"}));
+    const auto appends = server.calls(QStringLiteral("QOR_Append"));
+    EXPECT_EQ(appends[0].value(QStringLiteral("tablelName")), QStringLiteral("Payment"));
+    EXPECT_EQ(appends[1].value(QStringLiteral("tablelName")), QStringLiteral("cash"));
+    EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields"))[1].value(QStringLiteral("valStr")),
+              FieldList({{QStringLiteral("payseq"), "17"}}).replaceFields());
+    EXPECT_EQ(answers.heard.last(), QStringLiteral("grid:added"));
+}
+
+TEST_F(SaveTest, TimesAndLabourTypeAreWorkedOutByTheServerAndReadBack) {
+    const core::Row entry =
+        query(QStringLiteral("select seq, rate from time where start = '09:00' and type = 'NORMAL'"))[0];
+    const RowRef row = RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), entry.value(u"seq"));
+    const auto calculate = [&](const QString& finish) {
+        std::optional<Outcome> outcome;
+        std::optional<remote::ReadBack> back;
+        record->calculateTime(row, remote::TimeEnd::Finish, finish, false, &owner,
+                              [&](const Outcome& o, const std::optional<remote::ReadBack>& b) {
+                                  outcome = o;
+                                  back = b;
+                              });
+        EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
+        return std::pair(outcome.value_or(Outcome{}), back);
+    };
+    auto [outcome, back] = calculate(QStringLiteral("11:30"));
+    ASSERT_TRUE(outcome.ok() && back);
+    EXPECT_EQ(back->values.value(u"hours"), QStringLiteral("2.50"));
+    EXPECT_EQ(back->values.value(u"bill"), QStringLiteral("2.50"));
+    EXPECT_DOUBLE_EQ(back->values.value(u"total").toDouble(), 2.5 * entry.value(u"rate").toDouble());
+    EXPECT_EQ(server.calls(QStringLiteral("QOR_TimeCalc"))[0].value(QStringLiteral("cMethod")),
+              QStringLiteral("FINISH"));
+
+    std::tie(outcome, back) = calculate(QStringLiteral("08:00"));
+    EXPECT_EQ(outcome.end, Outcome::End::Refused);
+    EXPECT_EQ(outcome.message, QStringLiteral("The finish time is before the start time"));
+    EXPECT_FALSE(back);
+
+    std::optional<remote::ReadBack> labour;
+    record->applyRule(row, remote::Rule::LabourType, FieldList{{QStringLiteral("Type"), QStringLiteral("OT")}}, &owner,
+                      [&](const Outcome&, const std::optional<remote::ReadBack>& b) { labour = b; });
+    ASSERT_TRUE(waitFor([&] { return labour.has_value(); }));
+    EXPECT_EQ(labour->values.value(u"type"), QStringLiteral("OT"));
+    EXPECT_GT(labour->values.value(u"rate").toDouble(), entry.value(u"rate").toDouble());
+    EXPECT_EQ(operations().mid(operations().size() - 3),
+              (QStringList{"XMLS_UpdFields", "QOR_LabType_Valid", "QOR_ToXML"}));
+    // Nothing of it is committed until the entry is saved.
+    EXPECT_EQ(value(QStringLiteral("select type from time where seq = %1").arg(row.key)), QStringLiteral("NORMAL"));
+}
+
+} // namespace
