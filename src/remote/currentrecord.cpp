@@ -20,7 +20,7 @@ QString siteIdOf(const FieldList& fields) {
 } // namespace
 
 CurrentRecord::CurrentRecord(Session& session, QString employeeId, QObject* parent)
-    : QObject(parent), m_queue(session, this), m_employeeId(std::move(employeeId)) {
+    : QObject(parent), m_queue(session), m_employeeId(std::move(employeeId)) {
 }
 
 void CurrentRecord::writeStep(Chain& chain, const QString& table, const FieldList& fields, bool commit, bool addsRow,

@@ -65,7 +65,7 @@ void Chain::finish(Outcome::End end, const QString& message) {
     Outcome outcome;
     outcome.end = end;
     outcome.message = end == Outcome::End::Done ? m_message : message;
-    if (end != Outcome::End::Done)
+    if (end != Outcome::End::Done && end != Outcome::End::NotStanding)
         outcome.operation = m_lastOperation;
     Finished finished = std::move(m_finishedHandler);
     const bool ownerAlive = !m_hadOwner || m_owner;

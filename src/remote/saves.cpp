@@ -266,6 +266,7 @@ void Saves::committed(const ScreenKeys& keys, const Commit& commit) {
     const QString& tab = keys.innerTab;
     switch (commit.kind) {
     case Commit::Kind::InUpdate:
+        m_answers.rowsChanged();
         if (keys.open.stageOrVariation())
             return m_answers.hideBusy();
         return m_answers.returnToGrid(GridReturn::Added);

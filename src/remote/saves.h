@@ -94,7 +94,10 @@ public:
     virtual void lockPartProduct(bool locked) = 0;
     // A committed edit updates a row of the lists (on the Parts tab the compact list is reachable again).
     virtual void updateListRow(ListRow row) = 0;
-    // Back from the record form to its tab's grid, the job list or the completion view.
+    // The rows of the job's tabs are to be queried again, not taken from the loaded job package.
+    virtual void rowsChanged() = 0;
+    // Back from the record form to its tab's grid, the job list or the completion view; after an add
+    // the rows have changed as well.
     virtual void returnToGrid(GridReturn how) = 0;
     // The job's header row read again (the open variation, stage and job).
     virtual void reloadJobHeader() = 0;

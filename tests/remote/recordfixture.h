@@ -27,6 +27,7 @@ public:
         heard << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
     }
     void updateListRow(remote::ListRow) override { heard << QStringLiteral("updateListRow"); }
+    void rowsChanged() override { heard << QStringLiteral("rowsChanged"); }
     void returnToGrid(remote::GridReturn how) override {
         heard << (how == remote::GridReturn::Added ? QStringLiteral("grid:added") : QStringLiteral("grid:committed"));
     }
