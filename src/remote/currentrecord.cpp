@@ -125,7 +125,14 @@ void CurrentRecord::remove(const RowRef& row, QObject* owner, Finished done) {
             chain.verdict(
                 QStringLiteral("QOR_Seek"), {row.key, row.table, row.tag, false},
                 [&chain, row] {
-                    chain.call(QStringLiteral("QOR_Delete"), {row.table}, [&chain](const QString&) { chain.finish(); });
+                    chain.call(QStringLiteral("QOR_Delete"), {row.table}, [&chain](const QString& answer) {
+                        // Only a plain "false" keeps the row: any other answer counts as deleted.
+                        const core::Verdict verdict = core::Verdict::parse(answer);
+                        if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) == 0)
+                            return chain.finish(Outcome::End::Refused, verdict.message);
+                        chain.note(verdict.message);
+                        chain.finish();
+                    });
                 },
                 true);
         },

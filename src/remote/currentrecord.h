@@ -57,8 +57,8 @@ public:
     // Drops what is pending in the table's current record (QOR_TableRevert); the answer is not read, so
     // any answer is Done.
     void revert(const QString& table, QObject* owner, Finished done);
-    // Deletes the row: it is sought and then deleted (QOR_Delete, whose answer is not read). A refused
-    // seek deletes nothing.
+    // Deletes the row of the key chosen when the user was asked: it is sought and then deleted
+    // (QOR_Delete). A refused seek deletes nothing; a delete answered "false" keeps the row and tells why.
     void remove(const RowRef& row, QObject* owner, Finished done);
 
     // Writes the fields into the row without commit and runs the field's rule; then the record is read

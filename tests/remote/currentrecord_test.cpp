@@ -155,7 +155,7 @@ TEST_F(CurrentRecordTest, LookupStartedDuringASaveWaitsAndTheSaveIsCommitted) {
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select qty from sevdetl where seq = %1").arg(lines[1].key)).toDouble(), 2);
 }
 
-TEST_F(CurrentRecordTest, LoginLostDuringADeletesSeekDeletesNothingLater) {
+TEST_F(CurrentRecordTest, DeleteAfterALostLoginNeverHappensAndARefusedOneKeepsTheRow) {
     int lost = 0;
     QObject::connect(&session, &remote::Session::serverLoginLost, [&] { ++lost; });
     DemoBehaviour loseLogin;
@@ -176,8 +176,23 @@ TEST_F(CurrentRecordTest, LoginLostDuringADeletesSeekDeletesNothingLater) {
     EXPECT_TRUE(opened->ok());
     QTest::qWait(100);
     EXPECT_TRUE(server.calls(QStringLiteral("QOR_Delete")).isEmpty());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from sevdetl where seq = %1").arg(lines[2].key)),
-              QStringLiteral("1"));
+    const QString count = QStringLiteral("select count(*) from sevdetl where seq = %1").arg(lines[2].key);
+    EXPECT_EQ(value(count), QStringLiteral("1"));
+
+    // A delete that the server refuses keeps the row and tells why; one it accepts removes the row.
+    DemoBehaviour invoiced;
+    invoiced.answer = QStringLiteral("false,The line has been invoiced");
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_Delete"), invoiced));
+    removed.reset();
+    record->remove(lines[2], &owner, [&](const Outcome& o) { removed = o; });
+    ASSERT_TRUE(waitFor([&] { return removed.has_value(); }));
+    EXPECT_EQ(removed->end, Outcome::End::Refused);
+    EXPECT_EQ(removed->message, QStringLiteral("The line has been invoiced"));
+    removed.reset();
+    record->remove(lines[2], &owner, [&](const Outcome& o) { removed = o; });
+    ASSERT_TRUE(waitFor([&] { return removed.has_value(); }));
+    EXPECT_TRUE(removed->ok());
+    EXPECT_EQ(value(count), QStringLiteral("0"));
 }
 
 TEST_F(CurrentRecordTest, FieldsAreWrittenOnlyWhileTheTableStandsOnTheRowShown) {
@@ -236,6 +251,14 @@ TEST_F(CurrentRecordTest, FieldsAreWrittenOnlyWhileTheTableStandsOnTheRowShown) 
     EXPECT_EQ(outcome.end, Outcome::End::NotStanding);
     EXPECT_EQ(answers.heard, (QStringList{"message:" + remote::recordNotOpenText, "keepEditing", "hideBusy"}));
     EXPECT_TRUE(operations().isEmpty());
+
+    // Nor does a cancelled add.
+    ASSERT_TRUE(appendAndWait().ok());
+    std::optional<Outcome> reverted;
+    record->revert(QStringLiteral("SevDetl"), &owner, [&](const Outcome& o) { reverted = o; });
+    ASSERT_TRUE(waitFor([&] { return reverted.has_value(); }));
+    EXPECT_EQ(saveAndWait(added).end, Outcome::End::NotStanding);
+    EXPECT_TRUE(server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
 }
 
 } // namespace
