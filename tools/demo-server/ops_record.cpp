@@ -236,15 +236,6 @@ Answer saveJob(Call& call) {
     return answer;
 }
 
-// Hours between two "hh:mm" times; no value when either is not a time or the finish comes first.
-std::optional<double> hoursBetween(const QString& start, const QString& finish) {
-    const QTime from = QTime::fromString(start.trimmed(), QStringLiteral("HH:mm"));
-    const QTime to = QTime::fromString(finish.trimmed(), QStringLiteral("HH:mm"));
-    if (!from.isValid() || !to.isValid() || to < from)
-        return std::nullopt;
-    return from.secsTo(to) / 3600.0;
-}
-
 Answer saveTime(Call& call) {
     CurrentRecord* record = records(call).current(QStringLiteral("Time"));
     if (!record)

@@ -128,15 +128,6 @@ Answer quantityCheck(Call& call) {
     return verdict(true);
 }
 
-std::optional<double> hoursBetween(const QString& start, const QString& finish, bool* reversed) {
-    const QTime from = QTime::fromString(start.trimmed(), QStringLiteral("HH:mm"));
-    const QTime to = QTime::fromString(finish.trimmed(), QStringLiteral("HH:mm"));
-    *reversed = from.isValid() && to.isValid() && to < from;
-    if (!from.isValid() || !to.isValid() || to < from)
-        return std::nullopt;
-    return from.secsTo(to) / 3600.0;
-}
-
 const QString finishFirst = QStringLiteral("The finish time is before the start time");
 
 Answer assignmentTime(Call& call) {

@@ -5,6 +5,7 @@
 #include "soap.h"
 
 #include <QDateTime>
+#include <QTime>
 
 #include <sqlite3.h>
 
@@ -52,6 +53,17 @@ QVariant bound(const CurrentRecord& record, const QString& column) {
 
 QString decimal(double value) {
     return QString::number(value, 'f', 2);
+}
+
+std::optional<double> hoursBetween(const QString& start, const QString& finish, bool* reversed) {
+    const QTime from = QTime::fromString(start.trimmed(), QStringLiteral("HH:mm"));
+    const QTime to = QTime::fromString(finish.trimmed(), QStringLiteral("HH:mm"));
+    const bool backwards = from.isValid() && to.isValid() && to < from;
+    if (reversed)
+        *reversed = backwards;
+    if (!from.isValid() || !to.isValid() || backwards)
+        return std::nullopt;
+    return from.secsTo(to) / 3600.0;
 }
 
 QString CurrentRecord::columnName(QStringView name) const {

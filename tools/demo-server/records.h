@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace demo {
 
@@ -66,5 +67,8 @@ private:
 
 // Two decimals, as amounts and hours are kept.
 QString decimal(double value);
+// Hours between two "hh:mm" times; no value when either is not a time or the finish comes first, which
+// `reversed` tells.
+std::optional<double> hoursBetween(const QString& start, const QString& finish, bool* reversed = nullptr);
 
 } // namespace demo
