@@ -155,6 +155,40 @@ TEST_F(CurrentRecordTest, LookupStartedDuringASaveWaitsAndTheSaveIsCommitted) {
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select qty from sevdetl where seq = %1").arg(lines[1].key)).toDouble(), 2);
 }
 
+TEST_F(CurrentRecordTest, ReadBackFillsOnlyAFormStillOpenWithItsOwnTablesRecord) {
+    DemoBehaviour other;
+    other.answer = QStringLiteral("<data><time><hours>9.00</hours></time></data>");
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_ToXML"), other));
+    std::optional<Outcome> done;
+    bool filled = false;
+    record->applyRule(lines[0], remote::Rule::Equipment, FieldList{{QStringLiteral("Note"), "x"}}, &owner,
+                      [&](const Outcome& o, const std::optional<remote::ReadBack>& back) {
+                          done = o;
+                          filled = back.has_value();
+                      });
+    ASSERT_TRUE(waitFor([&] { return done.has_value(); }));
+    EXPECT_TRUE(done->ok());
+    EXPECT_FALSE(filled);
+
+    // A form closed while its rule is out hears nothing, and the queue goes on.
+    DemoBehaviour slow;
+    slow.delayMs = 200;
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_ProductID_LostFocus"), slow));
+    auto form = std::make_unique<QObject>();
+    bool heardByClosedForm = false;
+    record->applyRule(lines[0], remote::Rule::Product, FieldList{{QStringLiteral("productid"), "FLT-100"}}, form.get(),
+                      [&](const Outcome&, const auto&) { heardByClosedForm = true; });
+    std::optional<Outcome> next;
+    record->open(lines[1], &owner, [&](const Outcome& o) { next = o; });
+    ASSERT_TRUE(waitFor([&] { return server.calls(QStringLiteral("QOR_ProductID_LostFocus")).size() == 1; }));
+    form.reset();
+    ASSERT_TRUE(waitFor([&] { return next.has_value(); }));
+    EXPECT_TRUE(next->ok());
+    EXPECT_FALSE(heardByClosedForm);
+    EXPECT_EQ(operations().mid(operations().size() - 3),
+              (QStringList{"XMLS_UpdFields", "QOR_ProductID_LostFocus", "QOR_Seek"}));
+}
+
 TEST_F(CurrentRecordTest, DeleteAfterALostLoginNeverHappensAndARefusedOneKeepsTheRow) {
     int lost = 0;
     QObject::connect(&session, &remote::Session::serverLoginLost, [&] { ++lost; });
