@@ -1,6 +1,7 @@
 #include "remote/currentrecord.h"
 
 #include "core/verdict.h"
+#include "core/xml.h"
 
 namespace remote {
 
@@ -139,36 +140,54 @@ void CurrentRecord::remove(const RowRef& row, QObject* owner, Finished done) {
         std::move(done));
 }
 
+void CurrentRecord::ruleSteps(Chain& chain, const RuleRequest& request,
+                              std::shared_ptr<std::optional<ReadBack>> record) {
+    const QString table = request.row.table;
+    const auto ruleStep = [&chain, rule = request.rule, table, record, site = siteIdOf(request.fields)] {
+        const auto readBackWith = [&chain, table, record](const QString& fileName) {
+            return [&chain, table, record, fileName] { readBackStep(chain, table, fileName, record); };
+        };
+        switch (rule) {
+        case Rule::Customer:
+            return chain.verdict(QStringLiteral("QOR_Sclucodeid_LostFocus"), {}, readBackWith({}));
+        case Rule::Site:
+            return chain.verdict(QStringLiteral("QOR_SiteID_LostFocus"), {site}, readBackWith({}));
+        case Rule::Product:
+            return chain.verdict(QStringLiteral("QOR_ProductID_LostFocus"), {false, false}, readBackWith({}));
+        case Rule::Quantity:
+            return chain.verdict(QStringLiteral("QOR_ProductID_LostFocus"), {false, true}, [&chain, readBackWith] {
+                chain.verdict(QStringLiteral("QOR_pQty_Valid"), {QStringLiteral("CHECK")},
+                              readBackWith(QStringLiteral(" ")));
+            });
+        case Rule::Equipment:
+            return readBackWith({})();
+        case Rule::LabourType:
+            return chain.verdict(QStringLiteral("QOR_LabType_Valid"), {true, 0}, readBackWith({}));
+        }
+    };
+    chain.standOn(request.row, [&chain, table, fields = request.fields, ruleStep] {
+        writeStep(chain, table, fields, false, false, ruleStep);
+    });
+}
+
 void CurrentRecord::applyRule(const RowRef& row, Rule rule, const FieldList& fields, QObject* owner, Refilled done) {
     refilling(
         owner,
-        [row, rule, fields](Chain& chain, auto record) {
-            const QString table = row.table;
-            const auto ruleStep = [&chain, rule, table, record, site = siteIdOf(fields)] {
-                const auto readBackWith = [&chain, table, record](const QString& fileName) {
-                    return [&chain, table, record, fileName] { readBackStep(chain, table, fileName, record); };
-                };
-                switch (rule) {
-                case Rule::Customer:
-                    return chain.verdict(QStringLiteral("QOR_Sclucodeid_LostFocus"), {}, readBackWith({}));
-                case Rule::Site:
-                    return chain.verdict(QStringLiteral("QOR_SiteID_LostFocus"), {site}, readBackWith({}));
-                case Rule::Product:
-                    return chain.verdict(QStringLiteral("QOR_ProductID_LostFocus"), {false, false}, readBackWith({}));
-                case Rule::Quantity:
-                    return chain.verdict(QStringLiteral("QOR_ProductID_LostFocus"), {false, true},
-                                         [&chain, readBackWith] {
-                                             chain.verdict(QStringLiteral("QOR_pQty_Valid"), {QStringLiteral("CHECK")},
-                                                           readBackWith(QStringLiteral(" ")));
-                                         });
-                case Rule::Equipment:
-                    return readBackWith({})();
-                case Rule::LabourType:
-                    return chain.verdict(QStringLiteral("QOR_LabType_Valid"), {true, 0}, readBackWith({}));
-                }
-            };
-            chain.standOn(
-                row, [&chain, table, fields, ruleStep] { writeStep(chain, table, fields, false, false, ruleStep); });
+        [request = RuleRequest{row, rule, fields}](Chain& chain, auto record) { ruleSteps(chain, request, record); },
+        std::move(done));
+}
+
+void CurrentRecord::lookUp(const QString& sql, QObject* owner,
+                           std::function<std::optional<RuleRequest>(const core::Rows&)> decide, Refilled done) {
+    refilling(
+        owner,
+        [sql, decide = std::move(decide)](Chain& chain, auto record) {
+            chain.call(QStringLiteral("QORQuery"), {sql}, [&chain, decide, record](const QString& answer) {
+                const std::optional<RuleRequest> request = decide(core::xml::parseRows(answer).value_or(core::Rows{}));
+                if (!request)
+                    return chain.finish();
+                ruleSteps(chain, *request, record);
+            });
         },
         std::move(done));
 }

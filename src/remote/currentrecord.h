@@ -24,6 +24,13 @@ enum class Rule {
     LabourType, // a time entry's labour type and employee: QOR_LabType_Valid(true, 0)
 };
 
+// A rule to run: the row it runs on, and the fields that call for it.
+struct RuleRequest {
+    RowRef row;
+    Rule rule = Rule::Equipment;
+    FieldList fields;
+};
+
 // Which end of a time a calculation starts from.
 enum class TimeEnd { Start, Finish };
 
@@ -64,6 +71,11 @@ public:
     // Writes the fields into the row without commit and runs the field's rule; then the record is read
     // back. Nothing is committed. The fields are written only while the table stands on the row.
     void applyRule(const RowRef& row, Rule rule, const FieldList& fields, QObject* owner, Refilled done);
+    // A typed id looked up (QORQuery) in the queue's turn, so that a Save pressed meanwhile waits for it:
+    // `decide` gets the rows, fills the form as a choice would and names the rule to run, if any; the
+    // rule's read-back then goes to `done`. Without a rule the chain ends there, with no record.
+    void lookUp(const QString& sql, QObject* owner, std::function<std::optional<RuleRequest>(const core::Rows&)> decide,
+                Refilled done);
     // An assignment's duration from its start and finish ("hh:mm") on the date (QOR_Adetl_TimeCalc).
     void calculateAssignmentTime(const RowRef& row, TimeEnd from, const QString& start, const QString& finish,
                                  const QDate& date, QObject* owner, Refilled done);
@@ -90,6 +102,7 @@ public:
                              std::shared_ptr<std::optional<ReadBack>> into);
 
 private:
+    static void ruleSteps(Chain& chain, const RuleRequest& request, std::shared_ptr<std::optional<ReadBack>> record);
     void refilling(QObject* owner, std::function<void(Chain&, std::shared_ptr<std::optional<ReadBack>>)> steps,
                    Refilled done);
 

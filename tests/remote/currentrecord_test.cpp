@@ -129,6 +129,45 @@ TEST_F(CurrentRecordTest, OneCallAtATimeInOrderWithItsResendsWhileQueriesRunBesi
     EXPECT_EQ(answers.heard, (QStringList{"lock", "updateListRow", "hideBusy"}));
 }
 
+TEST_F(CurrentRecordTest, SavePressedWhileATypedIdIsLookedUpWaitsForTheLookupAndItsRule) {
+    DemoBehaviour slow;
+    slow.delayMs = 300;
+    ASSERT_TRUE(server.script(QStringLiteral("QORQuery"), slow));
+    // What the part form shows.
+    QString product = QStringLiteral("typed");
+    QString shownPrice;
+    record->lookUp(
+        QStringLiteral("select productid from product where productid = 'FLT-100'"), &owner,
+        [&](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
+            if (rows.size() != 1)
+                return std::nullopt;
+            product = rows[0].value(u"productid");
+            return remote::RuleRequest{
+                lines[0], remote::Rule::Product,
+                FieldList{{QStringLiteral("productid"), product}, {QStringLiteral("price"), "0"}}};
+        },
+        [&](const Outcome&, const std::optional<remote::ReadBack>& back) {
+            if (back)
+                shownPrice = back->values.value(u"price");
+        });
+    std::optional<Outcome> saved;
+    saves->save(
+        parts(), lines[0],
+        [&] {
+            return FieldList{{QStringLiteral("productid"), product}, {QStringLiteral("price"), shownPrice}};
+        },
+        false, [&](const Outcome& o) { saved = o; });
+    ASSERT_TRUE(waitFor([&] { return saved.has_value(); }));
+    EXPECT_TRUE(saved->ok());
+    EXPECT_EQ(operations(), (QStringList{"QOR_Seek", "XMLS_UpdFields", "QOR_ProductID_LostFocus", "QOR_ToXML",
+                                         "XMLS_UpdFields", "QOR_TableUpdate"}));
+    ASSERT_FALSE(shownPrice.isEmpty());
+    const core::Row line =
+        query(QStringLiteral("select productid, price from sevdetl where seq = %1").arg(lines[0].key))[0];
+    EXPECT_EQ(line.value(u"productid"), QStringLiteral("FLT-100"));
+    EXPECT_DOUBLE_EQ(line.value(u"price").toDouble(), shownPrice.toDouble());
+}
+
 TEST_F(CurrentRecordTest, LookupStartedDuringASaveWaitsAndTheSaveIsCommitted) {
     DemoBehaviour slow;
     slow.delayMs = 300;
