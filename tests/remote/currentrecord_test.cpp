@@ -88,7 +88,7 @@ TEST_F(CurrentRecordTest, OneCallAtATimeInOrderWithItsResendsWhileQueriesRunBesi
     dropped.drop = DemoBehaviour::Drop::Before;
     ASSERT_TRUE(server.script(QStringLiteral("XMLS_UpdFields"), dropped));
     DemoBehaviour slow;
-    slow.delayMs = 400;
+    slow.delayMs = 1000;
     ASSERT_TRUE(server.script(QStringLiteral("QOR_ProductID_LostFocus"), slow));
 
     QStringList events;
@@ -211,7 +211,7 @@ TEST_F(CurrentRecordTest, ReadBackFillsOnlyAFormStillOpenWithItsOwnTablesRecord)
 
     // A form closed while its rule is out hears nothing, and the queue goes on.
     DemoBehaviour slow;
-    slow.delayMs = 200;
+    slow.delayMs = 1000;
     ASSERT_TRUE(server.script(QStringLiteral("QOR_ProductID_LostFocus"), slow));
     auto form = std::make_unique<QObject>();
     bool heardByClosedForm = false;
