@@ -335,3 +335,106 @@ TEST_F(CurrentRecordTest, FieldsAreWrittenOnlyWhileTheTableStandsOnTheRowShown) 
 }
 
 } // namespace
+
+namespace {
+
+class RuleTest : public testsupport::RecordFixture {};
+
+TEST_F(RuleTest, EachRuleWritesItsFieldsAndReadsBackWhatTheServerMadeOfThem) {
+    const QString job = value(QStringLiteral("select servcardid from servcard where customerid = 'C1001'"));
+    const QString line = value(QStringLiteral("select seq from sevdetl where servcardid = %1").arg(job));
+    const QString item = value(QStringLiteral("select seq from sevitems"));
+    const QString assignment = value(QStringLiteral("select seq from assignment"));
+    ASSERT_FALSE(job.isEmpty() || line.isEmpty() || item.isEmpty() || assignment.isEmpty());
+    const RowRef jobRow = RowRef::existing(QStringLiteral("Servcard"), QStringLiteral("servcardid"), job);
+    const RowRef lineRow = RowRef::existing(QStringLiteral("SevDetl"), QStringLiteral("seq"), line);
+    // The job's customer has no special price for the product: the price of its level.
+    const QString price = value(QStringLiteral("select price1 from product where productid = 'FLT-100'"));
+    const struct {
+        const char* name;
+        RowRef row;
+        remote::Rule rule;
+        FieldList fields;
+        QStringList sent; // the calls after the field write
+        const char* column;
+        QString expected; // "" when the rule is refused
+    } cases[] = {
+        {"customer",
+         jobRow,
+         remote::Rule::Customer,
+         {{QStringLiteral("Customerid"), "C1003"}},
+         {"QOR_Sclucodeid_LostFocus", "QOR_ToXML"},
+         "company",
+         "Greyfriars Hotel"},
+        {"unknown customer",
+         jobRow,
+         remote::Rule::Customer,
+         {{QStringLiteral("Customerid"), "NOBODY"}},
+         {"QOR_Sclucodeid_LostFocus"},
+         "company",
+         ""},
+        {"site",
+         jobRow,
+         remote::Rule::Site,
+         {{QStringLiteral("Siteid"), "C1003-S1"}, {QStringLiteral("email"), ""}},
+         {"QOR_SiteID_LostFocus", "QOR_ToXML"},
+         "sitepcode",
+         "NV03"},
+        {"product at the customer's price",
+         lineRow,
+         remote::Rule::Product,
+         {{QStringLiteral("productid"), "FLT-100"}, {QStringLiteral("price"), "0"}, {QStringLiteral("origprice"), "0"}},
+         {"QOR_ProductID_LostFocus", "QOR_ToXML"},
+         "price",
+         price},
+        {"quantity of nothing",
+         lineRow,
+         remote::Rule::Quantity,
+         {{QStringLiteral("Qty"), "0"}},
+         {"QOR_ProductID_LostFocus", "QOR_pQty_Valid"},
+         "qty",
+         ""},
+        {"equipment product",
+         RowRef::existing(QStringLiteral("Sevitems"), QStringLiteral("seq"), item),
+         remote::Rule::Equipment,
+         {{QStringLiteral("model"), "X-2"}},
+         {"QOR_ToXML"},
+         "model",
+         "X-2"},
+    };
+    for (const auto& c : cases) {
+        server.reset();
+        std::optional<Outcome> outcome;
+        std::optional<remote::ReadBack> back;
+        record->applyRule(c.row, c.rule, c.fields, &owner,
+                          [&](const Outcome& o, const std::optional<remote::ReadBack>& b) {
+                              outcome = o;
+                              back = b;
+                          });
+        ASSERT_TRUE(waitFor([&] { return outcome.has_value(); })) << c.name;
+        QStringList sent = operations();
+        sent.removeAll(QStringLiteral("QOR_Seek"));
+        EXPECT_EQ(sent, QStringList{"XMLS_UpdFields"} + c.sent) << c.name;
+        const QString& expected = c.expected;
+        EXPECT_EQ(outcome->ok(), !expected.isEmpty()) << c.name << ": " << outcome->message.toStdString();
+        EXPECT_EQ(back ? back->values.value(QString::fromUtf8(c.column)) : QString(), expected) << c.name;
+    }
+    // Nothing of it is stored until a save commits it.
+    EXPECT_EQ(value(QStringLiteral("select customerid from servcard where servcardid = %1").arg(job)),
+              QStringLiteral("C1001"));
+
+    std::optional<std::pair<Outcome, std::optional<remote::ReadBack>>> timed;
+    record->calculateAssignmentTime(RowRef::existing(QStringLiteral("Assignment"), QStringLiteral("seq"), assignment),
+                                    remote::TimeEnd::Start, QStringLiteral("08:15"), QStringLiteral("10:45"),
+                                    QDate(2026, 3, 2), &owner,
+                                    [&](const Outcome& o, const auto& b) { timed = std::pair(o, b); });
+    ASSERT_TRUE(waitFor([&] { return timed.has_value(); }));
+    ASSERT_TRUE(timed->first.ok() && timed->second);
+    EXPECT_EQ(timed->second->values.value(u"duration"), QStringLiteral("2.50"));
+    EXPECT_EQ(timed->second->values.value(u"jobdate"), QStringLiteral("2026-03-02T08:15:00"));
+    const testsupport::DemoCall calc = server.calls(QStringLiteral("QOR_Adetl_TimeCalc"))[0];
+    EXPECT_EQ(calc.value(QStringLiteral("cType")), QStringLiteral("START"));
+    EXPECT_EQ(calc.value(QStringLiteral("dDate")), QStringLiteral("2026-03-02"));
+}
+
+} // namespace
