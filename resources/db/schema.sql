@@ -55,7 +55,6 @@ CREATE TABLE Assignment (
 );
 CREATE INDEX Assignment_id ON Assignment (Seq);
 CREATE INDEX Assignment_job ON Assignment (ServCardID, Stageseq, Varseq);
-CREATE INDEX Assignment_employee ON Assignment (EmployeeID);
 
 CREATE TABLE Daily (
     Seq INTEGER, servcardid INTEGER, stageseq INTEGER, varseq INTEGER, Subject TEXT, Date TEXT, Due TEXT,

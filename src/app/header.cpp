@@ -4,8 +4,11 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "sync/synchronisation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +60,9 @@ void Shell::addButtonShowTab() {
 }
 
 void Shell::showListView() {
+    // While a record is being edited, List does nothing: Save or Cancel ends the edit first.
+    if (!m_otherBtnB)
+        return;
     auto& h = *m_screens.HeaderMc;
     h.printbtn_pdf->hide();
     h.reportTypeCB->hide();
@@ -64,7 +70,7 @@ void Shell::showListView() {
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
     h.cus_account->clear();
-    if (m_otherBtnB) {
+    {
         m_screens.content->setCurrentWidget(m_screens.main_grid);
         h.InventoryCB->show();
         h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
@@ -88,13 +94,52 @@ void Shell::dataRefresh() {
 
 void Shell::logoutFunction() {
     if (m_session.online())
-        Q_EMIT logoutCallWanted(m_session.ServerURL);
+        m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
+    m_sync->stop();
     if (m_userLocFreq)
         m_userLocFreq->stop();
     m_idle->stopAndReset();
     m_screens.login_mc->user_txt->setText(core::MyGlobal::myUserName.value_or(QString()));
     m_screens.login_mc->password_txt->clear();
     m_logoutTimer.start();
+}
+
+void Shell::confirmAddDelSave(QPushButton* pressed) {
+    auto& h = *m_screens.HeaderMc;
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    m_confirm->messageType = pressed->objectName();
+    const QString question = frame::ConfirmDispatch::deleteQuestion;
+    if (pressed == h.deleteBtn) {
+        if (h.InventoryCB->isHidden()) {
+            const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
+            switch (check.kind) {
+            case DeleteCheck::Kind::Ask:
+                m_screens.confirm_main->ask(question);
+                h.viewBtn->hide();
+                break;
+            case DeleteCheck::Kind::NoRecord:
+                m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
+                break;
+            case DeleteCheck::Kind::Refused:
+                m_screens.confirm_main_message->ask(check.message);
+                break;
+            case DeleteCheck::Kind::Nothing:
+                break;
+            }
+            return;
+        }
+        const int module = h.InventoryCB->currentIndex();
+        if (module == 1 || module == 2) {
+            m_screens.confirm_main->ask(question);
+            h.viewBtn->hide();
+        }
+        return;
+    }
+    if (addSelectedTab)
+        addSelectedTab();
+    if (!state::off(m_session.config.CheckAddJob))
+        h.viewBtn->hide();
 }
 
 void Shell::sessionExpired() {
@@ -118,8 +163,11 @@ void Shell::sessionOk() {
     m_screens.sessionWindow->hide();
     m_screens.HeaderMc->saveBtn->hide();
     m_screens.HeaderMc->cancelBtn->hide();
-    // The expiry empties the password, so that the next person at the device must type it again.
+    // The expiry empties the password, so that the next person at the device must type it again, and
+    // drops the answers still due to the last login attempt.
     m_screens.login_mc->password_txt->clear();
+    m_loginAttempt.reset();
+    m_expired = true;
     m_expiredLogin.start();
 }
 

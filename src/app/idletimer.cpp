@@ -38,6 +38,7 @@ void IdleTimer::stopAndReset() {
 bool IdleTimer::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: // a tap, on a touch screen as with a mouse
     case QEvent::KeyRelease:
     case QEvent::TouchEnd:
         // Input reaches the application once per widget in its way: one restart is enough.

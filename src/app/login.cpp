@@ -7,12 +7,17 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
 #include "state/loginanswer.h"
+#include "sync/synchronisation.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 
 #include <pugixml.hpp>
 
@@ -30,8 +35,18 @@ void Shell::checkLogin() {
         offlineLogin();
 }
 
+void Shell::logInAs(const QString& user, const QString& password, bool online) {
+    LoginPanel& panel = *m_screens.login_mc;
+    panel.goOnline->setChecked(online);
+    panel.user_txt->setText(user);
+    panel.password_txt->setText(password);
+    checkLogin();
+}
+
 void Shell::onlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (QWidget* focused = panel.focusWidget())
         focused->clearFocus();
     panel.hideError();
@@ -85,6 +100,10 @@ void Shell::DisplayResult(const QString& answer) {
     m_session.Scripts_LogIn_XML = parsed.scripts;
     panel.hideError();
     panel.showRestingLine();
+    if (m_silentLogin) {
+        m_silentLogin = false;
+        m_remote->loginEnded();
+    }
     m_session.sessionStart = true;
     m_idle->setSessionStarted(true);
     m_idle->restart();
@@ -95,6 +114,12 @@ void Shell::DisplayResult(const QString& answer) {
 
 void Shell::loginFailed() {
     m_screens.preloader_mc->hide();
+    if (m_silentLogin) {
+        // A silent login after the server lost the session: its refusal is shown on the panel.
+        m_silentLogin = false;
+        m_remote->loginEnded();
+        m_screens.login_mc->show();
+    }
     m_session.sessionStart = false;
     m_idle->setSessionStarted(false);
     m_idle->stopAndReset();
@@ -106,7 +131,11 @@ void Shell::errorLoginOccured() {
 }
 
 void Shell::DisplayError(const QString& fault) {
-    m_screens.login_mc->showError(fault);
+    // After login the panel is hidden: a fault of the login client then goes to the message box.
+    if (m_screens.login_mc->isVisible())
+        m_screens.login_mc->showError(fault);
+    else
+        m_screens.confirm_main_message->ask(fault);
     loginFailed();
 }
 
@@ -135,19 +164,29 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
         m_session.emp_Def_Lab_Type = employees.first().value(u"deflabtype");
     m_files.writeServerVersion(m_session.config.serVersion);
     m_files.writeOfflineReg(m_session.config.magic);
+    m_server.initService();
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
-        Q_EMIT jobCentreRequested();
+        showJobCentre();
         return;
     }
     m_screens.HeaderMc->synBase->hide();
     m_screens.HeaderMc->synBack->hide();
     m_offline.saveModeOnly();
-    m_server.syncCall(m_session.ServerURL, QStringLiteral("GetFiles"), {}, this,
-                      [this](bool answered, const QString& text) {
-                          if (answered)
-                              supportFilesStored(text);
-                      });
+    // The support files and an upload of work left from an offline session leave in that order on the
+    // proxy just made; the job centre waits for the support files.
+    m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
+                              [this](const synchro::Transport::Outcome& outcome) {
+                                  if (outcome.success) {
+                                      supportFilesStored(outcome.text);
+                                      return;
+                                  }
+                                  // Without the support files there is no job centre: the user may try again.
+                                  m_screens.preloader_mc->hide();
+                                  m_screens.confirm_main_message->ask(
+                                      outcome.faultCode == 0 ? remote::unableToConnectText : outcome.faultDescription);
+                              });
+    m_sync->afterOnlineLogin();
 }
 
 void Shell::supportFilesStored(const QString& supportFiles) {
@@ -156,9 +195,11 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
         reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
-    m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
-                       m_screens.HeaderMc->modeVal->text());
-    Q_EMIT jobCentreRequested();
+    if (!m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
+                            m_screens.HeaderMc->modeVal->text()))
+        m_screens.confirm_main_message->ask(
+            tr("The device could not keep this login for working offline; the next offline login will be refused."));
+    showJobCentre();
 }
 
 void Shell::applyCaptions() {
@@ -167,8 +208,19 @@ void Shell::applyCaptions() {
     Q_EMIT captionsApplied();
 }
 
+bool Shell::freshSessionNeeded() {
+    // After an expiry the session's state is kept for the same user only; anybody else starts afresh.
+    const LoginPanel& panel = *m_screens.login_mc;
+    if (!m_expired || panel.user_txt->text() == m_session.varUserNam)
+        return false;
+    Q_EMIT freshLoginWanted(panel.user_txt->text(), panel.password_txt->text(), panel.goOnline->isChecked());
+    return true;
+}
+
 void Shell::offlineLogin() {
     LoginPanel& panel = *m_screens.login_mc;
+    if (freshSessionNeeded())
+        return;
     if (!m_offline.exists()) {
         panel.showError(invalidOffline);
         return;
@@ -194,11 +246,38 @@ void Shell::offlineLogin() {
     m_screens.HeaderMc->loginName->setText(user);
     moduleSelecter(QStringLiteral("Offline"));
     Q_EMIT offlineSessionStarting();
+    m_server.initService();
+    // Downloads first after an online session, unless changes wait on the device; it ends by rebuilding
+    // the offline session from the local database.
+    m_sync->afterOfflineLogin();
+}
+
+void Shell::showJobCentre() {
+    // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
+    m_screens.login_mc->hide();
+    m_screens.content->setCurrentWidget(m_screens.main_grid);
+    m_screens.main_grid->show();
+    m_screens.preloader_mc->hide();
+    m_remote->do_not_remove = false;
+    Q_EMIT jobCentreRequested();
 }
 
 void Shell::offlineSessionReady() {
+    syn_Complete();
     ConfigScreenLoaded(m_offline.text());
     m_screens.preloader_mc->hide();
+}
+
+void Shell::syn_Complete() {
+    // The offline session's employee groups, code lists and phrases, as the local database now holds them.
+    if (!m_sqlLiteObj)
+        return;
+    try {
+        m_session.codes.getCodeId(m_sqlLiteObj->getData(QStringLiteral("SELECT * FROM Code")));
+        m_session.Scripts_LogIn_XML = m_sqlLiteObj->getData(QStringLiteral("SELECT script, scriptmemo FROM Scripts"));
+    } catch (const db::Error& error) {
+        m_screens.confirm_main_message->ask(error.message());
+    }
 }
 
 void Shell::InsertEmployetoPDA() {
@@ -226,6 +305,13 @@ void Shell::readStoredCaptions() {
     }
 }
 
+void Shell::myFunctionPing() {
+    if (!m_session.online() || m_screens.HeaderMc->saveBtn->isVisible())
+        return;
+    m_server.call(m_session.ServerURL, QStringLiteral("session_ping"), {m_session.varUserNam, m_session.varPassword},
+                  this);
+}
+
 void Shell::startPositionReports() {
     delete m_userLocFreq;
     m_userLocFreq = nullptr;
@@ -241,7 +327,7 @@ void Shell::ddd() {
     if (!m_session.online() || m_screens.login_mc->isVisible())
         return;
     m_server.call(m_session.ServerURL, QStringLiteral("update_emp_location"),
-                  {m_session.varUserNam, m_latitude, m_longitude,
+                  {m_session.varUserNam, latitude(), longitude(),
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:00"))},
                   this);
 }

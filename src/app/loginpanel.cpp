@@ -101,7 +101,7 @@ LoginPanel::LoginPanel(QWidget* parent) : frame::Cover(parent, theme::surface) {
 
     enter_btn = named<QPushButton>(card, "enter_btn", tr("Log in"));
     enter_btn->setText(tr("Log in"));
-    enter_btn->setIcon(theme::icon(QStringLiteral("login")));
+    enter_btn->setIcon(theme::icon(QStringLiteral("login"), theme::accentText));
     enter_btn->setMinimumHeight(theme::touchTarget + 4);
     theme::setPrimary(enter_btn);
     layout->addWidget(enter_btn);
@@ -211,6 +211,9 @@ SettingsPanel::SettingsPanel(QWidget* parent) : frame::Cover(parent, theme::cove
     serverTxt = named<QPlainTextEdit>(card, "serverTxt", tr("Server address"));
     serverTxt->setPlaceholderText(QStringLiteral("https://server.example.com/ws.asmx?wsdl"));
     serverTxt->setFixedHeight(88);
+    serverTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    serverTxt->setWordWrapMode(QTextOption::WrapAnywhere);
+    serverTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     serverTxt->setTabChangesFocus(true);
     layout->addWidget(serverTxt);
     auto* versions = new QFormLayout;

@@ -5,8 +5,8 @@
 
 namespace app {
 
-MainController::MainController(LaunchOptions options, ServerApi& server)
-    : m_options(std::move(options)), m_server(server) {
+MainController::MainController(LaunchOptions options, QNetworkAccessManager& network, Shell::ServerFactory makeServer)
+    : m_options(std::move(options)), m_network(network), m_makeServer(std::move(makeServer)) {
     m_window.setObjectName(QStringLiteral("MainController"));
     m_window.setWindowTitle(QStringLiteral("Varnock"));
     m_window.setMinimumSize(1024, 600);
@@ -16,12 +16,14 @@ MainController::MainController(LaunchOptions options, ServerApi& server)
 MainController::~MainController() = default;
 
 void MainController::start() {
+    m_keepAwake = new platform::KeepAwake(this);
     startUp();
     m_window.show();
 }
 
 void MainController::startUp() {
-    m_shell = std::make_unique<Shell>(&m_window, m_options, m_server, [] { return guid::GUID::create(); });
+    m_shell =
+        std::make_unique<Shell>(&m_window, m_options, m_network, m_makeServer, [] { return guid::GUID::create(); });
     connect(
         m_shell.get(), &Shell::loggedOut, this,
         [this] {
@@ -30,8 +32,14 @@ void MainController::startUp() {
             startUp();
         },
         Qt::QueuedConnection);
-    connect(m_shell.get(), &Shell::logoutCallWanted, this,
-            [this](const QString& serverUrl) { m_server.call(serverUrl, QStringLiteral("Logout"), {}, this); });
+    connect(
+        m_shell.get(), &Shell::freshLoginWanted, this,
+        [this](const QString& user, const QString& password, bool online) {
+            m_shell.reset();
+            startUp();
+            m_shell->logInAs(user, password, online);
+        },
+        Qt::QueuedConnection);
     m_shell->startUp();
     Q_EMIT sessionStarted(m_shell.get());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell.h"
+#include "platform/keepawake.h"
 
 #include <QMainWindow>
 #include <QObject>
@@ -16,7 +17,7 @@ class ServerApi;
 class MainController : public QObject {
     Q_OBJECT
 public:
-    MainController(LaunchOptions options, ServerApi& server);
+    MainController(LaunchOptions options, QNetworkAccessManager& network, Shell::ServerFactory makeServer);
     ~MainController() override;
 
     // Runs the start-up and shows the window with the login panel.
@@ -33,8 +34,10 @@ private:
     void startUp();
 
     LaunchOptions m_options;
-    ServerApi& m_server;
+    QNetworkAccessManager& m_network;
+    Shell::ServerFactory m_makeServer;
     QMainWindow m_window;
+    platform::KeepAwake* m_keepAwake = nullptr;
     std::unique_ptr<Shell> m_shell;
 };
 

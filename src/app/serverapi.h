@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace synchro {
+class Transport;
+}
+
 namespace app {
 
 // What the shell sends to the server. Every answer is delivered in the context of an owner object:
@@ -29,10 +33,12 @@ public:
     virtual void call(const QString& serverUrl, const QString& operation, const QVariantList& parameters,
                       QObject* owner, std::function<void(const QString& answer)> onAnswer = {}) = 0;
 
-    // A call on the synchronisation's proxy, made anew each time a login configuration is applied.
-    // The handler learns whether the call was answered, and the answer or the fault's words.
-    virtual void syncCall(const QString& serverUrl, const QString& operation, const QVariantList& parameters,
-                          QObject* owner, std::function<void(bool answered, const QString& text)> onDone) = 0;
+    // The synchronisation's proxy, made anew each time a login configuration is applied.
+    virtual synchro::Transport& transport() = 0;
+    virtual void initService() = 0;
+
+    // A call that outlives the session that sends it (the Logout): sent once, its answer dropped.
+    virtual void sendDetached(const QString& serverUrl, const QString& operation) = 0;
 };
 
 } // namespace app

@@ -4,9 +4,13 @@
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
 #include "app/serverapi.h"
+#include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "remote/session.h"
+#include "sync/synchronisation.h"
 #include "widgets/datefield.h"
 
 #include <QCheckBox>
@@ -17,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -25,8 +32,10 @@
 
 namespace app {
 
-Shell::Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId)
-    : m_window(window), m_options(options), m_server(server), m_newDeviceId(std::move(newDeviceId)),
+Shell::Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+             const ServerFactory& makeServer, std::function<QString()> newDeviceId)
+    : m_window(window), m_options(options), m_remote(new remote::Session(network, this)),
+      m_serverApi(makeServer(*m_remote)), m_server(*m_serverApi), m_newDeviceId(std::move(newDeviceId)),
       m_files(options.paths), m_offline(options.paths) {
     m_logoutTimer.setInterval(10);
     m_expiredLogin.setInterval(10);
@@ -43,9 +52,13 @@ void Shell::startUp() {
     QDir().mkpath(m_options.paths.documents);
     m_screens = Screens::build(m_window);
     m_window->setCentralWidget(m_screens.root);
+    m_screens.root->show();
     m_rootGuard = m_screens.root;
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
+    m_confirm = new frame::ConfirmDispatch(
+        *m_screens.confirm_main, [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
+        [this] { addButtonShowTab(); }, [this] { m_screens.tab_preloader_mc->hide(); }, this);
 
     readDeviceFacts();
     prepareModeBox();
@@ -60,6 +73,7 @@ void Shell::startUp() {
     m_screens.SettingScreen->hide();
     m_session.deploymentType = checkSystem_Device();
     offLineServerPath();
+    m_remote->ServerURL = m_session.ServerURL;
     pageInit();
     if (core::MyGlobal::myUserName)
         m_screens.login_mc->user_txt->setText(*core::MyGlobal::myUserName);
@@ -73,13 +87,17 @@ void Shell::startUp() {
         hidden->hide();
     prepareLoginPanel();
     wireShell();
+    wireRemote();
+    wireSync();
+    if (m_options.positionSource)
+        m_position = new platform::Position(this);
     m_session.isPDAUser = true;
     m_deviceId = m_offline.genrateGUID(m_newDeviceId);
 }
 
 void Shell::reopenDatabase() {
     m_sqlLiteObj.reset();
-    SqlliteMgr::Opened opened = SqlliteMgr::open(m_options.paths);
+    SqlliteMgr::Opened opened = SqlliteMgr::open(m_options.paths, core::Clock::system());
     m_sqlLiteObj = std::move(opened.manager);
     if (!m_sqlLiteObj)
         m_screens.confirm_main_message->ask(opened.error);
@@ -132,6 +150,9 @@ void Shell::go_Online() {
 }
 
 void Shell::moduleSelecter(const QString& mode) {
+    // While a lost server login is being restored, the list choice stays as the user left it.
+    if (m_remote->do_not_remove)
+        return;
     QComboBox* modules = m_screens.HeaderMc->InventoryCB;
     const QSignalBlocker quiet(modules);
     modules->clear();
@@ -188,6 +209,15 @@ void Shell::pageInit() {
     h.myGrpStaffCB->hide();
     h.cus_account->clear();
     frame::HeaderBar::setHalfOpacity(h.dateTxt, true);
+    {
+        const QSignalBlocker quiet(h.sele);
+        h.sele->clear();
+        h.sele->addItems({tr("Job Number"), tr("Asset Number"), tr("Serial Number")});
+    }
+    const QSignalBlocker quietDates(h.FilterTimeCB);
+    h.FilterTimeCB->clear();
+    h.FilterTimeCB->addItems({QStringLiteral("All Dates"), QStringLiteral("Today"), QStringLiteral("Past"),
+                              QStringLiteral("Future"), QStringLiteral("Selected Date")});
     for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
         l->hide();
 }
@@ -214,16 +244,48 @@ void Shell::showLogos() {
 
 void Shell::LogoDisplayResult(const QString& answer) {
     const QStringList addresses = answer.split(u';');
-    const auto load = [this](QLabel* holder, const QString& address, int height) {
-        QPixmap picture;
+    const bool storeWhenLoaded = m_newLogo;
+    m_newLogo = false;
+    auto loaded = std::make_shared<int>(0);
+    const auto show = [this, storeWhenLoaded, loaded](QLabel* holder, const QPixmap& picture, int height) {
+        if (picture.isNull())
+            return; // a logo that cannot be loaded leaves its place empty
+        holder->setPixmap(picture.scaled(holder->width() > 0 ? holder->width() : height * 4, height,
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (storeWhenLoaded && ++*loaded == 2)
+            storeLogosnow();
+    };
+    const auto load = [this, show](QLabel* holder, const QString& address, int height) {
         const QUrl url(address);
-        if (url.isRelative() || url.isLocalFile())
-            picture.load(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inInstall(address));
-        if (!picture.isNull())
-            holder->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+        if (url.scheme() == u"http" || url.scheme() == u"https") {
+            QNetworkReply* reply = m_remote->network().get(QNetworkRequest(url));
+            connect(reply, &QNetworkReply::finished, holder, [reply, holder, show, height] {
+                reply->deleteLater();
+                QPixmap picture;
+                if (reply->error() == QNetworkReply::NoError)
+                    picture.loadFromData(reply->readAll());
+                show(holder, picture, height);
+            });
+            return;
+        }
+        // Stored logos lie in the install folder, or in storage where the install folder was not writable.
+        QPixmap picture(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inStorage(address));
+        if (picture.isNull())
+            picture.load(m_options.paths.inInstall(address));
+        show(holder, picture, height);
     };
     load(m_screens.login_mc->loginlogoMc, addresses.value(0), 72);
     load(m_screens.HeaderMc->contentlogoMc, addresses.value(1), 40);
+}
+
+void Shell::storeLogosnow() {
+    const auto store = [this](QLabel* holder, const QString& name) {
+        const QImage image = holder->grab().toImage();
+        if (!image.save(m_options.paths.inInstall(name), "JPG", 100))
+            image.save(m_options.paths.inStorage(name), "JPG", 100);
+    };
+    store(m_screens.login_mc->loginlogoMc, QStringLiteral("loginlogo.jpg"));
+    store(m_screens.HeaderMc->contentlogoMc, QStringLiteral("mainlogo.jpg"));
 }
 
 void Shell::prepareLoginPanel() {
@@ -263,6 +325,8 @@ void Shell::wireShell() {
     connect(h.logoutBtn, &QPushButton::clicked, this, &Shell::logoutFunction);
     connect(h.listView, &QPushButton::clicked, this, &Shell::showListView);
     connect(h.refreshBtn, &QPushButton::clicked, this, &Shell::dataRefresh);
+    connect(h.addBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->addBtn); });
+    connect(h.deleteBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->deleteBtn); });
     connect(m_screens.sessionWindow, &frame::ConfirmBox::okPressed, this, &Shell::sessionOk);
     connect(&m_logoutTimer, &QTimer::timeout, this, [this] {
         m_logoutTimer.stop();
@@ -271,6 +335,35 @@ void Shell::wireShell() {
     connect(&m_expiredLogin, &QTimer::timeout, this, [this] { m_screens.login_mc->show(); });
     connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, m_screens.confirm_main_message,
             &QWidget::hide);
+}
+
+void Shell::wireRemote() {
+    m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
+    connect(m_remote, &remote::Session::unableToConnect, this, [this] {
+        if (m_screens.confirm_main_message->isVisible())
+            return;
+        for (frame::BusyIndicator* b :
+             {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
+            b->hide();
+        m_screens.confirm_main_message->ask(remote::unableToConnectText);
+    });
+    connect(m_remote, &remote::Session::serverLoginLost, this, [this](const QString& message, bool recordWasOpen) {
+        if (recordWasOpen) {
+            m_screens.tab_preloader_mc->hide();
+            m_screens.confirm_main->ask(message);
+        }
+        m_silentLogin = true;
+        m_remote->do_not_remove = true;
+        if (!m_otherBtnB) {
+            // The edit that the lost login cut short is ended, so that the list can be shown again.
+            Q_EMIT cancelWanted();
+            m_otherBtnB = true;
+            nonGridTabButton();
+        }
+        checkLogin();
+        showListView();
+    });
+    connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
 }
 
 void Shell::ShowSettingScreen() {
@@ -284,6 +377,8 @@ void Shell::ChangeServerURL() {
         state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
     m_files.write(QStringLiteral("ServerPath.ini"), address);
     m_session.ServerURL = address;
+    m_remote->ServerURL = address;
+    m_remote->web_service_defined = false;
     m_screens.SettingScreen->hide();
     m_server.call(address, QStringLiteral("GetLogoPath"), {}, this, [this](const QString& answer) {
         m_newLogo = true;

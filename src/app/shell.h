@@ -2,6 +2,7 @@
 
 #include "app/screens.h"
 #include "platform/paths.h"
+#include "platform/position.h"
 #include "state/devicefiles.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
@@ -14,6 +15,19 @@
 #include <memory>
 
 class QMainWindow;
+class QPushButton;
+class QNetworkAccessManager;
+namespace remote {
+class Session;
+}
+namespace frame {
+class ConfirmDispatch;
+class SyncDialog;
+class SyncQuestion;
+} // namespace frame
+namespace synchro {
+class Synchronisation;
+}
 class SqlliteMgr;
 namespace db {
 struct Status;
@@ -31,6 +45,8 @@ struct LaunchOptions {
     QString logopathIs; // two logo addresses, "login;header"
     QString osName;     // the operating system's name; its first letter is the device letter
     int minuteMs = 60000;
+    bool positionSource = true; // tests run without the platform's position plugins
+    int syncPollMs = 5000;      // the wait before asking the server again how far a synchronisation is
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 
@@ -39,7 +55,10 @@ struct LaunchOptions {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(QMainWindow* window, const LaunchOptions& options, ServerApi& server, std::function<QString()> newDeviceId);
+    using ServerFactory = std::function<std::unique_ptr<ServerApi>(remote::Session&)>;
+
+    Shell(QMainWindow* window, const LaunchOptions& options, QNetworkAccessManager& network,
+          const ServerFactory& makeServer, std::function<QString()> newDeviceId);
     ~Shell() override;
 
     void startUp();
@@ -49,7 +68,15 @@ public:
     const state::DeviceFiles& files() const { return m_files; }
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
+    // What OK and Cancel of the confirmation box do, by the text it shows.
+    frame::ConfirmDispatch& confirm() { return *m_confirm; }
+    synchro::Synchronisation& synchronisation() { return *m_sync; }
+    frame::SyncQuestion& syncQuestion() { return *m_syncQuestion; }
     QString deviceId() const { return m_deviceId; }
+    double latitude() const { return m_position ? m_position->latitude() : 0; }
+    double longitude() const { return m_position ? m_position->longitude() : 0; }
+    // The keep-alive of an online edit: sent when a screen enters edit mode, before Save shows.
+    void myFunctionPing();
     // The local database of this session; null when it could not be opened.
     SqlliteMgr* sqlLiteObj() const { return m_sqlLiteObj.get(); }
     // Opens the local database afresh, as the session does whenever the file may have been replaced.
@@ -57,6 +84,8 @@ public:
 
     // The login panel's Enter: the online or the offline branch by the go-online box.
     void checkLogin();
+    // Fills the login panel and presses Enter, for a login carried over from an expired session.
+    void logInAs(const QString& user, const QString& password, bool online);
     // Answers of the online login.
     void DisplayResult(const QString& answer);
     void DisplayError(const QString& fault);
@@ -74,6 +103,17 @@ public:
     void dataRefresh();
     void logoutFunction();
 
+    // What the header's Delete finds on the open tab of a record.
+    struct DeleteCheck {
+        enum class Kind { Nothing, Ask, NoRecord, Refused } kind = Kind::Nothing;
+        QString message; // the refusal's words, for Kind::Refused
+    };
+    // The open tab answers for its Delete; the Add dispatch starts a new record of the open tab or list.
+    std::function<DeleteCheck()> openTabDeleteCheck;
+    std::function<void()> addSelectedTab;
+    // The header's Add and Delete.
+    void confirmAddDelSave(QPushButton* pressed);
+
     bool otherBtnB() const { return m_otherBtnB; }
     bool showDelete() const { return m_showDelete; }
     bool goList() const { return m_goList; }
@@ -81,7 +121,7 @@ public:
 Q_SIGNALS:
     // The logout is done: the controller drops this session and starts a new one.
     void loggedOut();
-    // A login has reached the job centre; the job centre loads the list for this configuration.
+    // A login has reached the job centre, which now has the window: it loads the list for this configuration.
     void jobCentreRequested();
     // The login configuration was applied (online after the login answer, offline at the end of login).
     void configurationApplied();
@@ -90,11 +130,15 @@ Q_SIGNALS:
     void offlineSessionStarting();
     // The list is on screen again; the job centre refreshes or reloads it as its state says.
     void listShown();
+    // A list of the header's module choice was chosen: its filters apply and it is fetched.
+    void listChosen(int index);
+    // A synchronisation from the Sync question empties the lists until it has ended.
+    void listEmptied();
+    // After an expiry another user logs in: the controller starts a fresh session and logs them in there.
+    void freshLoginWanted(const QString& user, const QString& password, bool online);
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
-    // The Logout call outlives this session: the controller sends it.
-    void logoutCallWanted(const QString& serverUrl);
 
 private:
     void readDeviceFacts();
@@ -108,8 +152,10 @@ private:
     void deriveVersions();
     void showLogos();
     void LogoDisplayResult(const QString& answer);
+    void storeLogosnow();
     void prepareLoginPanel();
     void wireShell();
+    void wireRemote();
     void ChangeServerURL();
     void ShowSettingScreen();
     void openLink(const QString& path);
@@ -123,12 +169,18 @@ private:
     void sessionOk();
     void startPositionReports();
     void InsertEmployetoPDA();
+    void showJobCentre();
+    void syn_Complete();
+    void wireSync();
+    bool freshSessionNeeded();
     void reportLocalFailure(const db::Status& status);
     void readStoredCaptions();
     void ddd();
 
     QMainWindow* m_window;
     LaunchOptions m_options;
+    remote::Session* m_remote = nullptr;
+    std::unique_ptr<ServerApi> m_serverApi;
     ServerApi& m_server;
     std::function<QString()> m_newDeviceId;
     state::DeviceFiles m_files;
@@ -137,20 +189,26 @@ private:
     Screens m_screens;
     QPointer<QWidget> m_rootGuard;
     IdleTimer* m_idle = nullptr;
+    frame::ConfirmDispatch* m_confirm = nullptr;
     QTimer m_logoutTimer;  // logoutprocesstime
     QTimer m_expiredLogin; // logoutprocesstime1
     QTimer* m_userLocFreq = nullptr;
     std::unique_ptr<QObject> m_loginAttempt;
     std::unique_ptr<SqlliteMgr> m_sqlLiteObj;
+    // Made after the database and so gone before it, as a write under way must be undone first.
+    std::unique_ptr<synchro::Synchronisation> m_sync;
+    frame::SyncDialog* m_syncDialog = nullptr;
+    frame::SyncQuestion* m_syncQuestion = nullptr;
     QString m_deviceId;
     QString m_supportFiles;
     bool m_otherBtnB = true;
     bool m_showDelete = true;
     bool m_goList = true;
     bool m_refpos = false;
+    bool m_silentLogin = false;
+    bool m_expired = false;
     bool m_newLogo = false;
-    double m_latitude = 0;
-    double m_longitude = 0;
+    platform::Position* m_position = nullptr;
 };
 
 } // namespace app

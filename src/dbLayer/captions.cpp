@@ -45,4 +45,8 @@ core::Rows Captions::labels(const QString& tab) {
                             {tab});
 }
 
+core::Rows Captions::ScriptsList() {
+    return m_runner.getData(QStringLiteral("select script, scriptmemo from Scripts"));
+}
+
 } // namespace dbLayer

@@ -9,8 +9,8 @@ namespace dbLayer {
 
 class Runner;
 
-// The server's captions of the screens, kept so that an offline login shows the words of the last
-// online one.
+// The server's own words: the captions of the screens, kept so that an offline login shows the words
+// of the last online one, and the canned phrases of the text fields.
 class Captions {
 public:
     explicit Captions(Runner& runner) : m_runner(runner) {}
@@ -25,6 +25,9 @@ public:
 
     // One set as stored, in its order: columns tab and caption. Throws db::Error.
     core::Rows labels(const QString& tab);
+
+    // The canned phrases: columns script and scriptmemo. Throws db::Error.
+    core::Rows ScriptsList();
 
 private:
     Runner& m_runner;

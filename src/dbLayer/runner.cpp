@@ -1,5 +1,9 @@
 #include "dbLayer/runner.h"
 
+#include <sqlite3.h>
+
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcDb, "varnock.db")
 
 namespace dbLayer {
@@ -78,6 +82,41 @@ void Runner::exec(const QString& sql, const db::Values& values) {
     statement.run(values);
 }
 
+void Runner::insert(const QString& table, const Fields& fields) {
+    QStringList columns;
+    db::Values values;
+    for (const Field& field : fields) {
+        columns.append(field.column);
+        values.append(field.value);
+    }
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")), marks),
+         values);
+}
+
+void Runner::update(const QString& table, const Fields& fields, const QString& where, const db::Values& whereValues) {
+    QStringList assignments;
+    db::Values values;
+    for (const Field& field : fields) {
+        assignments.append(field.column + QStringLiteral(" = ?"));
+        values.append(field.value);
+    }
+    values.append(whereValues);
+    exec(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(QStringLiteral(", ")), where), values);
+}
+
+void Runner::insertAdded(const QString& table, Fields fields, qint64 seq, Count count, const QString& markerColumn) {
+    fields.append({{QStringLiteral("Seq"), seq},
+                   {markerColumn, "add"},
+                   {QStringLiteral("changed"), count == Count::Next ? nextChanged() : 0}});
+    insert(table, fields);
+}
+
+db::Status Runner::updateBySeq(const QString& table, Fields fields, qint64 seq, const QString& markerColumn) {
+    fields.append({markerColumn, markerFor(seq)});
+    return write([&] { update(table, fields, QStringLiteral("seq = ?"), {seq}); });
+}
+
 db::Status Runner::QOR_Insert_Query(const QString& sql, const db::Values& values) {
     try {
         exec(sql, values);
@@ -93,6 +132,11 @@ db::Status Runner::refused(const db::Error& error) const {
     return db::Status::failed(error.message());
 }
 
+void Runner::require(const db::Status& status) {
+    if (!status)
+        throw db::Error(SQLITE_ABORT, status.error);
+}
+
 qint64 Runner::getNextID(QStringView table) {
     struct Keyed {
         QStringView table;
@@ -106,10 +150,21 @@ qint64 Runner::getNextID(QStringView table) {
     for (const Keyed& known : kTables) {
         if (known.table != name)
             continue;
-        const QString smallest = getData1(QStringLiteral("select min(%1) as %1 from %2").arg(known.key, known.table));
+        QString sql = QStringLiteral("select min(%1) as %1 from %2").arg(known.key, known.table);
+        // Documents that wait for their upload outlive their job's row: a new job must not take the id
+        // that one of them still names.
+        if (known.table == u"servcard")
+            sql = QStringLiteral("select min(id) from (select min(servcardid) as id from servcard union all "
+                                 "select min(servcardid) from jobdocument)");
+        const QString smallest = getData1(sql);
         return std::min<qint64>(0, smallest.toLongLong()) - 1;
     }
     return -1;
+}
+
+QString notDeleted(const QString& alias) {
+    const QString column = alias.isEmpty() ? QStringLiteral("userAction") : alias + QStringLiteral(".userAction");
+    return QStringLiteral("(%1 is null or %1 <> 'delete')").arg(column);
 }
 
 QString markerFor(qint64 key) {

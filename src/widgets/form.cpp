@@ -1,6 +1,7 @@
 #include "widgets/form.h"
 
 #include "widgets/combofill.h"
+#include "widgets/datefield.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -78,6 +79,10 @@ QWidget* Form::makeControl(const Field& field) {
         control = check;
         break;
     }
+    case Field::Kind::Date:
+        control =
+            new DateField(field.name, field.buttonName.isEmpty() ? QStringLiteral("dPicker") : field.buttonName, this);
+        break;
     case Field::Kind::Custom:
         control = field.custom;
         control->setParent(this);
@@ -100,6 +105,8 @@ void Form::watch(const Field& field, QWidget* control) {
         connect(combo, &QComboBox::activated, this, [this, name] { Q_EMIT edited(name); });
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         connect(check, &QCheckBox::clicked, this, [this, name] { Q_EMIT edited(name); });
+    else if (auto* date = qobject_cast<DateField*>(control))
+        connect(date, &DateField::edited, this, [this, name] { Q_EMIT edited(name); });
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
         // A text area tells no user edit from a load; loads block its signals, so any change is the user's.
         connect(memo, &QPlainTextEdit::textChanged, this, [this, name] { Q_EMIT edited(name); });
@@ -123,6 +130,8 @@ QString Form::value(const QString& name) const {
         return comboValue(combo);
     if (auto* check = qobject_cast<QCheckBox*>(control))
         return check->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    if (auto* date = qobject_cast<DateField*>(control))
+        return date->text();
     if (control)
         return control->property("value").toString();
     return {};
@@ -139,10 +148,19 @@ void Form::setValue(const QString& name, const QString& value) {
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
         memo->setPlainText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const int index = combo->findData(value, comboValueRole);
-        combo->setCurrentIndex(index >= 0 ? index : combo->findText(value));
+        int index = combo->findData(value, comboValueRole);
+        if (index < 0)
+            index = combo->findText(value);
+        if (index < 0 && !value.isEmpty()) {
+            // A value the list lacks still shows, and is saved unchanged.
+            combo->addItem(value, value);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
         check->setChecked(value.compare(u"true", Qt::CaseInsensitive) == 0 || value == u"1");
+    } else if (auto* date = qobject_cast<DateField*>(control)) {
+        date->setText(value);
     } else {
         control->setProperty("value", value);
     }

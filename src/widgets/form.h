@@ -14,7 +14,7 @@ namespace widgets {
 // One field of a record form, declared once: where it shows, what it is called, which column of the
 // record it holds, and whether a change of it by the user starts the edit.
 struct Field {
-    enum class Kind { Text, Memo, Combo, Check, ReadOnly, Custom };
+    enum class Kind { Text, Memo, Combo, Check, ReadOnly, Date, Custom };
 
     QString name;    // the control's objectName, such as "jobName"
     QString caption; // the label's text until the server's caption replaces it
@@ -24,6 +24,7 @@ struct Field {
     QString labelName = {};    // the caption label's objectName, such as "jobname_lbl"
     int span = 1;              // how many of the form's columns it takes
     QWidget* custom = nullptr; // the control of a Kind::Custom field, made by the screen
+    QString buttonName = {};   // a Kind::Date field's calendar button, such as "dPicker"
 };
 
 // A form of named fields laid out in aligned columns. Loading never counts as an edit: only the

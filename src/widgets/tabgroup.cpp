@@ -15,12 +15,14 @@ TabGroup::TabGroup(QWidget* parent, const QString& name, const QList<Tab>& tabs)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QHBoxLayout;
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(name + QStringLiteral("Bar"));
+    auto* bar = new QHBoxLayout(m_bar);
     bar->setSpacing(4);
     bar->setContentsMargins(8, 6, 8, 0);
     m_stack = new QStackedWidget(this);
     for (int i = 0; i < tabs.size(); ++i) {
-        auto* button = new QPushButton(tabs[i].label, this);
+        auto* button = new QPushButton(tabs[i].label, m_bar);
         button->setObjectName(tabs[i].buttonName);
         button->setAccessibleName(tabs[i].label);
         button->setProperty("Id", i);
@@ -46,7 +48,7 @@ TabGroup::TabGroup(QWidget* parent, const QString& name, const QList<Tab>& tabs)
         m_containers.append(container);
     }
     bar->addStretch();
-    layout->addLayout(bar);
+    layout->addWidget(m_bar);
     auto* rule = new QWidget(this);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(theme::border.name()));
@@ -62,6 +64,11 @@ void TabGroup::showTab(int index) {
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);
     m_stack->setCurrentIndex(index);
+}
+
+void TabGroup::setButtonsInTabOrder(bool inOrder) {
+    for (QPushButton* b : m_buttons)
+        b->setFocusPolicy(inOrder ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TabGroup::setTabVisible(int index, bool visible) {

@@ -22,6 +22,10 @@ public:
     TabGroup(QWidget* parent, const QString& name, const QList<Tab>& tabs);
 
     QPushButton* button(int index) const { return m_buttons.value(index); }
+    // The row of buttons alone, on which a cover can lie while the containers stay usable.
+    QWidget* bar() const { return m_bar; }
+    // Tab buttons are out of the keyboard's tab order unless a group keeps them in it.
+    void setButtonsInTabOrder(bool inOrder);
     QWidget* container(int index) const { return m_containers.value(index); }
     int count() const { return m_buttons.size(); }
     int current() const { return m_current; }
@@ -36,6 +40,7 @@ private:
     QList<QPushButton*> m_buttons;
     QList<QWidget*> m_containers;
     QStackedWidget* m_stack = nullptr;
+    QWidget* m_bar = nullptr;
     int m_current = 0;
 };
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QWidget>
 
 static void initResources() {
@@ -42,6 +44,12 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpi
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %accent; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { background: %surface; color: %muted; }
 QLineEdit[readOnly="true"] { background: %surface; }
+QComboBox { padding-right: 30px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }
+QComboBox::down-arrow { image: url(:/icons/down.svg); width: 18px; height: 18px; }
+QComboBox QAbstractItemView { background: %panel; border: 1px solid %border; selection-background-color: %accentSoft;
+    selection-color: %text; outline: none; }
+QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 8px; }
 QPushButton, QToolButton {
     background: %panel; border: 1px solid %border; border-radius: %radius; padding: 8px 16px;
     min-height: 26px; font-weight: 500; }
@@ -101,6 +109,22 @@ QIcon icon(const QString& name) {
     Q_UNUSED(loaded);
     const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
     return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QIcon icon(const QString& name, const QColor& colour) {
+    static const bool loaded = (initResources(), true);
+    Q_UNUSED(loaded);
+    QFile file(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace(text.name(QColor::HexRgb).toUpper().toLatin1(), colour.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return QIcon(pixmap);
 }
 
 void setPrimary(QWidget* button) {

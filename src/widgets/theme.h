@@ -44,6 +44,8 @@ QFont font(int px = textPx, int weight = QFont::Normal);
 
 // An icon from the client's own SVG set, by name ("save", "cancel", "add", ...); a null icon when unknown.
 QIcon icon(const QString& name);
+// The same icon drawn in another colour, for buttons filled with the accent.
+QIcon icon(const QString& name, const QColor& colour);
 
 // Marks a button as the screen's main action (filled with the accent colour).
 void setPrimary(QWidget* button);

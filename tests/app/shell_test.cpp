@@ -4,14 +4,18 @@
 #include "app/serverapi.h"
 #include "core/myglobal.h"
 #include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "support/tempstorage.h"
+#include "sync/transport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,16 +28,17 @@ using namespace app;
 namespace {
 
 // Answers nothing by itself: a test hands each call its answer, as the server would, later.
-class FakeServer : public ServerApi {
+class FakeServer : public ServerApi, public synchro::Transport {
 public:
     struct Call {
         QString operation;
         QVariantList parameters;
         QPointer<QObject> owner;
         std::function<void(const QString&)> answer;
-        std::function<void(bool, const QString&)> syncDone;
+        synchro::Transport::Done syncDone;
     };
     QList<Call> calls;
+    QStringList* log = nullptr; // every operation asked of any session's server, kept by the test
     QPointer<QObject> loginOwner;
     LoginHandlers login_;
     QVariantList loginParameters;
@@ -48,15 +53,27 @@ public:
     void call(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
               std::function<void(const QString&)> onAnswer) override {
         calls.append({operation, parameters, owner, std::move(onAnswer), {}});
+        log->append(operation);
     }
-    void syncCall(const QString&, const QString& operation, const QVariantList& parameters, QObject* owner,
-                  std::function<void(bool, const QString&)> onDone) override {
-        calls.append({operation, parameters, owner, {}, std::move(onDone)});
+    synchro::Transport& transport() override { return *this; }
+    void initService() override {}
+    void send(const QString& operation, const QVariantList& parameters, QObject* owner, Done done) override {
+        calls.append({operation, parameters, owner, {}, std::move(done)});
+        log->append(operation);
     }
     // Delivers the login answer the way a real client does: only while its owner lives.
     void answerLogin(const QString& text) {
         if (loginOwner)
             login_.result(text);
+    }
+    void sendDetached(const QString&, const QString& operation) override { log->append(operation); }
+    // Hands a synchronisation call its answer, as the real proxy does: only while its owner lives.
+    bool answerSync(const QString& operation, const QString& text) {
+        Call* c = last(operation);
+        if (!c || !c->owner)
+            return false;
+        c->syncDone({true, text, 200, {}});
+        return true;
     }
     Call* last(const QString& operation) {
         for (qsizetype i = calls.size() - 1; i >= 0; --i)
@@ -77,21 +94,32 @@ const QString loginAnswer =
 
 struct ShellTest : ::testing::Test {
     testsupport::TempStorage temp;
-    FakeServer server;
+    QNetworkAccessManager network;
+    // Each login session gets a server of its own, gone with the session; the log outlives them.
+    std::vector<FakeServer*> servers;
     std::unique_ptr<MainController> controller;
+    FakeServer& server() { return *servers.back(); }
+    QStringList log;
+    int count(const QString& operation) { return static_cast<int>(log.count(operation)); }
 
     LaunchOptions options() {
         LaunchOptions o;
         o.paths = platform::Paths::under(temp.path(QStringLiteral("root")));
         o.osName = QStringLiteral("Linux");
         o.minuteMs = 1;
+        o.positionSource = false;
         return o;
     }
     void start(LaunchOptions o) {
         QDir().mkpath(o.paths.install);
         ASSERT_TRUE(testsupport::TempStorage::copyFromBuild(QStringLiteral("PDA_DB.db"), o.paths.install) ||
                     QFile::exists(o.paths.inInstall(QStringLiteral("PDA_DB.db"))));
-        controller = std::make_unique<MainController>(o, server);
+        controller = std::make_unique<MainController>(o, network, [this](remote::Session&) {
+            auto fake = std::make_unique<FakeServer>();
+            fake->log = &log;
+            servers.push_back(fake.get());
+            return fake;
+        });
         controller->start();
     }
     void writeStorage(const QString& name, const QString& text) {
@@ -113,10 +141,10 @@ struct ShellTest : ::testing::Test {
         writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
         start(options());
         typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-        server.answerLogin(loginAnswer);
-        ASSERT_NE(server.last(QStringLiteral("GetFiles")), nullptr);
-        server.last(QStringLiteral("GetFiles"))
-            ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+        server().answerLogin(loginAnswer);
+        ASSERT_NE(server().last(QStringLiteral("GetFiles")), nullptr);
+        ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                        QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     }
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -145,7 +173,7 @@ TEST_F(ShellTest, FirstStartAsksForTheAddressAndMakesTheDeviceId) {
     EXPECT_FALSE(shell().screens().SettingScreen->isVisible());
     EXPECT_EQ(shell().session().ServerURL, QStringLiteral("http://h/ws.asmx?wsdl"));
     EXPECT_EQ(shell().files().read(QStringLiteral("ServerPath.ini")).value(), QStringLiteral("http://h/ws.asmx?wsdl"));
-    EXPECT_NE(server.last(QStringLiteral("GetLogoPath")), nullptr);
+    EXPECT_NE(server().last(QStringLiteral("GetLogoPath")), nullptr);
 }
 
 TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {
@@ -153,20 +181,20 @@ TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {
     start(options());
     QSignalSpy jobCentre(&shell(), &Shell::jobCentreRequested);
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    ASSERT_EQ(server.logins, 1);
-    EXPECT_EQ(server.loginParameters.value(0).toString(), QStringLiteral("TECH1"));
-    EXPECT_EQ(server.loginParameters.value(1).toString(), QStringLiteral("demo"));
-    EXPECT_EQ(server.loginParameters.value(3).toString(), QStringLiteral("1.72"));
-    EXPECT_EQ(server.loginParameters.value(5).toString(), QStringLiteral(VARNOCK_VERSION_TEXT));
+    ASSERT_EQ(server().logins, 1);
+    EXPECT_EQ(server().loginParameters.value(0).toString(), QStringLiteral("TECH1"));
+    EXPECT_EQ(server().loginParameters.value(1).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(server().loginParameters.value(3).toString(), QStringLiteral("1.72"));
+    EXPECT_EQ(server().loginParameters.value(5).toString(), QStringLiteral(VARNOCK_VERSION_TEXT));
     EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
 
-    server.answerLogin(loginAnswer);
+    server().answerLogin(loginAnswer);
     EXPECT_TRUE(shell().session().sessionStart);
     EXPECT_EQ(shell().session().emp_Def_Lab_Type, QStringLiteral("NORM"));
     EXPECT_EQ(shell().files().lastServerVersion(), QStringLiteral("1.71"));
     EXPECT_EQ(jobCentre.count(), 0) << "the job centre waits for the support files";
-    server.last(QStringLiteral("GetFiles"))
-        ->syncDone(true, QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>"));
+    ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                    QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
     EXPECT_EQ(jobCentre.count(), 1);
     const QString stored = shell().offlineSettings().text();
     EXPECT_FALSE(stored.contains(u"demo"));
@@ -179,7 +207,7 @@ TEST_F(ShellTest, RefusedLoginsShowTheServersWordsAndKeepTheFields) {
     writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
     start(options());
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
-    server.answerLogin(QStringLiteral("E1:Invalid user name or password:"));
+    server().answerLogin(QStringLiteral("E1:Invalid user name or password:"));
     EXPECT_TRUE(panel().errorMessage->isVisible());
     EXPECT_EQ(panel().errorMessage->text(), QStringLiteral("Invalid user name or password"));
     EXPECT_FALSE(panel().errorMessage1->isVisible());
@@ -188,22 +216,22 @@ TEST_F(ShellTest, RefusedLoginsShowTheServersWordsAndKeepTheFields) {
     EXPECT_FALSE(shell().offlineSettings().exists()) << "nothing is written for a refused login";
 
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    server.answerLogin(QStringLiteral("1"));
+    server().answerLogin(QStringLiteral("1"));
     EXPECT_FALSE(panel().errorMessage->isVisible());
     EXPECT_TRUE(panel().errorMessage1->text().startsWith(u"Your Varnock Server is out of date"));
-    server.login_.descriptionFailed();
+    server().login_.descriptionFailed();
     EXPECT_EQ(panel().errorMessage->text(), QStringLiteral("Invalid Server URL"));
 }
 
 TEST_F(ShellTest, OfflineLoginAcceptsOnlyTheLastOnlinePassword) {
     loginOnline();
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
-    EXPECT_NE(server.last(QStringLiteral("Logout")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("Logout")), 1);
 
     QSignalSpy starting(&shell(), &Shell::offlineSessionStarting);
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("wrong"), false);
@@ -220,10 +248,10 @@ TEST_F(ShellTest, AnAnswerForALoggedOutSessionReachesNobody) {
     writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
     start(options());
     typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    Shell* before = &shell();
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
     QTest::mouseClick(shell().screens().HeaderMc->logoutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(&shell() != before, 2000);
-    server.answerLogin(loginAnswer);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
+    server().answerLogin(loginAnswer);
     EXPECT_FALSE(shell().session().sessionStart);
     EXPECT_TRUE(panel().isVisible());
 }
@@ -242,4 +270,45 @@ TEST_F(ShellTest, IdleSessionExpiresAtTheTwentyFirstMinute) {
     QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
     EXPECT_TRUE(panel().password_txt->text().isEmpty());
     EXPECT_EQ(panel().user_txt->text(), QStringLiteral("TECH1"));
+
+    // Another user after the expiry starts from a fresh session, and is logged in there.
+    QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
+    typeLogin(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(restarted.count(), 1, 2000);
+    EXPECT_EQ(shell().session().varUserNam, QStringLiteral("SUPER1"));
+    EXPECT_TRUE(shell().screens().preloader_mc->isVisible());
+}
+
+TEST_F(ShellTest, AnAnswerDueBeforeTheExpiryDoesNotHideTheLoginPanelAgain) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    server().answerLogin(loginAnswer);
+    panel().hide();
+    QTRY_VERIFY_WITH_TIMEOUT(shell().screens().sessionWindow->isVisible(), 2000);
+    QTest::mouseClick(shell().screens().sessionWindow->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel().isVisible(), 2000);
+    EXPECT_FALSE(server().answerSync(QStringLiteral("GetFiles"), QStringLiteral("<dsData/>")));
+    EXPECT_TRUE(panel().isVisible());
+}
+
+TEST_F(ShellTest, DeleteOnTheListsAsksOnlyForAssignmentsAndTasks) {
+    loginOnline();
+    auto& h = *shell().screens().HeaderMc;
+    struct Case {
+        int module;
+        bool asks;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+        shell().screens().confirm_main->hide();
+        h.InventoryCB->setCurrentIndex(c.module);
+        shell().confirmAddDelSave(h.deleteBtn);
+        EXPECT_EQ(shell().screens().confirm_main->isVisible(), c.asks) << c.module;
+    }
+    EXPECT_EQ(shell().confirm().messageType, QStringLiteral("deleteBtn"));
+    // Inside a record the open tab answers: no rows give the notice instead of the question.
+    h.InventoryCB->hide();
+    shell().openTabDeleteCheck = [] { return Shell::DeleteCheck{Shell::DeleteCheck::Kind::NoRecord, {}}; };
+    shell().confirmAddDelSave(h.deleteBtn);
+    EXPECT_EQ(shell().screens().confirm_main->text(), QStringLiteral("\nNo record found"));
 }

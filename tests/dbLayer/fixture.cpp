@@ -24,7 +24,7 @@ void DbTest::SetUp() {
 
 void DbTest::reopen() {
     m_db.reset();
-    auto opened = SqlliteMgr::open(m_folders.paths);
+    auto opened = SqlliteMgr::open(m_folders.paths, m_clock);
     ASSERT_TRUE(opened.manager) << opened.error.toStdString();
     m_db = std::move(opened.manager);
 }
@@ -32,6 +32,14 @@ void DbTest::reopen() {
 void DbTest::exec(const QString& sql, const db::Values& values) {
     const db::Status status = m_db->QOR_Insert_Query(sql, values);
     ASSERT_TRUE(status.ok()) << status.error.toStdString() << " in " << sql.toStdString();
+}
+
+void DbTest::put(const QString& table, const dbLayer::Fields& fields) {
+    try {
+        m_db->runner().insert(table, fields);
+    } catch (const db::Error& error) {
+        FAIL() << error.message().toStdString() << " in " << error.statement().toStdString();
+    }
 }
 
 QString DbTest::value(const QString& sql, const db::Values& values) {

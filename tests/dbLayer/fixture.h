@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
 #include "platform/paths.h"
 #include "support/tempstorage.h"
@@ -34,6 +35,8 @@ protected:
 
     // Runs a statement that the test needs; fails the test when the database refuses it.
     void exec(const QString& sql, const db::Values& values = {});
+    // Adds a row of fixture data.
+    void put(const QString& table, const dbLayer::Fields& fields);
     // The one value of a query, "" without rows.
     QString value(const QString& sql, const db::Values& values = {});
     int count(const QString& table, const QString& where = {}, const db::Values& values = {});
@@ -47,6 +50,8 @@ protected:
                             const QStringList& tables);
 
     Folders m_folders;
+    // 5 March 2024, 9:07:45 on the device's clock.
+    core::ManualClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(9, 7, 45))};
     std::unique_ptr<SqlliteMgr> m_db;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace dbtest;
 
@@ -27,13 +28,13 @@ QString schemaText(SqlliteMgr& db) {
 TEST(Opening, FirstStartCopiesTheTemplateAndLaterStartsKeepTheWorkingCopy) {
     Folders folders;
     {
-        auto opened = SqlliteMgr::open(folders.paths);
+        auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
         ASSERT_TRUE(opened.manager) << opened.error.toStdString();
         EXPECT_TRUE(opened.manager->insertLastSync(QStringLiteral("Synchronize"), QStringLiteral("stamp 1")).ok());
     }
     EXPECT_EQ(QDir(folders.paths.storage).entryList(QDir::Files), QStringList{QStringLiteral("PDA_DB.db")})
         << "the copy is made under a temporary name that must not stay behind";
-    auto again = SqlliteMgr::open(folders.paths);
+    auto again = SqlliteMgr::open(folders.paths, core::Clock::system());
     ASSERT_TRUE(again.manager);
     EXPECT_TRUE(again.manager->insertLastSync(QStringLiteral("Synchronize"), QStringLiteral("stamp 2")).ok());
     const core::Rows stamps = again.manager->getData(QStringLiteral("select RefreshDate from tblRefreshDate"));
@@ -51,16 +52,26 @@ TEST(Opening, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged.repeated(100));
     }
-    auto opened = SqlliteMgr::open(folders.paths);
+    auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
     EXPECT_FALSE(opened.manager);
     EXPECT_TRUE(opened.error.contains(u"cannot be opened")) << opened.error.toStdString();
     EXPECT_EQ(readAll(folders.database()), damaged.repeated(100));
 }
 
+TEST(Opening, AnEmptyFileIsReportedAndLeftAlone) {
+    Folders folders;
+    QDir().mkpath(folders.paths.storage);
+    QFile(folders.database()).open(QIODevice::WriteOnly);
+    auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
+    EXPECT_FALSE(opened.manager);
+    EXPECT_FALSE(opened.error.isEmpty());
+    EXPECT_EQ(QFileInfo(folders.database()).size(), 0);
+}
+
 TEST(Opening, AMissingTemplateIsReportedAndMakesNoDatabase) {
     Folders folders;
     QFile::remove(folders.paths.inInstall(QStringLiteral("PDA_DB.db")));
-    auto opened = SqlliteMgr::open(folders.paths);
+    auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
     EXPECT_FALSE(opened.manager);
     EXPECT_FALSE(opened.error.isEmpty());
     EXPECT_FALSE(QFile::exists(folders.database()));
@@ -68,7 +79,7 @@ TEST(Opening, AMissingTemplateIsReportedAndMakesNoDatabase) {
 
 TEST(Opening, EveryWriteReachesTheDiskAndDeletedRowsAreOverwritten) {
     Folders folders;
-    auto opened = SqlliteMgr::open(folders.paths);
+    auto opened = SqlliteMgr::open(folders.paths, core::Clock::system());
     ASSERT_TRUE(opened.manager);
     EXPECT_EQ(opened.manager->getData1(QStringLiteral("PRAGMA synchronous")), QStringLiteral("2"));
     EXPECT_EQ(opened.manager->getData1(QStringLiteral("PRAGMA secure_delete")), QStringLiteral("1"));

@@ -56,6 +56,7 @@ struct Operation {
 std::vector<Operation> sessionOperations();
 std::vector<Operation> queryOperations();
 std::vector<Operation> fileOperations();
+std::vector<Operation> syncOperations();
 std::vector<Operation> recordOperations(), ruleOperations();
 
 // Every operation of the service, in the order the description lists them.

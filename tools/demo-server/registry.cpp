@@ -17,7 +17,8 @@ bool Call::flag(const char* name) const {
 const std::vector<Operation>& allOperations() {
     static const std::vector<Operation> operations = [] {
         std::vector<Operation> all;
-        for (auto group : {sessionOperations, queryOperations, fileOperations, recordOperations, ruleOperations}) {
+        for (auto group :
+             {sessionOperations, queryOperations, fileOperations, syncOperations, recordOperations, ruleOperations}) {
             auto more = group();
             all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }

@@ -1,0 +1,74 @@
+#include "dbLayer/customers.h"
+
+#include "dbLayer/runner.h"
+#include "dbLayer/search.h"
+
+namespace dbLayer {
+
+namespace {
+
+const QString kCustomerColumns =
+    QStringLiteral("customerid, area, orgname, lastname, city, phonenum, workphone, address, contname, postalcode");
+const QString kSiteColumns = QStringLiteral("contname, mobile, workphone, map_ref, address, note, customerid, area, "
+                                            "orgname, lastname, city, phonenum, postalcode");
+
+const QStringList& searchColumns() {
+    static const QStringList columns{
+        QStringLiteral("city"),     QStringLiteral("orgname"),  QStringLiteral("customerid"), QStringLiteral("address"),
+        QStringLiteral("phonenum"), QStringLiteral("lastname"), QStringLiteral("workphone")};
+    return columns;
+}
+
+search::Match matchOf(bool contains) {
+    return contains ? search::Match::Contains : search::Match::BeginsWith;
+}
+
+} // namespace
+
+core::Rows Customers::CustomerRetrieve(const QString& customerId) {
+    return m_runner.getData(QStringLiteral("select * from Customer where customerid = ?"), {customerId});
+}
+
+core::Rows Customers::customerSearch(bool contains, const QString& area, const QString& column, const QString& text,
+                                     bool custBySvcArea) {
+    if (text.isEmpty())
+        return {};
+    const QString by = search::column(searchColumns(), column);
+    db::Values values{search::pattern(text, matchOf(contains))};
+    QString areaCondition;
+    if (custBySvcArea) {
+        areaCondition = QStringLiteral(" and Area = ?");
+        values.append(area);
+    }
+    return m_runner.getData(
+        QStringLiteral(
+            "select %1 from Customer where type = 1 and %2 like ? escape '\\'%3 order by %2 collate nocase, rowid")
+            .arg(kCustomerColumns, by, areaCondition),
+        values);
+}
+
+core::Rows Customers::customerSearchAll() {
+    return m_runner.getData(QStringLiteral("select %1 from Customer where type = 1").arg(kCustomerColumns));
+}
+
+core::Rows Customers::siteSearch(bool contains, const QString& column, const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const QString by = search::column(searchColumns(), column);
+    return m_runner.getData(
+        QStringLiteral(
+            "select %1 from Customer where type = 1 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
+            .arg(kSiteColumns, by),
+        {search::pattern(text, matchOf(contains))});
+}
+
+core::Rows Customers::supplierSearch(const QString& column, const QString& text, bool contains) {
+    const QString by = search::column(searchColumns(), column);
+    return m_runner.getData(
+        QStringLiteral(
+            "select %1 from Customer where type = 2 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
+            .arg(kCustomerColumns, by),
+        {search::pattern(text, matchOf(contains))});
+}
+
+} // namespace dbLayer

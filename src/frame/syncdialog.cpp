@@ -1,0 +1,76 @@
+#include "frame/syncdialog.h"
+
+#include "widgets/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+using namespace widgets;
+
+SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover) {
+    setObjectName(QStringLiteral("syn_mc"));
+    setAccessibleName(tr("Synchronisation"));
+    auto* outer = new QVBoxLayout(this);
+    m_body = new QFrame(this);
+    m_body->setObjectName(QStringLiteral("synBody"));
+    m_body->setProperty("panel", true);
+    m_body->setMinimumWidth(440);
+    m_body->setMaximumWidth(640);
+    outer->addStretch();
+    outer->addWidget(m_body, 0, Qt::AlignHCenter);
+    outer->addStretch();
+
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(28, 24, 28, 20);
+    body->setSpacing(20);
+    auto* icon = new QLabel(m_body);
+    icon->setObjectName(QStringLiteral("synIcon"));
+    icon->setPixmap(theme::icon(QStringLiteral("sync"), theme::accent).pixmap(40, 40));
+    icon->setAlignment(Qt::AlignCenter);
+    body->addWidget(icon);
+    m_text = new QLabel(m_body);
+    m_text->setObjectName(QStringLiteral("synMsg"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setFont(theme::font(17));
+    m_text->setMinimumHeight(70);
+    body->addWidget(m_text);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    m_logout = new QPushButton(theme::icon(QStringLiteral("logout")), tr("Logout"), m_body);
+    m_logout->setObjectName(QStringLiteral("synLogout"));
+    m_logout->setAccessibleName(tr("Logout"));
+    m_logout->setMinimumSize(120, theme::touchTarget);
+    actions->addWidget(m_logout);
+    m_close = new QPushButton(tr("Close"), m_body);
+    m_close->setObjectName(QStringLiteral("synClose"));
+    m_close->setAccessibleName(tr("Close"));
+    m_close->setMinimumSize(120, theme::touchTarget);
+    theme::setPrimary(m_close);
+    actions->addWidget(m_close);
+    actions->addStretch();
+    body->addLayout(actions);
+
+    connect(m_logout, &QPushButton::clicked, this, &SyncDialog::logoutRequested);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
+    m_text->setText(tr("Synchronizing Data..."));
+}
+
+void SyncDialog::present(bool visible, const QString& text, bool closable) {
+    m_text->setText(text);
+    m_text->setAccessibleName(text);
+    m_close->setVisible(closable);
+    m_logout->setVisible(!closable);
+    setVisible(visible);
+    if (visible && closable)
+        m_close->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace frame

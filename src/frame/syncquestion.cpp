@@ -1,0 +1,109 @@
+#include "frame/syncquestion.h"
+
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace frame {
+
+using namespace widgets;
+
+namespace {
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setMinimumSize(140, theme::touchTarget);
+    return b;
+}
+} // namespace
+
+SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, theme::cover), m_modules(modules) {
+    setObjectName(QStringLiteral("Syn_main"));
+    setAccessibleName(tr("Synchronise"));
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QFrame(this);
+    body->setObjectName(QStringLiteral("confimr_dig"));
+    body->setProperty("panel", true);
+    body->setMinimumWidth(480);
+    body->setMaximumWidth(680);
+    outer->addStretch();
+    outer->addWidget(body, 0, Qt::AlignHCenter);
+    outer->addStretch();
+
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(28, 24, 28, 20);
+    layout->setSpacing(20);
+    m_text = new QLabel(tr("Synchronise this device with the server now?\n"
+                           "Sync jobs brings your jobs up to date; Sync all also refreshes customers, products "
+                           "and codes."),
+                        body);
+    m_text->setObjectName(QStringLiteral("synQuestion"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setFont(theme::font(17));
+    m_text->setMinimumHeight(96);
+    layout->addWidget(m_text);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    m_no = button(body, QStringLiteral("No"), tr("Cancel"));
+    m_yes = button(body, QStringLiteral("Yes"), tr("Sync jobs"));
+    m_syncAll = button(body, QStringLiteral("SyncAll"), tr("Sync all"));
+    m_yes->setIcon(theme::icon(QStringLiteral("sync")));
+    m_syncAll->setIcon(theme::icon(QStringLiteral("sync"), theme::accentText));
+    theme::setPrimary(m_syncAll);
+    for (QPushButton* b : {m_no, m_yes, m_syncAll})
+        actions->addWidget(b);
+    actions->addStretch();
+    layout->addLayout(actions);
+
+    connect(m_no, &QPushButton::clicked, this, [this] {
+        hide();
+        restoreModule();
+    });
+    connect(m_yes, &QPushButton::clicked, this, [this] { answered(false); });
+    connect(m_syncAll, &QPushButton::clicked, this, [this] { answered(true); });
+    // Only the user's own choice counts: the lists fill the combo without choosing.
+    connect(m_modules, &QComboBox::activated, this, &SyncQuestion::ModuleSelection);
+}
+
+void SyncQuestion::ModuleSelection(int index) {
+    const QString label = m_modules->itemText(index);
+    if (label == tr("Sync")) {
+        show();
+        return;
+    }
+    if (label == tr("Backup")) {
+        Q_EMIT backupChosen();
+        return;
+    }
+    m_moduleIndex = index;
+    Q_EMIT listChosen(index);
+}
+
+void SyncQuestion::answered(bool withReference) {
+    hide();
+    toJobs();
+    Q_EMIT syncChosen(withReference);
+}
+
+void SyncQuestion::restoreModule() {
+    const QSignalBlocker quiet(m_modules);
+    m_modules->setCurrentIndex(m_moduleIndex);
+}
+
+void SyncQuestion::toJobs() {
+    m_moduleIndex = 0;
+    const QSignalBlocker quiet(m_modules);
+    m_modules->setCurrentIndex(0);
+}
+
+} // namespace frame

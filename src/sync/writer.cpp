@@ -1,0 +1,517 @@
+#include "sync/writer.h"
+
+#include "sync/tables.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace synchro {
+
+namespace {
+
+// How much of the answer the parser is given at a time, in characters.
+constexpr qsizetype kSlice = 1 << 18;
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QStringList columnsOf(db::Connection& connection, const QString& table) {
+    db::Statement info(connection, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+    info.bind({});
+    QStringList names;
+    while (info.step())
+        names.append(info.text(1));
+    return names;
+}
+
+bool hasColumn(const QStringList& columns, const QString& name) {
+    return columns.contains(name, Qt::CaseInsensitive);
+}
+
+struct Addition {
+    const char* table;
+    const char* probe;
+    QList<std::pair<const char*, const char*>> columns; // table, "name type"
+};
+
+// Columns that older templates lack, added when the table's turn comes; each group by its probe.
+const QList<Addition>& additions() {
+    static const QList<Addition> list{
+        {"ServCard", "Servreques1", {{"ServCard", "Servreques1 text"}}},
+        {"Stages", "customerid", {{"Stages", "customerid text"}}},
+        {"Variatio", "customerid", {{"Variatio", "customerid text"}}},
+        {"Time",
+         "lat_s",
+         {{"Time", "lat_s text"},
+          {"Time", "long_s text"},
+          {"Time", "lat_e text"},
+          {"Time", "long_e text"},
+          {"QuickTime", "TravelTolat_S text"},
+          {"QuickTime", "TravelTolong_S text"},
+          {"QuickTime", "OnSitelat_S text"},
+          {"QuickTime", "OnSitelong_S text"},
+          {"QuickTime", "TravelFromlat_S text"},
+          {"QuickTime", "TravelFromlong_S text"}}},
+        {"Time", "esiseq", {{"Time", "esiseq text"}}},
+        {"SevDetl", "location", {{"SevDetl", "location text"}}},
+        {"SevDetl", "supplier", {{"SevDetl", "supplier text"}}},
+        {"SevDetl", "orderno", {{"SevDetl", "orderno text"}}},
+        {"SevDetl", "orseq", {{"SevDetl", "orseq text"}}},
+        {"SevDetl", "esiseq", {{"SevDetl", "esiseq text"}}},
+        {"SevItems", "walkorder", {{"SevItems", "walkorder text"}}},
+        {"SevItems", "eqhist", {{"SevItems", "eqhist text"}}},
+        {"SevItems", "installed", {{"SevItems", "installed text"}}},
+        {"Customer", "markup", {{"Customer", "markup text"}, {"Customer", "discmarkup text"}}},
+        {"Customer",
+         "email",
+         {{"Customer", "billcust text"},
+          {"Customer", "email text"},
+          {"Customer", "status text"},
+          {"Customer", "sitesub text"}}},
+        {"Product", "taxcode", {{"Product", "taxcode text"}}},
+        {"Code", "prylabtype", {{"Code", "prylabtype text"}}},
+        {"Code", "ohns", {{"Code", "ohns text"}}},
+        {"JobDocument", "seq", {{"JobDocument", "seq numeric"}}},
+        {"JobDocument", "linkkey", {{"JobDocument", "linkkey text"}}},
+        {"JobDocument", "size", {{"JobDocument", "size text"}}},
+        {"JobDocument", "hasChanged", {{"JobDocument", "hasChanged text"}}},
+        {"JobDocument", "doctype", {{"JobDocument", "doctype text"}}},
+    };
+    return list;
+}
+
+QString progressText(const QString& table) {
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("ServCard"), QStringLiteral("Syncing Jobs")},
+        {QStringLiteral("Stages"), QStringLiteral("Syncing Jobs")},
+        {QStringLiteral("Variatio"), QStringLiteral("Syncing Jobs")},
+        {QStringLiteral("Daily"), QStringLiteral("Syncing Tasks")},
+        {QStringLiteral("Time"), QStringLiteral("Syncing Time")},
+        {QStringLiteral("SevDetl"), QStringLiteral("Syncing Parts")},
+        {QStringLiteral("SevItems"), QStringLiteral("Syncing Equipments")},
+        {QStringLiteral("Assignment"), QStringLiteral("Syncing Assignment")},
+        {QStringLiteral("Customer"), QStringLiteral("Syncing Customer")},
+        {QStringLiteral("Product"), QStringLiteral("Syncing Products")},
+        {QStringLiteral("SevChkList"), QStringLiteral("Syncing CheckLists")},
+    };
+    return texts.value(table);
+}
+
+// One table that rows of the answer go into.
+struct Target {
+    QString table;
+    QStringList columns;
+    QHash<QString, int> byName; // lower-cased column name -> position
+    QString verb;
+    // One prepared insert per set of columns that rows of the answer name, in their order: rows leave out
+    // their empty columns, and the rows of one table mostly name the same ones.
+    QHash<QByteArray, std::shared_ptr<db::Statement>> inserts;
+    int dateColumn = -1; // cut at its first "+"
+    int seqColumn = -1;  // documents: a seq that a waiting document holds is skipped
+    QString progress;
+    QStringList lastNames; // the previous row's element names, which the next row mostly repeats
+    QList<int> lastIndexes;
+};
+
+} // namespace
+
+QString shortReason(const QString& message) {
+    QString text = message;
+    const qsizetype first = text.indexOf(u':');
+    if (first < 0)
+        return text;
+    text.remove(first, 1);
+    const qsizetype second = text.indexOf(u':', first);
+    return second < 0 ? text : text.left(second);
+}
+
+struct DownloadWriter::State {
+    db::Connection& connection;
+    QString answer;
+    bool withReference = false;
+    bool emptyOnly = false;
+    std::optional<qint64> sentDocument;
+    Progress progress;
+
+    enum class Phase { Setup, Rows, Done } phase = Phase::Setup;
+    WriteResult result;
+    std::optional<db::Transaction> transaction;
+
+    qsizetype fed = 0;
+    QXmlStreamReader reader;
+
+    QHash<QString, Target*> targets; // by element name
+    std::vector<std::unique_ptr<Target>> owned;
+    QSet<qint64> keptDocuments;
+    QString shownProgress;
+    QString lastSync;
+
+    // The element being read: depth 1 the root, 2 a row, 3 a column.
+    int depth = 0;
+    Target* row = nullptr;
+    QString rowName;
+    int cellIndex = 0;
+    int column = -1;
+    QString cell;
+    QList<int> present;              // the row's columns, in the order of its elements
+    db::Values cells;                // their values, in the same order
+    std::vector<int> seen;           // column -> place in present, -1 when the row has not named it
+    QHash<QString, QString> special; // children of Sync and Error
+
+    State(db::Connection& c) : connection(c) {}
+
+    void fail(WriteResult::Kind kind, const QString& message) {
+        transaction.reset(); // rolls back
+        result = {kind, message};
+        phase = Phase::Done;
+    }
+
+    void exec(const QString& sql) {
+        db::Statement statement(connection, sql);
+        statement.run();
+    }
+
+    void setup();
+    void prepareTargets();
+    void addMissingColumns();
+    void readSome(int budgetMs);
+    void startRow(QStringView name);
+    void startColumn(QStringView name);
+    void endColumn();
+    void endRow();
+    db::Statement& insertFor(Target& target);
+    void finish();
+    bool feed();
+};
+
+void DownloadWriter::State::setup() {
+    // Compacting needs the database to itself, so it comes before the transaction.
+    connection.exec(QStringLiteral("VACUUM"));
+    transaction.emplace(connection);
+    if (!emptyOnly) {
+        db::Statement pending(connection, tables::pendingRowsQuery());
+        pending.bind({});
+        if (pending.step() && pending.text(0).toLongLong() > 0) {
+            fail(WriteResult::Kind::Failed,
+                 QStringLiteral("the changes made on this device have not been uploaded yet"));
+            return;
+        }
+    }
+    exec(QStringLiteral("DELETE FROM Payment"));
+    exec(QStringLiteral("DELETE FROM QuickTime WHERE servcardid < 0"));
+    exec(QStringLiteral("DELETE FROM Signature"));
+    const QList<std::pair<QString, QString>> created{
+        {QStringLiteral("EmpGroup"), QStringLiteral("CREATE TABLE EmpGroup(EmployeeID text, Groups text, name text)")},
+        {QStringLiteral("CheckList"),
+         QStringLiteral("CREATE TABLE CheckList(ChkListID text, Descrip text, Notes text, Required text, "
+                        "ResultGrp text, seq int, sortseq int)")},
+        {QStringLiteral("Chklgrp"),
+         QStringLiteral("CREATE TABLE Chklgrp(ChkListID text, Groups text, seq int, sortseq int)")}};
+    for (const auto& [table, statement] : created) {
+        if (columnsOf(connection, table).isEmpty())
+            exec(statement);
+    }
+    for (const QString& table : tables::replaced(withReference)) {
+        if (table == u"JobDocument") {
+            db::Statement documents(connection, QStringLiteral("DELETE FROM JobDocument WHERE NOT %1 OR seq = ?")
+                                                    .arg(QString::fromUtf16(tables::kPendingDocument)));
+            documents.run({sentDocument ? db::Value(*sentDocument) : db::Value()});
+        } else
+            exec(QStringLiteral("DELETE FROM %1").arg(quoted(table)));
+    }
+    if (emptyOnly) {
+        // The customers' changes went up with the rows; they must not travel again.
+        exec(QStringLiteral("UPDATE Customer SET userAction = NULL WHERE userAction IS NOT NULL"));
+        finish();
+        return;
+    }
+    db::Statement kept(connection, QStringLiteral("SELECT seq FROM JobDocument"));
+    kept.bind({});
+    while (kept.step())
+        keptDocuments.insert(kept.text(0).toLongLong());
+    addMissingColumns();
+    prepareTargets();
+    phase = Phase::Rows;
+}
+
+void DownloadWriter::State::addMissingColumns() {
+    const QStringList& list = tables::replaced(withReference);
+    QHash<QString, QStringList> known;
+    const auto columns = [&](const QString& table) -> QStringList& {
+        auto found = known.find(table);
+        if (found == known.end())
+            found = known.insert(table, columnsOf(connection, table));
+        return *found;
+    };
+    for (const Addition& addition : additions()) {
+        const QString table = QString::fromLatin1(addition.table);
+        if (!list.contains(table) || hasColumn(columns(table), QString::fromLatin1(addition.probe)))
+            continue;
+        for (const auto& [into, definition] : addition.columns) {
+            const QString intoTable = QString::fromLatin1(into);
+            const QString name = QString::fromLatin1(definition).section(u' ', 0, 0);
+            if (hasColumn(columns(intoTable), name))
+                continue;
+            exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(quoted(intoTable), QString::fromLatin1(definition)));
+            columns(intoTable).append(name);
+        }
+    }
+}
+
+void DownloadWriter::State::prepareTargets() {
+    QList<std::pair<QString, QString>> sources; // element, table
+    for (const QString& table : tables::replaced(withReference))
+        sources.append({table == u"JobDocument" ? QStringLiteral("Documents") : table, table});
+    sources.append({QStringLiteral("Signature"), QStringLiteral("Signature")});
+    for (const auto& [element, table] : sources) {
+        auto target = std::make_unique<Target>();
+        target->table = table;
+        target->columns = columnsOf(connection, table);
+        for (int i = 0; i < target->columns.size(); ++i) {
+            const QString lower = target->columns[i].toLower();
+            target->byName.insert(lower, i);
+            if (lower == u"date" && (table == u"ServCard" || table == u"Time"))
+                target->dateColumn = i;
+            if (lower == u"seq" && table == u"JobDocument")
+                target->seqColumn = i;
+        }
+        // A customer that is already there (the same key twice) is skipped, not an error.
+        target->verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
+        target->progress = progressText(table);
+        targets.insert(element, target.get());
+        owned.push_back(std::move(target));
+    }
+}
+
+bool DownloadWriter::State::feed() {
+    if (fed >= answer.size())
+        return false;
+    QStringView slice = QStringView(answer).mid(fed, kSlice);
+    // A character outside the basic plane is never split between two slices.
+    if (slice.size() > 1 && fed + slice.size() < answer.size() && slice.back().isHighSurrogate())
+        slice.chop(1);
+    fed += slice.size();
+    // Text, not bytes: the parser then ignores an encoding that the answer's declaration names.
+    reader.addData(slice.toString());
+    if (fed >= answer.size()) {
+        // All of it is with the parser now: the text itself is no longer needed.
+        answer = QString();
+    }
+    return true;
+}
+
+void DownloadWriter::State::startRow(QStringView name) {
+    rowName = name.toString();
+    row = targets.value(rowName);
+    cellIndex = 0;
+    special.clear();
+    if (!row)
+        return;
+    if (!row->progress.isEmpty() && row->progress != shownProgress) {
+        shownProgress = row->progress;
+        if (progress)
+            progress(shownProgress);
+    }
+    present.clear();
+    cells.clear();
+    seen.assign(size_t(row->columns.size()), -1);
+}
+
+void DownloadWriter::State::startColumn(QStringView name) {
+    cell.clear();
+    column = -1;
+    if (!row)
+        return;
+    // Rows of one table mostly name their columns alike: check the name at this place first.
+    if (cellIndex < row->lastNames.size() && row->lastNames[cellIndex] == name) {
+        column = row->lastIndexes[cellIndex];
+    } else {
+        column = row->byName.value(name.toString().toLower(), -1);
+        if (column < 0) {
+            fail(WriteResult::Kind::Failed,
+                 QStringLiteral("table %1 has no column named %2").arg(row->table, name.toString()));
+            return;
+        }
+        if (cellIndex < row->lastNames.size()) {
+            row->lastNames[cellIndex] = name.toString();
+            row->lastIndexes[cellIndex] = column;
+        } else {
+            row->lastNames.append(name.toString());
+            row->lastIndexes.append(column);
+        }
+    }
+    ++cellIndex;
+}
+
+void DownloadWriter::State::endColumn() {
+    if (!row) {
+        special.insert(reader.name().toString(), cell);
+        return;
+    }
+    if (column == row->dateColumn) {
+        const qsizetype plus = cell.indexOf(u'+');
+        if (plus >= 0)
+            cell.truncate(plus);
+    }
+    int& place = seen[size_t(column)];
+    if (place >= 0) {
+        cells[place] = cell;
+        return;
+    }
+    place = int(present.size());
+    present.append(column);
+    cells.append(cell);
+}
+
+void DownloadWriter::State::endRow() {
+    if (!row) {
+        if (rowName == u"Sync")
+            lastSync = special.value(QStringLiteral("LastSync"));
+        else if (rowName == u"Error")
+            fail(WriteResult::Kind::ServerError, special.value(QStringLiteral("ErrorMessage")));
+        return;
+    }
+    if (row->seqColumn >= 0 && seen[size_t(row->seqColumn)] >= 0) {
+        const auto& seq = cells[seen[size_t(row->seqColumn)]].get();
+        if (const auto* text = std::get_if<QString>(&seq); text && keptDocuments.contains(text->toLongLong()))
+            return;
+    }
+    insertFor(*row).run(cells);
+    row = nullptr;
+}
+
+db::Statement& DownloadWriter::State::insertFor(Target& target) {
+    const QByteArray shape(reinterpret_cast<const char*>(present.constData()), present.size() * qsizetype(sizeof(int)));
+    auto found = target.inserts.find(shape);
+    if (found != target.inserts.end())
+        return **found;
+    QStringList names;
+    QStringList placeholders;
+    for (const int index : present) {
+        names.append(quoted(target.columns[index]));
+        placeholders.append(QStringLiteral("?"));
+    }
+    const QString sql = present.isEmpty()
+                            ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(target.verb, quoted(target.table))
+                            : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                                  .arg(target.verb, quoted(target.table), names.join(u','), placeholders.join(u','));
+    return **target.inserts.insert(shape, std::make_shared<db::Statement>(connection, sql));
+}
+
+void DownloadWriter::State::finish() {
+    if (!emptyOnly) {
+        db::Statement stamp(connection,
+                            QStringLiteral("INSERT INTO tblRefreshDate (TableName, RefreshDate) VALUES (?, ?)"));
+        stamp.run({QStringLiteral("Synchronize"), lastSync});
+        exec(QStringLiteral("UPDATE JobDocument SET doctype = 'ONLINE' WHERE NOT %1")
+                 .arg(QString::fromUtf16(tables::kPendingDocument)));
+    }
+    owned.clear();
+    targets.clear();
+    transaction->commit();
+    transaction.reset();
+    result = {WriteResult::Kind::Written, {}};
+    phase = Phase::Done;
+}
+
+void DownloadWriter::State::readSome(int budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    int tokens = 0;
+    while (phase == Phase::Rows) {
+        if ((++tokens & 255) == 0 && clock.elapsed() >= budgetMs)
+            return;
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1)
+                startRow(reader.name());
+            else if (depth == 2)
+                startColumn(reader.name());
+            ++depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth >= 3)
+                cell += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            if (depth == 2)
+                endColumn();
+            else if (depth == 1)
+                endRow();
+            break;
+        case QXmlStreamReader::EndDocument:
+            finish();
+            break;
+        case QXmlStreamReader::Invalid:
+            if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
+                break;
+            fail(WriteResult::Kind::Unreadable, reader.errorString());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+DownloadWriter::DownloadWriter(db::Connection& connection, QString answer, bool withReference, bool emptyOnly,
+                               Progress progress)
+    : d(std::make_unique<State>(connection)) {
+    d->answer = std::move(answer);
+    d->withReference = withReference;
+    d->emptyOnly = emptyOnly;
+    d->progress = std::move(progress);
+}
+
+DownloadWriter::~DownloadWriter() {
+    // Statements go before the transaction that they ran in is undone.
+    d->owned.clear();
+}
+
+std::unique_ptr<DownloadWriter> DownloadWriter::download(db::Connection& connection, QString answer, bool withReference,
+                                                         Progress progress) {
+    return std::unique_ptr<DownloadWriter>(
+        new DownloadWriter(connection, std::move(answer), withReference, false, std::move(progress)));
+}
+
+std::unique_ptr<DownloadWriter> DownloadWriter::emptying(db::Connection& connection,
+                                                         std::optional<qint64> sentDocument) {
+    std::unique_ptr<DownloadWriter> writer(new DownloadWriter(connection, {}, false, true, {}));
+    writer->d->sentDocument = sentDocument;
+    return writer;
+}
+
+bool DownloadWriter::step(int budgetMs) {
+    try {
+        if (d->phase == State::Phase::Setup) {
+            if (!d->emptyOnly && QStringView(d->answer).trimmed().isEmpty()) {
+                d->fail(WriteResult::Kind::Unreadable, QStringLiteral("the answer is empty"));
+                return true;
+            }
+            d->setup();
+        } else if (d->phase == State::Phase::Rows) {
+            d->readSome(budgetMs);
+        }
+    } catch (const db::Error& error) {
+        d->owned.clear();
+        d->fail(WriteResult::Kind::Failed, error.message());
+    }
+    return d->phase == State::Phase::Done;
+}
+
+WriteResult DownloadWriter::run() {
+    while (!step(1000)) {
+    }
+    return d->result;
+}
+
+const WriteResult& DownloadWriter::result() const {
+    return d->result;
+}
+
+} // namespace synchro

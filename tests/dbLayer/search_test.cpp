@@ -1,0 +1,106 @@
+#include "fixture.h"
+
+using namespace dbtest;
+using records::JobId;
+
+namespace {
+
+QStringList column(const core::Rows& rows, const char16_t* name) {
+    QStringList out;
+    for (const core::Row& row : rows)
+        out.append(row.value(name));
+    return out;
+}
+
+} // namespace
+
+class Searches : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        customer("C1", 1, "Smithers", "NORTH");
+        customer("C2", 1, "smith", "SOUTH");
+        customer("C3", 1, "Blacksmith", "NORTH");
+        customer("C4", 1, "O'Smith 50%", "NORTH");
+        customer("S1", 2, "Smith Supplies", "NORTH");
+        product("P1", "Pump", "PUMP", "SPARE", "X-100");
+        product("P2", "Valve", "VALVE", "SPARE", "Y-200");
+        product("P3", "Pump seal", "PUMP", "KIT", "Z-300");
+        put(QStringLiteral("Model"), {{QStringLiteral("productid"), "P3"}, {QStringLiteral("model"), "X-150"}});
+    }
+    void customer(const char* id, int type, const char* lastname, const char* area) {
+        put(QStringLiteral("Customer"), {{QStringLiteral("CustomerID"), id},
+                                         {QStringLiteral("type"), type},
+                                         {QStringLiteral("lastname"), lastname},
+                                         {QStringLiteral("area"), area}});
+    }
+    void product(const char* id, const char* descrip, const char* type, const char* category, const char* model) {
+        put(QStringLiteral("Product"), {{QStringLiteral("ProductID"), id},
+                                        {QStringLiteral("Descrip"), descrip},
+                                        {QStringLiteral("ProdType"), type},
+                                        {QStringLiteral("spare"), category},
+                                        {QStringLiteral("model"), model}});
+    }
+};
+
+TEST_F(Searches, CustomersByTheBeginningOrAnyPartOfAColumn) {
+    dbLayer::Customers& customers = db().customers();
+    EXPECT_EQ(column(customers.customerSearch(false, {}, u"lastname"_qs, u"SMI"_qs, false), u"customerid"),
+              (QStringList{QStringLiteral("C2"), QStringLiteral("C1")}));
+    EXPECT_EQ(column(customers.customerSearch(true, {}, u"LastName"_qs, u"SMITH"_qs, false), u"customerid"),
+              (QStringList{QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C2"), QStringLiteral("C1")}));
+    EXPECT_EQ(column(customers.customerSearch(true, u"NORTH"_qs, u"lastname"_qs, u"SMITH"_qs, true), u"customerid"),
+              (QStringList{QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C1")}));
+    EXPECT_EQ(customers.customerSearchAll().size(), 4);
+    EXPECT_TRUE(customers.customerSearch(true, {}, u"lastname"_qs, {}, false).isEmpty());
+}
+
+TEST_F(Searches, TypedQuotesAndWildcardsAreSearchedForAsThemselves) {
+    dbLayer::Customers& customers = db().customers();
+    EXPECT_EQ(column(customers.customerSearch(true, {}, u"lastname"_qs, u"O'S"_qs, false), u"customerid"),
+              QStringList{QStringLiteral("C4")});
+    EXPECT_EQ(column(customers.siteSearch(true, u"lastname"_qs, u"50%"_qs), u"customerid"),
+              QStringList{QStringLiteral("C4")});
+    EXPECT_TRUE(customers.siteSearch(false, u"lastname"_qs, u"%"_qs).isEmpty());
+    EXPECT_THROW(customers.siteSearch(false, u"lastname = '' or 1 = 1 --"_qs, u"x"_qs), db::Error);
+}
+
+TEST_F(Searches, SitesAreCustomersAndSuppliersAreNot) {
+    EXPECT_EQ(column(db().customers().siteSearch(false, u"lastname"_qs, u"SMITH"_qs), u"customerid"),
+              (QStringList{QStringLiteral("C2"), QStringLiteral("C1")}));
+    EXPECT_EQ(column(db().customers().supplierSearch(u"lastname"_qs, u"SMITH"_qs, false), u"customerid"),
+              QStringList{QStringLiteral("S1")});
+    EXPECT_EQ(db().customers().supplierSearch(u"lastname"_qs, {}, false).size(), 1);
+    EXPECT_EQ(db().customers().CustomerRetrieve(u"C3"_qs).value(0).value(u"lastname"), QStringLiteral("Blacksmith"));
+}
+
+TEST_F(Searches, Products) {
+    dbLayer::Products& products = db().products();
+    EXPECT_EQ(products.Productsearch(u"P2"_qs, u"descrip"_qs, u"PUMP"_qs, false, {}, {}, false).size(), 3)
+        << "no search: every product";
+    EXPECT_EQ(column(products.Productsearch(u"P2"_qs, {}, {}, false, {}, {}, true), u"productid"),
+              QStringList{QStringLiteral("P2")});
+    EXPECT_EQ(column(products.Productsearch({}, u"model"_qs, u"X-1"_qs, false, u"PUMP"_qs, {}, true), u"productid"),
+              (QStringList{QStringLiteral("P1"), QStringLiteral("P3")}))
+        << "by its model or one of its extra models";
+    EXPECT_EQ(
+        column(products.Productsearch({}, u"model"_qs, u"X-1"_qs, false, u"PUMP"_qs, u"KIT"_qs, true), u"productid"),
+        QStringList{QStringLiteral("P3")});
+    EXPECT_EQ(column(products.Productsearch({}, u"descrip"_qs, u"SEAL"_qs, true, {}, {}, true), u"productid"),
+              QStringList{QStringLiteral("P3")});
+    EXPECT_EQ(products.ProductRetrieve(u"P1"_qs).value(0).value(u"descrip"), QStringLiteral("Pump"));
+}
+
+TEST_F(Searches, TheEquipmentGridLeavesOutDeletedItems) {
+    for (const auto& [seq, serial, action] :
+         {std::tuple{1, "SN-100", ""}, std::tuple{2, "SN-200", ""}, std::tuple{3, "SN-101", "delete"}}) {
+        put(QStringLiteral("SevItems"), {{QStringLiteral("Seq"), seq},
+                                         {QStringLiteral("ServCardID"), 120},
+                                         {QStringLiteral("SerialNum"), serial},
+                                         {QStringLiteral("userAction"), *action ? db::Value(action) : db::Value()}});
+    }
+    EXPECT_EQ(column(db().equipment().equipmentSearch(0, JobId{120}, {}, {}), u"seq"),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(column(db().equipment().equipmentSearch(5, JobId{120}, u"serialnum"_qs, u"10"_qs), u"seq"),
+              QStringList{QStringLiteral("1")});
+}

@@ -1,0 +1,69 @@
+#include "app/loginpanel.h"
+#include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "support/driver.h"
+#include "sync/synchronisation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+struct Login : ::testing::Test {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+} // namespace
+
+TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.screenshot(QStringLiteral("login-panel"));
+
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc.errorMessage")); }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
+              QStringLiteral("The user name or password is incorrect"));
+    d.screenshot(QStringLiteral("login-refused"));
+
+    QSignalSpy jobCentre(&d.shell(), &app::Shell::jobCentreRequested);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return jobCentre.count() == 1; }));
+    EXPECT_TRUE(d.shell().session().sessionStart);
+    EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    EXPECT_TRUE(d.visible(QStringLiteral("main_grid")));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.loginName"))->text(), QStringLiteral("TECH1"));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Online"));
+    d.screenshot(QStringLiteral("job-centre"));
+    const QString stored = d.shell().offlineSettings().text();
+    EXPECT_TRUE(stored.contains(u"<username>TECH1</username>"));
+    EXPECT_FALSE(stored.contains(u">demo<")) << "config.xml holds no password";
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2);
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetFiles")).size(), 1);
+
+    QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return restarted.count() == 1; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("Logout")).isEmpty(); }));
+    EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.user_txt"))->text(), QStringLiteral("TECH1"));
+
+    QSignalSpy offline(&d.shell(), &app::Shell::offlineSessionStarting);
+    d.screenshot(QStringLiteral("after-logout"));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), false);
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
+              QStringLiteral("Invalid username / password. Re-enter or go online to update"));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    EXPECT_EQ(offline.count(), 1);
+    EXPECT_FALSE(d.visible(QStringLiteral("login_mc")));
+    // The last session was online: the server's data comes down before the offline session starts.
+    d.screenshot(QStringLiteral("offline-start"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("GetFinalQORData")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_GT(d.shell().sqlLiteObj()->getData(QStringLiteral("SELECT servcardid FROM ServCard")).size(), 10);
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
+    EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
+}

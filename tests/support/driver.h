@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/maincontroller.h"
+#include "support/demoserver.h"
+#include "support/tempstorage.h"
+
+#include <QNetworkAccessManager>
+#include <QWidget>
+
+#include <memory>
+
+namespace testsupport {
+
+// Runs the whole client, in its real window, against a demo server of its own, and reaches its
+// controls by their paths of object names ("login_mc.user_txt"), as a person reaches them by sight.
+class Driver {
+public:
+    explicit Driver(const QString& osName = QStringLiteral("Linux"));
+    ~Driver();
+
+    DemoServer& server() { return *m_server; }
+    app::MainController& client() { return *m_controller; }
+    app::Shell& shell() { return m_controller->shell(); }
+    const platform::Paths& paths() const { return m_paths; }
+
+    // The control at the end of a path of object names, searched from the window; null when none.
+    QWidget* find(const QString& path) const;
+    template <typename W> W* get(const QString& path) const { return qobject_cast<W*>(find(path)); }
+    // Clicks, types into (replacing the text) or ticks the control, as a user would; false when it is
+    // not there, not visible or not enabled.
+    bool click(const QString& path);
+    bool type(const QString& path, const QString& text);
+    bool setChecked(const QString& path, bool checked);
+    bool visible(const QString& path) const;
+    // Lets the event loop run until the condition holds; false when it did not within the time.
+    static bool waitFor(const std::function<bool()>& condition, int ms = 10000);
+    // The window as it is painted now, into a PNG file under the folder named by VARNOCK_SHOTS, if set.
+    void screenshot(const QString& name) const;
+
+    // Logs in as the login panel would be used: the mode box, the name, the password and Enter.
+    void logIn(const QString& user, const QString& password, bool online);
+
+private:
+    TempStorage m_temp;
+    platform::Paths m_paths;
+    std::unique_ptr<DemoServer> m_server;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<app::MainController> m_controller;
+};
+
+} // namespace testsupport
