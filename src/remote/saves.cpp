@@ -38,16 +38,16 @@ Commit Commit::forAdd(const ScreenKeys& keys, const QString& saveTable) {
     if (keys.module == Module::Tasks)
         return make(Kind::TableUpdate, saveTable, true, keys.taskJob);
     if (keys.module == Module::Assignments)
-        return make(Kind::InUpdate, saveTable, true, keys.open.job);
+        return make(Kind::InUpdate, saveTable, true, keys.open.job.value);
     if (customerOrJob(keys))
         return make(Kind::SaveJob, QStringLiteral("Servcard"), true, 0);
     if (is(keys.innerTab, u"Time"))
-        return make(Kind::SaveTime, saveTable, true, keys.open.job, 0, keys.manualBill);
-    return make(Kind::TableUpdate, saveTable, true, keys.open.job, keys.itemSeq);
+        return make(Kind::SaveTime, saveTable, true, keys.open.job.value, 0, keys.manualBill);
+    return make(Kind::TableUpdate, saveTable, true, keys.open.job.value, keys.itemSeq);
 }
 
 Commit Commit::forEdit(const ScreenKeys& keys, const QString& saveTable) {
-    const qlonglong job = keys.open.job;
+    const qlonglong job = keys.open.job.value;
     if (!keys.jobTabs())
         return make(Kind::TableUpdate, saveTable, false, job);
     if (customerOrJob(keys) && keys.module == Module::Jobs)
@@ -56,9 +56,9 @@ Commit Commit::forEdit(const ScreenKeys& keys, const QString& saveTable) {
         return make(Kind::SaveTime, saveTable, false, job, 0, keys.manualBill);
     if (is(keys.innerTab, u"Work Performed") || is(keys.innerTab, u"Complete")) {
         // The record that was written is the one committed: the variation when one is open.
-        if (keys.open.variation)
+        if (keys.open.level() == records::JobKey::Level::Variation)
             return make(Kind::TableUpdate, QStringLiteral("variatio"), false, job);
-        if (keys.open.stage)
+        if (keys.open.level() == records::JobKey::Level::Stage)
             return make(Kind::TableUpdate, QStringLiteral("Stages"), false, job);
         return make(Kind::SaveJob, saveTable, false, job);
     }
@@ -134,26 +134,26 @@ void Saves::save(const ScreenKeys& keys, const RowRef& row, Fields fields, bool 
 
 void Saves::saveWork(const ScreenKeys& keys, Fields fields, Finished done) {
     const Commit commit = Commit::forEdit(keys, QStringLiteral("servcard"));
-    const JobRef open = keys.open;
+    const records::JobKey open = keys.open;
     m_record.queue().start(
         this,
         [this, open, fields = std::move(fields), commit](Chain& chain) {
-            chain.call(
-                QStringLiteral("XMLS_UpdFields_work"),
-                {fields().replaceFields(), QStringLiteral("servcard"), false, open.stage, open.variation, open.job},
-                [this, &chain, commit](const QString& answer) {
-                    CurrentRecord::writeAnswer(chain, answer, [this, &chain, commit] {
-                        m_answers.lockPartProduct(true);
-                        commitStep(chain, commit, [&chain] { chain.finish(); });
-                    });
-                });
+            chain.call(QStringLiteral("XMLS_UpdFields_work"),
+                       {fields().replaceFields(), QStringLiteral("servcard"), false, open.stage.value,
+                        open.variation.value, open.job.value},
+                       [this, &chain, commit](const QString& answer) {
+                           CurrentRecord::writeAnswer(chain, answer, [this, &chain, commit] {
+                               m_answers.lockPartProduct(true);
+                               commitStep(chain, commit, [&chain] { chain.finish(); });
+                           });
+                       });
         },
         ending(keys, std::make_shared<Commit>(commit), std::move(done)));
 }
 
 void Saves::saveJobHeader(const ScreenKeys& keys, std::function<JobHeaderFields()> fields, Finished done) {
-    const JobRef open = keys.open;
-    const RowRef job = RowRef::existing(QStringLiteral("ServCard"), QStringLiteral("servcardid"), open.job);
+    const records::JobKey open = keys.open;
+    const RowRef job = RowRef::existing(QStringLiteral("ServCard"), QStringLiteral("servcardid"), open.job.value);
     const Commit jobCommit = Commit::forEdit(keys, QStringLiteral("ServCard"));
     // What the chain committed last decides what the screens do with its end.
     auto last = std::make_shared<Commit>(jobCommit);
@@ -169,12 +169,13 @@ void Saves::saveJobHeader(const ScreenKeys& keys, std::function<JobHeaderFields(
                     });
                 });
             };
-            if (!open.stageOrVariation())
+            if (open.level() == records::JobKey::Level::Job)
                 return writeJob(FieldList(parts.jobLevel).append(parts.header));
             const RowRef header =
-                open.variation ? RowRef::existing(QStringLiteral("Variatio"), QStringLiteral("varseq"), open.variation)
-                               : RowRef::existing(QStringLiteral("stages"), QStringLiteral("stageseq"), open.stage);
-            *last = make(Commit::Kind::InUpdate, header.table, false, open.job);
+                open.level() == records::JobKey::Level::Variation
+                    ? RowRef::existing(QStringLiteral("Variatio"), QStringLiteral("varseq"), open.variation.value)
+                    : RowRef::existing(QStringLiteral("stages"), QStringLiteral("stageseq"), open.stage.value);
+            *last = make(Commit::Kind::InUpdate, header.table, false, open.job.value);
             // The job's own fields go to the job straight after the open record's, by the same seek,
             // write and commit; nothing waits for a later answer.
             chain.standOn(header, [this, &chain, header, parts, writeJob, last, jobCommit] {
@@ -193,7 +194,7 @@ void Saves::saveJobHeader(const ScreenKeys& keys, std::function<JobHeaderFields(
 
 void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<FieldList(const QString&)> cash,
                         Finished done) {
-    const qlonglong job = keys.open.job;
+    const qlonglong job = keys.open.job.value;
     const Commit paymentCommit = make(Commit::Kind::TableUpdate, QStringLiteral("Payment"), true, job, keys.itemSeq);
     const Commit cashCommit = make(Commit::Kind::TableUpdate, QStringLiteral("cash"), true, job, keys.itemSeq);
     const QString employee = m_record.employeeId();
@@ -267,7 +268,7 @@ void Saves::committed(const ScreenKeys& keys, const Commit& commit) {
     switch (commit.kind) {
     case Commit::Kind::InUpdate:
         m_answers.rowsChanged();
-        if (keys.open.stageOrVariation())
+        if (keys.open.level() != records::JobKey::Level::Job)
             return m_answers.hideBusy();
         return m_answers.returnToGrid(GridReturn::Added);
     case Commit::Kind::TableUpdate:
@@ -319,11 +320,12 @@ void Saves::reloadWork(const ScreenKeys& keys) {
         return m_answers.hideBusy();
     if (!keys.jobShown)
         return;
-    const JobRef& open = keys.open;
+    const records::JobKey& open = keys.open;
     const QString sql =
-        open.variation ? QStringLiteral("select workperf from variatio where varseq = %1").arg(open.variation)
-        : open.stage   ? QStringLiteral("select workperf from stages where stageseq = %1").arg(open.stage)
-                       : QStringLiteral("select workperf from servcard where servcardid = %1").arg(open.job);
+        open.variation.value
+            ? QStringLiteral("select workperf from variatio where varseq = %1").arg(open.variation.value)
+        : open.stage.value ? QStringLiteral("select workperf from stages where stageseq = %1").arg(open.stage.value)
+                           : QStringLiteral("select workperf from servcard where servcardid = %1").arg(open.job.value);
     // Only the newest read fills the tab.
     m_workRead = QORQuery(m_record.queue().session(), sql, this);
     QObject::connect(m_workRead, &webService::onDataLoad, this, [this, call = m_workRead.data()] {

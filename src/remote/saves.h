@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/jobkey.h"
 #include "remote/currentrecord.h"
 
 #include <QObject>
@@ -14,21 +15,13 @@ namespace remote {
 // The module chosen in the header, by its index.
 enum class Module { Jobs = 0, Assignments = 1, Tasks = 2, Quotes = 3 };
 
-// The open job, stage and variation; 0 for none.
-struct JobRef {
-    qlonglong job = 0;
-    qlonglong stage = 0;
-    qlonglong variation = 0;
-    bool stageOrVariation() const { return stage != 0 || variation != 0; }
-};
-
 // What a save's commit and its answer depend on, as the screen stands when Save is pressed.
 struct ScreenKeys {
     Module module = Module::Jobs;
     QString mainTab;          // "Job", "Job Details", "Job Completion"
     QString innerTab;         // the open tab: "Customer", "Job", "Time", "Parts", "Work Performed", ...
     QString allasSTab;        // the all-assignments page: "One" the record, "Two" its checklist
-    JobRef open;              // the open job, stage and variation
+    records::JobKey open;     // the open job, stage and variation
     qlonglong taskJob = 0;    // the job chosen on the task form (Tasks module)
     qlonglong itemSeq = 0;    // the open equipment item's sequence, for an add on a job's tab
     bool manualBill = false;  // the user has typed a time entry's bill hours since the last calculation

@@ -47,7 +47,7 @@ protected:
         remote::ScreenKeys keys;
         keys.mainTab = QStringLiteral("Job Details");
         keys.innerTab = QStringLiteral("Parts");
-        keys.open.job = job;
+        keys.open.job.value = job;
         return keys;
     }
 
@@ -63,7 +63,7 @@ TEST_F(CurrentRecordTest, NoteWithMarkupAndLineBreaksComesBackUnchanged) {
     remote::ScreenKeys keys;
     keys.mainTab = QStringLiteral("Job");
     keys.innerTab = QStringLiteral("Job");
-    keys.open.job = job;
+    keys.open.job.value = job;
     std::optional<Outcome> saved;
     saves->saveJobHeader(
         keys,

@@ -12,7 +12,7 @@ using remote::RowRef;
 using remote::ScreenKeys;
 using testsupport::DemoBehaviour;
 
-ScreenKeys keysFor(Module module, const char* mainTab, const char* innerTab, remote::JobRef open = {42, 0, 0}) {
+ScreenKeys keysFor(Module module, const char* mainTab, const char* innerTab, records::JobKey open = {{42}, {}, {}}) {
     ScreenKeys keys;
     keys.module = module;
     keys.mainTab = QString::fromUtf8(mainTab);
@@ -54,10 +54,10 @@ TEST(CommitTest, TheModuleAndTabsChooseTheCommitWithItsParameters) {
         {"quote header", Commit::forEdit(keysFor(Module::Quotes, "Job", "Job"), "ServCard"),
          "QOR_TableUpdate|ServCard|EDIT|42|false|false|false|false|false|false|true|0|0"},
         {"work of a variation of a stage",
-         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {42, 7, 9}), "servcard"),
+         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {{42}, {7}, {9}}), "servcard"),
          "QOR_TableUpdate|variatio|EDIT|42|false|false|false|false|false|false|true|0|0"},
         {"work of a stage",
-         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {42, 7, 0}), "servcard"),
+         Commit::forEdit(keysFor(Module::Jobs, "Job Details", "Work Performed", {{42}, {7}, {}}), "servcard"),
          "QOR_TableUpdate|Stages|EDIT|42|false|false|false|false|false|false|true|0|0"},
         {"completion of the job", Commit::forEdit(keysFor(Module::Jobs, "Job Completion", "Complete"), "servcard"),
          "QOR_SaveJob|42|servcard|true|false"},
@@ -120,7 +120,7 @@ protected:
         RecordFixture::SetUp();
         const core::Rows stages = query(QStringLiteral("select stageseq, servcardid from stages order by stageseq"));
         ASSERT_FALSE(stages.isEmpty());
-        staged = {stages[0].value(u"servcardid").toLongLong(), stages[0].value(u"stageseq").toLongLong(), 0};
+        staged = {{stages[0].value(u"servcardid").toLongLong()}, {stages[0].value(u"stageseq").toLongLong()}, {}};
         partJob =
             query(QStringLiteral("select servcardid from sevdetl order by seq"))[0].value(u"servcardid").toLongLong();
         server.reset();
@@ -152,10 +152,10 @@ protected:
     }
     // Each row is wholly written or wholly as it was.
     void expectStageRowsWhole(const QString& tag, const QString& before, bool done, const std::string& name) {
-        const core::Row stage =
-            query(QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage))[0];
-        const core::Row job =
-            query(QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job))[0];
+        const core::Row stage = query(
+            QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage.value))[0];
+        const core::Row job = query(
+            QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job.value))[0];
         const bool stageNew = stage.value(u"descrip") == "stage " + tag && stage.value(u"priority") == tag;
         const bool jobNew = job.value(u"servreques") == "request " + tag && job.value(u"other") == tag;
         EXPECT_TRUE(stageNew || stage.value(u"descrip") + '|' + stage.value(u"priority") == before.section(u'#', 0, 0))
@@ -167,10 +167,10 @@ protected:
         }
     }
     QString stageRowsNow() {
-        const core::Row stage =
-            query(QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage))[0];
-        const core::Row job =
-            query(QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job))[0];
+        const core::Row stage = query(
+            QStringLiteral("select descrip, priority from stages where stageseq = %1").arg(staged.stage.value))[0];
+        const core::Row job = query(
+            QStringLiteral("select servreques, other from servcard where servcardid = %1").arg(staged.job.value))[0];
         return stage.value(u"descrip") + '|' + stage.value(u"priority") + '#' + job.value(u"servreques") + '|' +
                job.value(u"other");
     }
@@ -185,7 +185,7 @@ protected:
     }
     Outcome savePartLine(const QString& tag) {
         std::optional<Outcome> outcome;
-        ScreenKeys keys = keysFor(Module::Jobs, "Job Details", "Parts", {partJob, 0, 0});
+        ScreenKeys keys = keysFor(Module::Jobs, "Job Details", "Parts", {{partJob}, {}, {}});
         saves->save(
             keys, RowRef::added(QStringLiteral("SevDetl")),
             [tag] {
@@ -207,7 +207,7 @@ protected:
         return static_cast<int>(rows.size());
     }
 
-    remote::JobRef staged;
+    records::JobKey staged;
     qlonglong partJob = 0;
 };
 
@@ -220,7 +220,7 @@ TEST_F(SaveFaultTest, JobFieldsOfAStageGoToTheJobStraightAfterTheStage) {
     EXPECT_EQ(writes[1].value(QStringLiteral("TableName")), QStringLiteral("ServCard"));
     EXPECT_EQ(writes[1].value(QStringLiteral("Icommit")), QStringLiteral("false"));
     EXPECT_EQ(server.calls(QStringLiteral("QOR_SaveJob"))[0].value(QStringLiteral("nJobNo")),
-              QString::number(staged.job));
+              QString::number(staged.job.value));
     expectStageRowsWhole(QStringLiteral("0"), {}, true, "no fault");
     EXPECT_EQ(answers.heard, (QStringList{"lock", "lock", "updateListRow", "reloadJobHeader", "hideBusy"}));
 
@@ -328,9 +328,11 @@ TEST_F(SaveTest, NewJobAndTheWorkOfAVariationOfAStageAreStoredWhereTheyBelong) {
 
     const core::Row variation = query(QStringLiteral("select varseq, stageseq, servcardid from variatio"))[0];
     ScreenKeys keys = keysFor(Module::Jobs, "Job Details", "Work Performed",
-                              {variation.value(u"servcardid").toLongLong(), variation.value(u"stageseq").toLongLong(),
-                               variation.value(u"varseq").toLongLong()});
-    ASSERT_NE(keys.open.stage, 0);
+                              {{variation.value(u"servcardid").toLongLong()},
+                               {variation.value(u"stageseq").toLongLong()},
+                               {variation.value(u"varseq").toLongLong()}});
+    ASSERT_EQ(keys.open.level(), records::JobKey::Level::Variation);
+    ASSERT_NE(keys.open.stage.value, 0);
     keys.workTouched = keys.jobShown = true;
     answers.heard.clear();
     saved.reset();
@@ -348,8 +350,8 @@ TEST_F(SaveTest, NewJobAndTheWorkOfAVariationOfAStageAreStoredWhereTheyBelong) {
     EXPECT_EQ(work.value(QStringLiteral("nVarSeq")), variation.value(u"varseq"));
     EXPECT_EQ(server.calls(QStringLiteral("QOR_TableUpdate"))[0].value(QStringLiteral("tName")),
               QStringLiteral("variatio"));
-    const core::Row stored =
-        query(QStringLiteral("select workperf, commenced from variatio where varseq = %1").arg(keys.open.variation))[0];
+    const core::Row stored = query(
+        QStringLiteral("select workperf, commenced from variatio where varseq = %1").arg(keys.open.variation.value))[0];
     EXPECT_EQ(stored.value(u"workperf"), QStringLiteral("Replaced the valve"));
     EXPECT_EQ(stored.value(u"commenced"), QStringLiteral("true"));
     EXPECT_EQ(answers.heard, (QStringList{"lock", "updateListRow", "work:Replaced the valve", "hideBusy"}));
