@@ -18,19 +18,23 @@ const QString backupQuestion = QStringLiteral("Are you sure you want to backup t
 
 void Shell::wireSync() {
     synchro::Synchronisation::Environment environment{
-        m_server.transport(),
-        m_session,
-        m_offline,
-        [this] { return m_sqlLiteObj.get(); },
-        [this] {
-            reopenDatabase();
-            return m_sqlLiteObj.get();
-        },
-        [this] { return m_deviceId; },
+        .transport = m_server.transport(),
+        .session = m_session,
+        .settings = m_offline,
+        .database = [this] { return m_sqlLiteObj.get(); },
+        .reopenDatabase =
+            [this] {
+                reopenDatabase();
+                return m_sqlLiteObj.get();
+            },
+        .deviceId = [this] { return m_deviceId; },
+        .position =
+            [this] {
+                return std::pair<double, double>{latitude(), longitude()};
+            },
+        .documents = m_options.paths.documents,
+        .pollMs = m_options.syncPollMs,
     };
-    environment.position = [this] { return std::pair<double, double>{latitude(), longitude()}; };
-    environment.documents = m_options.paths.documents;
-    environment.pollMs = m_options.syncPollMs;
     m_sync = std::make_unique<synchro::Synchronisation>(environment);
 
     m_syncDialog = new frame::SyncDialog(m_screens.root);

@@ -312,3 +312,31 @@ TEST_F(ShellTest, DeleteOnTheListsAsksOnlyForAssignmentsAndTasks) {
     shell().confirmAddDelSave(h.deleteBtn);
     EXPECT_EQ(shell().screens().confirm_main->text(), QStringLiteral("\nNo record found"));
 }
+
+TEST_F(ShellTest, ANewAttemptDropsThePendingOneAndListWaitsForTheEdit) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    start(options());
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("first"), true);
+    const QPointer<QObject> firstOwner = server().loginOwner;
+    // The busy indicator's cancel hides it and cancels nothing; the next attempt replaces the first.
+    QTest::mouseClick(shell().screens().preloader_mc->cancelButton(), Qt::LeftButton);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    EXPECT_TRUE(firstOwner.isNull()) << "the first attempt's answer has nowhere to go";
+    server().answerLogin(loginAnswer);
+    ASSERT_TRUE(shell().session().sessionStart);
+    EXPECT_EQ(shell().session().varPassword, QStringLiteral("demo"));
+
+    // A fault of the login client once the panel is hidden goes to the message box.
+    panel().hide();
+    shell().DisplayError(QStringLiteral("Unable to connect to Varnock server"));
+    EXPECT_TRUE(shell().screens().confirm_main_message->isVisible());
+    EXPECT_TRUE(panel().errorMessage->text().isEmpty());
+    shell().screens().confirm_main_message->hide();
+
+    // While a record is edited, List changes nothing.
+    shell().addButtonShowTab();
+    ASSERT_FALSE(shell().otherBtnB());
+    shell().screens().HeaderMc->jobNum->show();
+    shell().showListView();
+    EXPECT_TRUE(shell().screens().HeaderMc->jobNum->isVisibleTo(shell().screens().HeaderMc));
+}

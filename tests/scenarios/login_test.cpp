@@ -24,8 +24,20 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     ASSERT_TRUE(d.server().started());
     d.screenshot(QStringLiteral("login-panel"));
 
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    // A login whose connection closes unanswered says so, once.
+    testsupport::DemoBehaviour drop;
+    drop.drop = testsupport::DemoBehaviour::Drop::Before;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Login"), drop));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc.errorMessage")); }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
+              QStringLiteral("Unable to connect to Varnock server"));
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 1) << "a login is never sent twice";
+
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("wrong"), true);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text() != u"Unable to connect to Varnock server";
+    }));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("login_mc.errorMessage"))->text(),
               QStringLiteral("The user name or password is incorrect"));
     d.screenshot(QStringLiteral("login-refused"));
@@ -42,7 +54,7 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     const QString stored = d.shell().offlineSettings().text();
     EXPECT_TRUE(stored.contains(u"<username>TECH1</username>"));
     EXPECT_FALSE(stored.contains(u">demo<")) << "config.xml holds no password";
-    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2);
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 3);
     EXPECT_EQ(d.server().calls(QStringLiteral("GetFiles")).size(), 1);
 
     QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);

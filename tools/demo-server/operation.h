@@ -57,7 +57,10 @@ std::vector<Operation> sessionOperations();
 std::vector<Operation> queryOperations();
 std::vector<Operation> fileOperations();
 std::vector<Operation> syncOperations();
-std::vector<Operation> recordOperations(), ruleOperations();
+std::vector<Operation> signatureOperations();
+std::vector<Operation> checklistOperations();
+std::vector<Operation> recordOperations();
+std::vector<Operation> ruleOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

@@ -13,12 +13,18 @@ bool Call::flag(const char* name) const {
     return text == QLatin1String("true") || text == QLatin1String("1");
 }
 
+using Operations = std::vector<Operation> (*)();
+
 // The table of groups: a new group of operations is one file and one line here.
 const std::vector<Operation>& allOperations() {
     static const std::vector<Operation> operations = [] {
         std::vector<Operation> all;
-        for (auto group :
-             {sessionOperations, queryOperations, fileOperations, syncOperations, recordOperations, ruleOperations}) {
+        // One group a line, so that groups added side by side never touch each other's lines.
+        const std::vector<Operations> groups = {
+            sessionOperations,   queryOperations,     fileOperations,   syncOperations,
+            signatureOperations, checklistOperations, recordOperations, ruleOperations,
+        };
+        for (const auto& group : groups) {
             auto more = group();
             all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }
