@@ -35,8 +35,8 @@ struct RuleRequest {
 enum class TimeEnd { Start, Finish };
 
 // The operations on the server's current record of a table, each run as a chain of the one queue:
-// positioning, new records, field rules, time calculations, read-back, revert and delete. The saves
-// are Saves'. Each call's follow-up travels with it; its end is told to the one who started it.
+// positioning, new records, field rules, time calculations, read-back, revert and delete (the saves are
+// in Saves). Each call's follow-up travels with it; its end is told to the one who started it.
 class CurrentRecord : public QObject {
     Q_OBJECT
 public:

@@ -54,14 +54,17 @@ Commit Commit::forEdit(const ScreenKeys& keys, const QString& saveTable) {
         return make(Kind::SaveJob, saveTable, false, job);
     if (is(keys.innerTab, u"Time"))
         return make(Kind::SaveTime, saveTable, false, job, 0, keys.manualBill);
-    if (is(keys.innerTab, u"Work Performed") || is(keys.innerTab, u"Complete")) {
-        // The record that was written is the one committed: the variation when one is open.
+    // The record that was written is the one committed. The work text went to the variation, else the
+    // stage, that is open; the invoice panel's fields went to the job itself.
+    if (is(keys.innerTab, u"Work Performed")) {
         if (keys.open.level() == records::JobKey::Level::Variation)
             return make(Kind::TableUpdate, QStringLiteral("variatio"), false, job);
         if (keys.open.level() == records::JobKey::Level::Stage)
             return make(Kind::TableUpdate, QStringLiteral("Stages"), false, job);
         return make(Kind::SaveJob, saveTable, false, job);
     }
+    if (is(keys.innerTab, u"Complete"))
+        return make(Kind::SaveJob, saveTable, false, job);
     return make(Kind::TableUpdate, saveTable, false, job);
 }
 

@@ -52,8 +52,9 @@ struct Commit {
     // modules the module alone decides.
     static Commit forAdd(const ScreenKeys& keys, const QString& saveTable);
     // The commit of an existing record: the job's Customer and Job tabs with QOR_SaveJob in the Jobs
-    // module; a time entry with QOR_SaveTime; Work Performed and Complete with QOR_SaveJob for the job and
-    // QOR_TableUpdate "EDIT" on the variation, else the stage, that is open; else QOR_TableUpdate "EDIT".
+    // module; a time entry with QOR_SaveTime; Work Performed with QOR_SaveJob for the job and
+    // QOR_TableUpdate "EDIT" on the variation, else the stage, that is open; the Complete tab's invoice
+    // fields, which belong to the job, with QOR_SaveJob; else QOR_TableUpdate "EDIT".
     static Commit forEdit(const ScreenKeys& keys, const QString& saveTable);
 
     QString operation() const;
