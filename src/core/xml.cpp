@@ -6,7 +6,9 @@
 
 namespace core::xml {
 
-QString escape(QStringView text) {
+namespace {
+
+QString escaped(QStringView text, bool quotes) {
     QString out;
     out.reserve(text.size() + 16);
     for (const QChar c : text) {
@@ -21,10 +23,10 @@ QString escape(QStringView text) {
             out += u"&gt;";
             break;
         case '"':
-            out += u"&quot;";
+            out += quotes ? QStringView(u"&quot;") : QStringView(u"\"");
             break;
         case '\'':
-            out += u"&apos;";
+            out += quotes ? QStringView(u"&apos;") : QStringView(u"'");
             break;
         case '\r':
             out += u"&#13;";
@@ -39,6 +41,16 @@ QString escape(QStringView text) {
         }
     }
     return out;
+}
+
+} // namespace
+
+QString escape(QStringView text) {
+    return escaped(text, true);
+}
+
+QString escapeText(QStringView text) {
+    return escaped(text, false);
 }
 
 QString unescape(QStringView text) {

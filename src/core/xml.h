@@ -18,6 +18,8 @@ namespace core::xml {
 // entities, a carriage return as a character reference (a parser would fold it away), and the
 // control characters that XML cannot carry left out.
 QString escape(QStringView text);
+// The same for text between tags only: quotes stay as they are.
+QString escapeText(QStringView text);
 
 // The reverse of escape for the five predefined entities and numeric references.
 QString unescape(QStringView text);

@@ -64,11 +64,16 @@ core::Rows Customers::siteSearch(bool contains, const QString& column, const QSt
 
 core::Rows Customers::supplierSearch(const QString& column, const QString& text, bool contains) {
     const QString by = search::column(searchColumns(), column);
-    return m_runner.getData(
-        QStringLiteral(
-            "select %1 from Customer where type = 2 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
-            .arg(kCustomerColumns, by),
-        {search::pattern(text, matchOf(contains))});
+    // No text is no condition: "like '%'" would leave out the suppliers whose column is empty (NULL).
+    QString condition;
+    db::Values values;
+    if (!text.isEmpty()) {
+        condition = QStringLiteral(" and %1 like ? escape '\\'").arg(by);
+        values.append(search::pattern(text, matchOf(contains)));
+    }
+    return m_runner.getData(QStringLiteral("select %1 from Customer where type = 2%2 order by %3 collate nocase, rowid")
+                                .arg(kCustomerColumns, condition, by),
+                            values);
 }
 
 } // namespace dbLayer

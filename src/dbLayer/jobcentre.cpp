@@ -165,11 +165,8 @@ core::Rows JobCentre::tasks(const JobCentreQuery& q) {
 
 namespace {
 
-// The date condition of a list by the picked date or the date status; "" for none.
-Sql dateFilter(const JobCentreQuery& q, const QString& picked, const QString& today, const QString& past,
-               const QString& future) {
-    if (!q.pickedDate.isEmpty())
-        return {QStringLiteral(" and ") + picked, {q.pickedDate}};
+// The date condition of the date status, each "?" standing for today; "" for none.
+Sql dateStatusFilter(const JobCentreQuery& q, const QString& today, const QString& past, const QString& future) {
     const QString* condition = q.dateStatus == u"today"    ? &today
                                : q.dateStatus == u"past"   ? &past
                                : q.dateStatus == u"future" ? &future
@@ -181,6 +178,14 @@ Sql dateFilter(const JobCentreQuery& q, const QString& picked, const QString& to
     for (int i = 0; i < marks; ++i)
         values.append(q.today);
     return {QStringLiteral(" and ") + *condition, values};
+}
+
+// The date condition of a list by the picked date, or else by the date status.
+Sql dateFilter(const JobCentreQuery& q, const QString& picked, const QString& today, const QString& past,
+               const QString& future) {
+    if (!q.pickedDate.isEmpty())
+        return {QStringLiteral(" and ") + picked, {q.pickedDate}};
+    return dateStatusFilter(q, today, past, future);
 }
 
 } // namespace
@@ -218,15 +223,13 @@ core::Rows JobCentre::subRecords(bool variations, const JobCentreQuery& q, const
                                "x.stage, x.stageseq from Stages x "));
     sql.add(QStringLiteral("join ServCard j on j.ServCardID = x.ServCardID where 1 = 1"));
 
-    // A stage is dated by its job date, a variation by its date.
+    // A stage is dated by its job date, a variation by its date. The next assignment is a date-time:
+    // it is today by its date part, and later than today from any time of today on.
     const QString day = datePart(variations ? QStringLiteral("x.date") : QStringLiteral("x.jobdate1"));
-    const QString assigned = datePart(QStringLiteral("x.ass_dates"));
-    if (q.pickedDate.isEmpty()) {
-        const Sql date =
-            dateFilter(q, {}, QStringLiteral("(%1 = ? or %2 = ?)").arg(day, assigned), day + QStringLiteral(" < ?"),
-                       QStringLiteral("(%1 > ? or %2 > ?)").arg(day, assigned));
-        sql.add(date.text, date.values);
-    }
+    const Sql date =
+        dateStatusFilter(q, QStringLiteral("(%1 = ? or %2 = ?)").arg(day, datePart(QStringLiteral("x.ass_dates"))),
+                         day + QStringLiteral(" < ?"), QStringLiteral("(%1 > ? or x.ass_dates > ?)").arg(day));
+    sql.add(date.text, date.values);
 
     Sql unassigned = inStaff(QStringLiteral("j.EmployeeID"), staff);
     unassigned.text = QStringLiteral("(x.employeeid is null and j.datecomp is null and ") + unassigned.text + u')';
@@ -311,10 +314,10 @@ core::Rows JobCentre::jobs(const JobCentreQuery& q, const JobCentreSettings& set
         sql.add(own.text, own.values);
         if (q.jobStatus == u"openjobs")
             sql.add(QStringLiteral(" and j.datecomp = ''"));
-        const Sql assignedDate = dateFilter(q, assignedOrJobDay + QStringLiteral(" = ?"),
-                                            datePart(QStringLiteral("j.ass_dates")) + QStringLiteral(" = ?"),
-                                            assignedOrJobDay + QStringLiteral(" < ?"),
-                                            datePart(QStringLiteral("j.ass_date")) + QStringLiteral(" > ?"));
+        const Sql assignedDate =
+            dateFilter(q, assignedOrJobDay + QStringLiteral(" = ?"),
+                       datePart(QStringLiteral("j.ass_dates")) + QStringLiteral(" = ?"),
+                       assignedOrJobDay + QStringLiteral(" < ?"), QStringLiteral("j.ass_date > ?"));
         sql.add(assignedDate.text + u')', assignedDate.values);
     }
 

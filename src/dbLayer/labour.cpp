@@ -43,7 +43,7 @@ labour::LabourCode Labour::labourCode(const QString& type) {
 }
 
 double Labour::GetBillHours(const QString& start, const QString& finish, const QString& type, double total, double rate,
-                            records::JobId job, qint64 seq, const QString& systemRounding) {
+                            double hours, records::JobId job, qint64 seq, const QString& systemRounding) {
     const labour::LabourCode code = labourCode(type);
     labour::OtherEntries others;
     if (code.minOverAll) {
@@ -57,7 +57,7 @@ double Labour::GetBillHours(const QString& start, const QString& finish, const Q
         others.bill = sums.first().value(u"bill").toDouble();
         others.hours = sums.first().value(u"hours").toDouble();
     }
-    return labour::billHours(code, {start, finish, total, rate}, others, systemRounding);
+    return labour::billHours(code, {start, finish, total, rate, hours}, others, systemRounding);
 }
 
 double Labour::GetTotal(const QString& type, double billHours, double rate) {

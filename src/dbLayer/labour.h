@@ -24,10 +24,11 @@ public:
     double GetLabourRate(const QString& type, const QString& priority, const QString& firstCustomer,
                          const QString& secondCustomer);
 
-    // The billable hours of an entry (seq 0 for one not yet saved) of the job. systemRounding: the
-    // login configuration's SystemRounding, "" when it has none.
+    // The billable hours of an entry (seq 0 for one not yet saved) of the job: total, rate and hours
+    // are the entry's labour total, hourly rate and worked hours. systemRounding: the login
+    // configuration's SystemRounding, "" when it has none.
     double GetBillHours(const QString& start, const QString& finish, const QString& type, double total, double rate,
-                        records::JobId job, qint64 seq, const QString& systemRounding);
+                        double hours, records::JobId job, qint64 seq, const QString& systemRounding);
 
     double GetTotal(const QString& type, double billHours, double rate);
 

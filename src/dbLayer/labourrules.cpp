@@ -76,7 +76,7 @@ double billHours(const LabourCode& code, const BillQuery& entry, const OtherEntr
 
     const double minimum = code.minHours;
     if (code.minOverAll && others.count > 0) {
-        const double remainder = others.hours + hours - others.bill;
+        const double remainder = others.hours + entry.hours - others.bill;
         if (remainder > 0)
             hours = remainder + others.bill < minimum ? minimum - others.bill : remainder;
         else

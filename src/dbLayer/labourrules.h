@@ -37,10 +37,12 @@ struct BillQuery {
     QString finish;
     double total = 0; // the entry's labour total, for unit labour types
     double rate = 0;
+    double hours = 0; // the entry's worked hours, as the caller has them
 };
 
-// The billable hours of one entry. systemRounding is the login's rounding step in minutes ("" for
-// none), used for labour types without an increment of their own.
+// The billable hours of one entry: from its start and finish, except that a minimum over all of the
+// job's entries weighs the worked hours the caller gives against theirs. systemRounding is the login's rounding step in
+// minutes ("" for none), used for labour types without an increment of their own.
 double billHours(const LabourCode& code, const BillQuery& entry, const OtherEntries& others,
                  QStringView systemRounding);
 

@@ -27,8 +27,9 @@ core::Rows Products::Productsearch(const QString& productId, const QString& colu
         const QString by = search::column(columns, column);
         const QString pattern = search::pattern(value, contains ? search::Match::Contains : search::Match::BeginsWith);
         if (by == u"model") {
-            conditions.append(QStringLiteral("(p.model like ? escape '\\' or exists (select 1 from Model m where "
-                                             "m.productid = p.ProductID and m.model like ? escape '\\'))"));
+            // The extra models are searched once for the whole list, not once per product.
+            conditions.append(QStringLiteral("(p.model like ? escape '\\' or p.ProductID in (select productid from "
+                                             "Model where model like ? escape '\\'))"));
             values.append({pattern, pattern});
         } else {
             conditions.append(QStringLiteral("p.%1 like ? escape '\\'").arg(by));

@@ -52,8 +52,8 @@ db::Status QuickTimes::QuickTimeInsert(const records::QuickTimeRow& row) {
 
 void QuickTimes::writeEntry(const records::QuickTimeLeg& leg, const QString& hours, const OpenJob& job) {
     const double rate = m_labour.GetLabourRate(leg.type, job.priority, job.billCustomer, job.customerId);
-    const double bill =
-        m_labour.GetBillHours(leg.start, leg.finish, leg.type, 0, rate, leg.key.job, 0, job.systemRounding);
+    const double bill = m_labour.GetBillHours(leg.start, leg.finish, leg.type, 0, rate, hours.toDouble(), leg.key.job,
+                                              0, job.systemRounding);
     const double total = m_labour.GetTotal(leg.type, bill, rate);
 
     records::TimeEntry entry;

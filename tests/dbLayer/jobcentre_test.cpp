@@ -150,6 +150,8 @@ TEST_F(JobCentreList, JobsOfTheStaffWithAssignmentsWhenTheConfigurationAsksForTh
     completed.staffStatus = QStringLiteral("allstaff");
     EXPECT_FALSE(ids(list(completed).jobs).contains(100));
     EXPECT_TRUE(ids(list(completed, settings).jobs).contains(100)) << "not completed, but assigned today";
+    completed.dateStatus = QStringLiteral("future");
+    EXPECT_TRUE(ids(list(completed, settings).jobs).contains(100)) << "assigned for later today";
 
     // A quote of TECH1 with an assignment: listed among open jobs only once its completion date is "".
     assignment(5, 104, "TECH2", "2024-03-08T09:00:00");
@@ -257,4 +259,49 @@ TEST_F(JobCentreList, TasksIgnoreTheDateFilter) {
     EXPECT_EQ(ids(list(q).jobs, u"seq"), (QList<qint64>{-1, 1}));
     q.todayOnly = true;
     EXPECT_EQ(ids(list(q).jobs, u"seq"), QList<qint64>{-1}) << "a device task is dated by its due date";
+}
+
+TEST_F(JobCentreList, StagesAndVariationsByDateStatusAndPickedDateTogether) {
+    // 7 and 8 are dated 1 March; 7 is assigned for later today. The stage is dated 1 March by its job
+    // date and was last saved today.
+    for (const qint64 seq : {7, 8})
+        put(QStringLiteral("Variatio"), {{QStringLiteral("VarSeq"), seq},
+                                         {QStringLiteral("ServCardID"), 100},
+                                         {QStringLiteral("date"), "2024-03-01T09:00:00"}});
+    put(QStringLiteral("Assignment"), {{QStringLiteral("Seq"), 9},
+                                       {QStringLiteral("ServCardID"), 100},
+                                       {QStringLiteral("Stageseq"), 4},
+                                       {QStringLiteral("Varseq"), 7},
+                                       {QStringLiteral("EmployeeID"), "TECH1"},
+                                       {QStringLiteral("Jobdate"), "2024-03-05T15:00:00"},
+                                       {QStringLiteral("ass_dates"), "2024-03-05T15:00:00"}});
+    put(QStringLiteral("Stages"), {{QStringLiteral("StageSeq"), 4},
+                                   {QStringLiteral("ServCardID"), 100},
+                                   {QStringLiteral("EmployeeID"), "TECH1"},
+                                   {QStringLiteral("jobdate1"), "2024-03-01"},
+                                   {QStringLiteral("date"), "2024-03-05T09:00:00"}});
+    struct Case {
+        const char* dateStatus;
+        const char* picked;
+        QList<qint64> variations;
+        QList<qint64> stages;
+    };
+    const Case cases[] = {
+        {"today", "", {7}, {}},
+        {"future", "", {7}, {}}, // later today is later than today
+        {"past", "", {7, 8}, {4}},
+        {"alldates", "2024-03-01", {7, 8}, {}}, // a stage is picked by its last save
+        {"alldates", "2024-03-05", {}, {4}},
+        {"today", "2024-03-01", {7}, {}}, // the picked date narrows the date status, not replaces it
+        {"today", "2024-03-05", {}, {}},
+        {"past", "2024-03-05", {}, {4}},
+    };
+    for (const Case& c : cases) {
+        JobCentreQuery q = query();
+        q.dateStatus = QString::fromLatin1(c.dateStatus);
+        q.pickedDate = QString::fromLatin1(c.picked);
+        const JobCentreRows rows = list(q);
+        EXPECT_EQ(ids(rows.variations, u"varseq"), c.variations) << c.dateStatus << " " << c.picked;
+        EXPECT_EQ(ids(rows.stages, u"stageseq"), c.stages) << c.dateStatus << " " << c.picked;
+    }
 }

@@ -161,11 +161,12 @@ TEST_F(LabourRates, RatesByPriorityCustomerAndLabourType) {
 
 TEST_F(LabourRates, BillHoursAndTotalsFromTheCodeTable) {
     dbLayer::Labour& labour = db().labour();
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"10:20"_qs, u"NORMAL"_qs, 0, 80, JobId{120}, 0, {}), 1.5);
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:10"_qs, u"NOCODE"_qs, 0, 80, JobId{120}, 0, u"30"_qs), 0.5);
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"10:20"_qs, u"NORMAL"_qs, 0, 80, 1.33, JobId{120}, 0, {}), 1.5);
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:10"_qs, u"NOCODE"_qs, 0, 80, 0.16, JobId{120}, 0, u"30"_qs),
+                     0.5);
     EXPECT_DOUBLE_EQ(labour.GetTotal(u"NORMAL"_qs, 1.5, 80), 120);
     code("Labour Type", "DAY", {{QStringLiteral("usual_hrs"), "8"}});
-    EXPECT_DOUBLE_EQ(labour.GetBillHours({}, {}, u"DAY"_qs, 400, 50, JobId{120}, 0, {}), 1);
+    EXPECT_DOUBLE_EQ(labour.GetBillHours({}, {}, u"DAY"_qs, 400, 50, 0, JobId{120}, 0, {}), 1);
     EXPECT_DOUBLE_EQ(labour.GetTotal(u"DAY"_qs, 1, 50), 400);
 }
 
@@ -173,12 +174,12 @@ TEST_F(LabourRates, TheAccumulatedMinimumCountsDownloadedEntriesButNotDeletedOne
     dbLayer::Labour& labour = db().labour();
     entry(5, "1.0", "2.0");           // downloaded, already billed the minimum
     entry(6, "4.0", "4.0", "delete"); // deleted: does not count
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, JobId{120}, 0, {}), 0);
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, 0.5, JobId{120}, 0, {}), 0);
     entry(-1, "0.5", "0", "add");
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"10:00"_qs, u"CALLOUT"_qs, 0, 100, JobId{120}, 0, {}), 2)
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"10:00"_qs, u"CALLOUT"_qs, 0, 100, 1, JobId{120}, 0, {}), 2)
         << "1.5 worked against 2 billed leaves 0.5, billed at least the minimum";
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, JobId{121}, 0, {}), 2)
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, 0.5, JobId{121}, 0, {}), 2)
         << "another job's first entry";
-    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, JobId{120}, 5, {}), 2)
+    EXPECT_DOUBLE_EQ(labour.GetBillHours(u"9:00"_qs, u"9:30"_qs, u"CALLOUT"_qs, 0, 100, 0.5, JobId{120}, 5, {}), 2)
         << "the entry itself is left out of the sums";
 }

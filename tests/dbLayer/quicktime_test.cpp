@@ -69,7 +69,10 @@ TEST_F(QuickTimeSave, AFinishedLegBecomesATimeEntryAndTheOpenOnesAreKept) {
     EXPECT_EQ(e.value(u"taxrate"), QStringLiteral("10"));
     EXPECT_EQ(e.value(u"tscomment"), QStringLiteral("leg 0"));
     EXPECT_EQ(e.value(u"lat_s") + u' ' + e.value(u"long_e"), QStringLiteral("-31.95 115.90"));
-    EXPECT_EQ(e.value(u"esiseq"), QString());
+    EXPECT_EQ(value(QStringLiteral("select typeof(esiseq) || ':' || esiseq || typeof(Account) || ':' || Account "
+                                   "from Time")),
+              QStringLiteral("text:text:"))
+        << "no equipment item and no cost centre, stored as empty texts";
     EXPECT_EQ(e.value(u"useraction"), QStringLiteral("add"));
 
     const core::Row row = stored();

@@ -56,6 +56,7 @@ TEST_F(JobRows, HeaderRowsOfJobStageAndVariation) {
     const core::Rows variation = db().jobs().header({JobId{120}, StageSeq{4}, VarSeq{7}});
     ASSERT_EQ(variation.size(), 1);
     EXPECT_EQ(variation[0].value(u"varno"), QStringLiteral("3"));
+    EXPECT_EQ(variation[0].value(u"email"), QStringLiteral("acme@example.com"));
     EXPECT_FALSE(variation[0].has(u"stageseq"));
     EXPECT_TRUE(db().jobs().header({JobId{120}, StageSeq{99}, {}}).isEmpty());
 }
@@ -180,7 +181,9 @@ TEST_F(RecordWrites, TimeEntriesKeepTheirPositionsAndTakeNoNullAccount) {
     entry.comment = QStringLiteral("said \"it's fixed\"");
     ASSERT_TRUE(db().timeEntries().TimeInsert(entry).ok());
     core::Row row = db().timeEntries().TimeRetrieve(-1).value(0);
-    EXPECT_EQ(row.value(u"account"), QString());
+    EXPECT_EQ(value(QStringLiteral("select typeof(Account) || ':' || Account from Time where seq = -1")),
+              QStringLiteral("text:"))
+        << "stored as empty text, not as NULL";
     EXPECT_EQ(row.value(u"tscomment"), entry.comment);
     EXPECT_EQ(row.value(u"lat_s") + row.value(u"long_e"), QStringLiteral("00"));
     EXPECT_EQ(row.value(u"useraction"), QStringLiteral("add"));

@@ -45,6 +45,7 @@ TEST(LabourRules, BillableHoursFollowTheLabourTypesRules) {
         const char* finish;
         double total;
         double rate;
+        double hours; // as the caller worked them out
         OtherEntries others;
         const char* rounding;
         double bill;
@@ -65,30 +66,31 @@ TEST(LabourRules, BillableHoursFollowTheLabourTypesRules) {
     LabourCode overAll3 = overAll;
     overAll3.minHours = 3;
     const Case cases[] = {
-        {"never billed", nobill, "9:00", "17:00", 0, 50, {}, "", 0},
-        {"unit type: total over rate and usual hours", unit, "", "", 400, 50, {}, "", 1},
-        {"unit type without a rate", unit, "9:00", "10:00", 0, 0, {}, "", 0},
-        {"no finish", LabourCode{}, "9:00", "", 0, 50, {}, "", 0},
-        {"fixed bill hours", fixed, "9:00", "9:30", 0, 50, {}, "", 2},
-        {"fixed bill hours without a finish", fixed, "9:00", "", 0, 50, {}, "", 0},
-        {"increment 15 before the system rounding", quarter, "9:00", "10:20", 0, 50, {}, "60", 1.5},
-        {"increment 15 up to a whole day", quarter, "0:00", "23:50", 0, 50, {}, "", 24},
-        {"increment with nothing worked", quarter, "8:00", "8:00", 0, 50, {}, "", 0},
-        {"system rounding 30", LabourCode{}, "9:00", "9:10", 0, 50, {}, "30", 0.5},
-        {"system rounding 0", LabourCode{}, "9:00", "9:10", 0, 50, {}, "0", 0.16},
-        {"no rounding at all", LabourCode{}, "9:00", "9:10", 0, 50, {}, "", 0.16},
-        {"minimum hours", minimum, "9:00", "9:45", 0, 50, {}, "", 1},
-        {"minimum over all, first entry", overAll, "9:00", "9:30", 0, 50, {}, "", 2},
-        {"minimum over all, already billed", overAll, "9:00", "9:30", 0, 50, {1, 1.0, 2.0}, "", 0},
-        {"minimum over all, remainder raised", overAll, "9:00", "10:00", 0, 50, {1, 1.5, 2.0}, "", 2},
-        {"minimum over all, remainder above it", overAll, "9:00", "10:00", 0, 50, {1, 3.0, 2.0}, "", 2},
-        {"minimum over all, short of the minimum", overAll3, "9:00", "10:00", 0, 50, {1, 0.5, 0.5}, "", 3},
-        {"finish before start in the hour", LabourCode{}, "9:45", "9:15", 0, 50, {}, "", 0},
+        {"never billed", nobill, "9:00", "17:00", 0, 50, 8, {}, "", 0},
+        {"unit type: total over rate and usual hours", unit, "", "", 400, 50, 0, {}, "", 1},
+        {"unit type without a rate", unit, "9:00", "10:00", 0, 0, 1, {}, "", 0},
+        {"no finish", LabourCode{}, "9:00", "", 0, 50, 0, {}, "", 0},
+        {"fixed bill hours", fixed, "9:00", "9:30", 0, 50, 0.5, {}, "", 2},
+        {"fixed bill hours without a finish", fixed, "9:00", "", 0, 50, 0, {}, "", 0},
+        {"increment 15 before the system rounding", quarter, "9:00", "10:20", 0, 50, 1.33, {}, "60", 1.5},
+        {"increment 15 up to a whole day", quarter, "0:00", "23:50", 0, 50, 23.83, {}, "", 24},
+        {"increment with nothing worked", quarter, "8:00", "8:00", 0, 50, 0, {}, "", 0},
+        {"system rounding 30", LabourCode{}, "9:00", "9:10", 0, 50, 0.16, {}, "30", 0.5},
+        {"system rounding 0", LabourCode{}, "9:00", "9:10", 0, 50, 0.16, {}, "0", 0.16},
+        {"no rounding at all", LabourCode{}, "9:00", "9:10", 0, 50, 0.16, {}, "", 0.16},
+        {"minimum hours", minimum, "9:00", "9:45", 0, 50, 0.75, {}, "", 1},
+        {"minimum over all, first entry", overAll, "9:00", "9:30", 0, 50, 0.5, {}, "", 2},
+        {"minimum over all, already billed", overAll, "9:00", "9:30", 0, 50, 0.5, {1, 1.0, 2.0}, "", 0},
+        {"minimum over all, remainder raised", overAll, "9:00", "10:00", 0, 50, 1, {1, 1.5, 2.0}, "", 2},
+        {"minimum over all, remainder above it", overAll, "9:00", "10:00", 0, 50, 1, {1, 3.0, 2.0}, "", 2},
+        {"minimum over all, short of the minimum", overAll3, "9:00", "10:00", 0, 50, 1, {1, 0.5, 0.5}, "", 3},
+        {"minimum over all, by the hours given", overAll, "9:00", "9:30", 0, 50, 1, {1, 1.5, 2.0}, "", 2},
+        {"finish before start in the hour", LabourCode{}, "9:45", "9:15", 0, 50, 0, {}, "", 0},
     };
     for (const Case& c : cases) {
-        const double bill =
-            labour::billHours(c.code, {QString::fromLatin1(c.start), QString::fromLatin1(c.finish), c.total, c.rate},
-                              c.others, QString::fromLatin1(c.rounding));
+        const double bill = labour::billHours(
+            c.code, {QString::fromLatin1(c.start), QString::fromLatin1(c.finish), c.total, c.rate, c.hours}, c.others,
+            QString::fromLatin1(c.rounding));
         EXPECT_NEAR(bill, c.bill, 1e-9) << c.what;
     }
 }

@@ -70,7 +70,10 @@ TEST_F(Searches, SitesAreCustomersAndSuppliersAreNot) {
               (QStringList{QStringLiteral("C2"), QStringLiteral("C1")}));
     EXPECT_EQ(column(db().customers().supplierSearch(u"lastname"_qs, u"SMITH"_qs, false), u"customerid"),
               QStringList{QStringLiteral("S1")});
-    EXPECT_EQ(db().customers().supplierSearch(u"lastname"_qs, {}, false).size(), 1);
+    put(QStringLiteral("Customer"), {{QStringLiteral("CustomerID"), "S2"}, {QStringLiteral("type"), 2}});
+    EXPECT_EQ(column(db().customers().supplierSearch(u"lastname"_qs, {}, false), u"customerid"),
+              (QStringList{QStringLiteral("S2"), QStringLiteral("S1")}))
+        << "no text: every supplier, also one without a last name";
     EXPECT_EQ(db().customers().CustomerRetrieve(u"C3"_qs).value(0).value(u"lastname"), QStringLiteral("Blacksmith"));
 }
 

@@ -148,7 +148,7 @@ TEST_F(Stores, DocumentsAreListedReplacedDescribedAndReadBySeq) {
               QStringLiteral("Front <door>addfalse"));
 }
 
-TEST_F(Stores, CannedPhrasesAndSyncStamps) {
+TEST_F(Stores, CannedPhrases) {
     put(QStringLiteral("Scripts"), {{QStringLiteral("script"), "Fixed"}, {QStringLiteral("scriptmemo"), "All done."}});
     const core::Rows phrases = db().captions().ScriptsList();
     ASSERT_EQ(phrases.size(), 1);

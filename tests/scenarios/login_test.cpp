@@ -5,6 +5,7 @@
 #include "support/driver.h"
 #include "sync/synchronisation.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -76,6 +77,18 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("GetFinalQORData")).isEmpty(); }));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
     EXPECT_GT(d.shell().sqlLiteObj()->getData(QStringLiteral("SELECT servcardid FROM ServCard")).size(), 10);
+
+    // Offline the module choice offers Sync and Backup; Sync asks, and "Sync all" brings the data down again.
+    auto* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
+    ASSERT_EQ(modules->count(), 6);
+    modules->setCurrentIndex(4);
+    Q_EMIT modules->activated(4);
+    ASSERT_TRUE(d.visible(QStringLiteral("Syn_main")));
+    d.screenshot(QStringLiteral("sync-question"));
+    ASSERT_TRUE(d.click(QStringLiteral("Syn_main.SyncAll")));
+    EXPECT_EQ(modules->currentIndex(), 0);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetFinalQORData")).size() == 2; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running(); }));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
     EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
 }

@@ -60,6 +60,8 @@ std::vector<Operation> jobOperations();
 std::vector<Operation> syncOperations();
 std::vector<Operation> signatureOperations();
 std::vector<Operation> checklistOperations();
+std::vector<Operation> recordOperations();
+std::vector<Operation> ruleOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

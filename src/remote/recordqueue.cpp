@@ -1,0 +1,217 @@
+#include "remote/recordqueue.h"
+
+#include "core/verdict.h"
+#include "remote/session.h"
+
+namespace remote {
+
+namespace {
+
+QString lower(const QVariant& value) {
+    return value.toString().trimmed().toLower();
+}
+
+} // namespace
+
+void Chain::call(const QString& operation, QVariantList parameter, Answer then, webService::Resend resend) {
+    if (m_finished)
+        return;
+    m_lastOperation = operation;
+    auto* ws = new webService(m_queue.m_session, operation, parameter, &m_queue, resend);
+    QObject::connect(ws, &webService::onDataLoad, &m_queue, [this, ws, operation, parameter, then = std::move(then)] {
+        const QString answer = ws->output();
+        m_queue.track(operation, parameter, &answer);
+        if (m_doomed)
+            return finish(Outcome::End::LoginLost);
+        if (m_hadOwner && !m_owner)
+            return abandon();
+        then(answer);
+    });
+    QObject::connect(ws, &webService::unanswered, &m_queue, [this, operation, parameter](webService::Ending why) {
+        m_queue.track(operation, parameter, nullptr);
+        unanswered(why);
+    });
+}
+
+void Chain::verdict(const QString& operation, QVariantList parameter, std::function<void()> then,
+                    bool messageOnlyOnFailure) {
+    call(operation, std::move(parameter), [this, then = std::move(then), messageOnlyOnFailure](const QString& answer) {
+        const core::Verdict verdict = core::Verdict::parse(answer);
+        if (!verdict.ok)
+            return finish(Outcome::End::Refused, verdict.message);
+        if (!messageOnlyOnFailure)
+            note(verdict.message);
+        then();
+    });
+}
+
+void Chain::standOn(const RowRef& row, std::function<void()> then) {
+    if (m_queue.standsOn(row))
+        return then();
+    if (row.isNew())
+        return finish(Outcome::End::NotStanding, recordNotOpenText);
+    verdict(QStringLiteral("QOR_Seek"), {row.key, row.table, row.tag, false}, std::move(then), true);
+}
+
+void Chain::note(const QString& message) {
+    if (!message.isEmpty())
+        m_message = message;
+}
+
+void Chain::finish(Outcome::End end, const QString& message) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    Outcome outcome;
+    outcome.end = end;
+    outcome.message = end == Outcome::End::Done ? m_message : message;
+    if (end != Outcome::End::Done && end != Outcome::End::NotStanding)
+        outcome.operation = m_lastOperation;
+    Finished finished = std::move(m_finishedHandler);
+    const bool ownerAlive = !m_hadOwner || m_owner;
+    m_queue.ended(*this);
+    if (ownerAlive && finished)
+        finished(outcome);
+}
+
+void Chain::abandon() {
+    m_finished = true;
+    m_queue.ended(*this);
+}
+
+void Chain::unanswered(webService::Ending why) {
+    if (why == webService::Ending::LoginLost) {
+        m_queue.loginLost();
+        return finish(Outcome::End::LoginLost);
+    }
+    finish(m_doomed ? Outcome::End::LoginLost : Outcome::End::GaveUp);
+}
+
+RecordQueue::RecordQueue(Session& session, QObject* parent) : QObject(parent), m_session(session) {
+    connect(&session, &Session::serverLoginLost, this, &RecordQueue::loginLost);
+}
+
+RecordQueue::~RecordQueue() {
+    // The calls out go first, so that none can answer into a chain that is going.
+    const auto calls = findChildren<webService*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(calls);
+}
+
+void RecordQueue::start(QObject* owner, std::function<void(Chain&)> begin, Finished finished) {
+    m_waiting.push_back({owner, owner != nullptr, std::move(begin), std::move(finished)});
+    schedule();
+}
+
+int RecordQueue::pending() const {
+    return static_cast<int>(m_waiting.size()) + (m_running ? 1 : 0);
+}
+
+void RecordQueue::schedule() {
+    if (m_scheduled || m_running)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &RecordQueue::startNext, Qt::QueuedConnection);
+}
+
+void RecordQueue::startNext() {
+    m_scheduled = false;
+    m_ended.reset();
+    while (!m_running && !m_waiting.empty()) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (next.hadOwner && !next.owner)
+            continue;
+        m_running.reset(new Chain(*this, next.owner, next.hadOwner, std::move(next.finished)));
+        next.begin(*m_running);
+    }
+}
+
+void RecordQueue::ended(Chain& chain) {
+    if (m_running.get() != &chain)
+        return;
+    // The chain is still running the step that ended it: it goes when the next one starts.
+    m_ended = std::move(m_running);
+    schedule();
+}
+
+void RecordQueue::loginLost() {
+    // The server's current records went with the login, and the chains that had not begun would run
+    // on a new one with nothing open.
+    m_positions.clear();
+    if (m_running && !m_running->finished())
+        m_running->m_doomed = true;
+    std::deque<Waiting> waiting;
+    waiting.swap(m_waiting);
+    Outcome lost;
+    lost.end = Outcome::End::LoginLost;
+    for (Waiting& chain : waiting)
+        if ((!chain.hadOwner || chain.owner) && chain.finished)
+            chain.finished(lost);
+}
+
+bool RecordQueue::standsOn(const RowRef& row) const {
+    const auto found = m_positions.constFind(row.table.toLower());
+    if (found == m_positions.constEnd())
+        return false;
+    if (row.isNew())
+        return found->kind == Position::Kind::New;
+    return found->kind == Position::Kind::Row && found->key == row.key &&
+           found->tag.compare(row.tag, Qt::CaseInsensitive) == 0;
+}
+
+void RecordQueue::place(const QString& table, std::optional<Position> position) {
+    if (position)
+        m_positions.insert(table, *position);
+    else
+        m_positions.remove(table);
+}
+
+void RecordQueue::track(const QString& operation, const QVariantList& p, const QString* answer) {
+    const bool ok = answer && core::Verdict::parse(*answer).ok;
+    const auto newCommitted = [&](const QString& table) {
+        if (ok && m_positions.value(table).kind == Position::Kind::New)
+            place(table, std::nullopt);
+    };
+    if (operation == u"QOR_Seek") {
+        if (ok)
+            place(lower(p.value(1)), Position{Position::Kind::Row, lower(p.value(2)), p.value(0).toLongLong()});
+        else if (!answer)
+            place(lower(p.value(1)), std::nullopt);
+    } else if (operation == u"QOR_Append") {
+        if (ok || !answer)
+            place(lower(p.value(0)), ok ? std::optional(Position{Position::Kind::New, {}, 0}) : std::nullopt);
+    } else if (operation == u"QOR_AddJob") {
+        const bool made = answer && answer->section(u',', 0, 0).trimmed().toLongLong() > 0;
+        if (made || !answer)
+            place(QStringLiteral("servcard"),
+                  made ? std::optional(Position{Position::Kind::New, {}, 0}) : std::nullopt);
+    } else if (operation == u"XMLS_UpdFields") {
+        if (p.value(2).toBool())
+            newCommitted(lower(p.value(1)));
+    } else if (operation == u"XMLS_UpdFields_work") {
+        // The server opens the variation, else the stage, else the job itself before it writes.
+        const qlonglong stage = p.value(3).toLongLong(), variation = p.value(4).toLongLong();
+        const QString table = variation ? QStringLiteral("variatio")
+                              : stage   ? QStringLiteral("stages")
+                                        : QStringLiteral("servcard");
+        const QString tag = variation ? QStringLiteral("varseq")
+                            : stage   ? QStringLiteral("stageseq")
+                                      : QStringLiteral("servcardid");
+        const qlonglong key = variation ? variation : stage ? stage : p.value(5).toLongLong();
+        place(table, ok ? std::optional(Position{Position::Kind::Row, tag, key}) : std::nullopt);
+    } else if (operation == u"QOR_TableUpdate") {
+        newCommitted(lower(p.value(0)));
+    } else if (operation == u"QOR_SaveJob") {
+        newCommitted(lower(p.value(1)));
+    } else if (operation == u"QOR_SaveTime") {
+        newCommitted(QStringLiteral("time"));
+    } else if (operation == u"QOR_TableRevert") {
+        const QString table = lower(p.value(0));
+        if (!answer || m_positions.value(table).kind == Position::Kind::New)
+            place(table, std::nullopt);
+    } else if (operation == u"QOR_Delete") {
+        place(lower(p.value(0)), std::nullopt);
+    }
+}
+
+} // namespace remote

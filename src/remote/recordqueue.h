@@ -1,0 +1,160 @@
+#pragma once
+
+#include "remote/webservice.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace remote {
+
+class Session;
+
+inline const QString anErrorHasOccuredText = QStringLiteral("An error has occured");
+inline const QString recordNotOpenText =
+    QStringLiteral("This new record is no longer open on the server. Cancel it and add it again.");
+
+// A row of one of the server's tables as a screen shows it: an existing row by its index tag and key, or
+// the new record that an append made.
+struct RowRef {
+    QString table; // the alias as the caller sends it ("SevDetl", "ServCard", ...)
+    QString tag;   // the index tag of an existing row ("seq", "servcardid", ...); "" for a new record
+    qlonglong key = 0;
+
+    static RowRef existing(QString table, QString tag, qlonglong key) {
+        return {std::move(table), std::move(tag), key};
+    }
+    // A key given as text is a number: "00123" is the row 123.
+    static RowRef existing(QString table, QString tag, QStringView key) {
+        return {std::move(table), std::move(tag), key.trimmed().toLongLong()};
+    }
+    static RowRef added(QString table) { return {std::move(table), {}, 0}; }
+    bool isNew() const { return tag.isEmpty(); }
+};
+
+// How a chain of calls on the server's current record ended.
+struct Outcome {
+    enum class End {
+        Done,        // every step was answered and accepted
+        Refused,     // the server answered a step with a verdict other than "true"
+        Unclear,     // a field write was answered with neither "true" nor "false"
+        NotStanding, // the table no longer stands on the new record shown, so nothing was written
+        GaveUp,      // a call stayed unanswered after its re-sends (Session::unableToConnect was raised)
+        LoginLost,   // the server lost the login (Session::serverLoginLost was raised)
+    };
+    End end = End::Done;
+    // The message to show, by the rule of the step that gave it; the last one when several steps had one.
+    QString message;
+    // The operation that ended a chain that did not get through.
+    QString operation;
+
+    bool ok() const { return end == End::Done; }
+};
+
+class RecordQueue;
+
+// One chain of calls on the current record: each step is sent from the answer of the one before and
+// carries its own continuation. Made by RecordQueue::start; a step ends the chain by finishing it.
+class Chain {
+public:
+    using Answer = std::function<void(const QString& answer)>;
+
+    // Sends one call; `then` gets its answer. A call that ends unanswered ends the chain.
+    void call(const QString& operation, QVariantList parameter, Answer then,
+              webService::Resend resend = webService::Resend::ByOperation);
+    // Sends a call answered by a verdict: "true" goes on with `then`, anything else ends the chain as
+    // refused. The message is kept to be shown unless `messageOnlyOnFailure`.
+    void verdict(const QString& operation, QVariantList parameter, std::function<void()> then,
+                 bool messageOnlyOnFailure = false);
+    // Goes on once the table stands on the row: at once when it does, after a seek of an existing row
+    // when it does not (a seek would discard what is pending, so none is added when it already stands
+    // there); a new record it no longer stands on ends the chain with NotStanding.
+    void standOn(const RowRef& row, std::function<void()> then);
+
+    // Keeps a message to show at the end, when it is not empty.
+    void note(const QString& message);
+    void finish(Outcome::End end = Outcome::End::Done, const QString& message = {});
+
+    bool finished() const { return m_finished; }
+
+private:
+    friend class RecordQueue;
+    using Finished = std::function<void(const Outcome&)>;
+    Chain(RecordQueue& queue, QObject* owner, bool hadOwner, Finished finished)
+        : m_queue(queue), m_owner(owner), m_hadOwner(hadOwner), m_finishedHandler(std::move(finished)) {}
+    void unanswered(webService::Ending why);
+    // Ends without telling anyone: the owner has gone.
+    void abandon();
+
+    RecordQueue& m_queue;
+    QPointer<QObject> m_owner;
+    bool m_hadOwner;
+    Finished m_finishedHandler;
+    QString m_message;
+    QString m_lastOperation;
+    bool m_finished = false;
+    bool m_doomed = false; // the login was lost while a call was out
+};
+
+// The one queue of calls on the server's current record of each table. Chains run in the order they
+// were started, one at a time, each call one at a time with its re-sends; queries do not use it and
+// run beside it. The queue knows which row each table stands on: a successful seek, append or new job
+// positions it, a commit of a new record, a revert of one, a delete and a lost login make it unknown.
+class RecordQueue : public QObject {
+    Q_OBJECT
+public:
+    using Finished = std::function<void(const Outcome&)>;
+
+    explicit RecordQueue(Session& session, QObject* parent = nullptr);
+    ~RecordQueue() override;
+
+    // Starts a chain once those before it have ended: `begin` then sends its first call. `finished` runs
+    // once, when the chain ends, while its owner lives; a chain whose owner has gone stops after the call
+    // that is out.
+    void start(QObject* owner, std::function<void(Chain&)> begin, Finished finished = {});
+
+    // Whether the table stands on the row (an existing row by tag and key, or the new record).
+    bool standsOn(const RowRef& row) const;
+    // Chains started and not yet ended, the one running included.
+    int pending() const;
+
+    Session& session() const { return m_session; }
+
+private:
+    friend class Chain;
+    struct Position {
+        enum class Kind { Row, New } kind = Kind::Row;
+        QString tag;
+        qlonglong key = 0;
+    };
+
+    void schedule();
+    void startNext();
+    void ended(Chain& chain);
+    void loginLost();
+    // Follows what a call did to the table it names: answered (with its answer) or not.
+    void track(const QString& operation, const QVariantList& parameter, const QString* answer);
+    void place(const QString& table, std::optional<Position> position);
+
+    Session& m_session;
+    std::unique_ptr<Chain> m_running;
+    std::unique_ptr<Chain> m_ended;
+    struct Waiting {
+        QPointer<QObject> owner;
+        bool hadOwner;
+        std::function<void(Chain&)> begin;
+        Finished finished;
+    };
+    std::deque<Waiting> m_waiting;
+    QHash<QString, Position> m_positions; // by table alias in lower case
+    bool m_scheduled = false;
+};
+
+} // namespace remote
