@@ -10,6 +10,7 @@
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
+#include "remote/currentrecord.h"
 #include "remote/session.h"
 #include "sync/synchronisation.h"
 #include "widgets/datefield.h"
@@ -368,6 +369,12 @@ void Shell::wireRemote() {
     connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
 }
 
+remote::CurrentRecord& Shell::currentRecord() {
+    if (!m_currentRecord)
+        m_currentRecord = new remote::CurrentRecord(*m_remote, m_session.varUserNam, this);
+    return *m_currentRecord;
+}
+
 void Shell::makeJobScreens() {
     const jobrecord::Services services{m_session,
                                        *m_remote,
@@ -381,7 +388,8 @@ void Shell::makeJobScreens() {
                                        [this] { nonGridTabButton(); },
                                        [this] { gridTabButton(); },
                                        [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
-                                       [this] { showListView(); }};
+                                       [this] { showListView(); },
+                                       [this]() -> remote::CurrentRecord& { return currentRecord(); }};
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -18,8 +18,9 @@ class QMainWindow;
 class QPushButton;
 class QNetworkAccessManager;
 namespace remote {
+class CurrentRecord;
 class Session;
-}
+} // namespace remote
 namespace frame {
 class ConfirmDispatch;
 class SyncDialog;
@@ -72,6 +73,8 @@ public:
     const state::OfflineSettings& offlineSettings() const { return m_offline; }
     IdleTimer& idleTimer() { return *m_idle; }
     joblist::JobScreens& jobScreens() { return *m_jobScreens; }
+    // The one queue of calls on the server's current record, for the user logged in; made at first use.
+    remote::CurrentRecord& currentRecord();
     // What OK and Cancel of the confirmation box do, by the text it shows.
     frame::ConfirmDispatch& confirm() { return *m_confirm; }
     synchro::Synchronisation& synchronisation() { return *m_sync; }
@@ -215,6 +218,7 @@ private:
     bool m_newLogo = false;
     platform::Position* m_position = nullptr;
     joblist::JobScreens* m_jobScreens = nullptr;
+    remote::CurrentRecord* m_currentRecord = nullptr;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
+#include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
@@ -156,21 +157,16 @@ void RecordView::decideLock(const QString& accepted) {
 void RecordView::seek(const records::JobKey& key) {
     // The server's current record moves to the variation, else the stage, else the job; the package
     // does not wait for it.
-    QVariantList parameters;
+    remote::RowRef row;
     if (key.variation.value != 0)
-        parameters = {key.variation.value, QStringLiteral("Variatio"), QStringLiteral("varseq"), false};
+        row = remote::RowRef::existing(QStringLiteral("Variatio"), QStringLiteral("varseq"), key.variation.value);
     else if (key.stage.value != 0)
-        parameters = {key.stage.value, QStringLiteral("stages"), QStringLiteral("stageseq"), false};
+        row = remote::RowRef::existing(QStringLiteral("stages"), QStringLiteral("stageseq"), key.stage.value);
     else
-        parameters = {key.job.value, QStringLiteral("ServCard"), QStringLiteral("servcardid"), false};
-    auto* call = new remote::webService(m_s.remote, QStringLiteral("QOR_Seek"), parameters, this);
-    connect(call, &remote::webService::onDataLoad, this, [this, call] {
-        const QString answer = call->output();
-        if (answer.startsWith(u"false", Qt::CaseInsensitive)) {
-            const QString message = answer.section(u',', 1);
-            if (!message.isEmpty())
-                m_s.message.ask(message.contains(u':') ? message.section(u':', 1) : message);
-        }
+        row = remote::RowRef::existing(QStringLiteral("ServCard"), QStringLiteral("servcardid"), key.job.value);
+    m_s.currentRecord().open(row, this, [this](const remote::Outcome& outcome) {
+        if (outcome.end == remote::Outcome::End::Refused && !outcome.message.isEmpty())
+            m_s.message.ask(outcome.message);
     });
 }
 

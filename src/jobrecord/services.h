@@ -12,8 +12,9 @@ class ConfirmBox;
 class HeaderBar;
 } // namespace frame
 namespace remote {
+class CurrentRecord;
 class Session;
-}
+} // namespace remote
 namespace state {
 struct Session;
 }
@@ -36,6 +37,8 @@ struct Services {
     std::function<void()> gridButtons;
     std::function<bool()> editing;      // an edit is under way (Save is shown)
     std::function<void()> showListView; // the header's List: back to the list screen
+    // The one queue of calls on the server's current record.
+    std::function<remote::CurrentRecord&()> currentRecord;
 };
 
 } // namespace jobrecord

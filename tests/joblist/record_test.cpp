@@ -108,6 +108,11 @@ TEST_F(OpenRecord, EveryChangeOfRecordLoadsItsOwnPackageAndALateOneIsDropped) {
     const auto calls = d.server().calls(QStringLiteral("GetJobData"));
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].value(QStringLiteral("servcardId")), second.section(u'/', 0, 0));
+    // The server's record moved to the job too, so that a save lands on it.
+    const auto seeks = d.server().calls(QStringLiteral("QOR_Seek"));
+    ASSERT_EQ(seeks.size(), 2);
+    EXPECT_EQ(seeks[1].value(QStringLiteral("eExpression")), second.section(u'/', 0, 0));
+    EXPECT_EQ(seeks[1].value(QStringLiteral("TableAlias")), QStringLiteral("ServCard"));
 
     // While the record is being edited, the search changes nothing.
     d.shell().addButtonShowTab();
@@ -142,6 +147,11 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     ASSERT_TRUE(Driver::waitFor([&] { return shows(variation); }));
     const auto call = d.server().calls(QStringLiteral("GetJobData")).last();
     EXPECT_EQ(call.value(QStringLiteral("varSeq")), variation.section(u'/', 2, 2));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_Seek")).isEmpty(); }));
+    const auto seek = d.server().calls(QStringLiteral("QOR_Seek")).last();
+    EXPECT_EQ(seek.value(QStringLiteral("TableAlias")), QStringLiteral("Variatio"));
+    EXPECT_EQ(seek.value(QStringLiteral("TagName")), QStringLiteral("varseq"));
+    EXPECT_EQ(seek.value(QStringLiteral("eExpression")), variation.section(u'/', 2, 2));
     EXPECT_EQ(call.value(QStringLiteral("stageSeq")), variation.section(u'/', 1, 1));
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.varNum")));
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.stageNum")));

@@ -5,6 +5,7 @@
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
+#include "remote/currentrecord.h"
 #include "remote/session.h"
 #include "state/session.h"
 #include "widgets/datefield.h"
@@ -42,9 +43,21 @@ struct Frame : ::testing::Test {
         new frame::ConfirmBox(&window, QStringLiteral("confirm_main_message"), QStringLiteral("body"),
                               QStringLiteral("ok"), frame::ConfirmBox::Buttons::OkOnly);
     bool editing = false;
-    jobrecord::Services services{
-        session, remote, [] { return nullptr; },     clock, *header, *busy, *tabBusy, *message, [] {},
-        [] {},   [] {},  [this] { return editing; }, [] {}};
+    remote::CurrentRecord current{remote, QStringLiteral("TECH1")};
+    jobrecord::Services services{session,
+                                 remote,
+                                 [] { return nullptr; },
+                                 clock,
+                                 *header,
+                                 *busy,
+                                 *tabBusy,
+                                 *message,
+                                 [] {},
+                                 [] {},
+                                 [] {},
+                                 [this] { return editing; },
+                                 [] {},
+                                 [this]() -> remote::CurrentRecord& { return current; }};
     std::unique_ptr<jobrecord::JobFrame> frame;
 
     void SetUp() override {
