@@ -6,6 +6,7 @@
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "support/driver.h"
+#include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
 
@@ -225,4 +226,46 @@ TEST_F(OpenRecord, ALostServerLoginReopensTheRecordThatWasOpen) {
         [&] { return d.server().calls(QStringLiteral("GetJobData")).size() > packages && shows(open); }));
     EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("servcardId")),
               open.section(u'/', 0, 0));
+}
+
+TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
+    frame::HeaderBar& h = *d.shell().screens().HeaderMc;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    h.FilterCB->setCurrentIndex(h.FilterCB->findText(QStringLiteral("Open Jobs")));
+    Q_EMIT h.FilterCB->activated(h.FilterCB->currentIndex());
+    ASSERT_TRUE(built.wait(5000));
+    h.dateTxt->pick(QStringLiteral("05-Mar-2024"));
+    ASSERT_TRUE(built.wait(5000));
+    const auto sent = d.server().calls(QStringLiteral("GetJobCenterData")).last();
+    EXPECT_EQ(sent.value(QStringLiteral("job_status")), QStringLiteral("openjobs"));
+    EXPECT_EQ(sent.value(QStringLiteral("date_Status")), QStringLiteral("Select Date"));
+    EXPECT_EQ(sent.value(QStringLiteral("dateSele")), QStringLiteral("05-03-2024"));
+    EXPECT_EQ(sent.value(QStringLiteral("job_Ass_Task")), QStringLiteral("jobs"));
+    EXPECT_EQ(h.FilterTimeCB->currentText(), QStringLiteral("Selected Date"));
+
+    h.FilterCB->setCurrentIndex(0);
+    h.FilterTimeCB->setCurrentIndex(0);
+    Q_EMIT h.FilterTimeCB->activated(0);
+    ASSERT_TRUE(built.wait(5000));
+    const QString job = jobRow(0);
+    openRow(job);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
+    const QString asset = record->package().slot(jobrecord::JobPackage::Equipment).value(0).value(u"assetno");
+    ASSERT_FALSE(asset.isEmpty());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    h.sele->setCurrentIndex(1);
+    search(asset);
+    ASSERT_TRUE(built.wait(5000));
+    const auto asked = d.server().calls(QStringLiteral("GetJobCenterData")).last();
+    EXPECT_EQ(asked.value(QStringLiteral("assetNo")), asset);
+    EXPECT_EQ(asked.value(QStringLiteral("serialNo")), QString());
+    ASSERT_GT(centre->model().rowCount(), 0);
+    EXPECT_TRUE(centre->model().find(job)) << "the job whose equipment has the asset number";
+    for (const core::Row& row : centre->model().rows())
+        EXPECT_TRUE(row.value(u"Key").endsWith(u"/0/0")) << "only jobs";
+
+    // View opens the selected row as Enter does.
+    ASSERT_TRUE(centre->grid()->selectKey(job));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
 }
