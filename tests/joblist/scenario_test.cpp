@@ -54,6 +54,9 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     EXPECT_EQ(record.package().key.job.value, job.toLongLong());
     EXPECT_FALSE(record.frame().customer->customerCont->value(QStringLiteral("ipCompany")).isEmpty());
     shot(d, QStringLiteral("record-customer"));
+    d.client().window().resize(1024, 600);
+    shot(d, QStringLiteral("record-customer-1024"));
+    d.client().window().resize(1280, 800);
 
     record.frame().jobTabs->button(1)->click();
     EXPECT_EQ(record.frame().innerTab(), QStringLiteral("Job"));
