@@ -59,6 +59,7 @@ std::vector<Operation> fileOperations();
 std::vector<Operation> syncOperations();
 std::vector<Operation> signatureOperations();
 std::vector<Operation> checklistOperations();
+std::vector<Operation> documentOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

@@ -21,8 +21,8 @@ const std::vector<Operation>& allOperations() {
         std::vector<Operation> all;
         // One group a line, so that groups added side by side never touch each other's lines.
         const std::vector<Operations> groups = {
-            sessionOperations, queryOperations,     fileOperations,
-            syncOperations,    signatureOperations, checklistOperations,
+            sessionOperations,   queryOperations,     fileOperations,     syncOperations,
+            signatureOperations, checklistOperations, documentOperations,
         };
         for (const auto& group : groups) {
             auto more = group();
