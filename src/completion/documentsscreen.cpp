@@ -487,7 +487,8 @@ void DocumentsScreen::photoHandler_cam() {
         return showError();
     m_cameraOpen = true;
     show({m_tab.documentGD, m_tab.documentGD_file, m_tab.description, m_tab.des_label, m_tab.save_photo,
-          m_tab.dis_photo, m_tab.snapshot},
+          m_tab.dis_photo, m_tab.snapshot, m_tab.document, m_tab.photo, m_tab.photo_cam, m_tab.update_link,
+          m_tab.launch_doc, m_tab.download_doc, m_tab.delete_doc},
          false);
     show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, true);
 }
