@@ -505,6 +505,7 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
         });
         return;
     }
+    m_snapshotJob = m_job;
     m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
     m_tab.snapshot->show();
@@ -523,7 +524,7 @@ void DocumentsScreen::photoHandler_save() {
     showBusy();
     m_webcam = true;
     m_tab.save_photo->setEnabled(false);
-    encodeAndSave(m_job, m_snapshot, 50, [this](bool ok) {
+    encodeAndSave(m_snapshotJob, m_snapshot, 50, [this](bool ok) {
         m_tab.save_photo->setEnabled(true);
         if (!ok)
             return;

@@ -152,6 +152,7 @@ private:
     bool m_cameraOpen = false;
     bool m_encoding = false;
     QImage m_snapshot;
+    records::JobKey m_snapshotJob;
     std::optional<QString> m_chosenPath;
     std::optional<PendingDownload> m_pendingDownload;
 };
