@@ -238,7 +238,7 @@ void DocumentsScreen::docListLoad(const core::Rows& rows) {
 
 void DocumentsScreen::showFolderView() {
     show({m_tab.photo_cam, m_tab.update_link, m_tab.launch_doc, m_tab.photo, m_tab.document, m_tab.description,
-          m_tab.des_label, m_tab.documentGD},
+          m_tab.des_label, m_tab.documentGD, m_tab.download_doc, m_tab.delete_doc},
          false);
     show({m_tab.select_doc, m_tab.cancel_doc, m_tab.folder_path, m_tab.folder_path_link, m_tab.documentGD_file}, true);
     m_tab.browse_doc->setVisible(m_c.deviceId == u"W");

@@ -5,6 +5,7 @@
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,8 +63,13 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
     auto fileOptions = gridOptions;
     fileOptions.name = QStringLiteral("documentGD_file");
     documentGD_file = new widgets::Grid(this, folderRows, fileOptions);
-    for (widgets::Grid* grid : {documentGD, documentGD_file})
-        grid->table()->setAccessibleName(grid == documentGD ? tr("Documents of the job") : tr("Documents folder"));
+    documentGD->table()->setAccessibleName(tr("Documents of the job"));
+    documentGD_file->table()->setAccessibleName(tr("Documents folder"));
+    // The description and the file name take the room the other columns leave.
+    for (auto [grid, wide] : {std::pair{documentGD, 1}, std::pair{documentGD_file, 0}}) {
+        grid->table()->horizontalHeader()->setStretchLastSection(false);
+        grid->table()->horizontalHeader()->setSectionResizeMode(wide, QHeaderView::Stretch);
+    }
 
     folder_path = new QLabel(tr("Documents folder:"), this);
     folder_path->setObjectName(QStringLiteral("folder_path"));
