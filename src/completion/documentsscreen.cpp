@@ -570,6 +570,8 @@ void DocumentsScreen::encodeAndSave(const records::JobKey& job, const QImage& pi
 }
 
 void DocumentsScreen::showPhotoProgress(bool shown) {
+    if (m_c.lockModules && !m_c.store->online())
+        m_c.lockModules(shown);
     if (!m_c.photoProgress)
         return;
     m_c.photoProgress->setText(QStringLiteral(" Photo encoding  0%"));

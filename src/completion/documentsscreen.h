@@ -55,13 +55,14 @@ public:
         platform::Camera* camera = nullptr;
         platform::LinkOpener* opener = nullptr;
         const core::Clock* clock = nullptr;
-        QString documentsFolder;              // Varnock_DOC
-        QString serverUrl;                    // the service description's address
-        QString deviceId;                     // "W", "L", ...
-        bool canEdit = true;                  // the configuration's CheckEditJob is not "false"
-        std::function<void()> startEdit;      // the user changed the description
-        std::function<void()> showJobsModule; // the header's module choice back on Jobs
-        std::function<QSize()> windowSize;    // the application's window, for the camera's pictures
+        QString documentsFolder;               // Varnock_DOC
+        QString serverUrl;                     // the service description's address
+        QString deviceId;                      // "W", "L", ...
+        bool canEdit = true;                   // the configuration's CheckEditJob is not "false"
+        std::function<void()> startEdit;       // the user changed the description
+        std::function<void()> showJobsModule;  // the header's module choice back on Jobs
+        std::function<QSize()> windowSize;     // the application's window, for the camera's pictures
+        std::function<void(bool)> lockModules; // offline the module choice is locked while a photo is encoded
     };
 
     DocumentsScreen(DocumentsTab& tab, Context context, QObject* parent = nullptr);

@@ -2,10 +2,12 @@
 #include "completion/reports.h"
 #include "signatures/loggedin.h"
 #include "tabfixture.h"
+#include "widgets/filedialogpicker.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,4 +183,24 @@ TEST_F(Online, AReportIsRenderedAndOpensFromTheWebFolder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->confirm.isVisible(); }, 10000));
     EXPECT_EQ(s->confirm.text(), errorText);
     EXPECT_TRUE(s->opener.opened.isEmpty());
+}
+
+TEST(FilePicker, TheDialogOpensBesideTheWindowAndItsChoiceArrivesAsASignal) {
+    testsupport::TempStorage temp;
+    QDir().mkpath(temp.documents());
+    const QString path = temp.documents() + QStringLiteral("/pump.png");
+    QFile(path).open(QIODevice::WriteOnly);
+    QWidget window;
+    window.show();
+    widgets::FileDialogPicker picker(&window);
+    QSignalSpy chosen(&picker, &platform::FilePicker::chosen);
+    picker.pick(QStringLiteral("Images (*.jpg, *.jpeg, *.gif, *.png)"), {QStringLiteral("*.png")}, temp.documents());
+    auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("file"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible()) << "shown without waiting for it";
+    EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("Images (*.jpg, *.jpeg, *.gif, *.png) (*.png)"));
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(chosen.first().first().toString()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
 }
