@@ -509,6 +509,7 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
     m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
     m_tab.snapshot->show();
+    m_tab.snapshot->raise();
     m_tab.cap_photo->hide();
     show({m_tab.save_photo, m_tab.dis_photo}, true);
 }
