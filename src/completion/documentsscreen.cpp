@@ -96,7 +96,15 @@ DocumentsScreen::DocumentsScreen(DocumentsTab& tab, Context context, QObject* pa
     if (m_c.camera)
         connect(m_c.camera, &platform::Camera::captured, this, &DocumentsScreen::onCaptured);
     if (m_c.camera)
+        connect(m_c.camera, &platform::Camera::saved, this, [this](const QString& path) {
+            if (!std::exchange(m_savingToFile, false))
+                return;
+            m_c.camera->close();
+            uploadFile(path, m_photoJob);
+        });
+    if (m_c.camera)
         connect(m_c.camera, &platform::Camera::failed, this, [this] {
+            m_savingToFile = false;
             m_encoding = false;
             showPhotoProgress(false);
             showError();
@@ -320,7 +328,7 @@ void DocumentsScreen::photoHandler() {
 
 // Uploads
 
-void DocumentsScreen::uploadFile(const QString& path) {
+void DocumentsScreen::uploadFile(const QString& path, std::optional<records::JobKey> job) {
     showBusy();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -328,7 +336,7 @@ void DocumentsScreen::uploadFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     Upload upload{QString::fromLatin1(bytes.toBase64()), QFileInfo(path).fileName(), QString(),
                   QString::number(bytes.size()), std::nullopt};
-    SavingFiles(m_job, upload);
+    SavingFiles(job.value_or(m_job), upload);
 }
 
 void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& given, std::function<void(bool)> answered) {
@@ -472,6 +480,15 @@ void DocumentsScreen::photoHandler_cam() {
         return showError();
     const QSize window = m_c.windowSize ? m_c.windowSize() : QSize(1024, 600);
     const QSize captureSize(window.width(), window.height() - window.height() * 15 / 100);
+    if (m_c.deviceId == u"L") {
+        // The camera saves the picture as a file of its own naming, which is uploaded as it is.
+        if (!m_c.camera->open(nullptr, captureSize))
+            return showError();
+        m_photoJob = m_job;
+        m_savingToFile = true;
+        m_c.camera->captureToFile();
+        return;
+    }
     if (m_c.deviceId != u"W") {
         // The camera takes one picture and the tab goes on while it is encoded.
         if (!m_c.camera->open(nullptr, captureSize))

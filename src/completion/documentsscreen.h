@@ -124,7 +124,8 @@ private:
     void showFolderView();
     void hideFolderView();
     void chooseFile(const QString& fileName);
-    void uploadFile(const QString& path);
+    // A file read whole and uploaded to the job (the open one unless given).
+    void uploadFile(const QString& path, std::optional<records::JobKey> job = std::nullopt);
     void fetch(const PendingDownload& pending);
     void write(const PendingDownload& pending, const QString& contents);
     void onCaptured(const QImage& picture);
@@ -152,6 +153,7 @@ private:
     bool m_picking = false;
     bool m_cameraOpen = false;
     bool m_encoding = false;
+    bool m_savingToFile = false;
     QImage m_snapshot;
     records::JobKey m_snapshotJob;
     std::optional<QString> m_chosenPath;

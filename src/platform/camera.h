@@ -22,11 +22,15 @@ public:
     virtual bool open(QWidget* host, QSize captureSize) = 0;
     // Takes a still picture; captured or failed follows.
     virtual void capture() = 0;
+    // Takes a still picture into a file of the camera's own naming among the user's pictures; saved or
+    // failed follows.
+    virtual void captureToFile() = 0;
     // Removes the live view and lets the camera go.
     virtual void close() = 0;
 
 Q_SIGNALS:
     void captured(const QImage& picture);
+    void saved(const QString& path);
     void failed(const QString& why);
 };
 

@@ -45,6 +45,8 @@ bool DeviceCamera::open(QWidget* host, QSize captureSize) {
     m_session->setImageCapture(m_capture.get());
     connect(m_capture.get(), &QImageCapture::imageCaptured, this,
             [this](int, const QImage& picture) { Q_EMIT captured(picture); });
+    connect(m_capture.get(), &QImageCapture::imageSaved, this,
+            [this](int, const QString& path) { Q_EMIT saved(path); });
     connect(m_capture.get(), &QImageCapture::errorOccurred, this,
             [this](int, QImageCapture::Error, const QString& why) { Q_EMIT failed(why); });
     connect(m_camera.get(), &QCamera::errorOccurred, this,
@@ -69,6 +71,14 @@ void DeviceCamera::capture() {
         return;
     }
     m_capture->capture();
+}
+
+void DeviceCamera::captureToFile() {
+    if (!m_capture || !m_capture->isReadyForCapture()) {
+        Q_EMIT failed(QStringLiteral("The camera is not ready"));
+        return;
+    }
+    m_capture->captureToFile();
 }
 
 void DeviceCamera::close() {

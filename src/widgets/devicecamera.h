@@ -24,6 +24,7 @@ public:
     bool available() const override;
     bool open(QWidget* host, QSize captureSize) override;
     void capture() override;
+    void captureToFile() override;
     void close() override;
 
 private:

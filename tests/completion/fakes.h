@@ -16,7 +16,12 @@ struct FakeCamera : platform::Camera {
     FakeCamera() { picture.fill(Qt::darkCyan); }
     bool available() const override { return present; }
     bool open(QWidget*, QSize) override { return opened = present; }
+    QString savedPath; // where captureToFile writes the picture
     void capture() override { Q_EMIT captured(picture); }
+    void captureToFile() override {
+        picture.save(savedPath, "JPG");
+        Q_EMIT saved(savedPath);
+    }
     void close() override { opened = false; }
 };
 

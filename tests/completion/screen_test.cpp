@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +206,37 @@ TEST_F(Offline, ADesktopPhotoIsStoredUnderItsNameWithoutASizeAndTheCameraViewSta
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rows().size() == 1; }, 5000));
     EXPECT_EQ(s.rows().first().value(u"Size"), QStringLiteral("0 Kb"));
     EXPECT_FALSE(s.tab->cameraView->isVisible());
+}
+
+TEST_F(Offline, OtherSystemsUploadTheCamerasFileOrEncodeThePictureInTheBackground) {
+    {
+        Screen s(false, nullptr, local.db.get(), folder, QStringLiteral("L"));
+        s.camera.savedPath = local.temp.path(QStringLiteral("IMG_0001.jpg"));
+        s.screen->setJob(job101);
+        QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
+        QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+        ASSERT_TRUE(answered.size() == 1 || answered.wait(10000));
+        const core::Rows stored = local.db->documents().DocListing(job101.job);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.first().value(u"linkdest_fname"), QStringLiteral("IMG_0001.jpg")) << "the camera's own name";
+        EXPECT_EQ(stored.first().value(u"size"), QString::number(QFileInfo(s.camera.savedPath).size()));
+        EXPECT_FALSE(s.camera.opened);
+    }
+    Screen s(false, nullptr, local.db.get(), folder, QStringLiteral("i"));
+    s.screen->setJob({{102}, {0}, {0}});
+    ASSERT_TRUE(s.list());
+    QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
+    QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+    EXPECT_TRUE(s.screen->encoding());
+    EXPECT_FALSE(s.tab->photo_cam->isVisible()) << "one encoding at a time";
+    EXPECT_TRUE(s.photoProgress.isVisible());
+    EXPECT_TRUE(s.photoProgress.text().startsWith(QStringLiteral(" Photo encoding  ")));
+    ASSERT_TRUE(answered.wait(10000));
+    EXPECT_TRUE(s.tab->photo_cam->isVisible());
+    EXPECT_FALSE(s.photoProgress.isVisible());
+    const core::Rows stored = local.db->documents().DocListing({102});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(u"linkdest_fname"), QStringLiteral("102 03-Mar-2024 957.JPG"));
 }
 
 TEST_F(Offline, WithoutACameraOrPermissionNothingHangs) {

@@ -10,6 +10,7 @@
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ struct Screen {
     frame::ConfirmBox message{&window, QStringLiteral("confirm_main_message"), QStringLiteral("confimr_dig_message"),
                               QStringLiteral("confirm_ok_message"), frame::ConfirmBox::Buttons::OkOnly};
     frame::ConfirmDispatch dispatch{confirm, [] { return false; }, [] {}, [] {}};
+    QLabel photoProgress{&window};
     FakeCamera camera;
     FakePicker picker;
     FakeOpener opener;
@@ -48,6 +50,7 @@ struct Screen {
         c.dispatch = &dispatch;
         c.picker = &picker;
         c.camera = &camera;
+        c.photoProgress = &photoProgress;
         c.opener = &opener;
         c.clock = &clock;
         c.documentsFolder = folder;
