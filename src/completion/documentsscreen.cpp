@@ -182,7 +182,7 @@ void DocumentsScreen::hideBusy() {
 
 std::optional<core::Row> DocumentsScreen::selectedRow() const {
     const core::Row* row = m_tab.documentRows->find(m_tab.documentGD->currentKey());
-    if (!row || !m_tab.documentGD->isVisible())
+    if (!row || m_tab.documentGD->isHidden())
         return std::nullopt;
     return *row;
 }
