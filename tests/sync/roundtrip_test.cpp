@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +49,7 @@ protected:
             .reopenDatabase =
                 [this] {
                     reopen();
+                    m_db->connection().setFailureInjector(m_injector);
                     return m_db.get();
                 },
             .deviceId = [] { return QStringLiteral("7E1D0C5A-0000-4000-8000-00000000D001"); },
@@ -122,6 +124,8 @@ protected:
     }
 
     static DemoServer* s_server;
+    // Asked before every statement, also on the connection opened afresh for a download.
+    std::function<bool(const QString&)> m_injector;
     QNetworkAccessManager m_network;
     state::Session m_session;
     std::unique_ptr<state::OfflineSettings> m_settings;
@@ -217,4 +221,94 @@ TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisatio
                 << "the download brings the job back";
         }
     }
+}
+
+TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronisationBringsItAcross) {
+    // Reads pass; every statement that changes the database (savepoints and their release included) counts.
+    const auto isWrite = [](const QString& sql) {
+        const QString start = sql.trimmed().left(6).toLower();
+        return start != u"select" && start != u"pragma";
+    };
+    int writes = 0;
+    int failAt = 0;
+    qsizetype uploadsAtFailure = -1;
+    qsizetype callsAtFailure = -1;
+    qsizetype downloadsAtFailure = -1;
+    m_injector = [&](const QString& sql) {
+        if (!isWrite(sql) || ++writes != failAt)
+            return false;
+        uploadsAtFailure = s_server->calls(QStringLiteral("UpdateQOR")).size();
+        callsAtFailure = s_server->calls().size();
+        downloadsAtFailure = s_server->calls(QStringLiteral("GetQORData")).size();
+        return true;
+    };
+    const auto prepare = [&](const QString& tag) {
+        m_db->connection().setFailureInjector({});
+        for (const char* table : {"ServCard", "Time", "SevDetl", "Payment", "Signature", "JobDocument"})
+            exec(QStringLiteral("delete from ") + QLatin1String(table));
+        dayOfOfflineWork(tag);
+        writes = 0;
+        uploadsAtFailure = callsAtFailure = -1;
+        m_db->connection().setFailureInjector(m_injector);
+    };
+
+    prepare(QStringLiteral("count"));
+    ASSERT_TRUE(synchronise());
+    ASSERT_EQ(waiting(), 0);
+    const int total = writes;
+    ASSERT_GT(total, 5);
+
+    QSet<qsizetype> phases; // the server calls made when a write failed: each step of the chain is reached
+    for (failAt = 1; failAt <= total; ++failAt) {
+        const QString tag = QStringLiteral("write%1").arg(failAt);
+        SCOPED_TRACE(tag.toStdString());
+        prepare(tag);
+        ASSERT_TRUE(s_server->reset());
+        ASSERT_TRUE(synchronise());
+        EXPECT_GE(uploadsAtFailure, 0) << "write " << failAt << " of " << total << " never ran";
+        phases.insert(callsAtFailure);
+        const qsizetype failedAfterUploads = downloadsAtFailure == 0 ? uploadsAtFailure : -1;
+        const QString afterFailure = value(QStringLiteral("PRAGMA integrity_check"));
+
+        m_db->connection().setFailureInjector({});
+        const int failing = failAt;
+        failAt = 0;
+        ASSERT_TRUE(s_server->reset());
+        ASSERT_TRUE(synchronise());
+        failAt = failing;
+        EXPECT_EQ(afterFailure, QStringLiteral("ok"));
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(waiting(), 0);
+
+        // A write that failed between an upload's "100" and its record sends that upload again; no other.
+        const bool rowsTwice = failedAfterUploads == 1;
+        const bool photoTwice = failedAfterUploads == 2;
+        const QString rows = rowsTwice ? QStringLiteral("2") : QStringLiteral("1");
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from ServCard where JobName = ?"),
+                           {QStringLiteral("New job ") + tag}),
+                  rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ?"), {tag}), rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from signature where signedby = ?"), {tag}), rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
+                           {QStringLiteral("one") + tag + ".jpg"}),
+                  rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
+                           {QStringLiteral("two") + tag + ".jpg"}),
+                  photoTwice ? QStringLiteral("2") : QStringLiteral("1"));
+        EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {m_job}),
+                  QStringLiteral("Replaced the pump & seals <ok> ") + tag);
+
+        // Down again, intact.
+        const QString newJob = value(QStringLiteral("select max(ServCardID) from ServCard where JobName = ?"),
+                                     {QStringLiteral("New job ") + tag});
+        EXPECT_GT(newJob.toLongLong(), 0);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from ServCard where JobName = ?"),
+                        {QStringLiteral("New job ") + tag}),
+                  rows);
+        EXPECT_EQ(value(QStringLiteral("select cast(Hours as real) from Time where Servcardid = ?"), {newJob}),
+                  QStringLiteral("1.5"));
+        EXPECT_EQ(value(QStringLiteral("select count(*) from JobDocument where linkdest like ?"), {"%" + tag + ".jpg"}),
+                  QString::number((rowsTwice ? 2 : 1) + (photoTwice ? 2 : 1)));
+    }
+    EXPECT_EQ(phases.size(), 3) << "the failures fell on the rows' record, the photo's and the download";
 }
