@@ -7,6 +7,7 @@
 #include "webservice/webservice.h"
 
 #include <QFile>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QSignalSpy>
@@ -229,13 +230,33 @@ TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronis
         const QString start = sql.trimmed().left(6).toLower();
         return start != u"select" && start != u"pragma";
     };
-    int writes = 0;
-    int failAt = 0;
+    // A write is told by its statement and how often that statement ran before in the synchronisation;
+    // of the rows of a download, only the first insert into each table counts as a case of its own. Savepoints are
+    // numbered afresh each time and are told apart by their turn.
+    QHash<QString, int> runs;
+    const auto key = [&](const QString& sql) {
+        QString statement = sql.simplified();
+        if (statement.startsWith(u"SAVEPOINT") || statement.startsWith(u"RELEASE"))
+            statement = statement.section(u' ', 0, 0);
+        else if (statement.startsWith(u"insert", Qt::CaseInsensitive))
+            statement = statement.section(u'(', 0, 0); // its columns are those the row has
+        const int turn = ++runs[statement];
+        return statement.startsWith(u"insert", Qt::CaseInsensitive) && turn > 1
+                   ? QString()
+                   : statement + u'#' + QString::number(turn);
+    };
+    QStringList writes; // of the synchronisation without failures, in order
+    QString failAt;
     qsizetype uploadsAtFailure = -1;
     qsizetype callsAtFailure = -1;
     qsizetype downloadsAtFailure = -1;
     m_injector = [&](const QString& sql) {
-        if (!isWrite(sql) || ++writes != failAt)
+        if (!isWrite(sql))
+            return false;
+        const QString write = key(sql);
+        if (failAt.isEmpty() && !write.isEmpty())
+            writes.append(write);
+        if (failAt.isEmpty() || write != failAt)
             return false;
         uploadsAtFailure = s_server->calls(QStringLiteral("UpdateQOR")).size();
         callsAtFailure = s_server->calls().size();
@@ -247,35 +268,33 @@ TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronis
         for (const char* table : {"ServCard", "Time", "SevDetl", "Payment", "Signature", "JobDocument"})
             exec(QStringLiteral("delete from ") + QLatin1String(table));
         dayOfOfflineWork(tag);
-        writes = 0;
-        uploadsAtFailure = callsAtFailure = -1;
+        runs.clear();
+        uploadsAtFailure = callsAtFailure = downloadsAtFailure = -1;
         m_db->connection().setFailureInjector(m_injector);
     };
 
     prepare(QStringLiteral("count"));
     ASSERT_TRUE(synchronise());
     ASSERT_EQ(waiting(), 0);
-    const int total = writes;
-    ASSERT_GT(total, 5);
+    const QStringList cases = writes;
+    ASSERT_GT(cases.size(), 5);
 
     QSet<qsizetype> phases; // the server calls made when a write failed: each step of the chain is reached
-    for (failAt = 1; failAt <= total; ++failAt) {
-        const QString tag = QStringLiteral("write%1").arg(failAt);
-        SCOPED_TRACE(tag.toStdString());
+    for (int n = 0; n < cases.size(); ++n) {
+        const QString tag = QStringLiteral("write%1").arg(n);
+        SCOPED_TRACE((tag + u' ' + cases[n]).toStdString());
         prepare(tag);
+        failAt = cases[n];
         ASSERT_TRUE(s_server->reset());
         ASSERT_TRUE(synchronise());
-        EXPECT_GE(uploadsAtFailure, 0) << "write " << failAt << " of " << total << " never ran";
+        EXPECT_GE(uploadsAtFailure, 0) << "the write never ran";
         phases.insert(callsAtFailure);
         const qsizetype failedAfterUploads = downloadsAtFailure == 0 ? uploadsAtFailure : -1;
         const QString afterFailure = value(QStringLiteral("PRAGMA integrity_check"));
 
-        m_db->connection().setFailureInjector({});
-        const int failing = failAt;
-        failAt = 0;
+        failAt.clear();
         ASSERT_TRUE(s_server->reset());
         ASSERT_TRUE(synchronise());
-        failAt = failing;
         EXPECT_EQ(afterFailure, QStringLiteral("ok"));
         EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(waiting(), 0);
