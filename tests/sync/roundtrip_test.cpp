@@ -7,7 +7,9 @@
 #include "webservice/webservice.h"
 
 #include <QFile>
+#include <QHash>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +50,7 @@ protected:
             .reopenDatabase =
                 [this] {
                     reopen();
+                    m_db->connection().setFailureInjector(m_injector);
                     return m_db.get();
                 },
             .deviceId = [] { return QStringLiteral("7E1D0C5A-0000-4000-8000-00000000D001"); },
@@ -122,6 +125,8 @@ protected:
     }
 
     static DemoServer* s_server;
+    // Asked before every statement, also on the connection opened afresh for a download.
+    std::function<bool(const QString&)> m_injector;
     QNetworkAccessManager m_network;
     state::Session m_session;
     std::unique_ptr<state::OfflineSettings> m_settings;
@@ -217,4 +222,112 @@ TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisatio
                 << "the download brings the job back";
         }
     }
+}
+
+TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronisationBringsItAcross) {
+    // Reads pass; every statement that changes the database (savepoints and their release included) counts.
+    const auto isWrite = [](const QString& sql) {
+        const QString start = sql.trimmed().left(6).toLower();
+        return start != u"select" && start != u"pragma";
+    };
+    // A write is told by its statement and how often that statement ran before in the synchronisation;
+    // of the rows of a download, only the first insert into each table counts as a case of its own. Savepoints are
+    // numbered afresh each time and are told apart by their turn.
+    QHash<QString, int> runs;
+    const auto key = [&](const QString& sql) {
+        QString statement = sql.simplified();
+        if (statement.startsWith(u"SAVEPOINT") || statement.startsWith(u"RELEASE"))
+            statement = statement.section(u' ', 0, 0);
+        else if (statement.startsWith(u"insert", Qt::CaseInsensitive))
+            statement = statement.section(u'(', 0, 0); // its columns are those the row has
+        const int turn = ++runs[statement];
+        return statement.startsWith(u"insert", Qt::CaseInsensitive) && turn > 1
+                   ? QString()
+                   : statement + u'#' + QString::number(turn);
+    };
+    QStringList writes; // of the synchronisation without failures, in order
+    QString failAt;
+    qsizetype uploadsAtFailure = -1;
+    qsizetype callsAtFailure = -1;
+    qsizetype downloadsAtFailure = -1;
+    m_injector = [&](const QString& sql) {
+        if (!isWrite(sql))
+            return false;
+        const QString write = key(sql);
+        if (failAt.isEmpty() && !write.isEmpty())
+            writes.append(write);
+        if (failAt.isEmpty() || write != failAt)
+            return false;
+        uploadsAtFailure = s_server->calls(QStringLiteral("UpdateQOR")).size();
+        callsAtFailure = s_server->calls().size();
+        downloadsAtFailure = s_server->calls(QStringLiteral("GetQORData")).size();
+        return true;
+    };
+    const auto prepare = [&](const QString& tag) {
+        m_db->connection().setFailureInjector({});
+        for (const char* table : {"ServCard", "Time", "SevDetl", "Payment", "Signature", "JobDocument"})
+            exec(QStringLiteral("delete from ") + QLatin1String(table));
+        dayOfOfflineWork(tag);
+        runs.clear();
+        uploadsAtFailure = callsAtFailure = downloadsAtFailure = -1;
+        m_db->connection().setFailureInjector(m_injector);
+    };
+
+    prepare(QStringLiteral("count"));
+    ASSERT_TRUE(synchronise());
+    ASSERT_EQ(waiting(), 0);
+    const QStringList cases = writes;
+    ASSERT_GT(cases.size(), 5);
+
+    QSet<qsizetype> phases; // the server calls made when a write failed: each step of the chain is reached
+    for (int n = 0; n < cases.size(); ++n) {
+        const QString tag = QStringLiteral("write%1").arg(n);
+        SCOPED_TRACE((tag + u' ' + cases[n]).toStdString());
+        prepare(tag);
+        failAt = cases[n];
+        ASSERT_TRUE(s_server->reset());
+        ASSERT_TRUE(synchronise());
+        EXPECT_GE(uploadsAtFailure, 0) << "the write never ran";
+        phases.insert(callsAtFailure);
+        const qsizetype failedAfterUploads = downloadsAtFailure == 0 ? uploadsAtFailure : -1;
+        const QString afterFailure = value(QStringLiteral("PRAGMA integrity_check"));
+
+        failAt.clear();
+        ASSERT_TRUE(s_server->reset());
+        ASSERT_TRUE(synchronise());
+        EXPECT_EQ(afterFailure, QStringLiteral("ok"));
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(waiting(), 0);
+
+        // A write that failed between an upload's "100" and its record sends that upload again; no other.
+        const bool rowsTwice = failedAfterUploads == 1;
+        const bool photoTwice = failedAfterUploads == 2;
+        const QString rows = rowsTwice ? QStringLiteral("2") : QStringLiteral("1");
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from ServCard where JobName = ?"),
+                           {QStringLiteral("New job ") + tag}),
+                  rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ?"), {tag}), rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from signature where signedby = ?"), {tag}), rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
+                           {QStringLiteral("one") + tag + ".jpg"}),
+                  rows);
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
+                           {QStringLiteral("two") + tag + ".jpg"}),
+                  photoTwice ? QStringLiteral("2") : QStringLiteral("1"));
+        EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {m_job}),
+                  QStringLiteral("Replaced the pump & seals <ok> ") + tag);
+
+        // Down again, intact.
+        const QString newJob = value(QStringLiteral("select max(ServCardID) from ServCard where JobName = ?"),
+                                     {QStringLiteral("New job ") + tag});
+        EXPECT_GT(newJob.toLongLong(), 0);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from ServCard where JobName = ?"),
+                        {QStringLiteral("New job ") + tag}),
+                  rows);
+        EXPECT_EQ(value(QStringLiteral("select cast(Hours as real) from Time where Servcardid = ?"), {newJob}),
+                  QStringLiteral("1.5"));
+        EXPECT_EQ(value(QStringLiteral("select count(*) from JobDocument where linkdest like ?"), {"%" + tag + ".jpg"}),
+                  QString::number((rowsTwice ? 2 : 1) + (photoTwice ? 2 : 1)));
+    }
+    EXPECT_EQ(phases.size(), 3) << "the failures fell on the rows' record, the photo's and the download";
 }
