@@ -122,6 +122,9 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     h.sele->show();
     h.arrangeRecordButtons({h.listView, h.refreshBtn});
     m_screens.content->setCurrentWidget(m_screens.dgWithInfo);
+    const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
+    m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
+        std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
     m_s.preloader.hide();
     switchTo(key, accepted);
 }

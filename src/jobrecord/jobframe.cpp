@@ -217,7 +217,7 @@ void JobFrame::setTabLock(bool locked) {
     disableTab->setVisible(locked);
     tabMc->button(JobDetails)->setEnabled(!locked);
     tabMc->button(JobCompletion)->setEnabled(!locked);
-    if (locked && tabMc->current() != Job)
+    if (locked)
         showCustomerTab();
 }
 
