@@ -290,6 +290,8 @@ void RecordView::fillTabs() {
     m_s.tabPreloader.hide();
     const core::Row row = m_package.jobRow();
     const bool online = m_package.online;
+    // The employee choices of every tab offer the members of the user's employee group.
+    m_s.session.empgrpXML = m_package.slot(P::EmployeeGroup);
     m_context = m_frame->customer->DisplayRowDetails(row, online, m_package.siteorgname);
     showRecordNumbers(row);
     m_name->setText(row.value(u"jobname"));
