@@ -139,6 +139,10 @@ TEST_F(OpenRecord, RefreshStaysOnTheOpenJobWhenTheListNoLongerHoldsIt) {
               open.section(u'/', 0, 0));
     ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
     EXPECT_EQ(centre->model().rowCount(), 1);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_Seek")).size() >= 2; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_Seek")).last().value(QStringLiteral("eExpression")),
+              open.section(u'/', 0, 0))
+        << "the reload moves the server's record to the open job again";
 }
 
 TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwnRow) {
