@@ -64,7 +64,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     contentlogoMc = named<QLabel>(this, "contentlogoMc");
-    contentlogoMc->setFixedSize(150, 40);
+    contentlogoMc->setFixedSize(130, 40);
     contentlogoMc->setScaledContents(false);
     contentlogoMc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(contentlogoMc);
@@ -90,7 +90,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     cus_account->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::danger.name()));
     top->addWidget(cus_account);
     top->addStretch();
-    sele = combo(this, "sele", 140);
+    sele = combo(this, "sele", 120);
     top->addWidget(sele);
     searchField = named<QFrame>(this, "searchField");
     auto* search = new QHBoxLayout(searchField);
@@ -99,12 +99,13 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     searchjob = named<QLineEdit>(searchField, "searchjob");
     searchjob->setPlaceholderText(tr("Search"));
     searchjob->setMinimumHeight(theme::touchTarget);
-    searchjob->setMinimumWidth(120);
+    searchjob->setMinimumWidth(100);
     search->addWidget(searchjob);
     searchBtn = named<QToolButton>(searchField, "searchBtn");
     searchBtn->setIcon(theme::icon(QStringLiteral("search")));
     searchBtn->setAccessibleName(tr("Search"));
     searchBtn->setMinimumSize(theme::touchTarget, theme::touchTarget);
+    searchBtn->setIconSize(QSize(20, 20));
     search->addWidget(searchBtn);
     top->addWidget(searchField);
     noSearchF = named<QFrame>(this, "noSearchF");
@@ -144,6 +145,8 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     version = named<QLabel>(logoutPanel, "version");
     version->setProperty("muted", true);
     version->setText(QStringLiteral("V") + QStringLiteral(VARNOCK_VERSION_TEXT));
+    // The version caption is kept for what it tells the client; the login panel shows it to the user.
+    version->hide();
     user->addWidget(version);
     logoutBtn = button(logoutPanel, "logoutBtn", tr("Log out"), "logout");
     user->addWidget(logoutBtn);
