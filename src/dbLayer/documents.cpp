@@ -53,6 +53,10 @@ db::Status Documents::QOR_Insert_Query_linkdesc(const QString& description, qint
     });
 }
 
+db::Status Documents::deleteDocument(qint64 seq) {
+    return m_runner.write([&] { m_runner.exec(QStringLiteral("delete from JobDocument where seq = ?"), {seq}); });
+}
+
 QString Documents::downloadDocument(qint64 seq) {
     return m_runner.getData1(QStringLiteral("select bytestream from JobDocument where seq = ? limit 1"), {seq});
 }

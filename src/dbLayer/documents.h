@@ -24,6 +24,9 @@ public:
     // Changes a document's description; it is uploaded again.
     db::Status QOR_Insert_Query_linkdesc(const QString& description, qint64 seq);
 
+    // Deletes a document made on the device, before it was ever uploaded.
+    db::Status deleteDocument(qint64 seq);
+
     // The Base64 content of the document, "" when there is none. Throws db::Error.
     QString downloadDocument(qint64 seq);
 

@@ -62,6 +62,7 @@ std::vector<Operation> signatureOperations();
 std::vector<Operation> checklistOperations();
 std::vector<Operation> recordOperations();
 std::vector<Operation> ruleOperations();
+std::vector<Operation> documentOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

@@ -31,6 +31,7 @@ const std::vector<Operation>& allOperations() {
             recordOperations,
             ruleOperations,
             jobOperations,
+            documentOperations,
             // clang-format on
         };
         for (const auto& group : groups) {

@@ -4,8 +4,10 @@
 #include "logo.h"
 #include "operation.h"
 #include "soap.h"
+#include "webfiles.h"
 
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -65,6 +67,16 @@ void Service::handle(const HttpRequest& request, const Reply& reply) {
         response.body = logoImage(path == "/logos/main.bmp");
         reply.send(response);
         return;
+    }
+    if (path.startsWith("/webreports/") && request.method == "GET") {
+        const QString name = QUrl::fromPercentEncoding(request.path.mid(qstrlen("/webreports/")));
+        if (const auto file = findWebFile(m_db, name)) {
+            HttpResponse response;
+            response.contentType = file->contentType;
+            response.body = file->body;
+            reply.send(response);
+            return;
+        }
     }
     reply.send(HttpResponse::text(404, "Not found"));
 }

@@ -1,0 +1,599 @@
+#include "completion/documentsscreen.h"
+
+#include "completion/documentfiles.h"
+#include "completion/documentstab.h"
+#include "core/clock.h"
+#include "core/fileutils.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "platform/camera.h"
+#include "platform/filepicker.h"
+#include "platform/linkopener.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+namespace completion {
+
+namespace {
+
+const QString imagesFilter = QStringLiteral("Images (*.jpg, *.jpeg, *.gif, *.png)");
+const QStringList imagePatterns = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.gif"),
+                                   QStringLiteral("*.png")};
+
+void show(std::initializer_list<QWidget*> widgets, bool shown) {
+    for (QWidget* w : widgets)
+        w->setVisible(shown);
+}
+
+core::Row folderRow(const QFileInfo& file) {
+    core::Row row;
+    row.set(QStringLiteral("FileName"), file.fileName());
+    row.set(QStringLiteral("Size"), sizeText(QString::number(file.size())));
+    row.set(QStringLiteral("bytes"), QString::number(file.size()));
+    return row;
+}
+
+// JPEG at the given quality as Base64 text; "" when the picture cannot be encoded.
+QString encodeJpeg(const QImage& picture, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", quality))
+        return {};
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+DocumentsScreen::DocumentsScreen(DocumentsTab& tab, Context context, QObject* parent)
+    : editing::RecordScreen(parent), m_tab(tab), m_c(std::move(context)) {
+    m_tab.cameraView->hide();
+    hideFolderView();
+    show({m_tab.description, m_tab.des_label}, false);
+
+    connect(m_tab.document, &QPushButton::clicked, this, &DocumentsScreen::documentHandler);
+    connect(m_tab.photo, &QPushButton::clicked, this, &DocumentsScreen::photoHandler);
+    connect(m_tab.photo_cam, &QPushButton::clicked, this, &DocumentsScreen::photoHandler_cam);
+    connect(m_tab.update_link, &QPushButton::clicked, this, &DocumentsScreen::updateHandler_doc);
+    connect(m_tab.launch_doc, &QPushButton::clicked, this, &DocumentsScreen::launchHandler_doc);
+    connect(m_tab.download_doc, &QPushButton::clicked, this, [this] { download(true); });
+    connect(m_tab.delete_doc, &QPushButton::clicked, this, &DocumentsScreen::delete_doc);
+    connect(m_tab.select_doc, &QPushButton::clicked, this, &DocumentsScreen::selectFile);
+    connect(m_tab.cancel_doc, &QPushButton::clicked, this, &DocumentsScreen::cancelFile);
+    connect(m_tab.browse_doc, &QPushButton::clicked, this, &DocumentsScreen::browse_handler);
+    connect(m_tab.cap_photo, &QPushButton::clicked, this, &DocumentsScreen::photoHandler_cap);
+    connect(m_tab.save_photo, &QPushButton::clicked, this, &DocumentsScreen::photoHandler_save);
+    connect(m_tab.dis_photo, &QPushButton::clicked, this, &DocumentsScreen::photoHandler_discard);
+    connect(m_tab.clo_camera, &QPushButton::clicked, this, &DocumentsScreen::photoHandler_close);
+    // A double click or a held press only saves the file; the open belongs to the Download button.
+    connect(m_tab.documentGD, &widgets::Grid::rowOpened, this, [this] { download(false); });
+    connect(m_tab.documentGD, &widgets::Grid::rowSelected, this, [this](const QString& key) {
+        if (const core::Row* row = m_tab.documentRows->find(key))
+            m_tab.description->setText(row->value(u"Description"));
+    });
+    connect(m_tab.documentGD_file, &widgets::Grid::rowOpened, this, &DocumentsScreen::chooseFile);
+    connect(m_tab.description, &QLineEdit::textEdited, this, [this] {
+        if (m_c.startEdit)
+            m_c.startEdit();
+    });
+    if (m_c.picker)
+        connect(m_c.picker, &platform::FilePicker::chosen, this, [this](const QString& path) {
+            if (!std::exchange(m_picking, false))
+                return;
+            hideFolderView();
+            uploadFile(path);
+        });
+    if (m_c.camera)
+        connect(m_c.camera, &platform::Camera::captured, this, &DocumentsScreen::onCaptured);
+    if (m_c.camera)
+        connect(m_c.camera, &platform::Camera::saved, this, [this](const QString& path) {
+            if (!std::exchange(m_savingToFile, false))
+                return;
+            m_c.camera->close();
+            uploadFile(path, m_photoJob);
+        });
+    if (m_c.camera)
+        connect(m_c.camera, &platform::Camera::failed, this, [this] {
+            m_savingToFile = false;
+            m_encoding = false;
+            showPhotoProgress(false);
+            showError();
+        });
+    if (m_c.dispatch) {
+        const QPointer<DocumentsScreen> self(this);
+        m_c.dispatch->onOk(existsOnJobText, [self] {
+            if (!self || !self->m_chosenPath)
+                return;
+            const QString path = *std::exchange(self->m_chosenPath, std::nullopt);
+            self->hideFolderView();
+            if (self->m_c.showJobsModule)
+                self->m_c.showJobsModule();
+            self->uploadFile(path);
+        });
+        m_c.dispatch->onCancel(existsOnJobText, [self] {
+            if (self)
+                self->m_chosenPath.reset();
+        });
+        m_c.dispatch->onOk(existsInFolderText, [self] {
+            if (self && self->m_pendingDownload)
+                self->fetch(*std::exchange(self->m_pendingDownload, std::nullopt));
+        });
+        m_c.dispatch->onCancel(existsInFolderText, [self] {
+            if (self)
+                self->m_pendingDownload.reset();
+        });
+    }
+}
+
+DocumentsScreen::~DocumentsScreen() {
+    if (m_cameraOpen && m_c.camera)
+        m_c.camera->close();
+}
+
+void DocumentsScreen::setJob(const records::JobKey& job) {
+    if (job == m_job)
+        return;
+    m_job = job;
+    m_replacing.reset();
+    m_described.reset();
+    m_uploaded = false;
+    m_tab.documentRows->setRows({});
+    m_tab.description->clear();
+}
+
+bool DocumentsScreen::desktop() const {
+    return m_c.deviceId == u"W" || m_c.deviceId == u"L";
+}
+
+bool DocumentsScreen::permitted() {
+    if (m_c.canEdit)
+        return true;
+    hideBusy();
+    if (m_c.message)
+        m_c.message->ask(noPermissionText);
+    return false;
+}
+
+void DocumentsScreen::showError() {
+    hideBusy();
+    if (m_c.confirm)
+        m_c.confirm->ask(errorText);
+}
+
+void DocumentsScreen::showBusy() {
+    if (m_c.busy)
+        m_c.busy->show();
+}
+
+void DocumentsScreen::hideBusy() {
+    if (m_c.busy)
+        m_c.busy->hide();
+}
+
+std::optional<core::Row> DocumentsScreen::selectedRow() const {
+    const core::Row* row = m_tab.documentRows->find(m_tab.documentGD->currentKey());
+    if (!row || m_tab.documentGD->isHidden())
+        return std::nullopt;
+    return *row;
+}
+
+// Listing
+
+void DocumentsScreen::callDocListing() {
+    const int listing = ++m_listing;
+    m_c.store->list(m_job, this, [this, listing](const core::Rows& rows) {
+        if (listing == m_listing)
+            docListLoad(rows);
+    });
+}
+
+void DocumentsScreen::showListControls() {
+    m_tab.delete_doc->show();
+    hideFolderView();
+    show({m_tab.description, m_tab.des_label}, false);
+    m_tab.launch_doc->setVisible(m_c.store->online());
+    show({m_tab.download_doc, m_tab.update_link, m_tab.photo, m_tab.document}, desktop());
+    m_tab.photo_cam->setVisible(!m_encoding);
+}
+
+void DocumentsScreen::docListLoad(const core::Rows& rows) {
+    showListControls();
+    const QString previous = m_tab.documentGD->currentKey();
+    QStringList fields = {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Type"),
+                          QStringLiteral("Size")};
+    if (!m_c.store->online())
+        fields.append(QStringLiteral("Status"));
+    m_tab.documentGD->view()->setShownFields(fields);
+    m_tab.documentRows->setRows(rows);
+    if (rows.isEmpty()) {
+        show({m_tab.documentGD, m_tab.update_link}, false);
+    } else {
+        show({m_tab.description, m_tab.des_label, m_tab.documentGD}, true);
+        m_tab.documentGD->checkScroll();
+        m_tab.documentGD->fitColumns();
+        std::optional<QString> chosen;
+        if (m_uploaded)
+            chosen = m_tab.documentRows->keyAt(int(rows.size()) - 1);
+        if (m_replacing && m_tab.documentRows->find(*m_replacing))
+            chosen = m_replacing;
+        if (m_described && m_tab.documentRows->find(*m_described))
+            chosen = m_described;
+        if (chosen) {
+            m_tab.documentGD->selectKey(*chosen);
+            m_tab.description->setText(m_tab.documentRows->find(*chosen)->value(u"Description"));
+        } else if (!m_tab.documentGD->selectKey(previous)) {
+            m_tab.documentGD->selectKey(m_tab.documentRows->keyAt(0));
+        }
+    }
+    hideBusy();
+    m_uploaded = false;
+    m_replacing.reset();
+    m_described.reset();
+    Q_EMIT listed();
+}
+
+// The documents folder
+
+void DocumentsScreen::showFolderView() {
+    show({m_tab.photo_cam, m_tab.update_link, m_tab.launch_doc, m_tab.photo, m_tab.document, m_tab.description,
+          m_tab.des_label, m_tab.documentGD, m_tab.download_doc, m_tab.delete_doc},
+         false);
+    show({m_tab.select_doc, m_tab.cancel_doc, m_tab.folder_path, m_tab.folder_path_link, m_tab.documentGD_file}, true);
+    m_tab.browse_doc->setVisible(m_c.deviceId == u"W");
+    m_tab.folder_path_link->setText(QDir::toNativeSeparators(m_c.documentsFolder));
+    core::Rows rows;
+    for (const QFileInfo& file : core::FileUtils::GetAllFilesFromDir(m_c.documentsFolder, false))
+        rows.append(folderRow(file));
+    m_tab.folderRows->setRows(rows);
+    m_tab.documentGD_file->checkScroll();
+    m_tab.documentGD_file->fitColumns();
+    if (!rows.isEmpty())
+        m_tab.documentGD_file->selectKey(m_tab.folderRows->keyAt(0));
+}
+
+void DocumentsScreen::hideFolderView() {
+    show({m_tab.folder_path, m_tab.folder_path_link, m_tab.documentGD_file, m_tab.select_doc, m_tab.cancel_doc,
+          m_tab.browse_doc},
+         false);
+}
+
+void DocumentsScreen::documentHandler() {
+    m_tab.delete_doc->hide();
+    if (!permitted())
+        return;
+    showFolderView();
+}
+
+void DocumentsScreen::updateHandler_doc() {
+    if (!permitted())
+        return;
+    const auto row = selectedRow();
+    if (!row)
+        return;
+    m_replacing = row->value(u"seq");
+    showFolderView();
+}
+
+void DocumentsScreen::selectFile() {
+    chooseFile(m_tab.documentGD_file->currentKey());
+}
+
+void DocumentsScreen::chooseFile(const QString& fileName) {
+    if (fileName.isEmpty())
+        return;
+    const QString path = QDir(m_c.documentsFolder).filePath(fileName);
+    for (const core::Row& row : m_tab.documentRows->rows()) {
+        if (row.value(u"Link_FName") == fileName) {
+            m_chosenPath = path;
+            m_c.confirm->ask(existsOnJobText);
+            return;
+        }
+    }
+    hideFolderView();
+    uploadFile(path);
+}
+
+void DocumentsScreen::cancelFile() {
+    m_replacing.reset();
+    hideFolderView();
+    callDocListing();
+}
+
+void DocumentsScreen::browse_handler() {
+    if (!m_c.picker)
+        return showError();
+    m_picking = true;
+    m_c.picker->pick(QStringLiteral("Documents"), {QStringLiteral("*.*")}, m_c.documentsFolder);
+}
+
+void DocumentsScreen::photoHandler() {
+    if (!permitted())
+        return;
+    if (!m_c.picker)
+        return showError();
+    show({m_tab.description, m_tab.des_label}, false);
+    m_picking = true;
+    m_c.picker->pick(imagesFilter, imagePatterns, m_c.documentsFolder);
+}
+
+// Uploads
+
+void DocumentsScreen::uploadFile(const QString& path, std::optional<records::JobKey> job) {
+    showBusy();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return showError();
+    const QByteArray bytes = file.readAll();
+    Upload upload{QString::fromLatin1(bytes.toBase64()), QFileInfo(path).fileName(), QString(),
+                  QString::number(bytes.size()), std::nullopt};
+    SavingFiles(job.value_or(m_job), upload);
+}
+
+void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& given, std::function<void(bool)> answered) {
+    Upload upload = given;
+    if (m_replacing) {
+        upload.replaces = m_replacing->toLongLong();
+        if (const core::Row* row = m_tab.documentRows->find(*m_replacing))
+            upload.description = row->value(u"Description");
+    }
+    const bool webcam = m_webcam;
+    m_c.store->upload(job, upload, this, [this, webcam, answered = std::move(answered)](bool ok) {
+        if (answered)
+            answered(ok);
+        Q_EMIT uploadAnswered(ok);
+        if (!ok) {
+            m_webcam = false;
+            return showError();
+        }
+        m_uploaded = true;
+        if (!m_c.store->online())
+            m_replacing.reset();
+        if (webcam && m_cameraOpen) {
+            m_webcam = false;
+            hideBusy();
+            return;
+        }
+        callDocListing();
+    });
+}
+
+// Description and deletion
+
+void DocumentsScreen::updateLink() {
+    const auto row = selectedRow();
+    if (!row)
+        return hideBusy();
+    showBusy();
+    const QString key = row->value(u"seq");
+    m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok) {
+        if (!ok)
+            return showError();
+        m_described = key;
+        callDocListing();
+    });
+}
+
+void DocumentsScreen::delete_doc() {
+    if (!permitted())
+        return;
+    const auto row = selectedRow();
+    if (!row)
+        return;
+    if (!m_c.store->online() && row->value(u"Status") == u"ONLINE") {
+        m_c.message->ask(cannotDeleteText);
+        return;
+    }
+    m_c.dispatch->messageType = QStringLiteral("deleteBtn");
+    m_c.confirm->ask(frame::ConfirmDispatch::deleteQuestion);
+}
+
+void DocumentsScreen::deleteSelected() {
+    const auto row = selectedRow();
+    if (!row)
+        return;
+    showBusy();
+    const QString key = row->value(u"seq");
+    m_c.store->remove(key.toLongLong(), this, [this, key](bool ok) {
+        if (!ok)
+            return showError();
+        m_tab.documentRows->removeRow(key);
+        callDocListing();
+    });
+}
+
+// Downloads
+
+void DocumentsScreen::download(bool open) {
+    const auto row = selectedRow();
+    if (!row)
+        return;
+    const bool serverRow = m_c.store->online() || row->value(u"Status") == u"ONLINE";
+    const auto name = safeFileName(serverRow ? row->value(u"Link_FName") : row->value(u"Link"));
+    if (!name)
+        return showError();
+    if (!m_c.store->online() && row->value(u"Status") == u"ONLINE") {
+        m_c.confirm->ask(onServerOnlyText);
+        return;
+    }
+    const PendingDownload pending{*row, *name, open};
+    bool exists = false;
+    for (const QFileInfo& file : core::FileUtils::GetAllFilesFromDir(m_c.documentsFolder, false))
+        exists = exists || file.fileName() == *name;
+    if (exists) {
+        m_pendingDownload = pending;
+        m_c.confirm->ask(existsInFolderText);
+        return;
+    }
+    fetch(pending);
+}
+
+void DocumentsScreen::fetch(const PendingDownload& pending) {
+    showBusy();
+    m_c.store->fetch(pending.row, this, [this, pending](const std::optional<QString>& contents) {
+        if (!contents)
+            return hideBusy();
+        write(pending, *contents);
+    });
+}
+
+void DocumentsScreen::write(const PendingDownload& pending, const QString& contents) {
+    const auto bytes = decodeContents(contents, pending.row.value(u"bytes"));
+    if (!bytes)
+        return showError();
+    const QString path = QDir(m_c.documentsFolder).filePath(pending.name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return showError();
+    hideBusy();
+    Q_EMIT downloaded(path);
+    if (pending.open && m_c.deviceId == u"W" && m_c.opener && !isProgram(pending.name))
+        m_c.opener->openUrl(QUrl::fromLocalFile(path));
+}
+
+void DocumentsScreen::launchHandler_doc() {
+    const auto row = selectedRow();
+    if (!row || !m_c.store->online())
+        return;
+    m_c.store->publish(row->value(u"Link"), this, [this](const QString& answer) {
+        const auto address = webReportAddress(m_c.serverUrl, answer);
+        if (!address || !m_c.opener || !m_c.opener->openUrl(*address))
+            showError();
+    });
+}
+
+// Photos
+
+void DocumentsScreen::photoHandler_cam() {
+    if (!permitted())
+        return;
+    if (!m_c.camera || !m_c.camera->available())
+        return showError();
+    const QSize window = m_c.windowSize ? m_c.windowSize() : QSize(1024, 600);
+    const QSize captureSize(window.width(), window.height() - window.height() * 15 / 100);
+    if (m_c.deviceId == u"L") {
+        // The camera saves the picture as a file of its own naming, which is uploaded as it is.
+        if (!m_c.camera->open(nullptr, captureSize))
+            return showError();
+        m_photoJob = m_job;
+        m_savingToFile = true;
+        m_c.camera->captureToFile();
+        return;
+    }
+    if (m_c.deviceId != u"W") {
+        // The camera takes one picture and the tab goes on while it is encoded.
+        if (!m_c.camera->open(nullptr, captureSize))
+            return showError();
+        m_encoding = true;
+        m_photoJob = m_job;
+        m_tab.photo_cam->hide();
+        showPhotoProgress(true);
+        m_c.camera->capture();
+        return;
+    }
+    if (!m_c.camera->open(m_tab.liveView, captureSize))
+        return showError();
+    m_cameraOpen = true;
+    show({m_tab.documentGD, m_tab.documentGD_file, m_tab.description, m_tab.des_label, m_tab.save_photo,
+          m_tab.dis_photo, m_tab.snapshot, m_tab.document, m_tab.photo, m_tab.photo_cam, m_tab.update_link,
+          m_tab.launch_doc, m_tab.download_doc, m_tab.delete_doc},
+         false);
+    show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, true);
+}
+
+void DocumentsScreen::onCaptured(const QImage& picture) {
+    if (!m_cameraOpen) {
+        if (!m_encoding)
+            return;
+        m_c.camera->close();
+        encodeAndSave(m_photoJob, picture, 40, [this](bool) {
+            m_encoding = false;
+            m_tab.photo_cam->show();
+            showPhotoProgress(false);
+        });
+        return;
+    }
+    m_snapshotJob = m_job;
+    m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
+    m_tab.snapshot->show();
+    m_tab.snapshot->raise();
+    m_tab.cap_photo->hide();
+    show({m_tab.save_photo, m_tab.dis_photo}, true);
+}
+
+void DocumentsScreen::photoHandler_cap() {
+    if (m_cameraOpen)
+        m_c.camera->capture();
+}
+
+void DocumentsScreen::photoHandler_save() {
+    if (m_snapshot.isNull() || m_encoding)
+        return;
+    showBusy();
+    m_webcam = true;
+    m_tab.save_photo->setEnabled(false);
+    encodeAndSave(m_snapshotJob, m_snapshot, 50, [this](bool ok) {
+        m_tab.save_photo->setEnabled(true);
+        if (!ok)
+            return;
+        photoHandler_discard();
+        show({m_tab.description, m_tab.des_label}, false);
+    });
+}
+
+void DocumentsScreen::photoHandler_discard() {
+    m_snapshot = QImage();
+    m_tab.snapshot->clear();
+    m_tab.snapshot->hide();
+    m_tab.cap_photo->setVisible(m_cameraOpen);
+    show({m_tab.save_photo, m_tab.dis_photo}, false);
+}
+
+void DocumentsScreen::photoHandler_close() {
+    if (m_c.camera)
+        m_c.camera->close();
+    m_cameraOpen = false;
+    photoHandler_discard();
+    show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, false);
+    callDocListing();
+}
+
+// The picture is encoded off the screen's thread; the photo belongs to the job it was taken for, and
+// is kept (the snapshot stays shown) until its upload is answered.
+void DocumentsScreen::encodeAndSave(const records::JobKey& job, const QImage& picture, int quality,
+                                    std::function<void(bool)> answered) {
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, job, answered] {
+        watcher->deleteLater();
+        const QString content = watcher->result();
+        if (content.isEmpty()) {
+            m_webcam = false;
+            answered(false);
+            return showError();
+        }
+        const Upload upload{content, photoName(job.job.value, m_c.clock->now()), QString(), QString(), std::nullopt};
+        SavingFiles(job, upload, answered);
+    });
+    watcher->setFuture(QtConcurrent::run([picture, quality] { return encodeJpeg(picture, quality); }));
+}
+
+void DocumentsScreen::showPhotoProgress(bool shown) {
+    if (m_c.lockModules && !m_c.store->online())
+        m_c.lockModules(shown);
+    if (!m_c.photoProgress)
+        return;
+    m_c.photoProgress->setText(QStringLiteral(" Photo encoding  0%"));
+    m_c.photoProgress->setVisible(shown);
+}
+
+} // namespace completion

@@ -1,0 +1,11 @@
+#include "widgets/desktoplinks.h"
+
+#include <QDesktopServices>
+
+namespace widgets {
+
+bool DesktopLinks::openUrl(const QUrl& address) {
+    return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+} // namespace widgets

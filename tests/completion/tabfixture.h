@@ -1,0 +1,86 @@
+#pragma once
+
+#include "completion/documentsscreen.h"
+#include "completion/documentstab.h"
+#include "core/clock.h"
+#include "fakes.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/theme.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace completion::fixture {
+
+// The tab in a window with the confirm and message boxes, over a store of the given mode.
+struct Screen {
+    QWidget window;
+    DocumentsTab* tab = new DocumentsTab(&window);
+    frame::ConfirmBox confirm{&window, QStringLiteral("confirm_main"), QStringLiteral("confimr_dig"),
+                              QStringLiteral("confirm_ok"), frame::ConfirmBox::Buttons::OkCancel};
+    frame::ConfirmBox message{&window, QStringLiteral("confirm_main_message"), QStringLiteral("confimr_dig_message"),
+                              QStringLiteral("confirm_ok_message"), frame::ConfirmBox::Buttons::OkOnly};
+    frame::ConfirmDispatch dispatch{confirm, [] { return false; }, [] {}, [] {}};
+    QLabel photoProgress{&window};
+    FakeCamera camera;
+    FakePicker picker;
+    FakeOpener opener;
+    core::ManualClock clock{QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7))};
+    DocumentStore store;
+    std::unique_ptr<DocumentsScreen> screen;
+    int edits = 0;
+
+    Screen(bool online, remote::Session* session, SqlliteMgr* db, const QString& folder, const QString& device,
+           const QString& serverUrl = {})
+        : store(online, session, db) {
+        window.resize(1024, 600);
+        window.setStyleSheet(widgets::theme::styleSheet());
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(tab);
+        DocumentsScreen::Context c;
+        c.store = &store;
+        c.confirm = &confirm;
+        c.message = &message;
+        c.dispatch = &dispatch;
+        c.picker = &picker;
+        c.camera = &camera;
+        c.photoProgress = &photoProgress;
+        c.opener = &opener;
+        c.clock = &clock;
+        c.documentsFolder = folder;
+        c.serverUrl = serverUrl;
+        c.deviceId = device;
+        c.startEdit = [this] { ++edits; };
+        screen = std::make_unique<DocumentsScreen>(*tab, c);
+        dispatch.deleteSelectedTab = [this] { screen->deleteSelected(); };
+        window.show();
+    }
+
+    const core::Rows& rows() const { return tab->documentRows->rows(); }
+    QString selectedName() const {
+        const core::Row* row = tab->documentRows->find(tab->documentGD->currentKey());
+        return row ? row->value(u"Link_FName") : QString();
+    }
+    bool select(const QString& fileName) {
+        for (const core::Row& row : rows())
+            if (row.value(u"Link_FName") == fileName)
+                return tab->documentGD->selectKey(row.value(u"seq"));
+        return false;
+    }
+    // Lists again and waits for the rows.
+    bool list() {
+        QSignalSpy listed(screen.get(), &DocumentsScreen::listed);
+        screen->open();
+        return !listed.isEmpty() || listed.wait(10000);
+    }
+    bool confirmAsked(const QString& text) const { return confirm.isVisible() && confirm.text() == text; }
+    void grab(const QString& name) { window.grab().save(QStringLiteral("/tmp/documents-%1.png").arg(name)); }
+};
+
+} // namespace completion::fixture
