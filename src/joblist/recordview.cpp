@@ -477,12 +477,15 @@ void RecordView::Update_CustNote() {
 }
 
 void RecordView::gotoJSList() {
-    m_open = false;
-    m_generation++;
-    m_centre.setRecordOpen(false);
     m_s.tabPreloader.hide();
     if (m_s.showListView)
         m_s.showListView();
+    // While an edit is under way the list does not come back, and the record stays open.
+    if (m_screens.content->currentWidget() != m_screens.main_grid)
+        return;
+    m_open = false;
+    m_generation++;
+    m_centre.setRecordOpen(false);
 }
 
 void RecordView::listShown() {
