@@ -1,5 +1,6 @@
 #include "jobrecord/jobframe.h"
 
+#include "editing/recordscreen.h"
 #include "frame/headerbar.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobpage.h"
@@ -135,6 +136,11 @@ QWidget* JobFrame::container(const QString& innerTab) const {
 
 void JobFrame::setOpener(const QString& innerTab, std::function<void()> opener) {
     m_openers.insert(innerTab, std::move(opener));
+}
+
+void JobFrame::hang(const QString& innerTab, editing::RecordScreen* screen) {
+    m_screens.insert(innerTab, screen);
+    setOpener(innerTab, [screen] { screen->open(); });
 }
 
 void JobFrame::setKeys(const QString& mainTab, const QString& inner) {
