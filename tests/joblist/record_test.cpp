@@ -268,6 +268,13 @@ TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
     for (const core::Row& row : centre->model().rows())
         EXPECT_TRUE(row.value(u"Key").endsWith(u"/0/0")) << "only jobs";
 
+    const QString serial = record->package().slot(jobrecord::JobPackage::Equipment).value(0).value(u"serialnum");
+    h.sele->setCurrentIndex(2);
+    search(serial);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobCenterData")).last().value(QStringLiteral("serialNo")), serial);
+    EXPECT_TRUE(centre->model().find(job)) << "the job whose equipment has the serial number";
+
     // View opens the selected row as Enter does.
     ASSERT_TRUE(centre->grid()->selectKey(job));
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
