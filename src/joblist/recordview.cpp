@@ -108,7 +108,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
-    m_s.preloader.show();
     m_screens.allAsScreen->hide();
     m_screens.allTask->hide();
     for (QWidget* w :
@@ -125,7 +124,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
     m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    m_s.preloader.hide();
     switchTo(key, accepted);
 }
 
