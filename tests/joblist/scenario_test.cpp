@@ -56,6 +56,8 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     shot(d, QStringLiteral("record-customer"));
     d.client().window().resize(1024, 600);
     shot(d, QStringLiteral("record-customer-1024"));
+    d.client().window().resize(1920, 1080);
+    shot(d, QStringLiteral("record-customer-1920"));
     d.client().window().resize(1280, 800);
 
     record.frame().jobTabs->button(1)->click();
