@@ -17,11 +17,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -35,27 +33,12 @@ namespace joblist {
 
 namespace {
 
-const QString selectedDate = QStringLiteral("Selected Date");
-const QString selectDateText = QStringLiteral("Select Date");
-
 // Swallows double clicks on a list where a double click must not open a row.
 class NoDoubleClick : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MouseButtonDblClick; }
 };
-
-QString jobStatusKey(const QString& label) {
-    if (label == u"Open Jobs")
-        return QStringLiteral("openjobs");
-    if (label == u"Completed Jobs")
-        return QStringLiteral("completedjobs");
-    if (label == u"Unaccepted Jobs")
-        return QStringLiteral("unacceptedjobs");
-    if (label == u"Rejected Jobs")
-        return QStringLiteral("rejectedjobs");
-    return QStringLiteral("alljobs");
-}
 
 } // namespace
 
@@ -105,7 +88,7 @@ void JobCentre::build() {
         const QSignalBlocker quiet(h.FilterTimeCB);
         h.FilterTimeCB->clear();
         h.FilterTimeCB->addItems({QStringLiteral("All Dates"), QStringLiteral("Today"), QStringLiteral("Past"),
-                                  QStringLiteral("Future"), selectedDate});
+                                  QStringLiteral("Future"), selectedDateChoice});
     }
     h.searchjob->setPlaceholderText(tr("Search Job Number"));
 }
@@ -126,7 +109,7 @@ void JobCentre::wire() {
     });
     connect(h.dateTxt, &widgets::DateField::datePicked, this, [this] {
         m_byDate = true;
-        const int at = m_s.header.FilterTimeCB->findText(selectedDate);
+        const int at = m_s.header.FilterTimeCB->findText(selectedDateChoice);
         if (at >= 0)
             m_s.header.FilterTimeCB->setCurrentIndex(at);
         GoApplyJsFilter();
@@ -192,24 +175,6 @@ void JobCentre::configurationApplied() {
     h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
 }
 
-void JobCentre::staffCombo() {
-    QComboBox* staff = m_s.header.myGrpStaffCB;
-    const QSignalBlocker quiet(staff);
-    staff->clear();
-    staff->addItems({tr("All Staff"), tr("Me")});
-    const core::Rows& employees = m_s.session.logged_EMP_ID;
-    if (employees.size() > 1) {
-        for (const core::Row& e : employees) {
-            const QString id = e.value(u"employeeid");
-            if (id != m_s.session.varUserNam)
-                staff->addItem(id);
-        }
-    }
-    if (m_s.session.MyEType.toUpper() == u"SUPERVISOR" && !m_recordOpen)
-        staff->show();
-    staff->setCurrentIndex(m_staffChosen ? std::min(m_selectedStaff, staff->count() - 1) : 1);
-}
-
 void JobCentre::getGroup() {
     staffCombo();
     m_s.preloader.show();
@@ -267,12 +232,6 @@ void JobCentre::requestLayout(const QString& fileName, std::function<void(const 
     connect(call, &remote::webService::onDataLoad, this, [call, then] { then(readLayout(call->output())); });
 }
 
-QString JobCentre::pickedDate(bool dayFirst) const {
-    if (m_keys.dateSele.isEmpty())
-        return {};
-    return dayFirst ? core::dateFormatDDMMYY(m_keys.dateSele) : core::dateFormatYYMMDD(m_keys.dateSele);
-}
-
 void JobCentre::DataGridVisibleColumns() {
     auto& h = m_s.header;
     if (h.InventoryCB->currentIndex() < 0)
@@ -282,88 +241,11 @@ void JobCentre::DataGridVisibleColumns() {
         m_s.preloader.hide();
         return;
     }
-    const bool byDate = h.FilterTimeCB->currentText() == selectedDate;
+    const bool byDate = h.FilterTimeCB->currentText() == selectedDateChoice;
     requestList(m_keys.job_LBL.isEmpty() ? QStringLiteral("alljobs") : m_keys.job_LBL,
                 m == Module::Jobs ? m_keys.date_Status : QString(),
                 m_keys.emp_staff.isEmpty() ? QStringLiteral("me") : m_keys.emp_staff, moduleLabel(), false, false,
                 byDate ? m_keys.dateSele : QString());
-}
-
-void JobCentre::GoApplyJsFilter(bool fromStaffCombo) {
-    auto& h = m_s.header;
-    for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
-        l->hide();
-    m_lastClicked.clear();
-    const Module m = module();
-    arrangeHeader(m);
-    static const QStringList kinds = {QStringLiteral("jobs"), QStringLiteral("assignments"), QStringLiteral("tasks"),
-                                      QStringLiteral("quotes")};
-    const QString kind = kinds.value(int(m));
-    if (m == Module::Jobs || m == Module::Quotes)
-        m_keys.job_LBL = jobStatusKey(h.FilterCB->currentText());
-    m_keys.dateSele = h.dateTxt->text();
-    const QString dateLabel = h.FilterTimeCB->currentText();
-    static const QHash<QString, QString> dateKeys = {{QStringLiteral("Today"), QStringLiteral("today")},
-                                                     {QStringLiteral("Past"), QStringLiteral("past")},
-                                                     {QStringLiteral("Future"), QStringLiteral("future")},
-                                                     {QStringLiteral("All Dates"), QStringLiteral("alldates")},
-                                                     {selectedDate, selectDateText}};
-    if (dateKeys.contains(dateLabel))
-        m_keys.date_Status = dateKeys.value(dateLabel);
-    frame::HeaderBar::setHalfOpacity(h.dateTxt, dateLabel != selectedDate);
-    if (dateLabel == selectedDate)
-        m_byDate = true;
-    if (m_keys.dateSele == selectDateText)
-        m_keys.dateSele.clear();
-    QComboBox* staff = h.myGrpStaffCB;
-    if (staff->isHidden())
-        m_keys.emp_staff.clear();
-    else if (staff->currentIndex() == 0)
-        m_keys.emp_staff = QStringLiteral("allstaff");
-    else if (staff->currentIndex() == 1)
-        m_keys.emp_staff = QStringLiteral("me");
-    else
-        m_keys.emp_staff = staff->currentText();
-    m_s.preloader.show();
-    const bool withDate = m_byDate;
-    m_byDate = false;
-    requestList(m_keys.job_LBL, m == Module::Jobs || m == Module::Quotes ? m_keys.date_Status : QString(),
-                m_keys.emp_staff, kind, h.todaysOnly->isChecked(), h.incompletedOnly->isChecked(),
-                withDate ? m_keys.dateSele : QString());
-    if (fromStaffCombo) {
-        m_staffChosen = true;
-        m_selectedStaff = staff->currentIndex();
-    }
-}
-
-void JobCentre::arrangeFilters(Module m) {
-    auto& h = m_s.header;
-    const bool jobs = m == Module::Jobs;
-    const bool datesShown = jobs || m == Module::Quotes;
-    h.FilterTimeCB->setVisible(datesShown);
-    h.dateTxt->setVisible(datesShown);
-    h.FilterCB->setVisible(jobs);
-    h.filterByLabel->setVisible(datesShown);
-    h.searchField->setVisible(datesShown);
-    h.sele->setVisible(datesShown);
-    h.todaysOnly->setVisible(!datesShown);
-    h.incompletedOnly->setVisible(!datesShown);
-}
-
-void JobCentre::arrangeHeader(Module m) {
-    auto& h = m_s.header;
-    arrangeFilters(m);
-    QList<QPushButton*> buttons = {h.viewBtn};
-    if (m == Module::Assignments) {
-        if (!h.InventoryCB->isHidden())
-            buttons << h.addBtn << h.deleteBtn;
-    } else if (m == Module::Tasks) {
-        buttons << h.addBtn << h.deleteBtn;
-    } else if (m == Module::Quotes || h.addBtn->isVisible()) {
-        buttons << h.addBtn;
-    }
-    buttons << h.refreshBtn;
-    h.arrangeRecordButtons(buttons);
 }
 
 void JobCentre::requestList(const QString& jobStatus, const QString& dateKey, const QString& staff, const QString& kind,
@@ -551,16 +433,6 @@ void JobCentre::getRowDetails() {
     m_opening = false;
 }
 
-bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
-    // Tab in the search field runs the search, as Enter does.
-    if (event->type() == QEvent::KeyPress && watched == m_searchText &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
-        jobSearch();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void JobCentre::openJobfromAssignment() {
     const core::Row* row = m_model.find(m_grid->currentKey());
     if (!row || m_built != Module::Assignments)
@@ -569,63 +441,6 @@ void JobCentre::openJobfromAssignment() {
     m_backToAssignments = true;
     m_s.header.InventoryCB->setCurrentIndex(int(Module::Jobs));
     GoApplyJsFilter();
-}
-
-void JobCentre::jobSearch() {
-    auto& h = m_s.header;
-    // While a record is being edited, another record must not take its place.
-    if (m_s.editing && m_s.editing())
-        return;
-    const QString text = h.searchjob->text();
-    h.searchjob->clearFocus();
-    const int kind = h.sele->currentIndex();
-    if (kind == 1 || kind == 2) {
-        m_s.preloader.show();
-        const bool byDate = h.FilterTimeCB->currentText() == selectedDate;
-        requestList(m_keys.job_LBL.isEmpty() ? QStringLiteral("alljobs") : m_keys.job_LBL,
-                    module() == Module::Jobs ? m_keys.date_Status : QString(),
-                    m_keys.emp_staff.isEmpty() ? QStringLiteral("me") : m_keys.emp_staff, moduleLabel(), false, false,
-                    byDate ? m_keys.dateSele : QString(), kind == 1 ? text : QString(), kind == 2 ? text : QString());
-        return;
-    }
-    if (m_searchIndex.isEmpty())
-        return;
-    for (const auto& [number, key] : m_searchIndex) {
-        if (number != text)
-            continue;
-        if (!key.endsWith(u"/0/0")) {
-            // A stage or variation of the job: the list shows it, second in view.
-            m_grid->selectKey(key);
-            QTableView* table = m_grid->table();
-            const int row = m_grid->view()->viewRowOf(key);
-            table->verticalScrollBar()->setValue(std::max(0, row - 1) * table->verticalHeader()->defaultSectionSize());
-            return;
-        }
-        if (m_recordOpen) {
-            Q_EMIT recordSearched(key);
-        } else {
-            m_grid->selectKey(key);
-            getRowDetails();
-        }
-        return;
-    }
-    h.noSearchF->show();
-}
-
-void JobCentre::listShown() {
-    auto& h = m_s.header;
-    m_recordOpen = false;
-    arrangeFilters(module());
-    h.InventoryCB->show();
-    if (m_s.session.MyEType == u"SUPERVISOR")
-        h.myGrpStaffCB->show();
-    h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
-    if (QWidget* focused = m_grid->table())
-        focused->setFocus(Qt::OtherFocusReason);
-    if (std::exchange(m_backToAssignments, false)) {
-        h.InventoryCB->setCurrentIndex(int(Module::Assignments));
-        GoApplyJsFilter();
-    }
 }
 
 void JobCentre::refresh() {

@@ -32,6 +32,9 @@ struct ListScreens {
     QLabel* noRecord = nullptr;
 };
 
+// The date filter's choice that sends the header's picked date.
+inline const QString selectedDateChoice = QStringLiteral("Selected Date");
+
 // The filter keys of the list, as the header's filters last set them.
 struct FilterKeys {
     QString job_LBL;     // "alljobs", "openjobs", ... ; "" before the first filter run
@@ -116,7 +119,6 @@ private:
     void openJobfromAssignment();
     Layout& layoutOf(Module m);
     QString moduleLabel() const;
-    QString pickedDate(bool dayFirst) const;
 
     jobrecord::Services& m_s;
     ListScreens m_screens;

@@ -108,7 +108,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
-    m_s.preloader.show();
     m_screens.allAsScreen->hide();
     m_screens.allTask->hide();
     for (QWidget* w :
@@ -122,7 +121,9 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     h.sele->show();
     h.arrangeRecordButtons({h.listView, h.refreshBtn});
     m_screens.content->setCurrentWidget(m_screens.dgWithInfo);
-    m_s.preloader.hide();
+    const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
+    m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
+        std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
     switchTo(key, accepted);
 }
 
@@ -287,6 +288,8 @@ void RecordView::fillTabs() {
     m_s.tabPreloader.hide();
     const core::Row row = m_package.jobRow();
     const bool online = m_package.online;
+    // The employee choices of every tab offer the members of the user's employee group.
+    m_s.session.empgrpXML = m_package.slot(P::EmployeeGroup);
     m_context = m_frame->customer->DisplayRowDetails(row, online, m_package.siteorgname);
     showRecordNumbers(row);
     m_name->setText(row.value(u"jobname"));
@@ -472,12 +475,15 @@ void RecordView::Update_CustNote() {
 }
 
 void RecordView::gotoJSList() {
-    m_open = false;
-    m_generation++;
-    m_centre.setRecordOpen(false);
     m_s.tabPreloader.hide();
     if (m_s.showListView)
         m_s.showListView();
+    // While an edit is under way the list does not come back, and the record stays open.
+    if (m_screens.content->currentWidget() != m_screens.main_grid)
+        return;
+    m_open = false;
+    m_generation++;
+    m_centre.setRecordOpen(false);
 }
 
 void RecordView::listShown() {

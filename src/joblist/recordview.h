@@ -42,6 +42,9 @@ public:
     const records::JobKey& openKey() const { return m_key; }
     // A record is on screen.
     bool isOpen() const { return m_open; }
+    // Rows a tab read again for the open record (after an add or a delete) take the place of their slot,
+    // so that a tab switch shows them and not the package's older rows.
+    void replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) { m_package.slot(slot) = std::move(rows); }
 
     // Opens a row of the list: the record screen comes up and the record loads.
     void open(const records::JobKey& key, const QString& accepted);

@@ -152,6 +152,9 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     hidecusandsite1 = lockNote(site, "hidecusandsite1", tr("The site of this job is fixed"));
     columns->addWidget(site, 1);
 
+    // The short fields keep their height; the address and note areas take what the window has to spare.
+    for (widgets::Form* form : {customerCont, siteContainer})
+        form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(address_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(false); });
     connect(notes_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(true); });
     connect(address_site_lbl, &QPushButton::clicked, this, [this] { showSiteNotes(false); });

@@ -1,5 +1,6 @@
 #include "jobrecord/jobframe.h"
 
+#include "editing/recordscreen.h"
 #include "frame/headerbar.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobpage.h"
@@ -137,6 +138,11 @@ void JobFrame::setOpener(const QString& innerTab, std::function<void()> opener) 
     m_openers.insert(innerTab, std::move(opener));
 }
 
+void JobFrame::hang(const QString& innerTab, editing::RecordScreen* screen) {
+    m_screens.insert(innerTab, screen);
+    setOpener(innerTab, [screen] { screen->open(); });
+}
+
 void JobFrame::setKeys(const QString& mainTab, const QString& inner) {
     m_selctedMainTab = mainTab;
     m_innerTab = inner;
@@ -217,7 +223,7 @@ void JobFrame::setTabLock(bool locked) {
     disableTab->setVisible(locked);
     tabMc->button(JobDetails)->setEnabled(!locked);
     tabMc->button(JobCompletion)->setEnabled(!locked);
-    if (locked && tabMc->current() != Job)
+    if (locked)
         showCustomerTab();
 }
 

@@ -10,6 +10,9 @@
 
 class QLabel;
 
+namespace editing {
+class RecordScreen;
+}
 namespace widgets {
 class TabGroup;
 }
@@ -50,6 +53,11 @@ public:
     QWidget* container(const QString& innerTab) const;
     // What opening the inner tab does (load its list or form); the Customer and Job tabs have theirs.
     void setOpener(const QString& innerTab, std::function<void()> opener);
+    // A tab's behaviour: its screen opens when the tab is chosen, and the header's Save, Add and Delete
+    // find it by the tab's key.
+    void hang(const QString& innerTab, editing::RecordScreen* screen);
+    editing::RecordScreen* screen(const QString& innerTab) const { return m_screens.value(innerTab); }
+    editing::RecordScreen* currentScreen() const { return screen(m_innerTab); }
 
     // The main tab clicked: Job lands on Customer, Job Details on QuickTime, Job Completion on Signature.
     void ChangeTab(int index);
@@ -85,6 +93,7 @@ private:
     QString m_innerTab = QStringLiteral("Customer");
     QHash<QString, std::function<void()>> m_openers;
     QHash<QString, QWidget*> m_containers;
+    QHash<QString, editing::RecordScreen*> m_screens;
 };
 
 } // namespace jobrecord

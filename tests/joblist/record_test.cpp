@@ -139,6 +139,10 @@ TEST_F(OpenRecord, RefreshStaysOnTheOpenJobWhenTheListNoLongerHoldsIt) {
               open.section(u'/', 0, 0));
     ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
     EXPECT_EQ(centre->model().rowCount(), 1);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_Seek")).size() >= 2; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_Seek")).last().value(QStringLiteral("eExpression")),
+              open.section(u'/', 0, 0))
+        << "the reload moves the server's record to the open job again";
 }
 
 TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwnRow) {
@@ -264,8 +268,41 @@ TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
     for (const core::Row& row : centre->model().rows())
         EXPECT_TRUE(row.value(u"Key").endsWith(u"/0/0")) << "only jobs";
 
+    const QString serial = record->package().slot(jobrecord::JobPackage::Equipment).value(0).value(u"serialnum");
+    h.sele->setCurrentIndex(2);
+    search(serial);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobCenterData")).last().value(QStringLiteral("serialNo")), serial);
+    EXPECT_TRUE(centre->model().find(job)) << "the job whose equipment has the serial number";
+
     // View opens the selected row as Enter does.
     ASSERT_TRUE(centre->grid()->selectKey(job));
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
+}
+
+TEST(Supervisor, ChoosesWhoseJobsTheListShows) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QComboBox* staff = d.get<QComboBox>(QStringLiteral("HeaderMc.myGrpStaffCB"));
+    ASSERT_TRUE(staff && staff->isVisible());
+    EXPECT_EQ(staff->itemText(0), QStringLiteral("All Staff"));
+    EXPECT_EQ(staff->currentText(), QStringLiteral("Me"));
+    EXPECT_NE(staff->findText(QStringLiteral("TECH1")), -1);
+    QSignalSpy built(&centre, &joblist::JobCentre::listBuilt);
+    staff->setCurrentIndex(staff->findText(QStringLiteral("TECH1")));
+    Q_EMIT staff->activated(staff->currentIndex());
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobCenterData")).last().value(QStringLiteral("staff_status")),
+              QStringLiteral("TECH1"));
+    for (const core::Row& row : centre.model().rows())
+        EXPECT_EQ(row.value(u"EmployeeID"), QStringLiteral("TECH1"));
+    // Refresh keeps the choice.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(staff->currentText(), QStringLiteral("TECH1"));
+    core::MyGlobal::myUserName.reset();
 }

@@ -56,6 +56,8 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     shot(d, QStringLiteral("record-customer"));
     d.client().window().resize(1024, 600);
     shot(d, QStringLiteral("record-customer-1024"));
+    d.client().window().resize(1920, 1080);
+    shot(d, QStringLiteral("record-customer-1920"));
     d.client().window().resize(1280, 800);
 
     record.frame().jobTabs->button(1)->click();
@@ -115,4 +117,14 @@ TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
     EXPECT_FALSE(record.package().slot(jobrecord::JobPackage::Equipment).isEmpty());
     shot(d, QStringLiteral("record-offline"));
     EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobData")).isEmpty());
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
+    for (const auto& [index, name] : {std::pair{1, "assignments"}, std::pair{2, "tasks"}, std::pair{3, "quotes"}}) {
+        modules->setCurrentIndex(index);
+        Q_EMIT modules->activated(index); // offline the list is read at once
+        EXPECT_GT(centre.model().rowCount(), 0) << name;
+        shot(d, QStringLiteral("joblist-offline-") + QLatin1String(name));
+    }
+    EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobCenterData")).isEmpty());
 }

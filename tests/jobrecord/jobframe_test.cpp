@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/myglobal.h"
+#include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/customerpage.h"
@@ -81,9 +82,17 @@ struct Frame : ::testing::Test {
 
 } // namespace
 
+namespace {
+struct Counted : editing::RecordScreen {
+    int opened = 0;
+    void open() override { ++opened; }
+    void save() override {}
+};
+} // namespace
+
 TEST_F(Frame, MainTabsLandOnTheirOwnInnerTabAndHiddenTabsKeepTheIndexes) {
-    int checklistOpened = 0;
-    frame->setOpener(QStringLiteral("Job Check List"), [&] { ++checklistOpened; });
+    Counted checklist;
+    frame->hang(QStringLiteral("Job Check List"), &checklist);
     frame->changeInnerTab(jobrecord::JobFrame::Job, 3);
     frame->ChangeTab(jobrecord::JobFrame::Job);
     EXPECT_EQ(frame->innerTab(), QStringLiteral("Customer"));
@@ -104,7 +113,8 @@ TEST_F(Frame, MainTabsLandOnTheirOwnInnerTabAndHiddenTabsKeepTheIndexes) {
     frame->jobTabs->button(4)->click();
     frame->jobTabs->button(4)->click();
     EXPECT_EQ(frame->innerTab(), QStringLiteral("Job Check List"));
-    EXPECT_EQ(checklistOpened, 2) << "a click on the tab shown opens it again";
+    EXPECT_EQ(checklist.opened, 2) << "a click on the tab shown opens it again";
+    EXPECT_EQ(frame->currentScreen(), &checklist);
 }
 
 TEST_F(Frame, CustomerAndJobTabsOpenedDuringAnEditSaveTogether) {
