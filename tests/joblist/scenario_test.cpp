@@ -53,6 +53,10 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
     joblist::RecordView& record = d.shell().jobScreens().record();
     EXPECT_EQ(record.package().key.job.value, job.toLongLong());
     EXPECT_FALSE(record.frame().customer->customerCont->value(QStringLiteral("ipCompany")).isEmpty());
+    // The printed reports a job offers, its default chosen.
+    QComboBox* reports = d.get<QComboBox>(QStringLiteral("HeaderMc.reportTypeCB"));
+    ASSERT_TRUE(Driver::waitFor([&] { return reports->count() > 0; }));
+    EXPECT_EQ(reports->currentText(), QStringLiteral("Job Card"));
     shot(d, QStringLiteral("record-customer"));
     d.client().window().resize(1024, 600);
     shot(d, QStringLiteral("record-customer-1024"));
