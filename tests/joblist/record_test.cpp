@@ -148,6 +148,11 @@ TEST_F(OpenRecord, RefreshStaysOnTheOpenJobWhenTheListNoLongerHoldsIt) {
 TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwnRow) {
     const QString variation = rowWhere([](const core::Row& r) { return r.value(u"Var_Seq") != u"0"; });
     ASSERT_FALSE(variation.isEmpty());
+    // Add belongs to a job of the list, not to its stages and variations.
+    ASSERT_TRUE(centre->grid()->selectKey(variation));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(centre->grid()->selectKey(jobRow(0)));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.addBtn")));
     openRow(variation);
     ASSERT_TRUE(Driver::waitFor([&] { return shows(variation); }));
     const auto call = d.server().calls(QStringLiteral("GetJobData")).last();
