@@ -5,6 +5,7 @@
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/jobpage.h"
 #include "support/driver.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -310,4 +311,22 @@ TEST(Supervisor, ChoosesWhoseJobsTheListShows) {
     ASSERT_TRUE(built.wait(5000));
     EXPECT_EQ(staff->currentText(), QStringLiteral("TECH1"));
     core::MyGlobal::myUserName.reset();
+}
+
+TEST_F(OpenRecord, TheJobRowAloneIsFetchedAgainAndTheOtherSlotsStay) {
+    const QString open = jobRow(0);
+    openRow(open);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(open); }));
+    const core::Rows equipment = record->package().slot(jobrecord::JobPackage::Equipment);
+    DemoBehaviour renamed;
+    renamed.answer = QStringLiteral("<data><myres><servcardid>%1</servcardid><jobname>Renamed on the server</jobname>"
+                                    "<accepted>true</accepted></myres></data>")
+                         .arg(open.section(u'/', 0, 0));
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), renamed));
+    record->GetJobData_main();
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return record->frame().job->detail1->value(QStringLiteral("jobName")) == u"Renamed on the server"; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("headerOnly")),
+              QStringLiteral("true"));
+    EXPECT_EQ(record->package().slot(jobrecord::JobPackage::Equipment), equipment);
 }
