@@ -336,8 +336,14 @@ void Shell::wireShell() {
         Q_EMIT loggedOut();
     });
     connect(&m_expiredLogin, &QTimer::timeout, this, [this] { m_screens.login_mc->show(); });
-    connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, m_screens.confirm_main_message,
-            &QWidget::hide);
+    connect(m_screens.confirm_main_message, &frame::ConfirmBox::okPressed, this, [this] {
+        frame::ConfirmBox& box = *m_screens.confirm_main_message;
+        box.hide();
+        // After a call given up, Save comes back only where an edit or a save was under way.
+        const bool working = !m_otherBtnB || (saveUnderWay && saveUnderWay());
+        if (box.text() == remote::unableToConnectText && working)
+            addButtonShowTab();
+    });
 }
 
 void Shell::wireRemote() {

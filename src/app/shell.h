@@ -118,6 +118,8 @@ public:
     // The open tab answers for its Delete; the Add dispatch starts a new record of the open tab or list.
     std::function<DeleteCheck()> openTabDeleteCheck;
     std::function<void()> addSelectedTab;
+    // Whether a save's calls are still under way; the record screens tell.
+    std::function<bool()> saveUnderWay;
     // The header's Add and Delete.
     void confirmAddDelSave(QPushButton* pressed);
 

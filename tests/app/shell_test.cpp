@@ -340,3 +340,18 @@ TEST_F(ShellTest, ANewAttemptDropsThePendingOneAndListWaitsForTheEdit) {
     shell().showListView();
     EXPECT_TRUE(shell().screens().HeaderMc->jobNum->isVisibleTo(shell().screens().HeaderMc));
 }
+
+TEST_F(ShellTest, OkOnAGiveUpBringsSaveBackOnlyToAnEditOrASave) {
+    loginOnline();
+    auto& box = *shell().screens().confirm_main_message;
+    auto& save = *shell().screens().HeaderMc->saveBtn;
+    box.ask(QStringLiteral("Unable to connect to Varnock server"));
+    QTest::mouseClick(box.okButton(), Qt::LeftButton);
+    EXPECT_FALSE(save.isVisibleTo(shell().screens().HeaderMc)) << "nothing was being edited or saved";
+
+    bool saving = true;
+    shell().saveUnderWay = [&] { return saving; };
+    box.ask(QStringLiteral("Unable to connect to Varnock server"));
+    QTest::mouseClick(box.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(save.isVisibleTo(shell().screens().HeaderMc));
+}
