@@ -14,6 +14,17 @@ namespace frame {
 
 using namespace widgets;
 
+QLabel* messageLabel(QWidget* parent, const QString& name, int minimumHeight) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(theme::font(17));
+    label->setMinimumHeight(minimumHeight);
+    return label;
+}
+
 ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName,
                        Buttons buttons)
     : Cover(parent, theme::cover) {
@@ -36,13 +47,7 @@ ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& body
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(28, 24, 28, 20);
     body->setSpacing(20);
-    m_text = new QLabel(m_body);
-    m_text->setObjectName(QStringLiteral("myTxt"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setFont(theme::font(17));
-    m_text->setMinimumHeight(60);
+    m_text = messageLabel(m_body, QStringLiteral("myTxt"), 60);
     body->addWidget(m_text);
 
     auto* actions = new QHBoxLayout;

@@ -39,6 +39,9 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
+// The centred, wrapped message text of a box or pop-up, shown as plain text.
+QLabel* messageLabel(QWidget* parent, const QString& name, int minimumHeight);
+
 // A busy indicator over a part of the screen, with the cancel button that only hides it.
 class BusyIndicator : public Cover {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "frame/syncdialog.h"
 
+#include "frame/boxes.h"
+
 #include "widgets/theme.h"
 
 #include <QFrame>
@@ -33,13 +35,7 @@ SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover) {
     icon->setPixmap(theme::icon(QStringLiteral("sync"), theme::accent).pixmap(40, 40));
     icon->setAlignment(Qt::AlignCenter);
     body->addWidget(icon);
-    m_text = new QLabel(m_body);
-    m_text->setObjectName(QStringLiteral("synMsg"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setFont(theme::font(17));
-    m_text->setMinimumHeight(70);
+    m_text = messageLabel(m_body, QStringLiteral("synMsg"), 70);
     body->addWidget(m_text);
 
     auto* actions = new QHBoxLayout;

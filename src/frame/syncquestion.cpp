@@ -1,5 +1,7 @@
 #include "frame/syncquestion.h"
 
+#include "frame/boxes.h"
+
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -40,16 +42,10 @@ SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, 
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(28, 24, 28, 20);
     layout->setSpacing(20);
-    m_text = new QLabel(tr("Synchronise this device with the server now?\n"
-                           "Sync jobs brings your jobs up to date; Sync all also refreshes customers, products "
-                           "and codes."),
-                        body);
-    m_text->setObjectName(QStringLiteral("synQuestion"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setFont(theme::font(17));
-    m_text->setMinimumHeight(96);
+    m_text = messageLabel(body, QStringLiteral("synQuestion"), 96);
+    m_text->setText(tr("Synchronise this device with the server now?\n"
+                       "Sync jobs brings your jobs up to date; Sync all also refreshes customers, products "
+                       "and codes."));
     layout->addWidget(m_text);
 
     auto* actions = new QHBoxLayout;
