@@ -3,9 +3,11 @@
 
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
+#include "app/recordanswers.h"
 #include "app/serverapi.h"
 #include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
@@ -59,8 +61,8 @@ void Shell::startUp() {
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
     m_confirm = new frame::ConfirmDispatch(
-        *m_screens.confirm_main, [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
-        [this] { addButtonShowTab(); }, [this] { m_screens.tab_preloader_mc->hide(); }, this);
+        *m_screens.confirm_main, [this] { return m_edit->editing(); }, [this] { addButtonShowTab(); },
+        [this] { m_screens.tab_preloader_mc->hide(); }, this);
 
     readDeviceFacts();
     prepareModeBox();
@@ -90,6 +92,7 @@ void Shell::startUp() {
     prepareLoginPanel();
     wireShell();
     wireRemote();
+    wireEditing();
     makeJobScreens();
     wireSync();
     if (m_options.positionSource)
@@ -390,12 +393,14 @@ void Shell::makeJobScreens() {
                                        *m_screens.preloader_mc,
                                        *m_screens.tab_preloader_mc,
                                        *m_screens.confirm_main_message,
-                                       [this] { addButtonShowTab(); },
+                                       [this] { m_edit->userChanged(); },
                                        [this] { nonGridTabButton(); },
                                        [this] { gridTabButton(); },
-                                       [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
+                                       [this] { return m_edit->editing(); },
                                        [this] { showListView(); },
-                                       [this]() -> remote::CurrentRecord& { return currentRecord(); }};
+                                       [this]() -> remote::CurrentRecord& { return currentRecord(); },
+                                       m_edit,
+                                       [this]() -> remote::Saves& { return saves(); }};
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -16,6 +16,7 @@ class HeaderBar;
 } // namespace frame
 namespace remote {
 class CurrentRecord;
+class Saves;
 class Session;
 } // namespace remote
 namespace state {
@@ -45,6 +46,8 @@ struct Services {
     // The session's edit mode: forms and extra controls are watched through it, and the compact lists
     // of the record tabs follow it.
     editing::EditMode* edit = nullptr;
+    // The online saves of the record screens, through that queue.
+    std::function<remote::Saves&()> saves = {};
 };
 
 } // namespace jobrecord
