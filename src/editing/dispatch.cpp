@@ -32,6 +32,8 @@ RecordScreen* Dispatch::screen() const {
 }
 
 void Dispatch::save() {
+    if (m_cancelling)
+        return;
     // A lookup that the field's loss of focus starts goes into the queue before the save, which then
     // waits for it.
     if (QWidget* focused = QApplication::focusWidget())
@@ -146,19 +148,19 @@ void Dispatch::confirmDelete() {
 void Dispatch::cancel() {
     if (m_cancelling)
         return;
-    RecordScreen* s = screen();
-    if (s)
+    if (RecordScreen* s = screen())
         s->cancel();
-    m_edit.leave();
     if (m_h.online() && m_h.revert) {
-        // Edit mode ends when the server has dropped what was written; Save stays hidden meanwhile.
+        // The edit ends when the server has dropped what it wrote; Save does nothing meanwhile.
         m_cancelling = true;
         m_h.revert([this] {
             m_cancelling = false;
+            m_edit.leave();
             endCancel();
         });
         return;
     }
+    m_edit.leave();
     dropUnsavedJob();
     endCancel();
 }
