@@ -10,7 +10,9 @@
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/jobpage.h"
 #include "remote/currentrecord.h"
 #include "remote/saves.h"
 #include "sync/synchronisation.h"
@@ -62,8 +64,9 @@ void Shell::wireEditing() {
         box.ask(frame::ConfirmDispatch::unsavedWarning);
     });
     connect(m_edit, &editing::EditMode::autoSaveDue, this, [this, &box] {
-        // Only while the box still asks about this edit; another text by now means the user has moved on.
-        if (!box.isVisible() || box.text() != frame::ConfirmDispatch::unsavedWarning)
+        // Only while the box still holds the warning (shown, or closed by its other button); another
+        // text by now means something else was asked since.
+        if (box.text() != frame::ConfirmDispatch::unsavedWarning)
             return;
         box.hide();
         box.setOkLabel(yesLabel);
@@ -111,6 +114,12 @@ void Shell::wireEditing() {
 
     m_goBack.setSingleShot(true);
     m_goBack.setInterval(20);
+}
+
+void Shell::wireRecordEdits() {
+    jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+    connect(frame.customer, &jobrecord::CustomerPage::edited, m_edit, &editing::EditMode::userChanged);
+    connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
 }
 
 editing::Dispatch::Place Shell::place() const {

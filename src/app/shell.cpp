@@ -94,6 +94,7 @@ void Shell::startUp() {
     wireRemote();
     wireEditing();
     makeJobScreens();
+    wireRecordEdits();
     wireSync();
     if (m_options.positionSource)
         m_position = new platform::Position(this);

@@ -206,6 +206,7 @@ private:
     void ddd();
 
     void wireEditing();
+    void wireRecordEdits();
     editing::Dispatch::Place place() const;
     void showEditHeader();
     void leaveEditHeader();
