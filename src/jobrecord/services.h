@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class SqlliteMgr;
 namespace core {
@@ -9,6 +10,7 @@ class Clock;
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
+class ConfirmDispatch;
 class HeaderBar;
 } // namespace frame
 namespace remote {
@@ -39,6 +41,11 @@ struct Services {
     std::function<void()> showListView; // the header's List: back to the list screen
     // The one queue of calls on the server's current record.
     std::function<remote::CurrentRecord&()> currentRecord;
+    // The one confirmation box (confirm_main) and what its OK does by the question shown.
+    frame::ConfirmBox* confirm = nullptr;
+    frame::ConfirmDispatch* dispatch = nullptr;
+    // The device's latitude and longitude, 0 until the position source reports.
+    std::function<std::pair<double, double>()> position = {};
 };
 
 } // namespace jobrecord
