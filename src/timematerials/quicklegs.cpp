@@ -32,9 +32,10 @@ QString row(const LegInput& leg, int index, const SaveContext& c, Form form) {
     out += element("varseq", QString::number(c.key.variation.value));
     out += element("JobType", QStringLiteral("S"));
     out += element("labtype", QString::number(index));
-    // A finished leg keeps where its timer was started; a timer that runs on is started where it is saved.
-    out += element("lat_s", finished && !leg.latStart.isEmpty() ? leg.latStart : c.latitude);
-    out += element("long_s", finished && !leg.longStart.isEmpty() ? leg.longStart : c.longitude);
+    // A leg keeps where its start was stamped; one without a known place takes where it is saved.
+    const bool placed = kind != RowKind::EmptyTimer && !leg.latStart.isEmpty();
+    out += element("lat_s", placed ? leg.latStart : c.latitude);
+    out += element("long_s", placed ? leg.longStart : c.longitude);
     if (finished) {
         out += element("lat_e", c.latitude);
         out += element("long_e", c.longitude);
