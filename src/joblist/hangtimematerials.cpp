@@ -124,7 +124,6 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work) {
     c.workDate = [work] { return work->dateText(); };
     c.shown = [&frame] { return frame.innerTab() == quickTab; };
     c.reloadJob = [&view] { view.loadSelectedTabData(); };
-    c.position = s.position;
     // The commence is saved on the Work Performed tab; the keys come back here for the next press.
     c.commence = [&frame, work] {
         frame.setKeys(details, workTab);

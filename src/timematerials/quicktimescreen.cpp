@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace timematerials {
 
 namespace {
@@ -194,10 +196,9 @@ void QuickTimeScreen::stampStart(int leg) {
     l.start->setText(now());
     QuickTimePage::setStamped(l.startButton, true);
     // A new start is a new timer: it runs from today and from here.
-    const auto [latitude, longitude] = m_c.position ? m_c.position() : std::pair<double, double>{0, 0};
-    m_kept[static_cast<size_t>(leg)].date = m_s.clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    m_kept[static_cast<size_t>(leg)].latStart = core::numberText(latitude);
-    m_kept[static_cast<size_t>(leg)].longStart = core::numberText(longitude);
+    Kept& kept = m_kept[static_cast<size_t>(leg)];
+    kept.date = m_s.clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    std::tie(kept.latStart, kept.longStart) = here();
     m_c.headerSave ? m_c.headerSave() : save();
 }
 
@@ -269,10 +270,14 @@ void QuickTimeScreen::save() {
     add_Quicktime();
 }
 
+std::pair<QString, QString> QuickTimeScreen::here() const {
+    const auto [latitude, longitude] = m_s.position ? m_s.position() : std::pair<double, double>{0, 0};
+    return {core::numberText(latitude), core::numberText(longitude)};
+}
+
 quick::SaveContext QuickTimeScreen::saveContext() const {
-    const auto [latitude, longitude] = m_c.position ? m_c.position() : std::pair<double, double>{0, 0};
-    return {m_s.session.varUserNam,      m_package.key,         m_job.myStage, core::numberText(latitude),
-            core::numberText(longitude), m_s.clock.now().date()};
+    const auto [latitude, longitude] = here();
+    return {m_s.session.varUserNam, m_package.key, m_job.myStage, latitude, longitude, m_s.clock.now().date()};
 }
 
 void QuickTimeScreen::add_Quicktime() {

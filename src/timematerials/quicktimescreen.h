@@ -37,7 +37,6 @@ struct QuickTimeContext {
     std::function<void()> timeRowsChanged; // the Time list takes its rows afresh next time
     std::function<void()> refreshList;     // offline: the job centre list read again
     std::function<void()> commence;        // ticks Commenced and saves the Work Performed tab
-    std::function<std::pair<double, double>()> position;
 };
 
 // The QuickTime tab: a visit's three legs stamped with one press each. Every Start and Finish saves
@@ -81,6 +80,7 @@ private:
     void AddQuick_WS_Result(const QString& answer, bool commenceDue);
     void saveOffline(const quick::Legs& legs, const quick::SaveContext& context, bool commenceDue);
     quick::SaveContext saveContext() const;
+    std::pair<QString, QString> here() const;
     bool permitted();
     void phraseChosen(int leg, int index);
     void userEdited();

@@ -153,7 +153,8 @@ TEST_F(QuickOnline, ASaveWhoseAnswerIsLostLeavesOneEntry) {
     ASSERT_TRUE(server.script(QStringLiteral("AddQuickTime"), lost));
     EXPECT_FALSE(press(leg(1).finishButton, 9, 45));
     EXPECT_EQ(server.calls(QStringLiteral("AddQuickTime")).size(), 2) << "not sent again";
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) AS n FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'")
-                        .arg(job)),
-              u"1");
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT count(*) AS n FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'").arg(job)),
+        u"1");
 }

@@ -38,9 +38,9 @@ struct Screens {
     frame::ConfirmBox* message =
         new frame::ConfirmBox(&window, QStringLiteral("confirm_main_message"), QStringLiteral("body"),
                               QStringLiteral("ok"), frame::ConfirmBox::Buttons::OkOnly);
-    frame::ConfirmBox* confirm = new frame::ConfirmBox(&window, QStringLiteral("confirm_main"),
-                                                       QStringLiteral("confimr_dig"), QStringLiteral("confirm_ok"),
-                                                       frame::ConfirmBox::Buttons::OkCancel);
+    frame::ConfirmBox* confirm =
+        new frame::ConfirmBox(&window, QStringLiteral("confirm_main"), QStringLiteral("confimr_dig"),
+                              QStringLiteral("confirm_ok"), frame::ConfirmBox::Buttons::OkCancel);
     frame::ConfirmDispatch dispatch{*confirm, [] { return false; }, [] {}, [] {}};
     SqlliteMgr* database = nullptr;
     int edits = 0;
