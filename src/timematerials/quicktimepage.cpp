@@ -140,11 +140,11 @@ QuickTimePage::QuickTimePage(QWidget* parent) : QWidget(parent) {
         leg.typeLabel = named(new QLabel(tr("Labour Type"), box), n.typeLabel, tr("Labour Type"));
         leg.type = combo(box, n.type, title + tr(" labour type"));
         leg.typeLabel->setBuddy(leg.type);
-        grid->addWidget(leg.typeLabel, 2, 0);
+        grid->addWidget(leg.typeLabel, 2, 0, Qt::AlignVCenter);
         grid->addWidget(leg.type, 2, 1);
         leg.commentLabel = named(new QLabel(tr("Comment"), box), n.commentLabel, tr("Comment"));
         leg.phrase = combo(box, n.phrase, title + tr(" phrases"));
-        grid->addWidget(leg.commentLabel, 2, 2);
+        grid->addWidget(leg.commentLabel, 2, 2, Qt::AlignVCenter);
         grid->addWidget(leg.phrase, 2, 3);
         leg.comment = commentArea(box, n.comment, title + tr(" comment"));
         grid->addWidget(leg.comment, 3, 0, 1, 4);
