@@ -59,12 +59,12 @@ struct Screens {
                                  [] {},
                                  [] { return false; },
                                  [] {},
-                                 [this]() -> remote::CurrentRecord& { return *current; },
-                                 confirm,
-                                 &dispatch,
-                                 [this] { return here; }};
+                                 [this]() -> remote::CurrentRecord& { return *current; }};
 
     Screens() {
+        services.confirm = confirm;
+        services.dispatch = &dispatch;
+        services.position = [this] { return here; };
         session.deploymentType = QStringLiteral("Web");
         session.varUserNam = QStringLiteral("TECH1");
         session.Scripts_LogIn_XML = {row({{"script", "Arrived"}, {"scriptmemo", "Arrived on site"}}),
