@@ -1,16 +1,10 @@
-#include "core/xml.h"
-#include "remote/query.h"
-#include "remote/webservice.h"
-#include "screenfixture.h"
-#include "support/demoserver.h"
+#include "onlinefixture.h"
 #include "timematerials/quicktimepage.h"
 #include "timematerials/quicktimescreen.h"
-#include "webservice/webservice.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 
 using timematerials::QuickTimePage;
 using timematerials::QuickTimeScreen;
@@ -18,9 +12,7 @@ using timematerials::QuickTimeScreen;
 namespace {
 
 // The QuickTime tab logged in on the demo server, on a job whose customer pays the standard rates.
-struct QuickOnline : ::testing::Test, tmtest::Screens {
-    testsupport::DemoServer server;
-    QObject owner;
+struct QuickOnline : tmtest::Online {
     QuickTimePage* page = new QuickTimePage(&window);
     std::unique_ptr<QuickTimeScreen> screen;
     qlonglong job = 0;
@@ -28,12 +20,7 @@ struct QuickOnline : ::testing::Test, tmtest::Screens {
     int reloads = 0;
 
     void SetUp() override {
-        ASSERT_TRUE(server.started());
-        remote.ServerURL = server.address();
-        remote.retryDelay = std::chrono::milliseconds(5);
-        remote.recordOpen = [] { return true; };
-        ASSERT_TRUE(login());
-        session.varUserNam = QStringLiteral("SUPER1");
+        tmtest::Online::SetUp();
         job = value(QStringLiteral("SELECT min(ServCardID) AS id FROM ServCard WHERE CustomerID NOT IN "
                                    "(SELECT customerid FROM CustPriceX)"))
                   .toLongLong();
@@ -48,48 +35,7 @@ struct QuickOnline : ::testing::Test, tmtest::Screens {
         screen = std::make_unique<QuickTimeScreen>(*page, services, c);
         reload();
     }
-
-    bool login() {
-        webservice::Webservice client(webservice::descriptionAddress(remote.ServerURL), network);
-        std::optional<bool> ok;
-        client.makeCallWithCallback(QStringLiteral("Login"),
-                                    [&](const webservice::CallOutcome& o) {
-                                        ok = o.success && o.response.toString().contains(QLatin1String("xmlseprator"));
-                                    },
-                                    {QStringLiteral("SUPER1"), QStringLiteral("demo"), true, QStringLiteral("1.72"),
-                                     1.69, QStringLiteral("1.72.4")});
-        (void)QTest::qWaitFor([&] { return ok.has_value(); }, 10000);
-        remote.loginEnded();
-        return ok.value_or(false);
-    }
-
-    core::Rows query(const QString& sql) {
-        std::optional<core::Rows> rows;
-        QPointer<remote::webService> call = remote::QORQuery(remote, sql, &owner);
-        QObject::connect(call, &remote::webService::onDataLoad, [&, c = call.data()] { rows = c->rows(); });
-        (void)QTest::qWaitFor([&] { return rows.has_value() || call.isNull(); }, 10000);
-        return rows.value_or(core::Rows{});
-    }
-    QString value(const QString& sql) {
-        const core::Rows rows = query(sql);
-        return rows.isEmpty() || rows.first().size() == 0 ? QString() : rows.first().valueAt(0);
-    }
-
-    // The job's package read again, as the reload after a save does.
-    void reload() {
-        std::optional<QString> answer;
-        QPointer<remote::webService> call =
-            new remote::webService(remote, QStringLiteral("GetJobData"),
-                                   {0, 0, job, QStringLiteral("SUPER1"), QStringLiteral("demo"), QString()}, &owner);
-        QObject::connect(call, &remote::webService::onDataLoad, [&, c = call.data()] { answer = c->output(); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
-        const QStringList pieces = answer->split(QStringLiteral("xmlseprator"));
-        jobrecord::JobPackage package;
-        package.key = {records::JobId{job}, {}, {}};
-        for (int i = 0; i < pieces.size() && i < jobrecord::JobPackage::SlotCount; ++i)
-            package.slots[static_cast<size_t>(i)] = core::xml::parseRows(pieces[i]).value_or(core::Rows());
-        screen->setPackage(package, {});
-    }
+    void reload() { screen->setPackage(package(job), {}); }
 
     // Presses a button at a time of day and waits for the save's answer; then the job is read again.
     bool press(QPushButton* button, int hour, int minute) {

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "operation.h"
 #include "records.h"
+#include "rowxml.h"
 #include "sessions.h"
 
 #include <pugixml.hpp>
@@ -151,12 +152,62 @@ Answer addQuickTime(Call& call) {
     return {QStringLiteral("true,"), {}, false};
 }
 
+// Parameters: a product id (exact), a column and the text it begins with (or holds, with contains), a
+// product type, a category, and search false for every product.
+Answer productSearch(Call& call) {
+    QString sql = QStringLiteral("SELECT ProductID AS productid, Descrip AS descrip, manuf, model, defsup, "
+                                 "ProdType AS prodtype, rowid AS seq FROM Product");
+    QStringList conditions;
+    QVariantList values;
+    if (call.flag("lSearch")) {
+        if (const QString id = call.value("cProductID"); !id.isEmpty()) {
+            conditions << QStringLiteral("upper(ProductID) = upper(?)");
+            values << id;
+        }
+        static const QStringList columns{QStringLiteral("descrip"), QStringLiteral("manuf"), QStringLiteral("model"),
+                                         QStringLiteral("productid"), QStringLiteral("prodtype")};
+        const QString column = call.value("cColumn").toLower();
+        if (const QString value = call.value("cValue"); !value.isEmpty() && columns.contains(column)) {
+            const QString like = call.flag("lContains") ? QStringLiteral("%") + value + u'%' : value + u'%';
+            conditions << (column == u"model" ? QStringLiteral("(model LIKE ? OR ProductID IN (SELECT productid FROM "
+                                                               "Model WHERE model LIKE ?))")
+                                              : column + QStringLiteral(" LIKE ?"));
+            values << like;
+            if (column == u"model")
+                values << like;
+        }
+        if (const QString type = call.value("cProdType"); !type.isEmpty()) {
+            conditions << QStringLiteral("ProdType = ?");
+            values << type;
+        }
+        if (const QString category = call.value("cCategory"); !category.isEmpty()) {
+            conditions << QStringLiteral("spare = ?");
+            values << category;
+        }
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    Table table;
+    if (!call.db.query(sql + QStringLiteral(" ORDER BY ProductID"), values, table))
+        return {rowsToXml(Table{}), {}, false};
+    return {rowsToXml(table), {}, false};
+}
+
 } // namespace
 
 std::vector<Operation> timeOperations() {
     using T = ParamType;
     return {
         {"AddQuickTime", {{"cXML"}, {"nVersion", T::Double}}, addQuickTime},
+        {"Productsearch",
+         {{"cProductID"},
+          {"cColumn"},
+          {"cValue"},
+          {"lContains", T::Boolean},
+          {"cProdType"},
+          {"cCategory"},
+          {"lSearch", T::Boolean}},
+         productSearch},
     };
 }
 
