@@ -386,22 +386,25 @@ remote::CurrentRecord& Shell::currentRecord() {
 }
 
 void Shell::makeJobScreens() {
-    const jobrecord::Services services{m_session,
-                                       *m_remote,
-                                       [this] { return m_sqlLiteObj.get(); },
-                                       core::Clock::system(),
-                                       *m_screens.HeaderMc,
-                                       *m_screens.preloader_mc,
-                                       *m_screens.tab_preloader_mc,
-                                       *m_screens.confirm_main_message,
-                                       [this] { m_edit->userChanged(); },
-                                       [this] { nonGridTabButton(); },
-                                       [this] { gridTabButton(); },
-                                       [this] { return m_edit->editing(); },
-                                       [this] { showListView(); },
-                                       [this]() -> remote::CurrentRecord& { return currentRecord(); },
-                                       m_edit,
-                                       [this]() -> remote::Saves& { return saves(); }};
+    jobrecord::Services services{m_session,
+                                 *m_remote,
+                                 [this] { return m_sqlLiteObj.get(); },
+                                 core::Clock::system(),
+                                 *m_screens.HeaderMc,
+                                 *m_screens.preloader_mc,
+                                 *m_screens.tab_preloader_mc,
+                                 *m_screens.confirm_main_message,
+                                 [this] { m_edit->userChanged(); },
+                                 [this] { nonGridTabButton(); },
+                                 [this] { gridTabButton(); },
+                                 [this] { return m_edit->editing(); },
+                                 [this] { showListView(); },
+                                 [this]() -> remote::CurrentRecord& { return currentRecord(); },
+                                 m_edit,
+                                 [this]() -> remote::Saves& { return saves(); }};
+    services.confirm = m_screens.confirm_main;
+    services.dispatch = m_confirm;
+    services.position = [this] { return std::pair{latitude(), longitude()}; };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class SqlliteMgr;
 namespace core {
@@ -12,6 +13,7 @@ class EditMode;
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
+class ConfirmDispatch;
 class HeaderBar;
 } // namespace frame
 namespace remote {
@@ -48,6 +50,11 @@ struct Services {
     editing::EditMode* edit = nullptr;
     // The online saves of the record screens, through that queue.
     std::function<remote::Saves&()> saves = {};
+    // The one confirmation box (confirm_main) and what its OK does by the question shown.
+    frame::ConfirmBox* confirm = nullptr;
+    frame::ConfirmDispatch* dispatch = nullptr;
+    // The device's latitude and longitude, 0 until the position source reports.
+    std::function<std::pair<double, double>()> position = {};
 };
 
 } // namespace jobrecord
