@@ -94,28 +94,25 @@ void Shell::confirmAddDelSave(QPushButton* pressed) {
     m_confirm->messageType = pressed->objectName();
     const QString question = frame::ConfirmDispatch::deleteQuestion;
     if (pressed == h.deleteBtn) {
-        if (h.InventoryCB->isHidden()) {
-            const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
-            switch (check.kind) {
-            case DeleteCheck::Kind::Ask:
-                m_screens.confirm_main->ask(question);
-                h.viewBtn->hide();
-                break;
-            case DeleteCheck::Kind::NoRecord:
-                m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
-                break;
-            case DeleteCheck::Kind::Refused:
-                m_screens.confirm_main_message->ask(check.message);
-                break;
-            case DeleteCheck::Kind::Nothing:
-                break;
-            }
-            return;
-        }
+        // On a record the open tab answers; on the lists only the Assignments and Tasks modules delete,
+        // and their screens answer. The question's Yes acts on the key named now.
         const int module = h.InventoryCB->currentIndex();
-        if (module == 1 || module == 2) {
+        if (!h.InventoryCB->isHidden() && module != 1 && module != 2)
+            return;
+        const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
+        switch (check.kind) {
+        case DeleteCheck::Kind::Ask:
             m_screens.confirm_main->ask(question);
             h.viewBtn->hide();
+            break;
+        case DeleteCheck::Kind::NoRecord:
+            m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
+            break;
+        case DeleteCheck::Kind::Refused:
+            m_screens.confirm_main_message->ask(check.message);
+            break;
+        case DeleteCheck::Kind::Nothing:
+            break;
         }
         return;
     }
