@@ -127,6 +127,16 @@ void Dispatch::add() {
 }
 
 DeleteCheck Dispatch::askDelete() {
+    m_deleteScreen.clear();
+    m_deleteKey.clear();
+    // Equipment items and assignments are the job's own records: without the right to edit the job
+    // they are not deleted either. Time entries and part lines keep their own rights.
+    const Place p = m_h.place();
+    const bool jobRecord =
+        p.module == Module::Assignments || (!p.listShown && (p.module == Module::Jobs || p.module == Module::Quotes) &&
+                                            (p.innerTab == u"Job Equipment" || p.innerTab == u"Assignments"));
+    if (jobRecord && m_h.mayEdit && !m_h.mayEdit())
+        return {DeleteCheck::Kind::Refused, {}, editDenied};
     m_deleteScreen = screen();
     const DeleteCheck check = m_deleteScreen ? m_deleteScreen->deleteCheck() : DeleteCheck{};
     m_deleteKey = check.kind == DeleteCheck::Kind::Ask ? check.key : QString();

@@ -143,6 +143,26 @@ TEST_F(DispatchTest, DeleteActsOnTheKeyOfTheQuestion) {
     EXPECT_EQ(time.calls.size(), 1);
 }
 
+TEST_F(DispatchTest, WithoutTheRightToEditNoEquipmentItemOrAssignmentIsDeleted) {
+    mayEdit = false;
+    time.check = {DeleteCheck::Kind::Ask, QStringLiteral("4")};
+    allAssignments.check = {DeleteCheck::Kind::Ask, QStringLiteral("5")};
+    for (const auto& [module, tab, asks] :
+         {std::tuple{Module::Jobs, "Assignments", false}, std::tuple{Module::Assignments, "Time", false},
+          std::tuple{Module::Jobs, "Time", true}}) {
+        place.module = module;
+        place.innerTab = QString::fromUtf8(tab);
+        const DeleteCheck check = dispatch->askDelete();
+        EXPECT_EQ(check.kind, asks ? DeleteCheck::Kind::Ask : DeleteCheck::Kind::Refused) << tab;
+        if (!asks) {
+            EXPECT_EQ(check.message, QStringLiteral("User do not have permission to edit job"));
+        }
+        dispatch->confirmDelete();
+    }
+    EXPECT_EQ(time.calls, QStringList{QStringLiteral("remove 4")});
+    EXPECT_TRUE(allAssignments.calls.isEmpty());
+}
+
 TEST_F(DispatchTest, AddIsRefusedWithoutTheRightAndLeavesNoAddUnderWay) {
     struct Case {
         bool listShown;
