@@ -5,6 +5,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/hangcustomer.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
@@ -102,6 +103,7 @@ void RecordView::build() {
             loadSelectedTabData(key);
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
+    hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
