@@ -1,8 +1,9 @@
 #pragma once
 
 namespace jobrecord {
+class JobHeader;
 struct Services;
-}
+} // namespace jobrecord
 
 namespace joblist {
 
@@ -10,6 +11,6 @@ class JobCentre;
 class RecordView;
 
 // The Customer and Job tabs' behaviour: the customer and site searches and the header's save.
-void hangCustomer(RecordView& view, jobrecord::Services& services, JobCentre& centre);
+jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& services, JobCentre& centre);
 
 } // namespace joblist

@@ -103,10 +103,15 @@ void RecordView::build() {
             loadSelectedTabData(key);
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
-    hangCustomer(*this, m_s, m_centre);
+    m_jobHeader = hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
+    showRecordScreen();
+    switchTo(key, accepted);
+}
+
+void RecordView::showRecordScreen() {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
@@ -126,7 +131,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
     m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    switchTo(key, accepted);
 }
 
 void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
