@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/hangcustomer.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
@@ -105,9 +106,15 @@ void RecordView::build() {
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
     hangTimeMaterials(*this);
+    m_jobHeader = hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
+    showRecordScreen();
+    switchTo(key, accepted);
+}
+
+void RecordView::showRecordScreen() {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
@@ -127,7 +134,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
     m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    switchTo(key, accepted);
 }
 
 void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
