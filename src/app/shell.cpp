@@ -405,6 +405,7 @@ void Shell::makeJobScreens() {
     services.confirm = m_screens.confirm_main;
     services.dispatch = m_confirm;
     services.position = [this] { return std::pair{latitude(), longitude()}; };
+    services.storedConfiguration = [this] { return m_offline.text(); };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

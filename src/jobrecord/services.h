@@ -55,6 +55,8 @@ struct Services {
     frame::ConfirmDispatch* dispatch = nullptr;
     // The device's latitude and longitude, 0 until the position source reports.
     std::function<std::pair<double, double>()> position = {};
+    // config.xml's text, whose support files hold the column layouts offline.
+    std::function<QString()> storedConfiguration = {};
 };
 
 } // namespace jobrecord
