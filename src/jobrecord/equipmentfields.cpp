@@ -149,9 +149,13 @@ QString storedToDisplay(const QString& stored) {
         return {};
     // A date written day first (as older saves of the installation date did) has its year last.
     static const QRegularExpression dayFirstForm(QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{4}"));
-    if (dayFirstForm.match(stored.trimmed()).hasMatch())
-        return core::dateFormat(core::dateFormatDDMMYY2(stored.trimmed().section(u'T', 0, 0)));
-    return core::dateFormat(stored.trimmed());
+    const QString text = stored.trimmed().section(u'T', 0, 0);
+    const QStringList parts = text.split(u'-');
+    if (parts.size() != 3)
+        return core::dateFormat(stored.trimmed());
+    const bool yearLast = dayFirstForm.match(text).hasMatch();
+    const QDate day(parts[yearLast ? 2 : 0].toInt(), parts[1].toInt(), parts[yearLast ? 0 : 2].toInt());
+    return day.isValid() ? core::displayDate(day) : core::dateFormat(stored.trimmed());
 }
 
 remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind) {
@@ -325,7 +329,7 @@ QString listStatement(qint64 job, const QString& searchColumn, const QString& te
 
 QString lineStatement(qint64 seq) {
     return QStringLiteral(
-               "select s.productid, s.itemseq, s.installed, descrip, cast(equiphist(s.seq) as memo) as eqhist, "
+               "select s.productid, s.itemseq, s.installed, s.descrip, cast(equiphist(s.seq) as memo) as eqhist, "
                "m.walkorder, s.location, s.serialnum, s.master, s.assetno, s.qty, s.workedon, s.manuf, s.model, "
                "s.jobtype, servicecod, s.revision, s.version, s.valid2date, counter1, counter2, counter3, counter4, "
                "counter5, servdesc, s.comments, fault, action from SevItems s left join maindetl m on "
