@@ -1,6 +1,7 @@
 #include "joblist/hangequipment.h"
 
 #include "joblist/recordview.h"
+#include "jobrecord/assignmentstab.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
 
@@ -17,8 +18,22 @@ EquipmentScreens hangEquipment(RecordView& record, jobrecord::Services& services
     EquipmentScreens screens;
     screens.equipment = new jobrecord::EquipmentTab(frame.container(QStringLiteral("Job Equipment")), services, open);
     frame.hang(QStringLiteral("Job Equipment"), screens.equipment);
-    record.addLoader([tab = screens.equipment](const jobrecord::JobPackage&) { tab->packageLoaded(); });
+    screens.assignments = new jobrecord::AssignmentsTab(frame.container(QStringLiteral("Assignments")), services, open);
+    frame.hang(QStringLiteral("Assignments"), screens.assignments);
+    record.addLoader([screens](const jobrecord::JobPackage&) {
+        screens.equipment->packageLoaded();
+        screens.assignments->packageLoaded();
+    });
     return screens;
+}
+
+void EquipmentScreens::applyCaptions() {
+    equipment->applyCaptions();
+    assignments->applyCaptions();
+}
+
+void EquipmentScreens::applyConfiguration() {
+    equipment->applyConfiguration();
 }
 
 } // namespace joblist

@@ -6,16 +6,22 @@
 #include <functional>
 
 namespace jobrecord {
+class AssignmentsTab;
 class EquipmentTab;
-}
+} // namespace jobrecord
 
 namespace joblist {
 
 class RecordView;
 
-// The open record's Job Equipment tab, hung in its container and fed by each new package.
+// The open record's Job Equipment and Assignments tabs, hung in their containers and fed by each new
+// package.
 struct EquipmentScreens {
     jobrecord::EquipmentTab* equipment = nullptr;
+    jobrecord::AssignmentsTab* assignments = nullptr;
+
+    void applyCaptions();
+    void applyConfiguration();
 };
 
 EquipmentScreens hangEquipment(RecordView& record, jobrecord::Services& services,

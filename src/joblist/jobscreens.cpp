@@ -1,6 +1,5 @@
 #include "joblist/jobscreens.h"
 
-#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
 
 namespace joblist {
@@ -22,12 +21,12 @@ void JobScreens::jobCentreRequested() {
 void JobScreens::configurationApplied() {
     m_centre->configurationApplied();
     m_record->frame().applyConfiguration();
-    m_equipment.equipment->applyConfiguration();
+    m_equipment.applyConfiguration();
 }
 
 void JobScreens::captionsApplied() {
     m_record->applyCaptions();
-    m_equipment.equipment->applyCaptions();
+    m_equipment.applyCaptions();
 }
 
 void JobScreens::listShown() {
