@@ -65,6 +65,7 @@ std::vector<Operation> ruleOperations();
 std::vector<Operation> documentOperations();
 std::vector<Operation> timeOperations();
 std::vector<Operation> customerOperations();
+std::vector<Operation> equipmentOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

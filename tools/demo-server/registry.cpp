@@ -34,6 +34,7 @@ const std::vector<Operation>& allOperations() {
             documentOperations,
             timeOperations,
             customerOperations,
+            equipmentOperations,
             // clang-format on
         };
         for (const auto& group : groups) {
