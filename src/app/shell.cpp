@@ -395,7 +395,11 @@ void Shell::makeJobScreens() {
                                        [this] { gridTabButton(); },
                                        [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
                                        [this] { showListView(); },
-                                       [this]() -> remote::CurrentRecord& { return currentRecord(); }};
+                                       [this]() -> remote::CurrentRecord& { return currentRecord(); },
+                                       m_screens.confirm_main,
+                                       m_screens.confirm_complete,
+                                       m_confirm,
+                                       m_options.paths.documents};
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,
@@ -406,6 +410,10 @@ void Shell::makeJobScreens() {
     connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
     connect(this, &Shell::listShown, m_jobScreens, &joblist::JobScreens::listShown);
     connect(this, &Shell::captionsApplied, m_jobScreens, &joblist::JobScreens::captionsApplied);
+    connect(&m_jobScreens->record(), &joblist::RecordView::syncWanted, this, [this] {
+        if (m_sync)
+            m_sync->forceSync();
+    });
 }
 
 void Shell::ShowSettingScreen() {

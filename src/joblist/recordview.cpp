@@ -1,5 +1,7 @@
 #include "joblist/recordview.h"
 
+#include "joblist/hangcompletion.h"
+
 #include "core/formats.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
@@ -95,6 +97,7 @@ void RecordView::build() {
     column->addLayout(titleRow);
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
+    hangCompletion(*this, m_s);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class SqlliteMgr;
@@ -9,6 +11,7 @@ class Clock;
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
+class ConfirmDispatch;
 class HeaderBar;
 } // namespace frame
 namespace remote {
@@ -39,6 +42,12 @@ struct Services {
     std::function<void()> showListView; // the header's List: back to the list screen
     // The one queue of calls on the server's current record.
     std::function<remote::CurrentRecord&()> currentRecord;
+    // The boxes the completion tabs ask in (confirm_main, confirm_complete), what OK of confirm_main does,
+    // and the documents folder (Varnock_DOC).
+    frame::ConfirmBox* confirm = nullptr;
+    frame::ConfirmBox* completeBox = nullptr;
+    frame::ConfirmDispatch* dispatch = nullptr;
+    QString documentsFolder;
 };
 
 } // namespace jobrecord
