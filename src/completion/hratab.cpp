@@ -145,8 +145,8 @@ core::Row hraRow(const core::Row& answer) {
     row.set(QStringLiteral("ARiskClass"), answer.value(u"ariskcls"));
     row.set(QStringLiteral("Equipment"), answer.value(u"equipment"));
     row.set(QStringLiteral("Control"), firstLine(answer.value(u"control")));
-    row.set(QStringLiteral("task"), answer.value(u"task"));
-    row.set(QStringLiteral("control"), answer.value(u"control"));
+    row.set(QStringLiteral("taskText"), answer.value(u"task"));
+    row.set(QStringLiteral("controlText"), answer.value(u"control"));
     return row;
 }
 
@@ -234,8 +234,8 @@ void HraScreen::fillForm(const core::Row& row) {
     m_tab.dateTxt->setText(core::dateFormat(row.value(u"date")));
     m_tab.Hazardtxt->setText(row.value(u"Hazard"));
     m_tab.Equipmenttxt->setText(row.value(u"Equipment"));
-    m_tab.Taskstxt->setPlainText(row.value(u"task"));
-    m_tab.Controltxt->setPlainText(row.value(u"control"));
+    m_tab.Taskstxt->setPlainText(row.value(u"taskText"));
+    m_tab.Controltxt->setPlainText(row.value(u"controlText"));
     const state::CodeLists& codes = m_c.s.session.codes;
     widgets::myDropDown(codes.list(riskClassList), m_tab.Risktxt, row.value(u"RiskClass"));
     widgets::myDropDown(codes.list(riskClassList), m_tab.ARisktxt, row.value(u"ARiskClass"));

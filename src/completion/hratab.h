@@ -53,7 +53,7 @@ public:
 };
 
 // One assessment of the server's answer as the list shows it: the first lines of its task and control,
-// with the whole texts kept for the form.
+// with the whole texts kept for the form (taskText, controlText).
 core::Row hraRow(const core::Row& answer);
 
 // The HRA tab: lists the job's assessments (online only), opens one into its form and saves it.

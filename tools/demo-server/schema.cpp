@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS ServCard(
   JobType TEXT, OrderNumbe TEXT, Priority TEXT, ServiceCod TEXT, Servreques TEXT, Servreques1 TEXT, Other TEXT,
   Other2 TEXT, jobnote TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0, Commtime TEXT, Workperf TEXT, Workperf1 TEXT,
   Delivery REAL DEFAULT 0, QLabour REAL DEFAULT 0, QParts REAL DEFAULT 0, ServiceFee REAL DEFAULT 0,
-  TaxAmt REAL DEFAULT 0, MinCharge REAL DEFAULT 0, Taxcode TEXT, Taxrate REAL DEFAULT 0, Deflabtype TEXT,
+  TaxAmt REAL DEFAULT 0, MinCharge BOOLEAN NOT NULL DEFAULT 0, Taxcode TEXT, Taxrate REAL DEFAULT 0, Deflabtype TEXT,
   paidamt REAL DEFAULT 0, paytype TEXT, lbhours REAL DEFAULT 0, sctotal REAL DEFAULT 0,
   checkround BOOLEAN NOT NULL DEFAULT 0, rounding REAL DEFAULT 0, ass_dates TEXT, ass_date TEXT,
   nopdaptime BOOLEAN NOT NULL DEFAULT 0, userAction TEXT, changed INTEGER);
