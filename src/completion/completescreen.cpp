@@ -97,6 +97,7 @@ void CompleteScreen::bindInvoiceGrid(const Invoice& invoice) {
         rows.append(row);
     }
     m_tab.invoiceRows->setRows(rows);
+    m_tab.completeText->fitColumns();
     m_tab.partt->setText(values[Invoice::Parts]);
     m_tab.labourt->setText(values[Invoice::Labour]);
     m_tab.service->setText(values[Invoice::ServiceFee]);

@@ -231,7 +231,9 @@ void HraScreen::fillForm(const core::Row& row) {
     m_openSeq = row.value(u"Seq");
     m_tab.hraDG->hide();
     m_tab.HRADetails->show();
-    m_tab.dateTxt->setText(core::dateFormat(row.value(u"date")));
+    // The server answers the date in the slash form it was saved in, or in its storage form.
+    const QString date = row.value(u"date");
+    m_tab.dateTxt->setText(date.contains(u'/') ? core::dayFirstToDisplay(date) : core::dateFormat(date));
     m_tab.Hazardtxt->setText(row.value(u"Hazard"));
     m_tab.Equipmenttxt->setText(row.value(u"Equipment"));
     m_tab.Taskstxt->setPlainText(row.value(u"taskText"));

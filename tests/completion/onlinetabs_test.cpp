@@ -8,6 +8,7 @@
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
+#include "widgets/datefield.h"
 #include "widgets/grid.h"
 
 #include <QCheckBox>
@@ -175,6 +176,7 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     ASSERT_TRUE(opened.wait(10000));
     EXPECT_TRUE(h.HRADetails->isVisible());
     EXPECT_EQ(h.Controltxt->toPlainText(), first.value(u"controlText"));
+    EXPECT_TRUE(h.dateTxt->hasValidDate()) << qPrintable(h.dateTxt->text());
     t->shoot(QStringLiteral("hra-form"));
     h.check_hazard->click(); // free text instead of the pick list
     EXPECT_TRUE(h.Hazardtxt->isVisible());
@@ -189,6 +191,8 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
         10000));
     EXPECT_EQ(server->getData1(QStringLiteral("select task from HRA where seq = ?"), {first.value(u"Seq")}),
               QStringLiteral("Drain the loop\nRefill"));
+    EXPECT_EQ(server->getData1(QStringLiteral("select date from HRA where seq = ?"), {first.value(u"Seq")}),
+              first.value(u"date"));
 }
 
 } // namespace
