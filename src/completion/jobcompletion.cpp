@@ -115,35 +115,40 @@ void JobCompletion::yes_Complete() {
     checkSignature();
 }
 
-void JobCompletion::checkSignature() {
-    const auto result = [this](const QString& signature) {
-        if (signature.isEmpty())
-            return refuse(QStringLiteral("You cannot complete job without cumstomer signature"));
-        cont_jobc();
-    };
-    const qint64 job = m_c.key.job.value;
+void JobCompletion::firstRow(const QString& onlineSql, std::function<core::Rows(SqlliteMgr&)> local,
+                             std::function<void(const core::Row&)> then) {
+    const auto first = [](const core::Rows& rows) { return rows.isEmpty() ? core::Row() : rows.first(); };
     if (!m_c.online()) {
         SqlliteMgr* db = m_c.db();
+        if (!db)
+            return refuse(remote::anErrorHasOccuredText);
         try {
-            const core::Rows rows = db ? db->signatures().loadSignature(job, QStringLiteral("SERVCARD")) : core::Rows();
-            return result(rows.isEmpty() ? QString() : rows.first().value(u"signature"));
+            return then(first(local(*db)));
         } catch (const db::Error& e) {
-            qWarning() << "signature read failed:" << e.what();
+            qWarning() << "completion check failed:" << e.what();
             return refuse(remote::anErrorHasOccuredText);
         }
     }
     m_c.s.tabPreloader.show();
-    m_call = remote::QORQuery(m_c.s.remote,
-                              QStringLiteral("select signedby, cast(DECOMPRESS(signature) as M) AS signature from "
-                                             "signature where nkey=%1 and type = 'SERVCARD'")
-                                  .arg(job),
-                              this);
+    m_call = remote::QORQuery(m_c.s.remote, onlineSql, this);
     remote::webService* call = m_call;
-    connect(call, &remote::webService::onDataLoad, this, [call, result] {
-        const core::Rows rows = call->rows().value_or(core::Rows());
-        result(rows.isEmpty() ? QString() : rows.first().value(u"signature"));
-    });
+    connect(call, &remote::webService::onDataLoad, this,
+            [call, first, then] { then(first(call->rows().value_or(core::Rows()))); });
     connect(call, &remote::webService::unanswered, this, [this] { m_underWay = false; });
+}
+
+void JobCompletion::checkSignature() {
+    const qint64 job = m_c.key.job.value;
+    firstRow(
+        QStringLiteral("select signedby, cast(DECOMPRESS(signature) as M) AS signature from signature where nkey=%1 "
+                       "and type = 'SERVCARD'")
+            .arg(job),
+        [job](SqlliteMgr& db) { return db.signatures().loadSignature(job, QStringLiteral("SERVCARD")); },
+        [this](const core::Row& row) {
+            if (row.value(u"signature").isEmpty())
+                return refuse(QStringLiteral("You cannot complete job without cumstomer signature"));
+            cont_jobc();
+        });
 }
 
 void JobCompletion::cont_jobc() {
@@ -158,43 +163,27 @@ void JobCompletion::cont_jobc() {
 }
 
 void JobCompletion::pendingAnswerCount() {
-    const auto counted = [this](int count) {
-        m_c.s.tabPreloader.hide();
-        if (count == 0)
-            return job_Complete_Function();
-        m_underWay = false;
-        if (state::on(m_c.s.session.config.Chk_Answ_Requ))
-            return m_c.s.message.ask(QStringLiteral("Please Answer all checklist questions."));
-        askInBox(unansweredQuestion);
-    };
     const qint64 job = m_c.key.job.value;
-    if (!m_c.online()) {
-        SqlliteMgr* db = m_c.db();
-        try {
-            const core::Rows rows =
-                db ? db->getData(QStringLiteral("SELECT count(*) as cnt FROM SevChkList ch INNER JOIN Questions q on "
-                                                "ch.CheckSeq = q.seq WHERE ch.servcardid = %1 AND  (ch.ChkResult IS "
-                                                "NULL OR ch.ChkResult = '')")
-                                     .arg(job))
-                   : core::Rows();
-            return counted(rows.isEmpty() ? 0 : rows.first().value(u"cnt").toInt());
-        } catch (const db::Error& e) {
-            qWarning() << "checklist count failed:" << e.what();
-            return refuse(remote::anErrorHasOccuredText);
-        }
-    }
-    m_c.s.tabPreloader.show();
-    m_call = remote::QORQuery(m_c.s.remote,
-                              QStringLiteral("SELECT count(*) FROM SevChkList ch INNER JOIN checklist q on ch.CheckSeq "
-                                             "= q.seq WHERE ch.servcardid = %1 AND  ch.ChkResult=''")
-                                  .arg(job),
-                              this);
-    remote::webService* call = m_call;
-    connect(call, &remote::webService::onDataLoad, this, [call, counted] {
-        const core::Rows rows = call->rows().value_or(core::Rows());
-        counted(rows.isEmpty() ? 0 : rows.first().value(u"cnt").toInt());
-    });
-    connect(call, &remote::webService::unanswered, this, [this] { m_underWay = false; });
+    firstRow(
+        QStringLiteral("SELECT count(*) FROM SevChkList ch INNER JOIN checklist q on ch.CheckSeq = q.seq WHERE "
+                       "ch.servcardid = %1 AND  ch.ChkResult=''")
+            .arg(job),
+        [job](SqlliteMgr& db) {
+            return db.getData(QStringLiteral("SELECT count(*) as cnt FROM SevChkList ch INNER JOIN Questions q on "
+                                             "ch.CheckSeq = q.seq WHERE ch.servcardid = %1 AND  (ch.ChkResult IS NULL "
+                                             "OR ch.ChkResult = '')")
+                                  .arg(job));
+        },
+        [this](const core::Row& row) {
+            m_c.s.tabPreloader.hide();
+            // An answer without a count counts as none.
+            if (row.value(u"cnt").toInt() == 0)
+                return job_Complete_Function();
+            m_underWay = false;
+            if (state::on(m_c.s.session.config.Chk_Answ_Requ))
+                return m_c.s.message.ask(QStringLiteral("Please Answer all checklist questions."));
+            askInBox(unansweredQuestion);
+        });
 }
 
 void JobCompletion::job_Complete_Function() {

@@ -45,6 +45,9 @@ private:
     void refuse(const QString& text);
     void askInBox(const QString& text);
     void closeBox();
+    // The first row of a check: online from the server's query, offline from the local read.
+    void firstRow(const QString& onlineSql, std::function<core::Rows(SqlliteMgr&)> local,
+                  std::function<void(const core::Row&)> then);
     void checkSignature();
     void cont_jobc();
     void pendingAnswerCount();

@@ -22,12 +22,12 @@ struct Input {
     const char* caption;
 };
 
-struct PanelSpec {
+struct PanelFields {
     const char* name;
     std::initializer_list<Input> inputs;
 };
 
-const PanelSpec panelSpecs[] = {
+const PanelFields panelFields[] = {
     {"cashType", {{"ref", "Reference"}}},
     {"chequeType", {{"accname", "Account name"}, {"cheq", "Cheque number"}, {"bank", "Bank"}, {"branch", "Branch"}}},
     {"creditType",
@@ -102,13 +102,13 @@ PaymentTab::PaymentTab(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("Amount paid"), aPaid);
     form->addRow(tr("Outstanding"), outStanding);
     details->addLayout(form);
-    for (const PanelSpec& spec : panelSpecs) {
-        const QString panelName = QString::fromLatin1(spec.name);
+    for (const PanelFields& fields : panelFields) {
+        const QString panelName = QString::fromLatin1(fields.name);
         auto* panel = new QWidget(paymentDetail1);
         panel->setObjectName(panelName);
         auto* panelForm = new QFormLayout(panel);
         panelForm->setContentsMargins(0, 0, 0, 0);
-        for (const Input& input : spec.inputs) {
+        for (const Input& input : fields.inputs) {
             auto* edit = new QLineEdit(panel);
             const QString name = QString::fromLatin1(input.name);
             edit->setObjectName(name);
