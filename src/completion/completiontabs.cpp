@@ -125,9 +125,9 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     d.deviceId = m_s.session.DeviceID;
     d.canEdit = !state::off(m_s.session.config.CheckEditJob);
     d.startEdit = m_s.startEdit;
-    d.showJobsModule = [this] { m_s.header.sele->setCurrentIndex(0); };
+    d.showJobsModule = [this] { m_s.header.InventoryCB->setCurrentIndex(0); };
     d.windowSize = [this] { return m_frame.window()->size(); };
-    d.lockModules = [this](bool locked) { m_s.header.sele->setEnabled(!locked); };
+    d.lockModules = [this](bool locked) { m_s.header.InventoryCB->setEnabled(!locked); };
     m_documents = new DocumentsScreen(*m_documentsTab, d, this);
 
     m_frame.hang(QStringLiteral("Payment"), m_payment);
@@ -140,6 +140,13 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
         HideInvoiceDetails();
         m_signature->open();
         m_complete->loadComplete();
+    });
+    // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.
+    m_frame.setOpener(QStringLiteral("Payment"), [this] {
+        HideInvoiceDetails();
+        if (m_context->invoiceHidden())
+            return m_frame.changeInnerTab(jobrecord::JobFrame::JobCompletion, 1);
+        m_payment->open();
     });
     m_frame.setOpener(QStringLiteral("Complete"), [this] {
         HideInvoiceDetails();

@@ -99,8 +99,12 @@ SignatureTab::SignatureTab(QWidget* parent) : QWidget(parent) {
     e.clearName = QStringLiteral("clearSig");
     e.textName = QStringLiteral("jobName1");
     employee = new signatures::SignaturePanel(this, e);
-    signing->addWidget(customer, 1);
-    signing->addWidget(employee, 1);
+    // The pad keeps a height that leaves its name and Clear in view.
+    for (signatures::SignaturePanel* panel : {customer, employee}) {
+        panel->setMaximumHeight(380);
+        signing->addWidget(panel);
+    }
+    signing->addStretch(1);
     outer->addLayout(signing, 1);
     connect(cus_sig, &QRadioButton::clicked, this, [this] { showCustomerSide(true); });
     connect(emp_sig, &QRadioButton::clicked, this, [this] { showCustomerSide(false); });

@@ -65,7 +65,7 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
                            static_cast<QWidget*>(s.header.printbtn_html)})
             w->setVisible(online);
         if (online)
-            printer->load(package.key, s.header.jobNum->text(), s.header.sele->currentIndex() == 3);
+            printer->load(package.key, s.header.jobNum->text(), s.header.InventoryCB->currentIndex() == 3);
     });
 }
 
