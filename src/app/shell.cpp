@@ -406,6 +406,8 @@ void Shell::makeJobScreens() {
     services.dispatch = m_confirm;
     services.position = [this] { return std::pair{latitude(), longitude()}; };
     services.storedConfiguration = [this] { return m_offline.text(); };
+    services.completeBox = m_screens.confirm_complete;
+    services.documentsFolder = m_options.paths.documents;
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

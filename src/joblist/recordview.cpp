@@ -1,6 +1,7 @@
 #include "joblist/recordview.h"
 
 #include "joblist/hangtimematerials.h"
+#include "joblist/hangcompletion.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
@@ -98,6 +99,7 @@ void RecordView::build() {
     column->addLayout(titleRow);
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
+    hangCompletion(*this, m_s);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {

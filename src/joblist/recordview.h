@@ -78,6 +78,8 @@ public:
 Q_SIGNALS:
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
+    // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
+    void syncWanted();
 
 private:
     void build();

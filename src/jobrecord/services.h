@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <utility>
 
@@ -57,6 +59,9 @@ struct Services {
     std::function<std::pair<double, double>()> position = {};
     // config.xml's text, whose support files hold the column layouts offline.
     std::function<QString()> storedConfiguration = {};
+    // The completion box (confirm_complete) and the documents folder (Varnock_DOC).
+    frame::ConfirmBox* completeBox = nullptr;
+    QString documentsFolder;
 };
 
 } // namespace jobrecord

@@ -284,7 +284,7 @@ QString rowElements(const Table& table, const QString& tag) {
 QString jobColumns(Database& db) {
     QStringList names;
     for (const Column& column : columnsOf(db, QStringLiteral("ServCard"))) {
-        if (column.name != u"nopdaptime")
+        if (column.name != u"nopdaptime" && column.name != u"sctotal")
             names << quoted(column.name);
     }
     return names.join(u", ");

@@ -35,6 +35,7 @@ const std::vector<Operation>& allOperations() {
             timeOperations,
             customerOperations,
             equipmentOperations,
+            completionOperations,
             // clang-format on
         };
         for (const auto& group : groups) {
