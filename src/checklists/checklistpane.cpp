@@ -188,7 +188,8 @@ QWidget* ChecklistPane::buildRecord() {
     answer->addWidget(m_answer, 2, 1);
     answer->addWidget(m_freeAnswerLabel, 3, 0);
     answer->addWidget(m_freeAnswer, 3, 1);
-    answer->addWidget(label(record, QStringLiteral("comchkeq_lbl"), tr("Comment"), m_comment), 4, 0, 1, 2);
+    m_commentLabel = label(record, QStringLiteral("comchkeq_lbl"), tr("Comment"), m_comment);
+    answer->addWidget(m_commentLabel, 4, 0, 1, 2);
     answer->addWidget(m_comment, 5, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_default);
@@ -274,6 +275,17 @@ QWidget* ChecklistPane::buildPopUp() {
 
     connect(m_signatureOk, &QPushButton::clicked, this, &ChecklistPane::onSignatureOk);
     return popUp;
+}
+
+void ChecklistPane::setContext(Context context) {
+    m_context = std::move(context);
+    m_signaturePanel->setAcknowledgement(m_context.signatureText);
+    showAddButton();
+}
+
+void ChecklistPane::setCommentCaption(const QString& caption) {
+    if (!caption.isEmpty())
+        m_commentLabel->setText(caption);
 }
 
 // --- Showing the rows ---

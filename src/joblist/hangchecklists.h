@@ -1,0 +1,24 @@
+#pragma once
+
+#include "jobrecord/services.h"
+
+namespace checklists {
+class AcceptRejectTab;
+class JobChecklistTab;
+} // namespace checklists
+
+namespace joblist {
+
+class JobCentre;
+class RecordView;
+
+struct ChecklistTabs {
+    checklists::JobChecklistTab* checklist = nullptr;
+    checklists::AcceptRejectTab* acceptReject = nullptr;
+};
+
+// Hangs the job's checklist tab and its Accept/Reject tab in the open record's frame, filled from
+// each package the record view loads.
+ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& services, JobCentre& centre);
+
+} // namespace joblist
