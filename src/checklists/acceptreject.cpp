@@ -6,7 +6,9 @@
 #include "remote/webservice.h"
 #include "widgets/theme.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,14 +70,24 @@ AcceptRejectTab::AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane:
     m_reject = decisionButton(content, QStringLiteral("reject"), tr("Reject"), QStringLiteral("cancel"));
     m_pane = new ChecklistPane(content, Use::Safety, std::move(context), QStringLiteral("checklist"));
 
+    auto* hint = new QLabel(tr("Answer and save every question, then accept or reject the job."), content);
+    hint->setObjectName(QStringLiteral("decisionHint"));
+    hint->setTextFormat(Qt::PlainText);
+    hint->setProperty("muted", true);
+    hint->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(hint, 1);
     buttons->addWidget(m_reject);
     buttons->addWidget(m_accept);
+    auto* rule = new QFrame(content);
+    rule->setObjectName(QStringLiteral("decisionRule"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setProperty("muted", true);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pane, 1);
     layout->addLayout(buttons);
+    layout->addWidget(rule);
+    layout->addWidget(m_pane, 1);
     fillContainer(container, content);
 
     m_accept->setEnabled(false);
@@ -183,8 +195,9 @@ void AcceptRejectTab::send(Decision decision) {
     }
     m_decisionReloads = true;
     m_host.busy(true);
-    auto* call = new remote::webService(*m_setup.session, accept ? QStringLiteral("JobAccept") : QStringLiteral("JobReject"),
-                                        {m_key.job.value, m_key.stage.value, m_key.variation.value, at}, this);
+    auto* call =
+        new remote::webService(*m_setup.session, accept ? QStringLiteral("JobAccept") : QStringLiteral("JobReject"),
+                               {m_key.job.value, m_key.stage.value, m_key.variation.value, at}, this);
     connect(call, &remote::webService::onDataLoad, this, &AcceptRejectTab::decided);
 }
 

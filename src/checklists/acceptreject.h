@@ -56,9 +56,9 @@ public:
     };
     // What the configuration says of decisions.
     struct Rules {
-        bool canEdit = true;               // CheckEditJob is not "false"
+        bool canEdit = true;                // CheckEditJob is not "false"
         bool setCommTimeToAccepted = false; // an Accept presets the commenced time
-        dbLayer::StatusRules status;       // the status words, for the decision written on the device
+        dbLayer::StatusRules status;        // the status words, for the decision written on the device
     };
 
     AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane::Context context, TabHost host);

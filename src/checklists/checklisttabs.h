@@ -49,7 +49,7 @@ private:
     ChecklistPane* m_pane = nullptr;
     TabHost m_host;
     core::Rows m_rows;
-    core::Rows m_sent; // the answers of the last Save, as rows of the package
+    core::Rows m_sent;    // the answers of the last Save, as rows of the package
     bool m_fresh = false; // the rows were just shown by a load; opening the tab need not show them again
 };
 

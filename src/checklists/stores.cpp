@@ -18,8 +18,8 @@ ChecklistPane::Context Stores::context(bool online, SqlliteMgr* db, const state:
         m_online = online;
         m_db = db;
         m_autoAccept = autoAccept;
-        m_checklists = std::make_unique<ChecklistStore>(
-            ChecklistStore::Setup{online, &m_remote, db, &m_codes, autoAccept});
+        m_checklists =
+            std::make_unique<ChecklistStore>(ChecklistStore::Setup{online, &m_remote, db, &m_codes, autoAccept});
         m_signatures = std::make_unique<signatures::SignatureStore>(online, &m_remote, db);
     }
     return {m_checklists.get(), m_signatures.get(), !state::off(config.CheckEditJob), state::on(config.OffChklist),

@@ -19,8 +19,8 @@ const QString acceptTab = QStringLiteral("Accept/Reject");
 // them from its own row.
 checklists::RecordFlags flagsOf(JobCentre& centre, const jobrecord::JobPackage& package) {
     const records::JobKey& key = package.key;
-    const core::Row* row = centre.model().find(jobKey(QString::number(key.job.value), QString::number(key.stage.value),
-                                                      QString::number(key.variation.value)));
+    const core::Row* row = centre.model().find(
+        jobKey(QString::number(key.job.value), QString::number(key.stage.value), QString::number(key.variation.value)));
     if (row)
         return {row->value(field::quote), row->value(u"StatusCode"), row->value(field::accepted)};
     const core::Row job = package.jobRow();
@@ -63,14 +63,14 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
     };
     using P = jobrecord::JobPackage;
     ChecklistTabs tabs;
-    tabs.checklist = new checklists::JobChecklistTab(frame.container(checklistTab), {}, host(checklistTab, P::Checklist));
+    tabs.checklist =
+        new checklists::JobChecklistTab(frame.container(checklistTab), {}, host(checklistTab, P::Checklist));
     tabs.acceptReject = new checklists::AcceptRejectTab(frame.container(acceptTab), {&s.remote, s.db, &s.clock}, {},
                                                         host(acceptTab, P::AcceptReject));
     frame.hang(checklistTab, tabs.checklist);
     frame.hang(acceptTab, tabs.acceptReject);
     view.addLoader([&s, &centre, stores, tabs](const P& package) {
-        const checklists::ChecklistPane::Context context =
-            stores->context(package.online, s.db(), s.session.config);
+        const checklists::ChecklistPane::Context context = stores->context(package.online, s.db(), s.session.config);
         tabs.checklist->pane()->setContext(context);
         tabs.acceptReject->pane()->setContext(context);
         tabs.acceptReject->setRules(rulesOf(s.session.config));

@@ -1,5 +1,6 @@
-// Checklist answers, added checklists, and the acceptance or rejection of a job, stage or variation. The answers arrive as a field-update text: a replaceFields
-// document written as XML text once more, one field (seq, ChkResult, Comment) per answer row.
+// Checklist answers, added checklists, and the acceptance or rejection of a job, stage or variation. The answers arrive
+// as a field-update text: a replaceFields document written as XML text once more, one field (seq, ChkResult, Comment)
+// per answer row.
 
 #include "database.h"
 #include "operation.h"
@@ -135,12 +136,14 @@ Answer decide(Call& call, bool accept) {
         sql = QStringLiteral("UPDATE Stages SET Accepted = ?1, Status = ?2, LastUpdate = ?3 WHERE StageSeq = ?4");
         key = stage;
     } else {
-        sql = QStringLiteral("UPDATE ServCard SET Accepted = ?1, StatusCode = ?2, LastUpdate = ?3 WHERE ServCardID = ?4");
+        sql =
+            QStringLiteral("UPDATE ServCard SET Accepted = ?1, StatusCode = ?2, LastUpdate = ?3 WHERE ServCardID = ?4");
     }
     const QString when = call.value("cDateTime").trimmed();
-    const bool ok = call.db.run(sql, {accept ? 1 : 0, accept ? QStringLiteral("OPEN") : QStringLiteral("REJECTED"),
-                                      when.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODate) : when, key}) &&
-                    call.db.scalar(QStringLiteral("SELECT changes()")) == QLatin1String("1");
+    const bool ok =
+        call.db.run(sql, {accept ? 1 : 0, accept ? QStringLiteral("OPEN") : QStringLiteral("REJECTED"),
+                          when.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODate) : when, key}) &&
+        call.db.scalar(QStringLiteral("SELECT changes()")) == QLatin1String("1");
     return {ok ? QStringLiteral("true") : QStringLiteral("false"), {}, false};
 }
 
