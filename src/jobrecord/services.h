@@ -6,6 +6,9 @@ class SqlliteMgr;
 namespace core {
 class Clock;
 }
+namespace editing {
+class EditMode;
+}
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
@@ -39,6 +42,9 @@ struct Services {
     std::function<void()> showListView; // the header's List: back to the list screen
     // The one queue of calls on the server's current record.
     std::function<remote::CurrentRecord&()> currentRecord;
+    // The session's edit mode: forms and extra controls are watched through it, and the compact lists
+    // of the record tabs follow it.
+    editing::EditMode* edit = nullptr;
 };
 
 } // namespace jobrecord
