@@ -210,27 +210,33 @@ void AcceptRejectTab::decided() {
 
 void AcceptRejectTab::save() {
     m_fresh = false;
-    if (m_pane->model().isEmpty())
+    if (m_pane->model().isEmpty()) {
+        Q_EMIT saveEnded(true);
         return;
+    }
     // A decision answered after this save began does not read the record again over the answers.
     m_decisionReloads = false;
     m_sent = m_pane->model().toRows();
+    m_saving = true;
     m_pane->save();
 }
 
 void AcceptRejectTab::onSaved(const core::Verdict& verdict) {
+    m_saving = false;
     if (!verdict.ok) {
-        if (verdict.message.isEmpty())
-            return;
-        m_host.busy(false);
-        m_host.message(verdict.message);
-        // Back to the edit, so that Accept keeps asking for the answers to be saved.
-        m_host.startEdit();
+        if (!verdict.message.isEmpty()) {
+            m_host.busy(false);
+            m_host.message(verdict.message);
+            // Back to the edit, so that Accept keeps asking for the answers to be saved.
+            m_host.startEdit();
+        }
+        Q_EMIT saveEnded(false);
         return;
     }
     m_decisionReloads = online();
     m_rows = m_sent;
     m_host.store(m_rows);
+    Q_EMIT saveEnded(true);
 }
 
 } // namespace checklists

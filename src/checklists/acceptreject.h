@@ -74,6 +74,7 @@ public:
     void open() override;
     void save() override;
     void cancel() override;
+    bool busy() const override { return m_saving; }
 
     JobState state() const { return m_state; }
     const CommencedPreset& commenced() const { return m_commenced; }
@@ -108,6 +109,7 @@ private:
     JobState m_state = JobState::Unaccepted;
     CommencedPreset m_commenced;
     bool m_fresh = false;
+    bool m_saving = false;
     // A decision awaits the server's answer, and no save of the answers has started since (or the last
     // one succeeded): the answer then reads the record again.
     bool m_decisionReloads = false;

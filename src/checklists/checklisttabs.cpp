@@ -47,21 +47,28 @@ void JobChecklistTab::rebuild() {
 void JobChecklistTab::save() {
     m_fresh = false;
     m_sent = m_pane->model().toRows();
-    m_pane->save();
+    m_saving = true;
+    if (!m_pane->save()) {
+        m_saving = false;
+        Q_EMIT saveEnded(true);
+    }
 }
 
 void JobChecklistTab::onSaved(const core::Verdict& verdict) {
+    m_saving = false;
     if (!verdict.ok) {
         // A call that gave up has been reported already, and its Save comes back from there.
-        if (verdict.message.isEmpty())
-            return;
-        m_host.message(verdict.message);
-        m_host.startEdit();
+        if (!verdict.message.isEmpty()) {
+            m_host.message(verdict.message);
+            m_host.startEdit();
+        }
+        Q_EMIT saveEnded(false);
         return;
     }
     // The package holds what was stored, so that the tab shown again, and the next Save, keep it.
     m_rows = m_sent;
     m_host.store(m_rows);
+    Q_EMIT saveEnded(true);
     if (m_pane->context().store && m_pane->context().store->online() && m_host.shown())
         m_host.refresh();
 }

@@ -41,6 +41,7 @@ public:
     void open() override;
     void save() override;
     void cancel() override;
+    bool busy() const override { return m_saving; }
 
 private:
     void rebuild();
@@ -51,6 +52,7 @@ private:
     core::Rows m_rows;
     core::Rows m_sent;    // the answers of the last Save, as rows of the package
     bool m_fresh = false; // the rows were just shown by a load; opening the tab need not show them again
+    bool m_saving = false;
 };
 
 } // namespace checklists
