@@ -62,14 +62,13 @@ QString acceptanceTime(const QDateTime& at) {
 }
 
 AcceptRejectTab::AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane::Context context, TabHost host)
-    : editing::RecordScreen(container), m_setup(std::move(setup)), m_host(std::move(host)) {
-    auto* content = new QWidget(container);
+    : PackageChecklistTab(container, new QWidget(container), Use::Safety, std::move(context), std::move(host)),
+      m_setup(std::move(setup)) {
+    QWidget* content = pane()->parentWidget();
     content->setObjectName(QStringLiteral("acceptReject"));
     m_accept = decisionButton(content, QStringLiteral("acceptBtn"), tr("Accept"), QStringLiteral("check"));
     widgets::theme::setPrimary(m_accept);
     m_reject = decisionButton(content, QStringLiteral("reject"), tr("Reject"), QStringLiteral("cancel"));
-    m_pane = new ChecklistPane(content, Use::Safety, std::move(context), QStringLiteral("checklist"));
-
     auto* hint = new QLabel(tr("Answer and save every question, then accept or reject the job."), content);
     hint->setObjectName(QStringLiteral("decisionHint"));
     hint->setTextFormat(Qt::PlainText);
@@ -87,20 +86,13 @@ AcceptRejectTab::AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane:
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);
     layout->addWidget(rule);
-    layout->addWidget(m_pane, 1);
+    layout->addWidget(pane(), 1);
     fillContainer(container, content);
 
     m_accept->setEnabled(false);
     m_reject->setEnabled(false);
     connect(m_accept, &QPushButton::clicked, this, &AcceptRejectTab::onAccept);
     connect(m_reject, &QPushButton::clicked, this, &AcceptRejectTab::onReject);
-    connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
-    connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
-    connect(m_pane, &ChecklistPane::saved, this, &AcceptRejectTab::onSaved);
-}
-
-bool AcceptRejectTab::online() const {
-    return m_pane->context().store && m_pane->context().store->online();
 }
 
 void AcceptRejectTab::load(const records::JobKey& key, const core::Rows& questions, const RecordFlags& flags) {
@@ -110,31 +102,12 @@ void AcceptRejectTab::load(const records::JobKey& key, const core::Rows& questio
         Q_EMIT commencedChanged(m_commenced);
     }
     m_key = key;
-    m_pane->setTarget({Use::Safety, key});
-    m_rows = questions;
     m_flags = flags;
     m_decisionReloads = false;
-    rebuild();
-    m_fresh = true;
+    setRows(key, questions);
 }
 
-void AcceptRejectTab::open() {
-    if (!m_host.editing())
-        m_host.nonGridButtons();
-    if (!std::exchange(m_fresh, false))
-        rebuild();
-}
-
-void AcceptRejectTab::cancel() {
-    rebuild();
-}
-
-void AcceptRejectTab::rebuild() {
-    m_pane->showRows(m_rows);
-    showState();
-}
-
-void AcceptRejectTab::showState() {
+void AcceptRejectTab::rebuilt() {
     m_state = stateOf(m_flags, m_rules.status.completedStatus, m_rules.status.rejectedStatus);
     m_accept->setEnabled(m_state != JobState::Open);
     m_reject->setEnabled(m_state != JobState::Rejected);
@@ -152,8 +125,8 @@ void AcceptRejectTab::onAccept() {
     if (!permitted())
         return;
     // A record without health-and-safety questions is accepted at once.
-    if (!m_pane->model().isEmpty()) {
-        if (!m_pane->model().allAnswered()) {
+    if (!pane()->model().isEmpty()) {
+        if (!pane()->model().allAnswered()) {
             m_host.busy(false);
             m_host.message(unansweredText);
             return;
@@ -208,35 +181,13 @@ void AcceptRejectTab::decided() {
         m_host.refresh();
 }
 
-void AcceptRejectTab::save() {
-    m_fresh = false;
-    if (m_pane->model().isEmpty()) {
-        Q_EMIT saveEnded(true);
-        return;
-    }
+void AcceptRejectTab::saving() {
     // A decision answered after this save began does not read the record again over the answers.
     m_decisionReloads = false;
-    m_sent = m_pane->model().toRows();
-    m_saving = true;
-    m_pane->save();
 }
 
-void AcceptRejectTab::onSaved(const core::Verdict& verdict) {
-    m_saving = false;
-    if (!verdict.ok) {
-        if (!verdict.message.isEmpty()) {
-            m_host.busy(false);
-            m_host.message(verdict.message);
-            // Back to the edit, so that Accept keeps asking for the answers to be saved.
-            m_host.startEdit();
-        }
-        Q_EMIT saveEnded(false);
-        return;
-    }
+void AcceptRejectTab::stored() {
     m_decisionReloads = online();
-    m_rows = m_sent;
-    m_host.store(m_rows);
-    Q_EMIT saveEnded(true);
 }
 
 } // namespace checklists

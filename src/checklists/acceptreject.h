@@ -46,7 +46,7 @@ struct CommencedPreset {
 // and saved before the record is accepted, and the Accept and Reject buttons. A decision is sent to the
 // server (or written on the device) and the open record is then read again, which lifts the lock on its
 // other tabs once it is accepted.
-class AcceptRejectTab : public editing::RecordScreen {
+class AcceptRejectTab : public PackageChecklistTab {
     Q_OBJECT
 public:
     struct Setup {
@@ -63,18 +63,12 @@ public:
 
     AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane::Context context, TabHost host);
 
-    ChecklistPane* pane() const { return m_pane; }
     QPushButton* acceptButton() const { return m_accept; }
     QPushButton* rejectButton() const { return m_reject; }
 
     void setRules(Rules rules) { m_rules = std::move(rules); }
     // A package arrived: the record, its questions and its row of the job list.
     void load(const records::JobKey& key, const core::Rows& questions, const RecordFlags& flags);
-
-    void open() override;
-    void save() override;
-    void cancel() override;
-    bool busy() const override { return m_saving; }
 
     JobState state() const { return m_state; }
     const CommencedPreset& commenced() const { return m_commenced; }
@@ -83,33 +77,28 @@ Q_SIGNALS:
     // An Accept or Reject set the commenced preset (or took it back).
     void commencedChanged(const checklists::CommencedPreset& preset);
 
+protected:
+    void rebuilt() override;
+    void saving() override;
+    void stored() override;
+
 private:
     enum class Decision { Accept, Reject };
 
-    void rebuild();
-    void showState();
     void onAccept();
     void onReject();
     bool permitted();
     void send(Decision decision);
     void decided();
-    void onSaved(const core::Verdict& verdict);
-    bool online() const;
 
     Setup m_setup;
-    TabHost m_host;
     Rules m_rules;
-    ChecklistPane* m_pane = nullptr;
     QPushButton* m_accept = nullptr;
     QPushButton* m_reject = nullptr;
     records::JobKey m_key;
-    core::Rows m_rows;
-    core::Rows m_sent;
     RecordFlags m_flags;
     JobState m_state = JobState::Unaccepted;
     CommencedPreset m_commenced;
-    bool m_fresh = false;
-    bool m_saving = false;
     // A decision awaits the server's answer, and no save of the answers has started since (or the last
     // one succeeded): the answer then reads the record again.
     bool m_decisionReloads = false;

@@ -10,25 +10,27 @@ void fillContainer(QWidget* container, QWidget* content) {
     layout->addWidget(content);
 }
 
-JobChecklistTab::JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host)
+PackageChecklistTab::PackageChecklistTab(QWidget* container, QWidget* paneParent, Use use,
+                                         ChecklistPane::Context context, TabHost host)
     : editing::RecordScreen(container), m_host(std::move(host)) {
-    m_pane = new ChecklistPane(container, Use::Job, std::move(context), QStringLiteral("checklist"));
-    fillContainer(container, m_pane);
+    m_pane = new ChecklistPane(paneParent, use, std::move(context), QStringLiteral("checklist"));
     connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
-    connect(m_pane, &ChecklistPane::saved, this, &JobChecklistTab::onSaved);
-    // The added questions come with the job's package, read again.
-    connect(m_pane, &ChecklistPane::checklistAdded, this, [this] { m_host.refresh(); });
+    connect(m_pane, &ChecklistPane::saved, this, &PackageChecklistTab::onSaved);
 }
 
-void JobChecklistTab::load(const records::JobKey& key, const core::Rows& rows) {
-    m_pane->setTarget({Use::Job, key});
+bool PackageChecklistTab::online() const {
+    return m_pane->context().store && m_pane->context().store->online();
+}
+
+void PackageChecklistTab::setRows(const records::JobKey& key, const core::Rows& rows) {
+    m_pane->setTarget({m_pane->use(), key});
     m_rows = rows;
     rebuild();
     m_fresh = true;
 }
 
-void JobChecklistTab::open() {
+void PackageChecklistTab::open() {
     // An edit begun on another tab goes on; its Save must stay.
     if (!m_host.editing())
         m_host.nonGridButtons();
@@ -36,40 +38,56 @@ void JobChecklistTab::open() {
         rebuild();
 }
 
-void JobChecklistTab::cancel() {
+void PackageChecklistTab::cancel() {
     rebuild();
 }
 
-void JobChecklistTab::rebuild() {
+void PackageChecklistTab::rebuild() {
     m_pane->showRows(m_rows);
+    rebuilt();
 }
 
-void JobChecklistTab::save() {
+void PackageChecklistTab::save() {
     m_fresh = false;
+    if (m_pane->model().isEmpty()) {
+        Q_EMIT saveEnded(true);
+        return;
+    }
+    saving();
     m_sent = m_pane->model().toRows();
     m_saving = true;
-    if (!m_pane->save()) {
-        m_saving = false;
-        Q_EMIT saveEnded(true);
-    }
+    m_pane->save();
 }
 
-void JobChecklistTab::onSaved(const core::Verdict& verdict) {
+void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
     m_saving = false;
     if (!verdict.ok) {
         // A call that gave up has been reported already, and its Save comes back from there.
         if (!verdict.message.isEmpty()) {
+            m_host.busy(false);
             m_host.message(verdict.message);
+            // Back to the edit, so that the answers can be saved again as they stand.
             m_host.startEdit();
         }
         Q_EMIT saveEnded(false);
         return;
     }
-    // The package holds what was stored, so that the tab shown again, and the next Save, keep it.
     m_rows = m_sent;
     m_host.store(m_rows);
     Q_EMIT saveEnded(true);
-    if (m_pane->context().store && m_pane->context().store->online() && m_host.shown())
+    stored();
+}
+
+JobChecklistTab::JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host)
+    : PackageChecklistTab(container, container, Use::Job, std::move(context), std::move(host)) {
+    fillContainer(container, pane());
+    // The added questions come with the job's package, read again.
+    connect(pane(), &ChecklistPane::checklistAdded, this, [this] { m_host.refresh(); });
+}
+
+void JobChecklistTab::stored() {
+    // Online the job is read again, so that the tab shows what the server stored.
+    if (online() && m_host.shown())
         m_host.refresh();
 }
 

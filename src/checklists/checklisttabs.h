@@ -24,35 +24,58 @@ struct TabHost {
 // Lays a tab's content into its container.
 void fillContainer(QWidget* container, QWidget* content);
 
-// The job's own checklist: the questions of the job, stage or variation that belong to none of its
-// assignments and equipment items. Its rows come with the job's package; Save sends every answer and
-// the package then holds what was stored.
-class JobChecklistTab : public editing::RecordScreen {
+// A tab whose questions come with the job's package: the job's own checklist and its health-and-safety
+// questions. Choosing the tab shows the questions as the package holds them, dropping unsaved answers;
+// Save sends every answer, and the package then holds what was stored, so that the tab shown again,
+// and the next Save, keep it.
+class PackageChecklistTab : public editing::RecordScreen {
     Q_OBJECT
 public:
-    JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host);
-
     ChecklistPane* pane() const { return m_pane; }
 
-    // A package arrived: the open record's questions, shown at once, unsaved answers dropped.
-    void load(const records::JobKey& key, const core::Rows& rows);
-
-    // Choosing the tab shows the questions as the package holds them.
     void open() override;
     void save() override;
     void cancel() override;
     bool busy() const override { return m_saving; }
+
+protected:
+    // The pane is made under paneParent, for the tab to lay out.
+    PackageChecklistTab(QWidget* container, QWidget* paneParent, Use use, ChecklistPane::Context context, TabHost host);
+
+    // A package arrived: the open record's questions, shown at once.
+    void setRows(const records::JobKey& key, const core::Rows& rows);
+    bool online() const;
+
+    // The questions were shown again.
+    virtual void rebuilt() {}
+    // A save of the answers begins, or has been stored.
+    virtual void saving() {}
+    virtual void stored() {}
+
+    TabHost m_host;
 
 private:
     void rebuild();
     void onSaved(const core::Verdict& verdict);
 
     ChecklistPane* m_pane = nullptr;
-    TabHost m_host;
     core::Rows m_rows;
     core::Rows m_sent;    // the answers of the last Save, as rows of the package
     bool m_fresh = false; // the rows were just shown by a load; opening the tab need not show them again
     bool m_saving = false;
+};
+
+// The job's own checklist: the questions of the job, stage or variation that belong to none of its
+// assignments and equipment items.
+class JobChecklistTab : public PackageChecklistTab {
+    Q_OBJECT
+public:
+    JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host);
+
+    void load(const records::JobKey& key, const core::Rows& rows) { setRows(key, rows); }
+
+protected:
+    void stored() override;
 };
 
 } // namespace checklists
