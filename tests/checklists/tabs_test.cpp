@@ -214,6 +214,27 @@ TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
     EXPECT_TRUE(pane->signaturePanel()->pad()->showsPicture());
     EXPECT_EQ(pane->signaturePanel()->signer(), QStringLiteral("R Ashdown"));
 
+    // After logging out and in again the device still has the signature to show.
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    centre = &d.shell().jobScreens().centre();
+    record = &d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }, 20000));
+    ASSERT_TRUE(centre->grid()->selectKey(key));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(packageIn(key));
+    openTab(4);
+    pane = record->checklists().checklist->pane();
+    EXPECT_EQ(pane->model().find(passFail)->response, QStringLiteral("N/A"));
+    ASSERT_TRUE(pane->grid()->selectKey(questions.first()));
+    pane->signatureButton()->click();
+    EXPECT_TRUE(pane->signaturePanel()->pad()->showsPicture());
+    EXPECT_EQ(pane->signaturePanel()->signer(), QStringLiteral("R Ashdown"));
+    db = d.shell().sqlLiteObj();
+
     openTab(5);
     checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
     EXPECT_EQ(tab->state(), JobState::Open);
