@@ -63,6 +63,7 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
     };
     using P = jobrecord::JobPackage;
     ChecklistTabs tabs;
+    tabs.stores = stores;
     tabs.checklist =
         new checklists::JobChecklistTab(frame.container(checklistTab), {}, host(checklistTab, P::Checklist));
     tabs.acceptReject = new checklists::AcceptRejectTab(frame.container(acceptTab), {&s.remote, s.db, &s.clock}, {},
