@@ -46,8 +46,11 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
         h.editing = s.editing;
         h.nonGridButtons = s.nonGridButtons;
         h.message = [&s](const QString& text) { s.message.ask(text); };
+        // The job's checklist is read again after its save under Jobs only; a decision reloads a quote too.
         h.shown = [&centre, &frame, &view, tab] {
-            return view.isOpen() && centre.module() == Module::Jobs && frame.innerTab() == tab;
+            const Module module = centre.module();
+            return view.isOpen() && frame.innerTab() == tab &&
+                   (module == Module::Jobs || (tab == acceptTab && module == Module::Quotes));
         };
         // The header's Refresh, which does nothing while an edit is under way.
         h.refresh = [&s, &centre] {
