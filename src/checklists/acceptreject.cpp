@@ -80,8 +80,9 @@ AcceptRejectTab::AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane:
     buttons->addWidget(m_accept);
     auto* rule = new QFrame(content);
     rule->setObjectName(QStringLiteral("decisionRule"));
-    rule->setFrameShape(QFrame::HLine);
-    rule->setProperty("muted", true);
+    rule->setFrameShape(QFrame::NoFrame);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(widgets::theme::border.name()));
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);

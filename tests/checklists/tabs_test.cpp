@@ -170,6 +170,8 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
     EXPECT_EQ(seqs(tab->pane()), questions);
     EXPECT_EQ(tab->pane()->model().questions().first().response, QStringLiteral("Yes"));
     shot(QStringLiteral("accept-reject-accepted"));
+    d.client().window().resize(1024, 600);
+    shot(QStringLiteral("accept-reject-small"));
 }
 
 TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
