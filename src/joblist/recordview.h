@@ -38,6 +38,7 @@ public:
 
     jobrecord::JobFrame& frame() { return *m_frame; }
     const ChecklistTabs& checklists() const { return m_checklists; }
+    jobrecord::Services& services() { return m_s; }
     widgets::Grid* smallGrid() const { return m_smallGrid; }
     const jobrecord::JobPackage& package() const { return m_package; }
     const jobrecord::JobContext& context() const { return m_context; }

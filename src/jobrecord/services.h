@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class SqlliteMgr;
 namespace core {
@@ -12,6 +13,7 @@ class EditMode;
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
+class ConfirmDispatch;
 class HeaderBar;
 } // namespace frame
 namespace remote {
@@ -45,6 +47,11 @@ struct Services {
     // The session's edit mode: forms and extra controls are watched through it, and the compact lists
     // of the record tabs follow it.
     editing::EditMode* edit = nullptr;
+    // The one confirmation box (confirm_main) and what its OK does by the question shown.
+    frame::ConfirmBox* confirm = nullptr;
+    frame::ConfirmDispatch* dispatch = nullptr;
+    // The device's latitude and longitude, 0 until the position source reports.
+    std::function<std::pair<double, double>()> position = {};
 };
 
 } // namespace jobrecord
