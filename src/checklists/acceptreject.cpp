@@ -151,7 +151,7 @@ void AcceptRejectTab::send(Decision decision) {
     const bool accept = decision == Decision::Accept;
     // The preset is made whatever the decision's outcome.
     if (accept && m_rules.setCommTimeToAccepted)
-        m_commenced = {true, core::displayDate(now.date()), now.time().hour(), now.time().minute()};
+        m_commenced = {true, now, core::displayDate(now.date()), now.time().hour(), now.time().minute()};
     else
         m_commenced = {};
     Q_EMIT commencedChanged(m_commenced);

@@ -37,6 +37,7 @@ QString acceptanceTime(const QDateTime& at);
 // The commenced time an Accept offers the Work Performed tab, where the configuration asks for it.
 struct CommencedPreset {
     bool checked = false; // a preset is waiting
+    QDateTime at;         // when the job was accepted
     QString date;         // dd-Mon-yyyy
     int hour = 0;
     int minute = 0;

@@ -7,6 +7,7 @@
 #include "joblist/recordview.h"
 #include "jobrecord/jobframe.h"
 #include "state/session.h"
+#include "timematerials/workperformedscreen.h"
 
 namespace joblist {
 
@@ -73,6 +74,14 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
                                                         host(acceptTab, P::AcceptReject));
     frame.hang(checklistTab, tabs.checklist);
     frame.hang(acceptTab, tabs.acceptReject);
+    // An Accept that sets the commenced time shows it on the Work Performed tab.
+    QObject::connect(tabs.acceptReject, &checklists::AcceptRejectTab::commencedChanged, &frame,
+                     [&frame](const checklists::CommencedPreset& preset) {
+                         auto* work = qobject_cast<timematerials::WorkPerformedScreen*>(
+                             frame.screen(QStringLiteral("Work Performed")));
+                         if (work)
+                             work->presetCommenced(preset.checked ? std::optional<QDateTime>(preset.at) : std::nullopt);
+                     });
     view.addLoader([&s, &centre, stores, tabs](const P& package) {
         const checklists::ChecklistPane::Context context = stores->context(package.online, s.db(), s.session.config);
         tabs.checklist->pane()->setContext(context);
