@@ -129,11 +129,11 @@ void AcceptRejectTab::onAccept() {
     if (!pane()->model().isEmpty()) {
         if (!pane()->model().allAnswered()) {
             m_host.busy(false);
-            m_host.message(unansweredText);
+            refuse(unansweredText);
             return;
         }
         if (m_host.editing()) {
-            m_host.message(saveFirstText);
+            refuse(saveFirstText);
             return;
         }
     }

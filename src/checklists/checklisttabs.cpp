@@ -23,6 +23,10 @@ bool PackageChecklistTab::online() const {
     return m_pane->context().store && m_pane->context().store->online();
 }
 
+void PackageChecklistTab::refuse(const QString& text) {
+    (m_host.confirm ? m_host.confirm : m_host.message)(text);
+}
+
 void PackageChecklistTab::setRows(const records::JobKey& key, const core::Rows& rows) {
     m_pane->setTarget({m_pane->use(), key});
     m_rows = rows;
@@ -65,7 +69,7 @@ void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
         // A call that gave up has been reported already, and its Save comes back from there.
         if (!verdict.message.isEmpty()) {
             m_host.busy(false);
-            m_host.message(verdict.message);
+            refuse(verdict.message);
             // Back to the edit, so that the answers can be saved again as they stand.
             m_host.startEdit();
         }

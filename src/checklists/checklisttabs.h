@@ -15,6 +15,7 @@ struct TabHost {
     std::function<bool()> editing;                // an edit is under way (Save shows)
     std::function<void()> nonGridButtons;         // the header of a tab without a list
     std::function<void(const QString&)> message;  // the message box
+    std::function<void(const QString&)> confirm;  // the confirm box; the message box when there is none
     std::function<bool()> shown;                  // the Jobs module shows this tab now
     std::function<void()> refresh;                // the header's Refresh: the list and the open record again
     std::function<void(const core::Rows&)> store; // the job's package keeps these rows for the tab
@@ -45,6 +46,8 @@ protected:
     // A package arrived: the open record's questions, shown at once.
     void setRows(const records::JobKey& key, const core::Rows& rows);
     bool online() const;
+    // Shows a refusal of the answers or of a decision.
+    void refuse(const QString& text);
 
     // The questions were shown again.
     virtual void rebuilt() {}

@@ -47,6 +47,7 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
         h.editing = s.editing;
         h.nonGridButtons = s.nonGridButtons;
         h.message = [&s](const QString& text) { s.message.ask(text); };
+        h.confirm = [&s](const QString& text) { (s.confirm ? *s.confirm : s.message).ask(text); };
         // The job's checklist is read again after its save under Jobs only; a decision reloads a quote too.
         h.shown = [&centre, &frame, &view, tab] {
             const Module module = centre.module();

@@ -40,7 +40,7 @@ struct RecordTabs : ::testing::Test {
     Driver d;
     joblist::JobCentre* centre = nullptr;
     joblist::RecordView* record = nullptr;
-    frame::ConfirmBox* message = nullptr;
+    frame::ConfirmBox* message = nullptr; // the confirm box, where refusals of the answers show
 
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 
@@ -58,7 +58,7 @@ struct RecordTabs : ::testing::Test {
         }
         centre = &d.shell().jobScreens().centre();
         record = &d.shell().jobScreens().record();
-        message = d.shell().screens().confirm_main_message;
+        message = d.shell().screens().confirm_main;
     }
 
     // Opens the first job (not a stage, variation or quote) whose acceptance is as asked.
