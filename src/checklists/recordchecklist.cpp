@@ -10,7 +10,7 @@ RecordChecklist::RecordChecklist(QWidget* page, Use use, ChecklistPane::Context 
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
     connect(m_pane, &ChecklistPane::saved, this, [this](const core::Verdict& verdict) {
         if (!verdict.ok && !verdict.message.isEmpty()) {
-            m_host.message(verdict.message);
+            (m_host.confirm ? m_host.confirm : m_host.message)(verdict.message);
             m_host.startEdit();
         }
         if (auto done = std::exchange(m_done, {}))
@@ -19,6 +19,8 @@ RecordChecklist::RecordChecklist(QWidget* page, Use use, ChecklistPane::Context 
 }
 
 void RecordChecklist::setRecord(const Target& target, bool adding) {
+    if (m_source)
+        m_pane->setContext(m_source());
     m_adding = adding;
     if (target != m_pane->target() || adding)
         m_read = false;

@@ -15,6 +15,8 @@ public:
     RecordChecklist(QWidget* page, Use use, ChecklistPane::Context context, TabHost host);
 
     ChecklistPane* pane() const { return m_pane; }
+    // Where the pane's stores and configuration come from, asked each time a record is set.
+    void setContextSource(std::function<ChecklistPane::Context()> source) { m_source = std::move(source); }
 
     // The record now open. For an assignment, the key holds the stage and variation the assignment
     // belongs to, so that a stage's assignment finds its questions on the device. A new record
@@ -39,6 +41,7 @@ private:
     bool m_adding = false;
     bool m_read = false; // the open record's questions have been read
     std::function<void(const core::Verdict&)> m_done;
+    std::function<ChecklistPane::Context()> m_source;
 };
 
 } // namespace checklists

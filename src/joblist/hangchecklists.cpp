@@ -1,6 +1,7 @@
 #include "joblist/hangchecklists.h"
 
 #include "checklists/acceptreject.h"
+#include "checklists/recordchecklist.h"
 #include "checklists/stores.h"
 #include "frame/boxes.h"
 #include "joblist/jobcentre.h"
@@ -92,6 +93,21 @@ ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& s, JobCentre
         tabs.acceptReject->load(package.key, package.slot(P::AcceptReject), flagsOf(centre, package));
     });
     return tabs;
+}
+
+checklists::RecordChecklist* makeRecordChecklist(RecordView& view, QWidget* page, checklists::Use use) {
+    jobrecord::Services& s = view.services();
+    checklists::TabHost h;
+    h.startEdit = s.startEdit;
+    h.editing = s.editing;
+    h.nonGridButtons = s.nonGridButtons;
+    h.message = [&s](const QString& text) { s.message.ask(text); };
+    h.confirm = [&s](const QString& text) { (s.confirm ? *s.confirm : s.message).ask(text); };
+    h.busy = [&s](bool on) { on ? s.tabPreloader.show() : s.tabPreloader.hide(); };
+    auto* checklist = new checklists::RecordChecklist(page, use, {}, std::move(h));
+    checklists::Stores* stores = view.checklists().stores;
+    checklist->setContextSource([stores, &s] { return stores->context(s.session.online(), s.db(), s.session.config); });
+    return checklist;
 }
 
 } // namespace joblist

@@ -5,7 +5,9 @@
 namespace checklists {
 class AcceptRejectTab;
 class JobChecklistTab;
+class RecordChecklist;
 class Stores;
+enum class Use;
 } // namespace checklists
 
 namespace joblist {
@@ -24,5 +26,10 @@ struct ChecklistTabs {
 // Hangs the job's checklist tab and its Accept/Reject tab in the open record's frame, filled from
 // each package the record view loads.
 ChecklistTabs hangChecklists(RecordView& view, jobrecord::Services& services, JobCentre& centre);
+
+// The checklist of a record page (use Equipment or Assignment) on the page given, with the session's
+// stores and the open record's edit and messages. Its page sets the record (setRecord) each time one
+// is shown, opens it (openPage) when the page is chosen, and saves it after the record's own fields.
+checklists::RecordChecklist* makeRecordChecklist(RecordView& view, QWidget* page, checklists::Use use);
 
 } // namespace joblist
