@@ -5,6 +5,11 @@
 namespace checklists {
 
 void fillContainer(QWidget* container, QWidget* content) {
+    // A record's page may come with its layout already.
+    if (QLayout* layout = container->layout()) {
+        layout->addWidget(content);
+        return;
+    }
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(content);

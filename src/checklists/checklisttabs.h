@@ -22,7 +22,7 @@ struct TabHost {
     std::function<void(bool)> busy;               // the busy indicator over the record's tabs
 };
 
-// Lays a tab's content into its container.
+// Lays a tab's content into its container, or into the layout the container has.
 void fillContainer(QWidget* container, QWidget* content);
 
 // A tab whose questions come with the job's package: the job's own checklist and its health-and-safety
