@@ -18,6 +18,10 @@ ChecklistPane::Context Stores::context(bool online, SqlliteMgr* db, const state:
         m_online = online;
         m_db = db;
         m_autoAccept = autoAccept;
+        if (m_checklists) {
+            m_retired.push_back(std::move(m_checklists));
+            m_retired.push_back(std::move(m_signatures));
+        }
         m_checklists =
             std::make_unique<ChecklistStore>(ChecklistStore::Setup{online, &m_remote, db, &m_codes, autoAccept});
         m_signatures = std::make_unique<signatures::SignatureStore>(online, &m_remote, db);

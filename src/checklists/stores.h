@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class SqlliteMgr;
 
@@ -35,6 +36,8 @@ private:
     const state::CodeLists& m_codes;
     std::unique_ptr<ChecklistStore> m_checklists;
     std::unique_ptr<signatures::SignatureStore> m_signatures;
+    // Stores made before stay until the session ends: a pane shown before may still hold them.
+    std::vector<std::unique_ptr<QObject>> m_retired;
     bool m_online = false;
     SqlliteMgr* m_db = nullptr;
     bool m_autoAccept = false;
