@@ -36,7 +36,8 @@ private:
     const state::CodeLists& m_codes;
     std::unique_ptr<ChecklistStore> m_checklists;
     std::unique_ptr<signatures::SignatureStore> m_signatures;
-    // Stores made before stay until the session ends: a pane shown before may still hold them.
+    // Stores made before stay until the session ends: a read under way may still answer through them.
+    // Every pane takes the new ones before it is used again (each package and each record shown).
     std::vector<std::unique_ptr<QObject>> m_retired;
     bool m_online = false;
     SqlliteMgr* m_db = nullptr;
