@@ -100,6 +100,7 @@ void RecordView::build() {
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
     hangCompletion(*this, m_s);
+    m_checklists = hangChecklists(*this, m_s, m_centre);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {

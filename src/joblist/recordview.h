@@ -1,5 +1,6 @@
 #pragma once
 
+#include "joblist/hangchecklists.h"
 #include "joblist/jobcentre.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -37,6 +38,7 @@ public:
     ~RecordView() override;
 
     jobrecord::JobFrame& frame() { return *m_frame; }
+    const ChecklistTabs& checklists() const { return m_checklists; }
     jobrecord::Services& services() { return m_s; }
     widgets::Grid* smallGrid() const { return m_smallGrid; }
     const jobrecord::JobPackage& package() const { return m_package; }
@@ -110,6 +112,7 @@ private:
     jobrecord::JobContext m_context;
     records::JobKey m_key;
     QList<Loader> m_loaders;
+    ChecklistTabs m_checklists;
     QPointer<remote::webService> m_packageCall;
     QPointer<remote::webService> m_reportCall;
     quint64 m_generation = 0;
