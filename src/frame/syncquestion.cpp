@@ -69,6 +69,17 @@ SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, 
     connect(m_syncAll, &QPushButton::clicked, this, [this] { answered(true); });
     // Only the user's own choice counts: the lists fill the combo without choosing.
     connect(m_modules, &QComboBox::activated, this, &SyncQuestion::ModuleSelection);
+    // The list shown is also the one that the lists themselves put the choice on (a job opened from the
+    // assignments shows the jobs), so that coming back from the Sync or Backup question lands on it.
+    connect(m_modules, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (isList(index))
+            m_moduleIndex = index;
+    });
+}
+
+bool SyncQuestion::isList(int index) const {
+    const QString label = m_modules->itemText(index);
+    return index >= 0 && label != tr("Sync") && label != tr("Backup");
 }
 
 void SyncQuestion::ModuleSelection(int index) {
@@ -81,7 +92,6 @@ void SyncQuestion::ModuleSelection(int index) {
         Q_EMIT backupChosen();
         return;
     }
-    m_moduleIndex = index;
     Q_EMIT listChosen(index);
 }
 
