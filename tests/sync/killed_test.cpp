@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRunMs = 30000;
 // How long the server holds the request that the client is killed on; the kill comes at once.
-constexpr int kHoldMs = 1500;
+constexpr int kHoldMs = 800;
 
 // The real client process killed at each step of a synchronisation of a day's offline work, then started
 // again to synchronise to the end.
