@@ -23,9 +23,8 @@ protected:
         m_db.reset();
         client.setProgram(QStringLiteral(VARNOCK_SYNC_RUNNER));
         client.setArguments(QStringList{"--storage", m_folders.paths.storage, "--documents", m_folders.paths.documents,
-                                        "--install", m_folders.paths.install, "--server", s_server->address(), "--user",
-                                        "TECH1", "--password", "demo", "--device",
-                                        "7E1D0C5A-0000-4000-8000-00000000D002"} +
+                                        "--install", m_folders.paths.install, "--server", s_server->address(),
+                                        "--password", "demo", "--device", "7E1D0C5A-0000-4000-8000-00000000D002"} +
                             extra);
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.start();
@@ -77,7 +76,9 @@ TEST_F(Killed, WhileTheServerHoldsEachRequestNothingIsLost) {
             const qsizetype turn = requests().mid(0, request).count(operation);
             QProcess client;
             start(client);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return s_server->calls(operation).size() > turn; }, kRunMs));
+            const auto arrived = [&] { return s_server->calls(operation).size() > turn; };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return arrived() || client.state() == QProcess::NotRunning; }, kRunMs));
+            ASSERT_TRUE(arrived()) << client.readAllStandardOutput().toStdString();
             client.kill();
             ASSERT_TRUE(client.waitForFinished(kRunMs));
             const auto held = [&] { return s_server->calls(operation).value(int(turn)).outcome; };

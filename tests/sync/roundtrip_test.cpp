@@ -3,6 +3,7 @@
 #include "state/session.h"
 #include "sync/proxytransport.h"
 #include "sync/synchronisation.h"
+#include "technician.h"
 #include "webservice/webservice.h"
 #include "writesteps.h"
 
@@ -24,12 +25,7 @@ class RoundTrip : public synctest::OfflineDay {
 protected:
     void SetUp() override {
         OfflineDay::SetUp();
-        m_session.deploymentType = QStringLiteral("Device");
-        m_session.DeviceID = QStringLiteral("L");
-        m_session.varUserNam = QStringLiteral("TECH1");
-        m_session.varPassword = QStringLiteral("demo");
-        m_session.versionNumber = 1.72;
-        m_session.vs1 = QStringLiteral("1.72.4");
+        m_session = synctest::offlineTechnician(QStringLiteral("demo"));
         m_settings = std::make_unique<state::OfflineSettings>(m_folders.paths);
         login();
         m_transport = std::make_unique<synchro::ProxyTransport>(m_network, [] { return s_server->address(); });

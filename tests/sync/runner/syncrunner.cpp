@@ -1,10 +1,11 @@
-// Runs one synchronisation of the device's offline work against a server, as the header's Sync question's
+// Runs one synchronisation of technician TECH1's offline work against a server, as the header's Sync question's
 // "Yes" does, and exits: 0 when it ended with its dialog closed, 1 when it ended on an error text.
 //
 // It is the client process that the tests kill at each step: they kill it while the server holds a
 // request, and with --die-at-write N it kills itself just before the Nth write step of its database
 // (as WriteSteps names them), in the middle of that write's transaction. --list-writes prints each step.
 
+#include "../technician.h"
 #include "../writesteps.h"
 #include "core/clock.h"
 #include "core/myglobal.h"
@@ -26,7 +27,6 @@ namespace {
 struct Options {
     platform::Paths paths;
     QString server;
-    QString user;
     QString password;
     QString device;
     int dieAtWrite = 0;
@@ -44,7 +44,6 @@ Options parse(const QCoreApplication& app) {
                                      QStringLiteral("dir"));
     const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Service description address."),
                                     QStringLiteral("url"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("name"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("text"));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Device id."), QStringLiteral("id"));
     const QCommandLineOption die(QStringLiteral("die-at-write"), QStringLiteral("Die before this write step."),
@@ -52,11 +51,10 @@ Options parse(const QCoreApplication& app) {
     const QCommandLineOption list(QStringLiteral("list-writes"), QStringLiteral("Print each write step."));
     const QCommandLineOption poll(QStringLiteral("poll-ms"), QStringLiteral("Wait between progress requests."),
                                   QStringLiteral("ms"));
-    parser.addOptions({storage, documents, install, server, user, password, device, die, list, poll});
+    parser.addOptions({storage, documents, install, server, password, device, die, list, poll});
     parser.process(app);
     Options options{{parser.value(storage), parser.value(documents), parser.value(install)},
                     parser.value(server),
-                    parser.value(user),
                     parser.value(password),
                     parser.value(device)};
     options.dieAtWrite = parser.value(die).toInt();
@@ -105,14 +103,8 @@ int main(int argc, char** argv) {
     if (!open())
         return 2;
 
-    state::Session session;
-    session.deploymentType = QStringLiteral("Device");
-    session.DeviceID = QStringLiteral("L");
-    session.varUserNam = options.user;
-    session.varPassword = options.password;
-    session.versionNumber = 1.72;
-    session.vs1 = QStringLiteral("1.72.4");
-    core::MyGlobal::myUserName = options.user;
+    const state::Session session = synctest::offlineTechnician(options.password);
+    core::MyGlobal::myUserName = session.varUserNam;
     const state::OfflineSettings settings(options.paths);
     QNetworkAccessManager network;
     synchro::ProxyTransport transport(network, [&] { return options.server; });
