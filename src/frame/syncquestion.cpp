@@ -29,19 +29,9 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, theme::cover), m_modules(modules) {
     setObjectName(QStringLiteral("Syn_main"));
     setAccessibleName(tr("Synchronise"));
-    auto* outer = new QVBoxLayout(this);
-    auto* body = new QFrame(this);
-    body->setObjectName(QStringLiteral("confimr_dig"));
-    body->setProperty("panel", true);
-    body->setMinimumWidth(480);
-    body->setMaximumWidth(680);
-    outer->addStretch();
-    outer->addWidget(body, 0, Qt::AlignHCenter);
-    outer->addStretch();
-
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(28, 24, 28, 20);
-    layout->setSpacing(20);
+    const Panel panel = centredPanel(this, QStringLiteral("confimr_dig"), 480, 680);
+    QFrame* body = panel.frame;
+    QVBoxLayout* layout = panel.content;
     m_text = messageLabel(body, QStringLiteral("synQuestion"), 96);
     m_text->setText(tr("Synchronise this device with the server now?\n"
                        "Sync jobs brings your jobs up to date; Sync all also refreshes customers, products "
