@@ -1,3 +1,4 @@
+#include "dbLayer/jobs.h"
 #include "offlineday.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
@@ -103,6 +104,38 @@ TEST_F(RoundTrip, ADayOfOfflineWorkArrivesAtTheServerAndComesBackDownIntact) {
               QStringLiteral("oneday.jpg,twoday.jpg"));
     EXPECT_EQ(value(QStringLiteral("select signedby from Signature where id = ?"), {newJob}), QStringLiteral("day"));
     EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+TEST_F(RoundTrip, AJobWhoseWorkTextChangedOfflineKeepsTheRestOfItsRowOnTheServer) {
+    // Every offline day starts from a download.
+    ASSERT_TRUE(synchronise());
+    const qint64 job = serverJob();
+    ASSERT_EQ(value(QStringLiteral("select count(*) from ServCard where ServCardID = ?"), {job}), QStringLiteral("1"));
+    // The server's row as text, a column left empty and one never set alike.
+    const auto serverRow = [&] {
+        db::Connection server(s_server->databasePath());
+        db::Statement row(server, QStringLiteral("select * from ServCard where ServCardID = ?"));
+        row.bind({job});
+        QString text;
+        if (!row.step())
+            return text;
+        for (int i = 0; i < row.columnCount(); ++i) {
+            if (!row.columnName(i).startsWith(u"Workperf", Qt::CaseInsensitive))
+                text += row.columnName(i) + u'=' + row.text(i) + u'\n';
+        }
+        return text;
+    };
+    const QString before = serverRow();
+    ASSERT_TRUE(before.contains(u"EmployeeID=TECH1\n")) << before.toStdString();
+
+    const records::JobWork work{value(QStringLiteral("select Commenced from ServCard where ServCardID = ?"), {job}),
+                                value(QStringLiteral("select Commtime from ServCard where ServCardID = ?"), {job}),
+                                QStringLiteral("Replaced the seals")};
+    ASSERT_TRUE(m_db->jobs().ServCardUpdateJobDetails(records::JobId{job}, work, QString(), false));
+    ASSERT_TRUE(synchronise());
+    EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {job}),
+              QStringLiteral("Replaced the seals"));
+    EXPECT_EQ(serverRow(), before);
 }
 
 TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisationBringsItAcross) {
