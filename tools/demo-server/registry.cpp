@@ -32,6 +32,7 @@ const std::vector<Operation>& allOperations() {
             ruleOperations,
             jobOperations,
             documentOperations,
+            timeOperations,
             // clang-format on
         };
         for (const auto& group : groups) {
