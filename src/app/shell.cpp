@@ -405,6 +405,8 @@ void Shell::makeJobScreens() {
     services.confirm = m_screens.confirm_main;
     services.dispatch = m_confirm;
     services.position = [this] { return std::pair{latitude(), longitude()}; };
+    services.edits = m_dispatch;
+    services.newJobSaved = [this] { goBack(GoBack::Job); };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -95,7 +95,7 @@ TEST_F(ListRecordTabTest, GridAndCompactListAreOneModelByKey) {
     EXPECT_TRUE(tab->compactList()->isVisible());
     EXPECT_EQ(tab->compactList()->currentKey(), QStringLiteral("9"));
     const QModelIndex cell = tab->compactList()->table()->currentIndex();
-    EXPECT_EQ(cell.data().toString(), QStringLiteral("BEN\n02-Mar-2026\n"));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("BEN\n02-Mar-2026"));
 
     // A pick in the compact list switches the record and is what Delete acts on.
     QSignalSpy switched(tab.get(), &ListRecordTab::recordSwitched);
@@ -168,7 +168,7 @@ TEST_F(ListRecordTabTest, CompactLayoutIsAskedForAndMayHideTheList) {
     EXPECT_FALSE(tab->compactList()->isVisible());
     tab->setCompactLayout(layout({{"Employee", "True"}, {"Date", "False"}}));
     EXPECT_TRUE(tab->compactList()->isVisible());
-    EXPECT_EQ(tab->compactList()->table()->currentIndex().data().toString(), QStringLiteral("ANNA\n"));
+    EXPECT_EQ(tab->compactList()->table()->currentIndex().data().toString(), QStringLiteral("ANNA"));
 
     tab->setCompactLayout(layout({{"Employee", "no"}}));
     EXPECT_FALSE(tab->compactList()->isVisible());
