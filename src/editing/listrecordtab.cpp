@@ -161,6 +161,17 @@ void ListRecordTab::setRows(core::Rows rows) {
     showGrid();
 }
 
+bool ListRecordTab::needsRows(const QString& job, const QString& record, bool refresh) {
+    if (job != m_chosenInJob) {
+        m_chosenInJob = job;
+        forgetSelection();
+    }
+    const bool needed = refresh || record.isEmpty() || record != m_rowsFor;
+    if (needed)
+        m_rowsFor = record;
+    return needed;
+}
+
 void ListRecordTab::expectNewRow() {
     m_expectNew = true;
     m_keysBefore.clear();
