@@ -108,6 +108,21 @@ void RecordView::build() {
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
+    showRecordScreen();
+    switchTo(key, accepted);
+}
+
+void RecordView::openNew() {
+    showRecordScreen();
+    m_key = {};
+    m_package = {};
+    m_package.online = m_s.session.online();
+    m_smallGrid->clearSelection();
+    m_frame->setStageCover(false);
+    m_frame->showCustomerTab();
+}
+
+void RecordView::showRecordScreen() {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
@@ -127,7 +142,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
     m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    switchTo(key, accepted);
 }
 
 void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
