@@ -1,0 +1,222 @@
+#include "app/maincontroller.h"
+#include "app/screens.h"
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/customersearch.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobheader.h"
+#include "jobrecord/jobpage.h"
+#include "support/driver.h"
+#include "widgets/datefield.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+#include "widgets/searchpopup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+
+const QString kNote = QStringLiteral("A&B <x> 'q'");
+
+// TECH1 logged in, with the first job of the list open on its Customer tab.
+struct CustomerTab : ::testing::Test {
+    Driver d;
+    joblist::JobCentre* centre = nullptr;
+    joblist::RecordView* record = nullptr;
+    jobrecord::CustomerPage* page = nullptr;
+    qint64 job = 0;
+
+    void open(bool online) {
+        ASSERT_TRUE(d.server().started());
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), online);
+        centre = &d.shell().jobScreens().centre();
+        record = &d.shell().jobScreens().record();
+        page = record->frame().customer;
+        ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }, 20000));
+        QString key;
+        for (const core::Row& row : centre->model().rows())
+            if (key.isEmpty() && row.value(u"Key").endsWith(u"/0/0") && !row.value(u"Company").isEmpty())
+                key = row.value(u"Key");
+        ASSERT_TRUE(centre->grid()->selectKey(key));
+        QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+        job = key.section(u'/', 0, 0).toLongLong();
+        ASSERT_TRUE(Driver::waitFor(
+            [&] { return record->isOpen() && !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    QString onServer(const QString& sql, const db::Values& values) {
+        db::Connection server(d.server().databasePath());
+        db::Statement statement(server, sql);
+        statement.bind(values);
+        return statement.step() ? statement.text(0) : QString();
+    }
+    QString field(widgets::Form* form, const char* name) const { return form->value(QString::fromLatin1(name)); }
+    widgets::SearchPopup* customerPopup() {
+        return page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgSearch"));
+    }
+    void save(jobrecord::HeaderTab tab) { record->jobHeader()->screen(tab)->save(); }
+};
+
+// Another customer of the server than the job's.
+QString otherCustomer(CustomerTab& t, const QString& current) {
+    return t.onServer(QStringLiteral("select CustomerID from Customer where type = 1 and CustomerID <> ? order by "
+                                     "CustomerID limit 1"),
+                      {current});
+}
+
+} // namespace
+
+TEST_F(CustomerTab, OnlineAChosenCustomerIsWrittenCompletedAndSavedWithTheNote) {
+    open(true);
+    const QString before = field(page->customerCont, "ipCustomer");
+    const QString chosen = otherCustomer(*this, before);
+    ASSERT_FALSE(chosen.isEmpty());
+    d.server().reset();
+
+    page->cusSearch->click();
+    widgets::SearchPopup* popup = customerPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text(), before);
+    EXPECT_EQ(popup->column(), QStringLiteral("customerid"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !popup->rows().isEmpty(); }));
+    EXPECT_TRUE(d.server()
+                    .calls(QStringLiteral("QORQuery"))
+                    .last()
+                    .value(QStringLiteral("cSQL"))
+                    .contains(QStringLiteral("upper(customerid) like '%") + before.toUpper() + u'%'));
+    EXPECT_EQ(d.server().calls(QStringLiteral("ConfigListFileGet")).size(), 1);
+
+    popup->input->setText(chosen);
+    QTest::keyClick(popup->input, Qt::Key_Return);
+    const auto row = [&]() -> QString {
+        for (int i = 0; i < popup->grid->view()->rowCount(); ++i) {
+            const QString key = popup->grid->view()->keyAt(i);
+            if (popup->grid->view()->rowsModel()->find(key)->value(u"CustId") == chosen)
+                return key;
+        }
+        return {};
+    };
+    ASSERT_TRUE(Driver::waitFor([&] { return !row().isEmpty(); }));
+    ASSERT_TRUE(popup->grid->selectKey(row()));
+    popup->chooseButton->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
+    const auto writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_TRUE(writes[0].value(QStringLiteral("valStr")).contains(QStringLiteral("Customerid")));
+    EXPECT_FALSE(writes[0].value(QStringLiteral("valStr")).contains(QStringLiteral("company")))
+        << "a choice writes the id alone";
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).size(), 1);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return field(page->customerCont, "ipCompany") ==
+               onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
+    }));
+
+    page->textAreaNote2->setPlainText(kNote);
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return onServer(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {job}) == chosen;
+    }));
+    EXPECT_EQ(onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("Update_CustNote")).isEmpty())
+        << "the customer's own note was not touched, so it is not sent";
+}
+
+TEST_F(CustomerTab, OnlineClosingASearchEmptiesOnlyAfterAChangedId) {
+    open(true);
+    const QString company = field(page->customerCont, "ipCompany");
+    page->cusSearch->click();
+    widgets::SearchPopup* popup = customerPopup();
+    popup->closeButton->click();
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), company) << "the id is as the job gave it";
+
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), QStringLiteral("NOSUCH"));
+    page->cusSearch->click();
+    popup->closeButton->click();
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), QString());
+    EXPECT_EQ(field(page->customerCont, "ipCustomer"), QStringLiteral("NOSUCH"));
+}
+
+TEST_F(CustomerTab, AJobDateThatIsNoDateIsRefusedAndNothingIsSent) {
+    open(true);
+    d.server().reset();
+    record->frame().job->dateTxt->setText(QStringLiteral("31-Feb-2024"));
+    save(jobrecord::HeaderTab::Job);
+    const app::Screens& screens = d.shell().screens();
+    EXPECT_TRUE(screens.confirm_main_message->text() == u"Please enter valid date" ||
+                screens.confirm_main->text() == u"Please enter valid date");
+    QTest::qWait(200);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
+}
+
+TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
+    open(true);
+    d.shell().screens().HeaderMc->InventoryCB->setCurrentIndex(3);
+    const QString newest = onServer(QStringLiteral("select max(ServCardID) from ServCard"), {});
+    record->jobHeader()->addCustomer();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_AddJob")).isEmpty(); }));
+    EXPECT_EQ(field(page->customerCont, "ipCustomer"), QString()) << "the tabs start empty";
+    const QString customer = otherCustomer(*this, {});
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), customer);
+    page->textAreaNote2->setPlainText(kNote);
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("READ_servcardId")).isEmpty(); }));
+    const QString made = onServer(QStringLiteral("select max(ServCardID) from ServCard"), {});
+    EXPECT_GT(made.toLongLong(), newest.toLongLong());
+    EXPECT_EQ(onServer(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}), customer);
+    EXPECT_EQ(onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {made}), kNote);
+    EXPECT_EQ(onServer(QStringLiteral("select Quote from ServCard where ServCardID = ?"), {made}), QStringLiteral("1"));
+    EXPECT_FALSE(record->jobHeader()->adding());
+}
+
+TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
+    open(true);
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    open(false);
+    SqlliteMgr& local = *d.shell().sqlLiteObj();
+    const QString jobId = QString::number(job);
+
+    // The site's note and the job's name, saved together from the Job tab opened during the edit.
+    page->textAreaNote2->setPlainText(kNote);
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+    record->frame().jobSave = true;
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
+    EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    // A new job has its row at once; Cancel takes that row away and no other.
+    const QString jobs = local.getData1(QStringLiteral("select count(*) from ServCard"));
+    record->jobHeader()->addCustomer();
+    const QString blank = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
+    EXPECT_LT(blank.toLongLong(), 0);
+    record->jobHeader()->cancel();
+    EXPECT_EQ(local.getData1(QStringLiteral("select count(*) from ServCard")), jobs);
+
+    record->jobHeader()->addCustomer();
+    const QString made = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), QStringLiteral("C1"));
+    save(jobrecord::HeaderTab::Customer);
+    EXPECT_FALSE(record->jobHeader()->adding());
+    EXPECT_EQ(local.getData1(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}),
+              QStringLiteral("C1"));
+}
