@@ -14,6 +14,7 @@
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "widgets/combofill.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/searchpopup.h"
@@ -338,15 +339,7 @@ void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
             customerId()->setText(id);
             return remote::RuleRequest{job, remote::Rule::Customer, {{QStringLiteral("Customerid"), id}}};
         },
-        [this](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            m_s.tabPreloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_s.startEdit();
-            if (record && record->holds(u"servcard"))
-                CustIdDefault(record->values, true);
-        });
+        refilled([this](const core::Row& row) { CustIdDefault(row, true); }));
 }
 
 void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
@@ -368,15 +361,7 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
                                        remote::Rule::Site,
                                        {{QStringLiteral("Siteid"), siteidSearchid}, {QStringLiteral("email"), email}}};
         },
-        [this](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            m_s.tabPreloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_s.startEdit();
-            if (record && record->holds(u"servcard"))
-                SiteIdDefault(record->values, true);
-        });
+        refilled([this](const core::Row& row) { SiteIdDefault(row, true); }));
     // The site's company name comes with its own question; a quote keeps the company it has.
     delete m_companyCall.data();
     m_companyCall = remote::QORQuery(m_s.remote, customerSql::companyOf(siteidSearchid), this);
@@ -387,6 +372,19 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
         m_page.textArea2->setValue(QStringLiteral("siteCompany"),
                                    rows.isEmpty() ? QString() : rows.first().value(u"orgname"));
     });
+}
+
+remote::CurrentRecord::Refilled CustomerSearch::refilled(std::function<void(const core::Row&)> fill) {
+    return [this, fill](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+        m_s.tabPreloader.hide();
+        if (!outcome.message.isEmpty())
+            m_s.message.ask(outcome.message);
+        if (!outcome.ok())
+            m_s.startEdit();
+        // Only the job's record fills the panel; another table's answer leaves it as it is.
+        if (record && record->holds(u"servcard"))
+            fill(record->values);
+    };
 }
 
 void CustomerSearch::CustIdDefault(const core::Row& row, bool online) {
@@ -404,6 +402,10 @@ void CustomerSearch::CustIdDefault(const core::Row& row, bool online) {
     m_page.textArea1->setValue(QStringLiteral("billing"),
                                online ? joined(row, {u"billing", u"sitesub", u"sitestate", u"sitepcode"})
                                       : joined(row, {u"address", u"city", u"state", u"postalcode"}));
+    const QString newJobStatus = m_s.session.config.NewJobStatus;
+    if (!newJobStatus.isEmpty() && m_c.status)
+        widgets::myDropDown(m_s.session.codes.list(QStringLiteral("Status Code")), m_c.status,
+                            online ? row.value(u"statuscode") : newJobStatus);
     m_copyCusID = id;
     m_page.Hide_Cust_Site();
 }

@@ -2,12 +2,14 @@
 
 #include "core/row.h"
 #include "jobrecord/services.h"
+#include "remote/currentrecord.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 namespace frame {
@@ -40,6 +42,7 @@ public:
         std::function<remote::RowRef()> jobRow; // the job's row on the server: the open job, or the one being added
         std::function<bool()> quotes;           // the header's module is Quotes
         platform::LinkOpener* opener = nullptr; // phone, message and mail addresses
+        QComboBox* status = nullptr;            // the Job tab's status, which a chosen customer may set
     };
 
     CustomerSearch(Services& services, CustomerPage& page, SearchLayouts& layouts, Context context,
@@ -84,6 +87,8 @@ private:
     void query(QPointer<remote::webService>& slot, const QString& sql, std::function<void(const core::Rows&)> then);
     // A typed id looked up on the server, in the turn of the job's record.
     void lookUp(const QString& sql, std::function<void(const core::Rows&)> then);
+    // The end of a choice written online: the record the server completed fills the panel.
+    remote::CurrentRecord::Refilled refilled(std::function<void(const core::Row&)> fill);
     // Runs a local read; a failure of the database shows its text and gives no rows.
     core::Rows local(const std::function<core::Rows()>& read);
     bool mayEdit();

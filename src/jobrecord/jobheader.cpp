@@ -89,6 +89,16 @@ private:
 JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent)
     : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)),
       m_answers(std::make_unique<Answers>(*this)) {
+    connect(m_frame.customer->siteContainer, &widgets::Form::edited, this, [this](const QString& name) {
+        if (name == u"ipEmail")
+            m_changed.email = true;
+    });
+    connect(m_frame.job->detail1, &widgets::Form::edited, this, [this](const QString& name) {
+        if (name == u"other1")
+            m_changed.other = true;
+        else if (name == u"other2")
+            m_changed.other2 = true;
+    });
     m_screens[0] = new Screen(*this, HeaderTab::Customer);
     m_screens[1] = new Screen(*this, HeaderTab::Job);
 }
@@ -103,7 +113,11 @@ editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
 }
 
 HeaderValues JobHeader::values() const {
-    return readHeader(*m_frame.customer, *m_frame.job, m_s.session.varUserNam, m_h.quotes && m_h.quotes());
+    HeaderValues v = readHeader(*m_frame.customer, *m_frame.job, m_s.session.varUserNam, m_h.quotes && m_h.quotes());
+    v.emailChanged = m_changed.email;
+    v.otherChanged = m_changed.other;
+    v.other2Changed = m_changed.other2;
+    return v;
 }
 
 remote::ScreenKeys JobHeader::keys(HeaderTab tab) const {
@@ -140,6 +154,11 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
     const bool writesDate = tab == HeaderTab::Job || (bothTabs && (!m_adding || !m_s.session.online()));
     if (writesDate && !jobDateValid(m_frame.job->dateTxt->text())) {
         refuse(kValidDate);
+        return false;
+    }
+    const bool writesJob = tab == HeaderTab::Job || bothTabs;
+    if (writesJob && !durationValid(m_frame.job->detail1->value(QStringLiteral("estDuration")))) {
+        refuse(QStringLiteral("An error has occured"));
         return false;
     }
     return true;
@@ -226,6 +245,7 @@ void JobHeader::writeOffline(HeaderTab tab, bool both, const HeaderValues& v) {
 }
 
 void JobHeader::finishedOffline(HeaderTab tab) {
+    m_changed = {};
     if (tab == HeaderTab::Job)
         m_frame.job->clearStamps();
     if (m_adding) {

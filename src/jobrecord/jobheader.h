@@ -55,6 +55,8 @@ public:
 
     // The Job tab's defaults of a new job.
     void addNewJob();
+    // A record was shown: nothing on the tabs is the user's change any more.
+    void recordShown() { m_changed = {}; }
 
 private:
     class Answers;
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<Answers> m_answers;
     remote::Saves* m_saves = nullptr;
     Screen* m_screens[2] = {nullptr, nullptr};
+    struct Changed {
+        bool email = false, other = false, other2 = false;
+    } m_changed;
     bool m_adding = false;  // a new job is under way, from Add to its commit or Cancel
     qint64 m_deviceJob = 0; // the device's row of a new job
 };
