@@ -1,5 +1,7 @@
 #include "joblist/recordview.h"
 
+#include "joblist/hangtimematerials.h"
+
 #include "core/formats.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
@@ -104,6 +106,7 @@ void RecordView::build() {
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
     m_jobHeader = hangCustomer(*this, m_s, m_centre);
+    hangTimeMaterials(*this);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {

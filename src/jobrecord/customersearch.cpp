@@ -102,6 +102,9 @@ CustomerSearch::CustomerSearch(Services& services, CustomerPage& page, SearchLay
     m_siteId = m_page.siteContainer->controlAs<QLineEdit>(QStringLiteral("ipSiteId"));
     m_customerId->installEventFilter(this);
     m_siteId->installEventFilter(this);
+    // Only the user's typing is a change of the id; a job or a choice filling the field is not.
+    connect(m_customerId, &QLineEdit::textEdited, this, [this] { m_customerTyped = true; });
+    connect(m_siteId, &QLineEdit::textEdited, this, [this] { m_siteTyped = true; });
 }
 
 QLineEdit* CustomerSearch::customerId() const {
@@ -469,10 +472,13 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
     const bool customer = watched == m_customerId;
     if (customer || (watched == m_siteId && m_siteId)) {
         if (event->type() == QEvent::FocusIn) {
-            if (customer)
+            if (customer) {
                 m_copyCust = m_copyCusID = customerId()->text();
-            else
+                m_customerTyped = false;
+            } else {
                 m_copySite = m_copySiteId = siteId()->text();
+                m_siteTyped = false;
+            }
         } else if (event->type() == QEvent::FocusOut && !state::off(m_s.session.config.CheckEditJob)) {
             if (customer)
                 customerIdEntered();
@@ -485,7 +491,7 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomerSearch::customerIdEntered() {
     const QString text = customerId()->text();
-    if (text == m_copyCust)
+    if (!std::exchange(m_customerTyped, false) || text == m_copyCust)
         return;
     m_copyCust = text;
     const QString typed = text.toUpper();
@@ -507,7 +513,7 @@ void CustomerSearch::customerIdEntered() {
 
 void CustomerSearch::siteIdEntered() {
     const QString text = siteId()->text();
-    if (text.isEmpty() || text == m_copySite)
+    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || text == m_copySite)
         return;
     m_copySite = text;
     const QString typed = text.toUpper();

@@ -110,6 +110,8 @@ private:
     QString m_copySiteId; // the site id before the current change
     QString m_copyCust;   // the field's text when it last gained focus
     QString m_copySite;
+    bool m_customerTyped = false; // the user typed into the field since it gained focus
+    bool m_siteTyped = false;
     QPointer<remote::webService> m_customerCall;
     QPointer<remote::webService> m_siteCall;
     QPointer<remote::webService> m_companyCall;

@@ -220,3 +220,36 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     EXPECT_EQ(local.getData1(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}),
               QStringLiteral("C1"));
 }
+
+TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
+    open(true);
+    auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
+    const QString chosen = otherCustomer(*this, id->text());
+    page->window()->activateWindow();
+    id->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return id->hasFocus(); }));
+    d.server().reset();
+    id->selectAll();
+    QTest::keyClicks(id, chosen.toLower());
+    EXPECT_EQ(id->text(), chosen) << "typed in capitals";
+    EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
+    page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
+    EXPECT_TRUE(d.server()
+                    .calls(QStringLiteral("QORQuery"))
+                    .first()
+                    .value(QStringLiteral("cSQL"))
+                    .contains(QStringLiteral("customerid like '") + chosen + u'\''));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return field(page->customerCont, "ipCompany") ==
+               onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
+    }));
+
+    // An id of no customer opens the search with the typed text.
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("zz"));
+    page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return customerPopup() && customerPopup()->isVisible(); }));
+    EXPECT_EQ(customerPopup()->text(), QStringLiteral("ZZ"));
+}

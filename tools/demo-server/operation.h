@@ -63,6 +63,7 @@ std::vector<Operation> checklistOperations();
 std::vector<Operation> recordOperations();
 std::vector<Operation> ruleOperations();
 std::vector<Operation> documentOperations();
+std::vector<Operation> timeOperations();
 std::vector<Operation> customerOperations();
 
 // Every operation of the service, in the order the description lists them.

@@ -32,6 +32,7 @@ const std::vector<Operation>& allOperations() {
             ruleOperations,
             jobOperations,
             documentOperations,
+            timeOperations,
             customerOperations,
             // clang-format on
         };
