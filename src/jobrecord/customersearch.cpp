@@ -238,6 +238,11 @@ core::Rows CustomerSearch::local(const std::function<core::Rows()>& read) {
     }
 }
 
+core::Row CustomerSearch::localCustomer(const QString& id) {
+    const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(id); });
+    return rows.isEmpty() ? core::Row() : rows.first();
+}
+
 void CustomerSearch::customerSearch() {
     CustomerQuery q;
     q.column = m_customer->column();
@@ -327,11 +332,9 @@ void CustomerSearch::chooseSite(const core::Row& row) {
 
 void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
     if (!m_s.session.online()) {
-        const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(customerSeraServ); });
-        const core::Row row = rows.isEmpty() ? core::Row() : rows.first();
+        const core::Row row = localCustomer(customerSeraServ);
         customerId()->setText(row.value(u"customerid"));
-        CustIdDefault(row, false);
-        return;
+        return CustIdDefault(row, false);
     }
     m_s.tabPreloader.show();
     const remote::RowRef job = m_c.jobRow();
@@ -347,11 +350,9 @@ void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
 
 void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
     if (!m_s.session.online()) {
-        const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(siteidSearchid); });
-        const core::Row row = rows.isEmpty() ? core::Row() : rows.first();
+        const core::Row row = localCustomer(siteidSearchid);
         siteId()->setText(row.value(u"customerid"));
-        SiteIdDefault(row, false);
-        return;
+        return SiteIdDefault(row, false);
     }
     m_s.tabPreloader.show();
     const remote::RowRef job = m_c.jobRow();

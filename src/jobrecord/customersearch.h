@@ -91,6 +91,8 @@ private:
     remote::CurrentRecord::Refilled refilled(std::function<void(const core::Row&)> fill);
     // Runs a local read; a failure of the database shows its text and gives no rows.
     core::Rows local(const std::function<core::Rows()>& read);
+    // The device's row of a customer or site; an empty row when there is none.
+    core::Row localCustomer(const QString& id);
     bool mayEdit();
     void openAddress(const QString& scheme, const QString& text);
     QString area() const;

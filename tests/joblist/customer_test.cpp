@@ -19,6 +19,7 @@
 #include "widgets/grid.h"
 #include "widgets/searchpopup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,6 +117,7 @@ TEST_F(CustomerTab, OnlineAChosenCustomerIsWrittenCompletedAndSavedWithTheNote) 
     };
     ASSERT_TRUE(Driver::waitFor([&] { return !row().isEmpty(); }));
     ASSERT_TRUE(popup->grid->selectKey(row()));
+    d.screenshot(QStringLiteral("customer-search"));
     popup->chooseButton->click();
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
     const auto writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
@@ -130,6 +132,7 @@ TEST_F(CustomerTab, OnlineAChosenCustomerIsWrittenCompletedAndSavedWithTheNote) 
     }));
 
     page->textAreaNote2->setPlainText(kNote);
+    d.screenshot(QStringLiteral("customer-chosen"));
     save(jobrecord::HeaderTab::Customer);
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
     ASSERT_TRUE(Driver::waitFor([&] {
@@ -203,6 +206,28 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     save(jobrecord::HeaderTab::Job);
     EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
     EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    // A site found and chosen on the device fills the whole panel from its row, company and work phone too.
+    const QString site = local.getData1(QStringLiteral("select customerid from Customer where type = 1 and "
+                                                       "workphone <> '' order by customerid desc limit 1"));
+    ASSERT_FALSE(site.isEmpty());
+    page->siteIdSearch->click();
+    auto* sites = page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgsiteId"));
+    ASSERT_NE(sites, nullptr);
+    sites->input->setText(site);
+    sites->containsCheck->setChecked(false);
+    QTest::keyClick(sites->input, Qt::Key_Tab);
+    ASSERT_FALSE(sites->rows().isEmpty()) << "the device answers at once";
+    EXPECT_EQ(sites->selectedRow()->value(u"CustId"), site);
+    sites->chooseButton->click();
+    EXPECT_FALSE(sites->isVisible());
+    EXPECT_EQ(field(page->siteContainer, "ipSiteId"), site);
+    EXPECT_EQ(field(page->siteContainer, "ipWPhone"),
+              local.getData1(QStringLiteral("select workphone from Customer where customerid = ?"), {site}));
+    EXPECT_EQ(field(page->textArea2, "siteCompany"),
+              local.getData1(QStringLiteral("select orgname from Customer where customerid = ?"), {site}));
+    save(jobrecord::HeaderTab::Customer);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteID from ServCard where ServCardID = ?"), {job}), site);
 
     // A new job has its row at once; Cancel takes that row away and no other.
     const QString jobs = local.getData1(QStringLiteral("select count(*) from ServCard"));
