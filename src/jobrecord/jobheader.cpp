@@ -108,6 +108,11 @@ JobHeader::~JobHeader() {
     delete m_saves;
 }
 
+void JobHeader::loggingOut() {
+    if (std::exchange(m_adding, false))
+        removeBlankJob(false);
+}
+
 editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
     return m_screens[tab == HeaderTab::Customer ? 0 : 1];
 }
@@ -325,25 +330,25 @@ void JobHeader::addNewJob() {
 }
 
 void JobHeader::cancel() {
-    if (!std::exchange(m_adding, false)) {
-        if (m_h.reloadHeader)
-            m_h.reloadHeader();
+    // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
+    if (!std::exchange(m_adding, false))
         return;
-    }
-    if (m_s.session.online()) {
-        m_s.currentRecord().revert(QStringLiteral("ServCard"), this, [](const remote::Outcome&) {});
-    } else if (SqlliteMgr* db = m_s.db ? m_s.db() : nullptr; db && m_deviceJob < 0) {
-        // Only the blank row this Add made goes, never another job.
-        const db::Status removed = db->runner().write([&] {
-            db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"),
-                              {m_deviceJob});
-        });
-        if (!removed.ok())
-            m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
-    }
-    m_deviceJob = 0;
+    removeBlankJob(true);
     if (m_s.showListView)
         m_s.showListView();
+}
+
+void JobHeader::removeBlankJob(bool tell) {
+    SqlliteMgr* db = m_s.session.online() || !m_s.db ? nullptr : m_s.db();
+    const qint64 blank = std::exchange(m_deviceJob, 0);
+    if (!db || blank >= 0)
+        return;
+    // Only the row this Add made goes, never another job.
+    const db::Status removed = db->runner().write([&] {
+        db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"), {blank});
+    });
+    if (!removed.ok() && tell)
+        m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
 }
 
 } // namespace jobrecord

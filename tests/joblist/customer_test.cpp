@@ -244,6 +244,16 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     EXPECT_FALSE(record->jobHeader()->adding());
     EXPECT_EQ(local.getData1(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}),
               QStringLiteral("C1"));
+
+    // A logout in the middle of an Add leaves no blank job behind.
+    const QString kept = local.getData1(QStringLiteral("select count(*) from ServCard"));
+    record->jobHeader()->addCustomer();
+    QSignalSpy again(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(again.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().sqlLiteObj() != nullptr; }));
+    EXPECT_EQ(d.shell().sqlLiteObj()->getData1(QStringLiteral("select count(*) from ServCard")), kept);
 }
 
 TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
