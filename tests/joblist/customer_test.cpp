@@ -288,3 +288,50 @@ TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
     ASSERT_TRUE(Driver::waitFor([&] { return customerPopup() && customerPopup()->isVisible(); }));
     EXPECT_EQ(customerPopup()->text(), QStringLiteral("ZZ"));
 }
+
+TEST_F(CustomerTab, OnlineAStageOrVariationKeepsItsHeaderAndTheJobItsOwnTexts) {
+    open(true);
+    struct Case {
+        const char* name;
+        std::function<bool(const core::Row&)> match;
+        QString table;
+        QString key;
+    };
+    const QList<Case> cases{
+        {"stage", [](const core::Row& r) { return r.value(u"Stage_Seq") != u"0" && r.value(u"Var_Seq") == u"0"; },
+         QStringLiteral("Stages"), QStringLiteral("StageSeq")},
+        {"variation", [](const core::Row& r) { return r.value(u"Var_Seq") != u"0"; }, QStringLiteral("Variatio"),
+         QStringLiteral("VarSeq")},
+    };
+    for (const Case& c : cases) {
+        QString key;
+        for (const core::Row& row : centre->model().rows())
+            if (key.isEmpty() && c.match(row))
+                key = row.value(u"Key");
+        ASSERT_FALSE(key.isEmpty()) << c.name;
+        record->loadSelectedTabData(key);
+        const qint64 seq = key.section(u'/', c.table == u"Stages" ? 1 : 2, c.table == u"Stages" ? 1 : 2).toLongLong();
+        ASSERT_TRUE(Driver::waitFor([&] {
+            return record->openKey().job.value == key.section(u'/', 0, 0).toLongLong() &&
+                   !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty() &&
+                   record->openKey().level() != records::JobKey::Level::Job;
+        })) << c.name;
+        const QString jobText = onServer(QStringLiteral("select Servreques from ServCard where ServCardID = ?"),
+                                         {record->openKey().job.value});
+        d.server().reset();
+        record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+        record->frame().job->notes->setPlainText(kNote);
+        save(jobrecord::HeaderTab::Job);
+        ASSERT_TRUE(Driver::waitFor([&] {
+            return onServer(QStringLiteral("select Descrip from %1 where %2 = ?").arg(c.table, c.key), {seq}) == kNote;
+        })) << c.name;
+        EXPECT_EQ(onServer(QStringLiteral("select Notes from %1 where %2 = ?").arg(c.table, c.key), {seq}), kNote)
+            << c.name;
+        const auto writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+        ASSERT_EQ(writes.size(), 1) << c.name << ": the Job tab of a " << c.name << " sends nothing to the job";
+        EXPECT_EQ(writes[0].value(QStringLiteral("TableName")).toLower(), c.table.toLower());
+        EXPECT_EQ(onServer(QStringLiteral("select Servreques from ServCard where ServCardID = ?"),
+                           {record->openKey().job.value}),
+                  jobText);
+    }
+}
