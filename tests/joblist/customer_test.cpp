@@ -335,3 +335,47 @@ TEST_F(CustomerTab, OnlineAStageOrVariationKeepsItsHeaderAndTheJobItsOwnTexts) {
                   jobText);
     }
 }
+
+TEST_F(CustomerTab, OnlineEachStepRefusedOrDroppedEndsWhollySavedOrUnchanged) {
+    open(true);
+    using Drop = testsupport::DemoBehaviour::Drop;
+    struct Case {
+        const char* operation;
+        std::optional<QString> answer;
+        Drop drop;
+        bool saved; // a dropped call that had not reached the server, or only answered, is sent again
+    };
+    const QList<Case> cases{
+        {"XMLS_UpdFields", QStringLiteral("false,The job is locked"), Drop::None, false},
+        {"XMLS_UpdFields", QStringLiteral("maybe"), Drop::None, false},
+        {"QOR_SaveJob", QStringLiteral("false,Not saved"), Drop::None, false},
+        {"XMLS_UpdFields", std::nullopt, Drop::Before, true},
+        {"QOR_SaveJob", std::nullopt, Drop::After, true},
+    };
+    QPushButton* saveButton = d.shell().screens().HeaderMc->saveBtn;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.operation) + " " + c.answer.value_or(QStringLiteral("dropped")).toStdString();
+        testsupport::DemoBehaviour b;
+        b.answer = c.answer;
+        b.drop = c.drop;
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), b));
+        const QString note = kNote + QString::number(++n);
+        page->textAreaNote2->setPlainText(note);
+        saveButton->hide(); // Save leaves the edit at the press
+        save(jobrecord::HeaderTab::Customer);
+        const auto onRecord = [&] {
+            return onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job});
+        };
+        if (c.saved) {
+            ASSERT_TRUE(Driver::waitFor([&] { return onRecord() == note; }, 15000)) << name;
+            EXPECT_FALSE(saveButton->isVisible()) << name;
+            continue;
+        }
+        ASSERT_TRUE(Driver::waitFor([&] { return saveButton->isVisible(); }, 15000))
+            << name << ": the edit comes back for another Save";
+        EXPECT_NE(onRecord(), note) << name;
+        EXPECT_EQ(page->textAreaNote2->toPlainText(), note) << name << ": the typed values stay";
+    }
+}
