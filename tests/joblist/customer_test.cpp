@@ -2,6 +2,7 @@
 #include "app/screens.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/runner.h"
 #include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/recordscreen.h"
@@ -206,6 +207,24 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     save(jobrecord::HeaderTab::Job);
     EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
     EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    // A write the database refuses undoes the whole Save and keeps the edit, with the database's reason.
+    local.runner().exec(QStringLiteral("create temp trigger refuse before update of Jobname on ServCard "
+                                       "begin select raise(abort, 'the job is locked'); end"));
+    page->textAreaNote2->setPlainText(QStringLiteral("not kept"));
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), QStringLiteral("not kept"));
+    record->frame().jobSave = true;
+    d.shell().screens().HeaderMc->saveBtn->hide();
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote)
+        << "the site was written before the refused header, and is undone with it";
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    const app::Screens& screens = d.shell().screens();
+    const QString shown =
+        screens.confirm_main_message->isVisible() ? screens.confirm_main_message->text() : screens.confirm_main->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("An error has occured\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("the job is locked"))) << shown.toStdString();
+    local.runner().exec(QStringLiteral("drop trigger refuse"));
 
     // A site found and chosen on the device fills the whole panel from its row, company and work phone too.
     const QString site = local.getData1(QStringLiteral("select customerid from Customer where type = 1 and "
