@@ -243,7 +243,7 @@ void ProductSearch::lookUp(const QString& typedId) {
     const QString key = typedId.toUpper();
     run(key, {}, {}, false, {}, {}, true, [this, key, typedId](const core::Rows& rows) {
         if (rows.size() == 1 && rows.first().value(u"productid") == key) {
-            Q_EMIT productChosen(resultRow(rows.first()));
+            Q_EMIT productChosen(resultRow(rows.first()), false);
             return;
         }
         open(typedId);
@@ -294,7 +294,7 @@ void ProductSearch::take(const core::Row& result) {
     m_cover->hide();
     if (m_s.startEdit)
         m_s.startEdit();
-    Q_EMIT productChosen(result);
+    Q_EMIT productChosen(result, true);
 }
 
 } // namespace jobrecord

@@ -61,8 +61,8 @@ public:
     static core::Row resultRow(const core::Row& answer);
 
 Q_SIGNALS:
-    // A result was taken (double click or choose), or a typed id found exactly.
-    void productChosen(const core::Row& result);
+    // A result was taken (picked: by a double click or choose in the pop-up), or a typed id found exactly.
+    void productChosen(const core::Row& result, bool picked);
     void opened();
     void closed();
 

@@ -5,7 +5,6 @@
 #include "core/dates.h"
 #include "dbLayer/labour.h"
 #include "dbLayer/labourrules.h"
-#include "dbLayer/layouts.h"
 #include "dbLayer/removal.h"
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
@@ -18,6 +17,7 @@
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "timematerials/layouts.h"
 #include "timematerials/timepage.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
@@ -28,8 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <pugixml.hpp>
 
 namespace timematerials {
 
@@ -150,25 +148,11 @@ void TimeScreen::open() {
 
 void TimeScreen::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
     const bool hide = on(m_s.session.config.HidePrices);
-    if (!m_s.session.online()) {
-        core::Layout layout;
-        const QString stored = m_c.storedLayouts ? m_c.storedLayouts() : QString();
-        pugi::xml_document doc;
-        if (!stored.isEmpty() && doc.load_string(stored.toStdString().c_str()))
-            layout = core::readLayout(
-                dbLayer::layoutRows(compact ? QStringLiteral("CTime.txt") : timeLayout, doc.document_element()));
-        then(timeentry::withoutPrices(layout, hide));
-        return;
-    }
-    m_s.tabPreloader.show();
-    auto* call = new remote::webService(
-        m_s.remote, compact ? QStringLiteral("ConfigCompactFileGet") : QStringLiteral("ConfigListFileGet_ti"),
-        {timeLayout}, this);
-    connect(call, &remote::webService::onDataLoad, this, [this, call, then, hide] {
-        m_s.tabPreloader.hide();
-        then(timeentry::withoutPrices(core::readLayout(call->output()), hide));
-    });
-    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+    const LayoutSource source =
+        compact ? LayoutSource{QStringLiteral("ConfigCompactFileGet"), timeLayout, QStringLiteral("CTime.txt")}
+                : LayoutSource{QStringLiteral("ConfigListFileGet_ti"), timeLayout, timeLayout};
+    timematerials::fetchLayout(
+        m_s, this, source, [then, hide](const core::Layout& layout) { then(timeentry::withoutPrices(layout, hide)); });
 }
 
 void TimeScreen::fill() {

@@ -33,7 +33,6 @@ inline const QString deleteQuestionText = QStringLiteral("Are you sure you want 
 struct TimeContext {
     std::function<bool()> shown;            // the tab is the one on screen
     std::function<QString()> customerId;    // the Customer tab's customer id as typed
-    std::function<QString()> storedLayouts; // config.xml's text, whose support files hold the layouts offline
     std::function<remote::Module()> module; // the header's module
 };
 
