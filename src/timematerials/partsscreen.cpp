@@ -48,8 +48,32 @@ bool on(const QString& setting) {
 
 PartsScreen::PartsScreen(PartPage& page, editing::ListRecordTab& tab, jobrecord::Services& services,
                          PartsContext context, QObject* parent)
-    : editing::RecordScreen(parent), m_page(page), m_tab(tab), m_s(services), m_c(std::move(context)) {
+    : RecordList(tab, services,
+                 {table,
+                  QStringLiteral("Parts"),
+                  LayoutSource{QStringLiteral("ConfigListFileGet_pa"), partsLayout, partsLayout},
+                  LayoutSource{QStringLiteral("ConfigCompactFileGet"), partsLayout, QStringLiteral("CParts.txt")},
+                  {QStringLiteral("Price"), QStringLiteral("Total")},
+                  jobrecord::JobPackage::Parts,
+                  partline::listRows,
+                  &state::LoginConfig::CheckDelPart,
+                  noDeletePartText},
+                 context.shown, parent),
+      m_page(page), m_c(std::move(context)) {
     wire();
+}
+
+void PartsScreen::prepare() {
+    if (m_c.actual && m_c.quoted) {
+        m_c.actual->show();
+        m_c.quoted->show();
+        (m_actual ? m_c.actual : m_c.quoted)->setChecked(true);
+    }
+    m_page.hidePrices(on(m_s.session.config.HidePrices));
+}
+
+void PartsScreen::requery() {
+    query(std::nullopt);
 }
 
 PartsScreen::~PartsScreen() = default;
@@ -111,72 +135,6 @@ void PartsScreen::wire() {
     connect(m_page.pOrder, &QRadioButton::toggled, m_page.sup_con, &QWidget::setVisible);
 }
 
-SqlliteMgr* PartsScreen::db() const {
-    return m_s.db ? m_s.db() : nullptr;
-}
-
-void PartsScreen::userEdited() {
-    if (!m_loading && m_s.startEdit)
-        m_s.startEdit();
-}
-
-void PartsScreen::ask(const QString& text) {
-    (m_s.confirm ? *m_s.confirm : m_s.message).ask(text);
-}
-
-void PartsScreen::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
-    if (package.key.job != m_package.key.job)
-        m_tab.forgetSelection();
-    m_package = package;
-    m_job = job;
-    m_filledFor.reset();
-    m_afterAdd = false;
-    if (m_c.shown && m_c.shown())
-        open();
-}
-
-void PartsScreen::open() {
-    if (m_s.gridButtons)
-        m_s.gridButtons();
-    if (m_c.actual && m_c.quoted) {
-        m_c.actual->show();
-        m_c.quoted->show();
-        (m_actual ? m_c.actual : m_c.quoted)->setChecked(true);
-    }
-    m_tab.showGrid();
-    m_tab.dropCompactLayout();
-    m_page.hidePrices(on(m_s.session.config.HidePrices));
-    if (m_filledFor && *m_filledFor == m_package.key)
-        return;
-    m_filledFor = m_package.key;
-    if (m_gridLayout) {
-        fill();
-        return;
-    }
-    fetchLayout(false, [this](const core::Layout& layout) {
-        m_gridLayout = layout;
-        m_tab.setGridLayout(layout);
-        fill();
-    });
-}
-
-void PartsScreen::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
-    const bool hide = on(m_s.session.config.HidePrices);
-    const LayoutSource source =
-        compact ? LayoutSource{QStringLiteral("ConfigCompactFileGet"), partsLayout, QStringLiteral("CParts.txt")}
-                : LayoutSource{QStringLiteral("ConfigListFileGet_pa"), partsLayout, partsLayout};
-    timematerials::fetchLayout(
-        m_s, this, source, [then, hide](const core::Layout& layout) { then(partline::withoutPrices(layout, hide)); });
-}
-
-void PartsScreen::fill() {
-    if (!m_afterAdd) {
-        showRows(m_package.slot(jobrecord::JobPackage::Parts));
-        return;
-    }
-    query(std::nullopt);
-}
-
 void PartsScreen::showKind(bool actual) {
     m_actual = actual;
     query(actual);
@@ -219,12 +177,6 @@ void PartsScreen::query(std::optional<bool> actual) {
     });
 }
 
-void PartsScreen::showRows(const core::Rows& stored) {
-    m_tab.setRows(partline::listRows(stored));
-    m_s.tabPreloader.hide();
-    Q_EMIT listed();
-}
-
 void PartsScreen::openLine(const QString& key) {
     m_openSeq = key;
     m_adding = false;
@@ -247,13 +199,7 @@ void PartsScreen::openLine(const QString& key) {
             loadLine(rows.first());
         return;
     }
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             [this](const remote::Outcome& o) {
-                                 if (o.end != remote::Outcome::End::Done) {
-                                     showMessage(o.message);
-                                     keepEditing();
-                                 }
-                             });
+    seek(key);
     m_lineCall = remote::QORQuery(
         m_s.remote,
         QStringLiteral(
@@ -267,19 +213,6 @@ void PartsScreen::openLine(const QString& key) {
         if (load == m_loads && !rows.isEmpty())
             loadLine(rows.first());
     });
-}
-
-void PartsScreen::fillEquipment(const QString& esiseq) {
-    QComboBox* equipment = m_page.equipment_CB;
-    equipment->clear();
-    equipment->addItem(QString(), QStringLiteral("0"));
-    int chosen = 0;
-    for (const core::Row& item : m_package.slot(jobrecord::JobPackage::Equipment)) {
-        equipment->addItem(item.value(u"productid"), item.value(u"seq"));
-        if (!esiseq.isEmpty() && item.value(u"seq").toLongLong() == esiseq.toLongLong())
-            chosen = equipment->count() - 1;
-    }
-    equipment->setCurrentIndex(chosen);
 }
 
 void PartsScreen::fillCostCentre(const QString& code) {
@@ -314,7 +247,7 @@ void PartsScreen::preselect(const core::Row& r) {
 void PartsScreen::loadLine(const core::Row& r) {
     m_loading = true;
     m_location = r.value(u"location");
-    fillEquipment(r.value(u"esiseq"));
+    fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
     fillCostCentre(r.value(u"account"));
     m_page.productTxt->setText(r.value(u"productid"));
     m_product = r.value(u"productid");
@@ -354,23 +287,7 @@ void PartsScreen::stepped(int value) {
         [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
 }
 
-remote::RowRef PartsScreen::row() const {
-    return m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_openSeq);
-}
-
-void PartsScreen::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-    m_s.tabPreloader.hide();
-    if (!outcome.message.isEmpty())
-        showMessage(outcome.message);
-    if (outcome.end != remote::Outcome::End::Done) {
-        keepEditing();
-        return;
-    }
-    if (record && record->holds(u"sevdetl"))
-        partDefault(*record);
-}
-
-void PartsScreen::partDefault(const remote::ReadBack& record) {
+void PartsScreen::refill(const remote::ReadBack& record) {
     const core::Row& r = record.values;
     m_loading = true;
     m_location = r.value(u"location");
@@ -380,7 +297,7 @@ void PartsScreen::partDefault(const remote::ReadBack& record) {
         m_page.descriptArea->setPlainText(r.value(u"descrip"));
         fillCostCentre(r.value(u"account"));
     }
-    fillEquipment(r.value(u"esiseq"));
+    fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
     m_amounts = {r.value(u"qty"), r.value(u"origprice"), r.value(u"discount"), r.value(u"cost"), {}};
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
     showAmounts();
@@ -471,7 +388,7 @@ void PartsScreen::add() {
     m_page.sup_con->setVisible(false);
     m_page.setKindEditable(true);
     m_page.setProductLocked(false);
-    fillEquipment({});
+    fillEquipment(m_page.equipment_CB, {});
     fillCostCentre({});
     m_loading = false;
     if (m_c.actual && m_c.quoted) {
@@ -567,8 +484,6 @@ void PartsScreen::save() {
         Q_EMIT saved(false);
         return;
     }
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
     remote::ScreenKeys keys;
     keys.module = m_c.module ? m_c.module() : remote::Module::Jobs;
     keys.mainTab = QStringLiteral("Job Details");
@@ -577,7 +492,7 @@ void PartsScreen::save() {
     keys.jobShown = true;
     m_s.tabPreloader.show();
     const bool adding = m_adding;
-    m_saves->save(
+    saves().save(
         keys, row(), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
         [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
 }
@@ -649,63 +564,10 @@ void PartsScreen::saveOffline() {
     Q_EMIT saved(true);
 }
 
-void PartsScreen::remove() {
-    if (m_tab.rows().isEmpty()) {
-        ask(QStringLiteral("\nNo record found"));
-        return;
-    }
-    if (!on(m_s.session.config.CheckDelPart)) {
-        m_s.message.ask(noDeletePartText);
-        return;
-    }
-    if (m_s.dispatch)
-        m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
-    ask(QStringLiteral("Are you sure you want to delete"));
-}
-
-void PartsScreen::deleteSelected() {
-    const QString key = m_tab.selectedKey();
-    if (key.isEmpty())
-        return;
-    auto done = [this] {
-        m_s.tabPreloader.hide();
-        m_afterAdd = true;
-        m_tab.showGrid();
-        query(std::nullopt);
-    };
-    if (!m_s.session.online()) {
-        if (SqlliteMgr* d = db())
-            (void)d->removal().deleteRow(table, key.toLongLong());
-        done();
-        return;
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   if (o.end == remote::Outcome::End::Refused && !o.message.isEmpty())
-                                       showMessage(o.message);
-                                   done();
-                               });
-}
-
 void PartsScreen::cancel() {
     m_adding = false;
     m_page.setProductLocked(true);
     m_tab.showGrid();
-}
-
-void PartsScreen::showMessage(const QString& text) {
-    if (!text.isEmpty())
-        ask(text);
-}
-
-void PartsScreen::keepEditing() {
-    if (m_s.startEdit)
-        m_s.startEdit();
-}
-
-void PartsScreen::hideBusy() {
-    m_s.tabPreloader.hide();
 }
 
 void PartsScreen::lockPartProduct(bool locked) {
@@ -725,16 +587,6 @@ void PartsScreen::updateListRow(remote::ListRow) {
     row.set(QStringLiteral("Seq"), m_openSeq);
     m_tab.model().updateRow(m_openSeq, row);
     m_s.tabPreloader.hide();
-}
-
-void PartsScreen::returnToGrid(remote::GridReturn how) {
-    m_s.tabPreloader.hide();
-    if (how != remote::GridReturn::Added)
-        return;
-    m_adding = false;
-    m_afterAdd = true;
-    m_tab.expectNewRow();
-    query(std::nullopt);
 }
 
 } // namespace timematerials
