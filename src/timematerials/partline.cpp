@@ -96,24 +96,6 @@ core::Row listRow(const core::Row& s) {
     return r;
 }
 
-core::Rows listRows(const core::Rows& stored) {
-    core::Rows rows;
-    rows.reserve(stored.size());
-    for (const core::Row& s : stored)
-        rows.append(listRow(s));
-    return rows;
-}
-
-core::Layout withoutPrices(core::Layout layout, bool hidePrices) {
-    if (!hidePrices)
-        return layout;
-    layout.removeIf([](const core::LayoutEntry& e) {
-        const QString name = e.name().trimmed();
-        return name.compare(u"price", Qt::CaseInsensitive) == 0 || name.compare(u"total", Qt::CaseInsensitive) == 0;
-    });
-    return layout;
-}
-
 remote::FieldList fields(Kind kind, bool adding, const Line& l, const Owner& o) {
     const bool ordered = kind == Kind::PurchaseOrder;
     remote::FieldList f;

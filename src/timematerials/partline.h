@@ -15,9 +15,6 @@ enum class Kind { Stock, PurchaseOrder, Requisition, Quote };
 QList<editing::ListRecordTab::Field> listFields(const QStringList& captions);
 // A stored line as the list shows it: amounts cut to two decimals, the total after discount.
 core::Row listRow(const core::Row& stored);
-core::Rows listRows(const core::Rows& stored);
-// With prices hidden, the price and total columns go from a layout, whatever caption they carry.
-core::Layout withoutPrices(core::Layout layout, bool hidePrices);
 
 // Quantity times price less the discount in percent, as an amount: 3 x 19.90 is 59.70.
 QString total(const QString& qty, const QString& price, const QString& discount);

@@ -55,7 +55,7 @@ PartsScreen::PartsScreen(PartPage& page, editing::ListRecordTab& tab, jobrecord:
                   LayoutSource{QStringLiteral("ConfigCompactFileGet"), partsLayout, QStringLiteral("CParts.txt")},
                   {QStringLiteral("Price"), QStringLiteral("Total")},
                   jobrecord::JobPackage::Parts,
-                  partline::listRows,
+                  partline::listRow,
                   &state::LoginConfig::CheckDelPart,
                   noDeletePartText},
                  context.shown, parent),

@@ -117,7 +117,11 @@ void RecordList::fill() {
 
 void RecordList::showRows(const core::Rows& stored) {
     m_afterAdd = false;
-    m_tab.setRows(m_options.listRows(stored));
+    core::Rows rows;
+    rows.reserve(stored.size());
+    for (const core::Row& row : stored)
+        rows.append(m_options.listRow(row));
+    m_tab.setRows(std::move(rows));
     m_s.tabPreloader.hide();
     Q_EMIT listed();
 }

@@ -38,8 +38,8 @@ public:
         LayoutSource compact;
         QStringList priceColumns; // left out of the layouts when prices are hidden
         jobrecord::JobPackage::Slot slot;
-        std::function<core::Rows(const core::Rows&)> listRows; // stored rows as the list shows them
-        QString state::LoginConfig::*deleteRight = nullptr;    // the configuration's right to delete
+        core::Row (*listRow)(const core::Row&) = nullptr;   // a stored row as the list shows it
+        QString state::LoginConfig::*deleteRight = nullptr; // the configuration's right to delete
         QString noDeleteText;
     };
 

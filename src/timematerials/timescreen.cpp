@@ -61,7 +61,7 @@ TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::S
                   LayoutSource{QStringLiteral("ConfigCompactFileGet"), timeLayout, QStringLiteral("CTime.txt")},
                   {QStringLiteral("Rate"), QStringLiteral("Total")},
                   jobrecord::JobPackage::Time,
-                  timeentry::listRows,
+                  timeentry::listRow,
                   &state::LoginConfig::CheckDelTime,
                   noDeleteTimeText},
                  context.shown, parent),

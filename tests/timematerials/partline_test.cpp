@@ -24,10 +24,6 @@ TEST(PartLineRules, TotalsAreAmountsAndThePriceIsTheirShare) {
     EXPECT_EQ(shown.value(u"Qty"), u"10.00");
     EXPECT_EQ(shown.value(u"Total"), u"26.99");
     EXPECT_EQ(shown.value(u"Description"), u"Bag filter");
-
-    const core::Layout layout{{QStringLiteral("Price -Unit"), QStringLiteral("True"), 1},
-                              {QStringLiteral("Qty"), QStringLiteral("True"), 2}};
-    EXPECT_EQ(pl::withoutPrices(layout, true).size(), 1);
 }
 
 TEST(PartLineRules, EachKindWritesItsFieldsInTheServersOrder) {
