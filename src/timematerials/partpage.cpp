@@ -56,8 +56,10 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     productS->setIcon(widgets::theme::icon(QStringLiteral("search")));
     qtyValue = named(new QSpinBox, QStringLiteral("qtyValue"), tr("Quantity step"));
     qtyValue->setRange(0, 99999);
+    qtyValue->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    qtyValue->setMinimumWidth(110);
     txt = named(new QLineEdit, QStringLiteral("txt"), tr("Quantity"));
-    costCheck = named(new QCheckBox(tr("Cost")), QStringLiteral("costCheck"), tr("Show cost"));
+    costCheck = named(new QCheckBox(tr("Show")), QStringLiteral("costCheck"), tr("Show cost"));
     costCheckInput = named(new QLineEdit, QStringLiteral("costCheckInput"), tr("Cost"));
 
     part1Container =
@@ -134,6 +136,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     auto* supplierForm = new QFormLayout(sup_con);
     supplier = named(new QLineEdit(sup_con), QStringLiteral("supplier"), tr("Supplier"));
     supp_search = named(new QPushButton(tr("Search"), sup_con), QStringLiteral("supp_search"), tr("Search suppliers"));
+    supp_search->hide();
     orderRef = named(new QLineEdit(sup_con), QStringLiteral("orderRef"), tr("Order reference"));
     order_lbl = named(new QLabel(tr("Reference"), sup_con), QStringLiteral("order_lbl"), tr("Reference"));
     auto* supplierLabel = named(new QLabel(tr("Supplier"), sup_con), QStringLiteral("supplier_lbl"), tr("Supplier"));
@@ -191,7 +194,8 @@ void PartPage::setKindEditable(bool editable) {
         b->setEnabled(editable);
     supplier->setReadOnly(!editable);
     orderRef->setReadOnly(!editable);
-    supp_search->setVisible(editable);
+    // The supplier is typed; there is no supplier search to open yet.
+    supp_search->setVisible(false);
 }
 
 void PartPage::setProductLocked(bool locked) {

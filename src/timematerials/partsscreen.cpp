@@ -57,7 +57,8 @@ PartsScreen::PartsScreen(PartPage& page, editing::ListRecordTab& tab, jobrecord:
                   jobrecord::JobPackage::Parts,
                   partline::listRow,
                   &state::LoginConfig::CheckDelPart,
-                  noDeletePartText},
+                  noDeletePartText,
+                  allShown(partline::listFields({}))},
                  context.shown, parent),
       m_page(page), m_c(std::move(context)) {
     wire();

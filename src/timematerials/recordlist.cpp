@@ -27,6 +27,14 @@ core::Layout withoutColumns(core::Layout layout, const QStringList& names) {
     return layout;
 }
 
+core::Layout allShown(const QList<editing::ListRecordTab::Field>& fields) {
+    core::Layout layout;
+    int position = 0;
+    for (const editing::ListRecordTab::Field& f : fields)
+        layout.append({f.name, QStringLiteral("True"), ++position});
+    return layout;
+}
+
 RecordList::RecordList(editing::ListRecordTab& tab, jobrecord::Services& services, Options options,
                        std::function<bool()> shown, QObject* parent)
     : editing::RecordScreen(parent), m_tab(tab), m_s(services), m_options(std::move(options)),
@@ -95,8 +103,8 @@ void RecordList::open() {
         return;
     }
     fetchLayout(false, [this](const core::Layout& layout) {
-        m_gridLayout = layout;
-        m_tab.setGridLayout(layout);
+        m_gridLayout = layout.isEmpty() ? m_options.fallback : layout;
+        m_tab.setGridLayout(*m_gridLayout);
         fill();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/layout.h"
+#include "editing/listrecordtab.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -41,6 +42,7 @@ public:
         core::Row (*listRow)(const core::Row&) = nullptr;   // a stored row as the list shows it
         QString state::LoginConfig::*deleteRight = nullptr; // the configuration's right to delete
         QString noDeleteText;
+        core::Layout fallback = {}; // the grid's columns when no layout is configured
     };
 
     RecordList(editing::ListRecordTab& tab, jobrecord::Services& services, Options options, std::function<bool()> shown,
@@ -110,6 +112,8 @@ private:
     remote::Saves* m_saves = nullptr;
 };
 
+// Every field of a list shown, in its order: the layout of a list that has none configured.
+core::Layout allShown(const QList<editing::ListRecordTab::Field>& fields);
 // A layout without the named columns, whatever caption they carry.
 core::Layout withoutColumns(core::Layout layout, const QStringList& names);
 

@@ -63,7 +63,8 @@ TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::S
                   jobrecord::JobPackage::Time,
                   timeentry::listRow,
                   &state::LoginConfig::CheckDelTime,
-                  noDeleteTimeText},
+                  noDeleteTimeText,
+                  allShown(timeentry::listFields({}))},
                  context.shown, parent),
       m_page(page), m_c(std::move(context)) {
     wire();
@@ -437,8 +438,12 @@ void TimeScreen::add() {
     }
     m_loading = true;
     fillCombos(m_package.jobRow().value(u"employeeid"), {}, {});
-    const QString onSite =
+    // The on-site leg's labour type, as the QuickTime tab offers it.
+    QString onSite =
         m_package.offQuickEntry.isEmpty() ? QString() : m_package.offQuickEntry.first().value(u"onsitetype");
+    if (onSite.isEmpty())
+        onSite = timeentry::offeredType(m_s.session.emp_Def_Lab_Type, m_s.session.config.emplabover_Config,
+                                        m_package.jobRow().value(u"deflabtype"));
     widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, onSite);
     m_loading = false;
     offlineRate();
