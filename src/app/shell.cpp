@@ -382,7 +382,7 @@ remote::CurrentRecord& Shell::currentRecord() {
 }
 
 void Shell::makeJobScreens() {
-    const jobrecord::Services services{m_session,
+    jobrecord::Services services{m_session,
                                        *m_remote,
                                        [this] { return m_sqlLiteObj.get(); },
                                        core::Clock::system(),
@@ -396,6 +396,9 @@ void Shell::makeJobScreens() {
                                        [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
                                        [this] { showListView(); },
                                        [this]() -> remote::CurrentRecord& { return currentRecord(); }};
+    services.confirm = m_screens.confirm_main;
+    services.dispatch = m_confirm;
+    services.position = [this] { return std::pair{latitude(), longitude()}; };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -35,9 +35,9 @@ Layout readLayout(QStringView xml) {
     return layout;
 }
 
-Layout readLayout(const core::Rows& rows) {
+Layout readLayout(const Rows& rows) {
     Layout layout;
-    for (const core::Row& row : rows)
+    for (const Row& row : rows)
         layout.append({row.value(u"Column"), row.value(u"Visibility"), row.value(u"Position").toInt()});
     return layout;
 }

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 namespace core {
 
@@ -28,7 +27,7 @@ using Layout = QList<LayoutEntry>;
 // not a document.
 Layout readLayout(QStringView xml);
 // The layout of the rows the stored support files give (columns Column, Visibility, Position).
-Layout readLayout(const core::Rows& rows);
+Layout readLayout(const Rows& rows);
 
 // The number of entries a compact list shows.
 int compactCount(const Layout& layout);

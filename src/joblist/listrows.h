@@ -15,9 +15,8 @@ namespace joblist {
 // The lists of the module combo, by its position.
 enum class Module { Jobs = 0, Assignments = 1, Tasks = 2, Quotes = 3 };
 
-// Layouts are read by the core helpers; the lists name them as their own.
-using LayoutEntry = core::LayoutEntry;
-using Layout = core::Layout;
+using core::Layout;
+using core::LayoutEntry;
 using core::readLayout;
 
 // Row fields the screens read back.

@@ -1,5 +1,7 @@
 #include "joblist/recordview.h"
 
+#include "joblist/hangtimematerials.h"
+
 #include "core/formats.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
@@ -102,6 +104,7 @@ void RecordView::build() {
             loadSelectedTabData(key);
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
+    hangTimeMaterials(*this);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class SqlliteMgr;
 namespace core {
 class Clock;
 }
+namespace editing {
+class EditMode;
+}
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
+class ConfirmDispatch;
 class HeaderBar;
 } // namespace frame
 namespace remote {
@@ -39,6 +44,14 @@ struct Services {
     std::function<void()> showListView; // the header's List: back to the list screen
     // The one queue of calls on the server's current record.
     std::function<remote::CurrentRecord&()> currentRecord;
+    // The session's edit mode: forms and extra controls are watched through it, and the compact lists
+    // of the record tabs follow it.
+    editing::EditMode* edit = nullptr;
+    // The one confirmation box (confirm_main) and what its OK does by the question shown.
+    frame::ConfirmBox* confirm = nullptr;
+    frame::ConfirmDispatch* dispatch = nullptr;
+    // The device's latitude and longitude, 0 until the position source reports.
+    std::function<std::pair<double, double>()> position = {};
 };
 
 } // namespace jobrecord

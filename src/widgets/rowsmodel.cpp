@@ -128,10 +128,11 @@ int RowsView::viewRowOf(const QString& key) const {
     const int sourceRow = m_source->rowOf(key);
     if (sourceRow < 0)
         return -1;
-    // A row is found through a column the view shows: a hidden one has no place in the view.
-    for (int c = 0; c < m_source->columnCount(); ++c)
+    // A view that leaves out the model's first column maps the row through a column it shows.
+    for (int c = 0; c < m_source->columnCount(); ++c) {
         if (filterAcceptsColumn(c, {}))
             return mapFromSource(m_source->index(sourceRow, c)).row();
+    }
     return -1;
 }
 
