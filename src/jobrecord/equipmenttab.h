@@ -17,6 +17,9 @@ namespace remote {
 class Saves;
 class webService;
 } // namespace remote
+namespace editing {
+class ListRecordTab;
+}
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -44,7 +47,8 @@ public:
     // A new package: the grid reads its rows from it when next shown.
     void packageLoaded();
 
-    widgets::RowsModel* rows() const { return m_rows; }
+    widgets::RowsModel* rows() const;
+    editing::ListRecordTab* list = nullptr;
     widgets::Grid* EqDg = nullptr;
     widgets::Grid* smallGrid = nullptr;
     EquipmentForm* datafields = nullptr;
@@ -53,8 +57,8 @@ public:
     QPushButton* search = nullptr;
 
     // The item shown on the record pages ("" in the grid view or while adding).
-    const QString& shownKey() const { return m_shown; }
-    bool adding() const { return m_adding; }
+    QString shownKey() const;
+    bool adding() const;
     bool recordShown() const;
     // The whole job's items, for the equipment choices of the time and part forms.
     const core::Rows& EqMainArr_PT() const { return m_allItems; }
@@ -71,23 +75,20 @@ Q_SIGNALS:
 
 private:
     void build(QWidget* container);
-    void showGrid();
-    void loadRows(std::function<void()> then = {});
-    void showRows(const core::Rows& answer, std::function<void()> then);
+    void showSearch(bool shown);
+    void loadRows();
+    void showRows(const core::Rows& answer);
     void searchGrid();
-    void openRow(const QString& key);
+    void opened(const QString& key);
     void switchTo(const QString& key);
-    void showRecordView();
     void readLine(const QString& key);
     void fillPages(const core::Row& row);
     void startEdit();
     void saveOnline(const core::Row& form);
     void saveOffline(const core::Row& form);
-    void afterAdd(const QString& previousKeys);
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
-    void compactCells();
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
     bool online() const;
@@ -95,19 +96,15 @@ private:
 
     Services& m_s;
     OpenRecord m_record;
-    QStackedWidget* m_views = nullptr;
-    widgets::RowsModel* m_rows = nullptr;
+    QWidget* m_searchRow = nullptr;
     core::Layout m_layout;
-    core::Layout m_compact;
     bool m_layoutRead = false;
     core::Rows m_allItems;
-    QString m_shown;
-    QString m_chosen; // the grid's remembered row
+    QString m_shown; // the item whose values the pages are to show
     QString m_mainItemSeq;
     qint64 m_listedJob = 0;
     bool m_stale = true;
     bool m_afterAdd = false;
-    bool m_adding = false;
     quint64 m_lineGeneration = 0;
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;

@@ -1,3 +1,4 @@
+#include "editing/listrecordtab.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
@@ -59,8 +60,13 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     QStringList captions;
     for (int i = 0; i < 27; ++i)
         captions << QStringLiteral("E%1").arg(i);
-    const QList<widgets::Column> columns = eq::gridColumns(layout, captions);
-    ASSERT_EQ(columns.size(), 4);
+    editing::ListRecordTab::Options o;
+    o.gridFields = eq::gridFields(captions);
+    o.compactFields = eq::compactFields();
+    editing::ListRecordTab tab(nullptr, o, nullptr);
+    tab.setGridLayout(layout);
+    const QList<widgets::Column> columns = tab.model().columns();
+    ASSERT_EQ(columns.size(), 5) << "four known names and the compact text";
     EXPECT_EQ(columns[0].field, u"SerialNo");
     EXPECT_EQ(columns[0].caption, u"Serial");
     EXPECT_FALSE(columns[1].visible) << "a lower-case true hides a grid column";
@@ -68,10 +74,11 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     EXPECT_EQ(columns[2].width, 90);
     EXPECT_EQ(columns[3].sort, widgets::Column::Sort::Number);
 
-    const core::Layout compact = {{QStringLiteral("Product"), QStringLiteral("true")},
-                                  {QStringLiteral("Worked On"), QStringLiteral("True")},
-                                  {QStringLiteral("Serial No"), QStringLiteral("TRUE")}};
-    EXPECT_EQ(eq::compactCell(eq::listRow(row({{"productid", "P1"}, {"serialnum", "S9"}})), compact), u"P1\nS9\n");
+    tab.setCompactLayout({{QStringLiteral("Product"), QStringLiteral("true")},
+                          {QStringLiteral("Worked On"), QStringLiteral("True")},
+                          {QStringLiteral("Serial No"), QStringLiteral("TRUE")}});
+    tab.setRows({eq::listRow(row({{"seq", "1"}, {"productid", "P1"}, {"serialnum", "S9"}}))});
+    EXPECT_EQ(tab.compactLines(), 2) << "the compact list knows no worked-on field";
 }
 
 TEST(EquipmentDates, StoredInEitherFormShowInDisplayForm) {
