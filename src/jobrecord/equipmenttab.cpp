@@ -5,6 +5,7 @@
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/equipmentfields.h"
+#include "editing/listrecordtab.h"
 #include "jobrecord/equipmentform.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
