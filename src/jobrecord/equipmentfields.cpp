@@ -118,7 +118,7 @@ QString storedToDisplay(const QString& stored) {
     return day.isValid() ? core::displayDate(day) : core::dateFormat(stored.trimmed());
 }
 
-remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind) {
+remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind, const QStringList& changed) {
     const auto v = [&](const char16_t* column) { return f.value(column); };
     const QString valid2 = dayFirst(v(u"valid2date"));
     const QString installed = dayFirst(v(u"installed"));
@@ -178,8 +178,11 @@ remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save ki
         .add(QStringLiteral("counter3"), v(u"counter3"))
         .add(QStringLiteral("counter5"), v(u"counter5"))
         .add(QStringLiteral("version"), v(u"version"));
-    if (kind != Save::ChecklistPage)
-        l.add(QStringLiteral("servdesc"), v(u"servdesc")).add(QStringLiteral("comments"), v(u"comments"));
+    for (const char16_t* text : {u"servdesc", u"comments"}) {
+        const QString column = QString::fromUtf16(text);
+        if (kind != Save::ChecklistPage || changed.contains(column))
+            l.add(column, v(text));
+    }
     return l;
 }
 

@@ -44,8 +44,10 @@ QString storedToDisplay(const QString& stored);
 
 // The form's columns (the form holds dates in display form, codes by their id, the tick as "true" or
 // "false"), as the three saves send them.
+// On the checklist page the service requested and the comments go only when the user changed them
+// (`changed` names the columns changed since the item was shown).
 enum class Save { New, Existing, ChecklistPage };
-remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind);
+remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind, const QStringList& changed = {});
 
 // Why the form cannot be saved: the product id is missing, or the warranty date is filled in and is
 // no date; none when it can.

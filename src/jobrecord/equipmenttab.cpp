@@ -2,10 +2,10 @@
 
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/equipmentfields.h"
-#include "editing/listrecordtab.h"
 #include "jobrecord/equipmentform.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
@@ -342,7 +342,7 @@ void EquipmentTab::saveOnline(const core::Row& form) {
     const eq::Save kind = isNew                                            ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
-    const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind);
+    const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind, datafields->changedColumns());
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
     m_s.tabPreloader.show();

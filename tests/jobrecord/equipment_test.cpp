@@ -116,6 +116,9 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(columns(onChecklist).size(), 24);
     EXPECT_EQ(columns(onChecklist).indexOf(u"itemseq"), 16);
     EXPECT_FALSE(columns(onChecklist).contains(u"servdesc"));
+    const remote::FieldList typedOnChecklist = eq::saveFields(form, {}, eq::Save::ChecklistPage, {"comments"});
+    EXPECT_EQ(typedOnChecklist.value(u"comments"), u"y") << "changed comments are not lost on the checklist page";
+    EXPECT_FALSE(columns(typedOnChecklist).contains(u"servdesc"));
 
     EXPECT_EQ(eq::check(row({{"productid", ""}, {"valid2date", "xx"}})), eq::noProductText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
