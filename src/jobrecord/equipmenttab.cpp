@@ -7,6 +7,7 @@
 #include "frame/headerbar.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
+#include "jobrecord/productsearch.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/saves.h"
@@ -14,6 +15,7 @@
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
+#include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -104,6 +106,15 @@ void EquipmentTab::build(QWidget* container) {
         if (page == EquipmentForm::Maintenance)
             maintenanceSearch();
     });
+    products = new ProductSearch(
+        container, m_s,
+        {ProductSearch::Kind::Equipment, QStringLiteral("upArrow_JE_search"), QStringLiteral("downArrow_JE_search")},
+        this);
+    connect(datafields->productSearch, &QPushButton::clicked, this,
+            [this] { products->open(eq::collapseWhiteSpace(datafields->value(QStringLiteral("productid")))); });
+    connect(products, &ProductSearch::productChosen, this, &EquipmentTab::productChosen);
+    auto* productId = datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    connect(productId, &QLineEdit::editingFinished, this, &EquipmentTab::productLeft);
     connect(datafields->maintenancePick, &QPushButton::clicked, this, &EquipmentTab::maintenancePicked);
     connect(datafields->maintenanceGrid, &widgets::Grid::rowOpened, this, &EquipmentTab::maintenancePicked);
     connect(datafields->maintenanceClose, &QPushButton::clicked, this,
@@ -298,6 +309,7 @@ void EquipmentTab::fillPages(const core::Row& row) {
     datafields->pageButtons[EquipmentForm::Maintenance]->setEnabled(false);
     m_mainItemSeq = row.value(u"itemseq");
     datafields->load(row);
+    m_productOnEntry = datafields->value(QStringLiteral("productid"));
     m_s.tabPreloader.hide();
     Q_EMIT recordLoaded(m_shown);
 }
@@ -390,10 +402,14 @@ void EquipmentTab::add() {
     datafields->showPage(EquipmentForm::Identity);
     datafields->pageButtons[EquipmentForm::Maintenance]->setEnabled(true);
     const QString product = m_s.session.config.Default_Equipment;
+    m_productOnEntry.clear();
     if (!product.isEmpty())
         datafields->setValue(QStringLiteral("productid"), product);
-    if (!online())
+    if (!online()) {
+        if (!product.isEmpty())
+            productLeft();
         return;
+    }
     datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
     m_s.tabPreloader.show();
     m_s.currentRecord().append(table, job(), QStringLiteral("S"), this,
@@ -403,8 +419,10 @@ void EquipmentTab::add() {
                                        m_s.message.ask(o.message);
                                    if (r && adding())
                                        fillFromRecord(r->values, false);
-                                   if (!product.isEmpty() && adding())
+                                   if (!product.isEmpty() && adding() && o.ok()) {
                                        datafields->setValue(QStringLiteral("productid"), product);
+                                       productLeft();
+                                   }
                                });
 }
 
@@ -422,6 +440,71 @@ void EquipmentTab::fillFromRecord(const core::Row& record, bool maintained) {
                 eq::maintainedDescription(m_s.session.config.itemdescrip, record.value(u"descrip"),
                                           record.value(u"details"), description));
     m_mainItemSeq = record.value(u"itemseq");
+    datafields->load(row);
+}
+
+void EquipmentTab::productLeft() {
+    const QString typed = datafields->value(QStringLiteral("productid"));
+    if (typed == m_productOnEntry)
+        return;
+    m_productOnEntry = typed;
+    const QString key = eq::collapseWhiteSpace(typed).toUpper();
+    if (key.isEmpty()) {
+        if (online())
+            products->open({});
+        return;
+    }
+    products->lookUp(key, true);
+}
+
+void EquipmentTab::productChosen(const core::Row& result) {
+    // Taking a product is a change of the item.
+    startEdit();
+    datafields->setValue(QStringLiteral("productid"), result.value(u"Product"));
+    m_productOnEntry = result.value(u"Product");
+    datafields->setValue(QStringLiteral("descrip"), result.value(u"Description"));
+    datafields->setCode(QStringLiteral("manuf"), result.value(u"Manufacturer"));
+    if (!result.value(u"Model").isEmpty())
+        datafields->setValue(QStringLiteral("model"), result.value(u"Model"));
+    if (!online()) {
+        core::Rows rows;
+        if (SqlliteMgr* db = m_s.db()) {
+            try {
+                rows = db->products().ProductRetrieve(result.value(u"Product"));
+            } catch (const db::Error&) {
+                // A product the database cannot read leaves the form as it is.
+            }
+        }
+        if (!rows.isEmpty())
+            fillFromProduct(rows.first());
+        return;
+    }
+    // The server completes the item from the product, and the form shows what it made of it.
+    const remote::FieldList fields{{QStringLiteral("descrip"), datafields->value(QStringLiteral("descrip"))},
+                                   {QStringLiteral("model"), datafields->value(QStringLiteral("model"))},
+                                   {QStringLiteral("productid"), datafields->value(QStringLiteral("productid"))},
+                                   {QStringLiteral("manuf"), datafields->value(QStringLiteral("manuf"))}};
+    const remote::RowRef row =
+        adding() ? remote::RowRef::added(QStringLiteral("Sevitems"))
+                 : remote::RowRef::existing(QStringLiteral("Sevitems"), QStringLiteral("seq"), m_shown);
+    m_s.tabPreloader.show();
+    m_s.currentRecord().applyRule(row, remote::Rule::Equipment, fields, this,
+                                  [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
+                                      m_s.tabPreloader.hide();
+                                      if (!o.ok()) {
+                                          if (!o.message.isEmpty())
+                                              m_s.message.ask(o.message);
+                                          return m_s.startEdit();
+                                      }
+                                      if (record)
+                                          fillFromRecord(record->values, false);
+                                  });
+}
+
+void EquipmentTab::fillFromProduct(const core::Row& product) {
+    core::Row row = product;
+    for (const char* kept : {"productid", "descrip", "qty", "comments", "eqhist"})
+        row.set(QString::fromLatin1(kept), datafields->value(QString::fromLatin1(kept)));
     datafields->load(row);
 }
 

@@ -28,6 +28,7 @@ class RowsModel;
 namespace jobrecord {
 
 class EquipmentForm;
+class ProductSearch;
 
 // The Job Equipment tab: the open job's equipment items in a grid by the layout, searched by one
 // column, and one item on its record pages with the compact list of the others beside them. Items are
@@ -55,6 +56,7 @@ public:
     QComboBox* equipGridSearch = nullptr;
     QLineEdit* equipGridSearchInput = nullptr;
     QPushButton* search = nullptr;
+    ProductSearch* products = nullptr; // the product search of the item's page 1
 
     // The item shown on the record pages ("" in the grid view or while adding).
     QString shownKey() const;
@@ -89,6 +91,9 @@ private:
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
+    void productLeft();
+    void productChosen(const core::Row& result);
+    void fillFromProduct(const core::Row& product);
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
     bool online() const;
@@ -102,6 +107,7 @@ private:
     core::Rows m_allItems;
     QString m_shown; // the item whose values the pages are to show
     QString m_mainItemSeq;
+    QString m_productOnEntry; // the product id when its field was entered
     qint64 m_listedJob = 0;
     bool m_stale = true;
     bool m_afterAdd = false;

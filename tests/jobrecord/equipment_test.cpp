@@ -331,3 +331,27 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
     s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-online-added.png"));
 }
+
+TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
+    auto* product =
+        remote::QORQuery(s.li->session, QStringLiteral("select productid from product order by productid"), &s.window);
+    QSignalSpy got(product, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    const QString id = product->rows()->value(0).value(u"productid");
+    ASSERT_FALSE(id.isEmpty());
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, id.toLower());
+    EXPECT_EQ(field->text(), id) << "typed in capitals";
+    Q_EMIT field->editingFinished();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !s.li->server.calls(QStringLiteral("QOR_ToXML")).isEmpty() && !s.tabBusy->isVisible(); }, 10000));
+    const auto writes = s.li->server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_TRUE(writes.last().value(QStringLiteral("valStr")).contains(id));
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), id);
+    EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
+}
