@@ -144,25 +144,10 @@ void AllAssignmentsScreen::chosen(const core::Row& listRow) {
 }
 
 void AllAssignmentsScreen::loadRecord() {
-    const quint64 generation = ++m_generation;
-    const QString seq = m_seq;
-    if (!m_s.session.online()) {
-        core::Rows rows;
-        if (SqlliteMgr* db = m_s.db())
-            rows = db->assignments().AssignmentRetrieve(seq.toLongLong());
-        form->load(rows.value(0));
-        return Q_EMIT recordLoaded(seq);
-    }
-    m_s.tabPreloader.show();
-    m_recordCall = remote::QORQuery(m_s.remote, as::recordStatement(seq.toLongLong()), this);
-    connect(m_recordCall, &remote::webService::onDataLoad, this, [this, call = m_recordCall.data(), generation, seq] {
-        // An answer for an assignment no longer open is dropped.
-        if (call != m_recordCall || generation != m_generation || seq != m_seq)
-            return;
-        form->load(call->rows().value_or(core::Rows()).value(0));
-        m_s.tabPreloader.hide();
-        Q_EMIT recordLoaded(seq);
-    });
+    const qint64 seq = m_seq.toLongLong();
+    readRecord(
+        as::recordStatement(seq), [seq](SqlliteMgr& db) { return db.assignments().AssignmentRetrieve(seq); },
+        [this](const core::Row& row) { form->load(row); });
 }
 
 void AllAssignmentsScreen::timeChanged(bool fromStart) {
@@ -223,15 +208,9 @@ void AllAssignmentsScreen::save() {
         const qint64 seq = isNew ? db->getNextID(table) : m_seq.toLongLong();
         const records::Assignment a = as::localAllAssignment(v, seq, isNew, m_s.session.varUserNam);
         const db::Status status = isNew ? db->assignments().AssignmentInsert(a) : db->assignments().AssignmentUpdate(a);
-        m_adding = false;
-        if (isNew) {
+        if (isNew)
             m_seq = QString::number(seq);
-            m_centre.refresh();
-            m_s.showListView();
-        } else {
-            refreshListRow();
-        }
-        return Q_EMIT saved(status.ok());
+        return finishSave(isNew, status.ok(), [this] { refreshListRow(); });
     }
     if (!as::allAssignmentDatesPass(v)) {
         m_s.startEdit();

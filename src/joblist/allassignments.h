@@ -51,8 +51,6 @@ private:
     void seek();
     void refreshListRow();
     void timeChanged(bool fromStart);
-
-    QPointer<remote::webService> m_recordCall;
 };
 
 } // namespace joblist

@@ -1,9 +1,12 @@
 #include "joblist/allrecords.h"
 
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/listrows.h"
+#include "remote/query.h"
 #include "remote/saves.h"
+#include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
@@ -23,7 +26,7 @@ namespace joblist {
 AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens screens, JobCentre& centre,
                                    QWidget* screen, Options options, std::function<QString()> storedConfiguration)
     : editing::RecordScreen(screen), m_s(services), m_screens(screens), m_centre(centre), m_screen(screen),
-      m_options(std::move(options)), m_storedConfiguration(std::move(storedConfiguration)) {
+      m_answers(services), m_options(std::move(options)), m_storedConfiguration(std::move(storedConfiguration)) {
     m_body = new QHBoxLayout(screen);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_compact = new widgets::RowsModel(this);
@@ -36,9 +39,6 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
     smallGrid->table()->horizontalHeader()->hide();
     smallGrid->setFixedWidth(240);
     m_body->addWidget(smallGrid);
-    m_answers.message = [this](const QString& text) { m_s.message.ask(text); };
-    m_answers.editAgain = [this] { m_s.startEdit(); };
-    m_answers.busyDone = [this] { m_s.tabPreloader.hide(); };
     connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
         const core::Row* row = m_compact->find(key);
         if (m_quiet || !row || m_s.editing() || row->value(field::seq) == m_seq)
@@ -124,6 +124,40 @@ void AllRecordsScreen::updateListRow(const std::function<void(core::Row&)>& chan
     change(row);
     m_centre.model().updateRow(row.value(field::key), row);
     rebuild();
+}
+
+void AllRecordsScreen::readRecord(const QString& sql, std::function<core::Rows(SqlliteMgr&)> local,
+                                  std::function<void(const core::Row&)> show) {
+    const quint64 generation = ++m_generation;
+    const QString seq = m_seq;
+    if (!m_s.session.online()) {
+        SqlliteMgr* db = m_s.db();
+        show(db ? local(*db).value(0) : core::Row());
+        return Q_EMIT recordLoaded(seq);
+    }
+    m_s.tabPreloader.show();
+    m_recordCall = remote::QORQuery(m_s.remote, sql, this);
+    connect(m_recordCall, &remote::webService::onDataLoad, this,
+            [this, call = m_recordCall.data(), generation, seq, show] {
+                if (call != m_recordCall || generation != m_generation || seq != m_seq)
+                    return;
+                show(call->rows().value_or(core::Rows()).value(0));
+                m_s.tabPreloader.hide();
+                Q_EMIT recordLoaded(seq);
+            });
+}
+
+void AllRecordsScreen::finishSave(bool isNew, bool ok, const std::function<void()>& refreshListRow) {
+    if (ok) {
+        m_adding = false;
+        if (isNew) {
+            m_centre.refresh();
+            m_s.showListView();
+        } else {
+            refreshListRow();
+        }
+    }
+    Q_EMIT saved(ok);
 }
 
 remote::Saves& AllRecordsScreen::saves() {

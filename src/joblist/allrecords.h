@@ -7,13 +7,16 @@
 
 #include <QPointer>
 
+class SqlliteMgr;
+
 #include <functional>
 
 class QHBoxLayout;
 
 namespace remote {
 class Saves;
-}
+class webService;
+} // namespace remote
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -59,6 +62,13 @@ protected:
     virtual void chosen(const core::Row& listRow) = 0;
     // Loads the open record into the form (m_seq).
     virtual void loadRecord() = 0;
+    // Reads the open record (online by the statement, offline by `local`) and hands its row to `show`;
+    // an answer for a record no longer open is dropped.
+    void readRecord(const QString& sql, std::function<core::Rows(SqlliteMgr&)> local,
+                    std::function<void(const core::Row&)> show);
+    // A save went through: a new record sends the user back to the refreshed list, a changed one
+    // updates its list row.
+    void finishSave(bool isNew, bool ok, const std::function<void()>& refreshListRow);
     remote::Saves& saves();
     remote::ScreenKeys keys(remote::Module module) const;
 
@@ -83,6 +93,7 @@ private:
     core::Layout m_layout;
     bool m_layoutRead = false;
     bool m_quiet = false;
+    QPointer<remote::webService> m_recordCall;
     remote::Saves* m_saves = nullptr;
 };
 

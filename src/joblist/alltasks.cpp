@@ -76,25 +76,10 @@ void AllTasksScreen::chosen(const core::Row& listRow) {
 }
 
 void AllTasksScreen::loadRecord() {
-    const quint64 generation = ++m_generation;
-    const QString seq = m_seq;
-    if (!m_s.session.online()) {
-        core::Rows rows;
-        if (SqlliteMgr* db = m_s.db())
-            rows = db->tasks().TaskRetrieve(seq.toLongLong());
-        form->load(rows.value(0));
-        return Q_EMIT recordLoaded(seq);
-    }
-    m_s.tabPreloader.show();
-    m_recordCall = remote::QORQuery(m_s.remote, tk::recordStatement(seq.toLongLong()), this);
-    connect(m_recordCall, &remote::webService::onDataLoad, this, [this, call = m_recordCall.data(), generation, seq] {
-        // An answer for a task no longer open is dropped.
-        if (call != m_recordCall || generation != m_generation || seq != m_seq)
-            return;
-        form->load(call->rows().value_or(core::Rows()).value(0));
-        m_s.tabPreloader.hide();
-        Q_EMIT recordLoaded(seq);
-    });
+    const qint64 seq = m_seq.toLongLong();
+    readRecord(
+        tk::recordStatement(seq), [seq](SqlliteMgr& db) { return db.tasks().TaskRetrieve(seq); },
+        [this](const core::Row& row) { form->load(row); });
 }
 
 void AllTasksScreen::refreshListRow() {
@@ -129,15 +114,9 @@ void AllTasksScreen::save() {
         const qint64 seq = isNew ? db->getNextID(table) : m_seq.toLongLong();
         const records::Task t = tk::localTask(v, seq);
         const db::Status status = isNew ? db->tasks().TaskInsert(t) : db->tasks().TaskUpdate(t);
-        m_adding = false;
-        if (isNew) {
+        if (isNew)
             m_seq = QString::number(seq);
-            m_centre.refresh();
-            m_s.showListView();
-        } else {
-            refreshListRow();
-        }
-        return Q_EMIT saved(status.ok());
+        return finishSave(isNew, status.ok(), [this] { refreshListRow(); });
     }
     const remote::FieldList fields = isNew ? tk::newTask(v) : tk::changedTask(v);
     const remote::RowRef row =

@@ -35,8 +35,6 @@ private:
     void seek();
     void refreshListRow();
     void showJobNumber(const QString& jobNo);
-
-    QPointer<remote::webService> m_recordCall;
 };
 
 } // namespace joblist

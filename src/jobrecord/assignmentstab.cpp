@@ -37,11 +37,8 @@ const QString layoutFile = QStringLiteral("Assignment.txt");
 } // namespace
 
 AssignmentsTab::AssignmentsTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)) {
+    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
     build(container);
-    m_answers.message = [this](const QString& text) { m_s.message.ask(text); };
-    m_answers.editAgain = [this] { m_s.startEdit(); };
-    m_answers.busyDone = [this] { m_s.tabPreloader.hide(); };
 }
 
 AssignmentsTab::~AssignmentsTab() = default;
@@ -220,19 +217,8 @@ void AssignmentsTab::switchTo(const QString& key) {
         return readRecord(key);
     }
     m_shown = key;
-    m_s.tabPreloader.show();
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             [this, key](const remote::Outcome& outcome) {
-                                 if (key != m_shown)
-                                     return;
-                                 if (!outcome.ok()) {
-                                     m_s.tabPreloader.hide();
-                                     if (!outcome.message.isEmpty())
-                                         m_s.message.ask(outcome.message);
-                                     return;
-                                 }
-                                 readRecord(key);
-                             });
+    seekThen(
+        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readRecord(key); });
 }
 
 void AssignmentsTab::readRecord(const QString& key) {
@@ -378,26 +364,14 @@ void AssignmentsTab::remove() {
     const QString key = recordShown() ? list->openKey() : list->selectedKey();
     if (key.isEmpty() || !rows()->find(key))
         return;
-    const auto done = [this](bool ok) {
+    deleteRecord(m_s, this, table, key, [this](bool ok) {
         if (ok) {
             m_afterAdd = true;
             list->showGrid();
             loadRows();
         }
         Q_EMIT saved(ok);
-    };
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        return done(db && db->removal().deleteRow(table, key.toLongLong()).ok());
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   m_s.tabPreloader.hide();
-                                   if (!o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   done(o.ok());
-                               });
+    });
 }
 
 void AssignmentsTab::cancel() {

@@ -42,11 +42,8 @@ const QString layoutFile = QStringLiteral("Equipment.txt");
 } // namespace
 
 EquipmentTab::EquipmentTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)) {
+    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
     build(container);
-    m_answers.message = [this](const QString& text) { m_s.message.ask(text); };
-    m_answers.editAgain = [this] { m_s.startEdit(); };
-    m_answers.busyDone = [this] { m_s.tabPreloader.hide(); };
 }
 
 EquipmentTab::~EquipmentTab() = default;
@@ -269,19 +266,8 @@ void EquipmentTab::switchTo(const QString& key) {
         return readLine(key);
     }
     m_shown = key;
-    m_s.tabPreloader.show();
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             [this, key](const remote::Outcome& outcome) {
-                                 if (key != m_shown)
-                                     return;
-                                 if (!outcome.ok()) {
-                                     m_s.tabPreloader.hide();
-                                     if (!outcome.message.isEmpty())
-                                         m_s.message.ask(outcome.message);
-                                     return;
-                                 }
-                                 readLine(key);
-                             });
+    seekThen(
+        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readLine(key); });
 }
 
 void EquipmentTab::readLine(const QString& key) {
@@ -559,26 +545,14 @@ void EquipmentTab::remove() {
     const QString key = recordShown() ? list->openKey() : list->selectedKey();
     if (key.isEmpty() || !rows()->find(key))
         return;
-    const auto done = [this](bool ok) {
+    deleteRecord(m_s, this, table, key, [this](bool ok) {
         if (ok) {
             m_afterAdd = true;
             list->showGrid();
             loadRows();
         }
         Q_EMIT saved(ok);
-    };
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        return done(db && db->removal().deleteRow(table, key.toLongLong()).ok());
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   m_s.tabPreloader.hide();
-                                   if (!o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   done(o.ok());
-                               });
+    });
 }
 
 void EquipmentTab::cancel() {

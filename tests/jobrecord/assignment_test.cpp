@@ -232,10 +232,9 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     tab->remove();
     EXPECT_TRUE(stored(-1).value(u"seq").isEmpty());
     EXPECT_EQ(tab->rows()->rowCount(), 2);
-    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
     tab->AssDg->selectKey(QStringLiteral("21"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/assignment-offline-record.png"));
+    s.shot(QStringLiteral("assignment-offline-record"));
 }
 
 namespace {

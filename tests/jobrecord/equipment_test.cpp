@@ -234,10 +234,9 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     ASSERT_EQ(tab->rows()->rowCount(), 1);
     EXPECT_EQ(tab->rows()->keyAt(0), u"12");
     EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
-    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
     tab->EqDg->selectKey(QStringLiteral("12"));
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-offline-record.png"));
+    s.shot(QStringLiteral("equipment-offline-record"));
 }
 
 namespace {
@@ -329,7 +328,7 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-online-added.png"));
+    s.shot(QStringLiteral("equipment-online-added"));
 }
 
 TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
