@@ -227,48 +227,19 @@ void AllAssignmentsScreen::save() {
         k, row, [fields] { return fields; }, isNew,
         [this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
-            if (o.ok()) {
-                m_adding = false;
-                if (isNew) {
-                    m_centre.refresh();
-                    m_s.showListView();
-                } else {
-                    refreshListRow();
-                }
-            }
-            Q_EMIT saved(o.ok());
+            finishSave(isNew, o.ok(), [this] { refreshListRow(); });
         });
 }
 
 void AllAssignmentsScreen::add() {
-    m_adding = true;
-    m_seq.clear();
-    m_key = {};
     allAssignTabs->showTab(0);
     showNotes(false);
     form->prepareNew({}, {}, {});
-    showFor({});
-    if (!m_s.session.online())
-        return;
-    m_s.preloader.show();
-    m_s.currentRecord().append(table, 0, QStringLiteral("S"), this,
-                               [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
-                                   m_s.preloader.hide();
-                                   if (!o.ok() && !o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   if (r && m_adding)
-                                       form->refill(r->values);
-                               });
+    beginAdd(table, [this](const core::Row& record) { form->refill(record); });
 }
 
 void AllAssignmentsScreen::cancel() {
-    if (m_adding) {
-        if (m_s.session.online())
-            m_s.currentRecord().revert(table, this, {});
-        m_adding = false;
-        return m_s.showListView();
-    }
-    loadRecord();
+    cancelRecord(table);
 }
 
 } // namespace joblist

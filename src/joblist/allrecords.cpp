@@ -4,6 +4,7 @@
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/listrows.h"
+#include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/saves.h"
 #include "remote/webservice.h"
@@ -158,6 +159,33 @@ void AllRecordsScreen::finishSave(bool isNew, bool ok, const std::function<void(
         }
     }
     Q_EMIT saved(ok);
+}
+
+void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const core::Row&)> refill) {
+    m_adding = true;
+    m_seq.clear();
+    m_key = {};
+    showFor({});
+    if (!m_s.session.online())
+        return;
+    m_s.preloader.show();
+    m_s.currentRecord().append(table, 0, QStringLiteral("S"), this,
+                               [this, refill](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                   m_s.preloader.hide();
+                                   if (!o.ok() && !o.message.isEmpty())
+                                       m_s.message.ask(o.message);
+                                   if (r && m_adding)
+                                       refill(r->values);
+                               });
+}
+
+void AllRecordsScreen::cancelRecord(const QString& table) {
+    if (!m_adding)
+        return loadRecord();
+    if (m_s.session.online())
+        m_s.currentRecord().revert(table, this, {});
+    m_adding = false;
+    m_s.showListView();
 }
 
 remote::Saves& AllRecordsScreen::saves() {

@@ -69,6 +69,12 @@ protected:
     // A save went through: a new record sends the user back to the refreshed list, a changed one
     // updates its list row.
     void finishSave(bool isNew, bool ok, const std::function<void()>& refreshListRow);
+    // A new record: the screen without a record, and online the server's new record of the table,
+    // whose defaults go to `refill`.
+    void beginAdd(const QString& table, std::function<void(const core::Row&)> refill);
+    // Cancel: a new record is dropped (online reverted) and the list comes back; a changed one is read
+    // again.
+    void cancelRecord(const QString& table);
     remote::Saves& saves();
     remote::ScreenKeys keys(remote::Module module) const;
 

@@ -128,48 +128,20 @@ void AllTasksScreen::save() {
         k, row, [fields] { return fields; }, false,
         [this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
-            if (o.ok()) {
-                m_adding = false;
-                if (isNew) {
-                    m_centre.refresh();
-                    m_s.showListView();
-                } else {
-                    refreshListRow();
-                }
-            }
-            Q_EMIT saved(o.ok());
+            finishSave(isNew, o.ok(), [this] { refreshListRow(); });
         });
 }
 
 void AllTasksScreen::add() {
-    m_adding = true;
-    m_seq.clear();
-    m_key = {};
     form->prepareNew();
-    showFor({});
-    if (!m_s.session.online())
-        return;
-    m_s.preloader.show();
-    m_s.currentRecord().append(table, 0, QStringLiteral("S"), this,
-                               [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
-                                   m_s.preloader.hide();
-                                   if (!o.ok() && !o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   if (r && m_adding) {
-                                       form->refill(r->values);
-                                       showJobNumber(r->values.value(u"servcardid"));
-                                   }
-                               });
+    beginAdd(table, [this](const core::Row& record) {
+        form->refill(record);
+        showJobNumber(record.value(u"servcardid"));
+    });
 }
 
 void AllTasksScreen::cancel() {
-    if (m_adding) {
-        if (m_s.session.online())
-            m_s.currentRecord().revert(table, this, {});
-        m_adding = false;
-        return m_s.showListView();
-    }
-    loadRecord();
+    cancelRecord(table);
 }
 
 } // namespace joblist
