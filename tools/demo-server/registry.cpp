@@ -32,8 +32,10 @@ const std::vector<Operation>& allOperations() {
             ruleOperations,
             jobOperations,
             documentOperations,
-            equipmentOperations,
             timeOperations,
+            customerOperations,
+            equipmentOperations,
+            completionOperations,
             // clang-format on
         };
         for (const auto& group : groups) {
