@@ -79,7 +79,7 @@ void Shell::dataRefresh() {
 void Shell::logoutFunction() {
     // The blank job of an offline Add that no Save kept goes with the session.
     m_dispatch->dropUnsavedJob();
-    if (jobrecord::JobHeader* header = m_jobScreens->record().jobHeader())
+    if (jobrecord::JobHeader* header = m_jobScreens ? m_jobScreens->record().jobHeader() : nullptr)
         header->loggingOut();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));

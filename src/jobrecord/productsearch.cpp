@@ -239,15 +239,17 @@ void ProductSearch::showAll() {
     run({}, {}, {}, false, {}, {}, false, [this](const core::Rows& rows) { show(rows); });
 }
 
-void ProductSearch::lookUp(const QString& typedId) {
+void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix) {
     const QString key = typedId.toUpper();
-    run(key, {}, {}, false, {}, {}, true, [this, key, typedId](const core::Rows& rows) {
-        if (rows.size() == 1 && rows.first().value(u"productid") == key) {
-            Q_EMIT productChosen(resultRow(rows.first()), false);
-            return;
-        }
-        open(typedId);
-    });
+    const bool prefix = offlinePrefix && !m_s.session.online();
+    run(prefix ? QString() : key, prefix ? QStringLiteral("productid") : QString(), prefix ? key : QString(), false, {},
+        {}, true, [this, key, typedId](const core::Rows& rows) {
+            if (rows.size() == 1 && rows.first().value(u"productid") == key) {
+                Q_EMIT productChosen(resultRow(rows.first()), false);
+                return;
+            }
+            open(typedId);
+        });
 }
 
 void ProductSearch::run(const QString& productId, const QString& column, const QString& value, bool contains,

@@ -50,8 +50,10 @@ public:
     void searchName();
     // Every product, whatever the filters show.
     void showAll();
-    // A typed product id: taken when exactly that product is found, else the pop-up opens on it.
-    void lookUp(const QString& typedId);
+    // A typed product id: taken when exactly that product is found, else the pop-up opens on it. The
+    // equipment form asks the local database for the ids that begin with it (offlinePrefix), so that an
+    // id that begins another's opens the search offline.
+    void lookUp(const QString& typedId, bool offlinePrefix = false);
     // The job whose equipment limits the value lists.
     void setJob(qlonglong job) { m_job = job; }
     // The search column in force: productid, descrip, manuf, model or prodtype.
