@@ -8,12 +8,14 @@
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
 #include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,30 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     EXPECT_TRUE(s.customer->pad()->showsPicture());
     EXPECT_EQ(s.employee->nameField()->text(), QStringLiteral("Tess Tech"));
     t->shoot(QStringLiteral("signature-offline"));
+}
+
+TEST_F(OfflineTabs, WithAutomaticSynchronisationASaveEndsInTheListAndADeviceJobKeepsItsAdd) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into ServCard(ServCardID, StatusCode, userAction) values (-2, 'OPEN', 'add')")));
+    t->session.config.AutoSync_config = QStringLiteral("TRUE");
+    t->open({{-2}, {}, {}}, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = -2")));
+    t->openTab(2);
+    QSignalSpy sync(t->tabs.get(), &CompletionTabs::syncWanted);
+    t->tabs->complete().save();
+    EXPECT_EQ(sync.count(), 1);
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select userAction from ServCard where ServCardID = -2")),
+              QStringLiteral("add"));
+}
+
+TEST_F(OfflineTabs, AStageShowsItsOwnStatusAndNoInvoiceOrPaymentTab) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral(
+        "insert into Stages(StageSeq, ServCardID, Status, CompDate) values (71, 7, 'STAGED', '2024-03-01T10:30:00')")));
+    t->open({{7}, {71}, {}});
+    t->openTab(2);
+    EXPECT_EQ(t->tabs->completeTab().jStatus->text(), QStringLiteral("STAGED"));
+    EXPECT_EQ(t->tabs->completeTab().completed->text(), QStringLiteral("01-Mar-2024  10:30"));
+    EXPECT_TRUE(t->invoice().isEmpty());
+    EXPECT_FALSE(t->frame->equipmentTabs->button(0)->isVisible());
 }
 
 TEST(JobSignatures, ShowWhatTheRowsHold) {

@@ -171,6 +171,15 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     EXPECT_FALSE(first.value(u"Control").contains(u'\n'));
     EXPECT_TRUE(first.value(u"controlText").contains(u'\n'));
 
+    // A refused seek does not open the form: a save would write into another assessment.
+    testsupport::DemoBehaviour refused;
+    refused.answer = QStringLiteral("false,Record is locked");
+    ASSERT_TRUE(li.server.script(QStringLiteral("QOR_Seek"), refused));
+    Q_EMIT h.hraDG->rowOpened(first.value(u"Seq"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->confirm->isVisible(); }, 10000));
+    EXPECT_FALSE(h.HRADetails->isVisible());
+    t->confirm->hide();
+
     QSignalSpy opened(&t->tabs->hra(), &HraScreen::opened);
     Q_EMIT h.hraDG->rowOpened(first.value(u"Seq"));
     ASSERT_TRUE(opened.wait(10000));
