@@ -382,7 +382,7 @@ remote::CurrentRecord& Shell::currentRecord() {
 }
 
 void Shell::makeJobScreens() {
-    const jobrecord::Services services{m_session,
+    jobrecord::Services services{m_session,
                                        *m_remote,
                                        [this] { return m_sqlLiteObj.get(); },
                                        core::Clock::system(),
@@ -395,11 +395,12 @@ void Shell::makeJobScreens() {
                                        [this] { gridTabButton(); },
                                        [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
                                        [this] { showListView(); },
-                                       [this]() -> remote::CurrentRecord& { return currentRecord(); },
-                                       m_screens.confirm_main,
-                                       m_screens.confirm_complete,
-                                       m_confirm,
-                                       m_options.paths.documents};
+                                       [this]() -> remote::CurrentRecord& { return currentRecord(); }};
+    services.confirm = m_screens.confirm_main;
+    services.dispatch = m_confirm;
+    services.position = [this] { return std::pair{latitude(), longitude()}; };
+    services.completeBox = m_screens.confirm_complete;
+    services.documentsFolder = m_options.paths.documents;
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

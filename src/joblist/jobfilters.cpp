@@ -134,6 +134,10 @@ void JobCentre::arrangeHeader(Module m) {
 }
 
 bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
+    // Each press into the search field starts a new search text, so a number is typed without first
+    // deleting the last one.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_searchText)
+        m_searchText->clear();
     // Tab in the search field runs the search, as Enter does.
     if (event->type() == QEvent::KeyPress && watched == m_searchText &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {

@@ -16,7 +16,6 @@ namespace joblist {
 namespace {
 
 const QString separator = QStringLiteral("xmlseprator");
-const QString dash = QStringLiteral(" -");
 
 // The columns of the answers that the lists read.
 enum Src {
@@ -339,38 +338,6 @@ void appendDocument(const Builder& b, QStringView text, core::Rows& out) {
 }
 
 } // namespace
-
-QString LayoutEntry::name() const {
-    const qsizetype at = column.indexOf(dash);
-    return at < 0 ? column : column.left(at);
-}
-
-QString LayoutEntry::caption() const {
-    const qsizetype at = column.indexOf(dash);
-    if (at < 0)
-        return {};
-    const qsizetype from = at + dash.size();
-    const qsizetype next = column.indexOf(dash, from);
-    return (next < 0 ? column.mid(from) : column.mid(from, next - from)).trimmed();
-}
-
-Layout readLayout(QStringView xml) {
-    Layout layout;
-    pugi::xml_document doc;
-    if (!core::xml::parse(doc, xml))
-        return layout;
-    for (const pugi::xml_node row : doc.document_element().children("Row"))
-        layout.append({core::xml::childText(row, "Column"), core::xml::childText(row, "Visibility"),
-                       core::xml::childText(row, "Position").toInt()});
-    return layout;
-}
-
-Layout readLayout(const core::Rows& rows) {
-    Layout layout;
-    for (const core::Row& row : rows)
-        layout.append({row.value(u"Column"), row.value(u"Visibility"), row.value(u"Position").toInt()});
-    return layout;
-}
 
 QString jobKey(const QString& servCardId, const QString& stageSeq, const QString& varSeq) {
     return servCardId + u'/' + (stageSeq.isEmpty() ? QStringLiteral("0") : stageSeq) + u'/' +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layout.h"
 #include "core/row.h"
 #include "widgets/rowsmodel.h"
 
@@ -14,27 +15,9 @@ namespace joblist {
 // The lists of the module combo, by its position.
 enum class Module { Jobs = 0, Assignments = 1, Tasks = 2, Quotes = 3 };
 
-// One column of a layout file: "Column" is the name, optionally followed by " -" and a caption.
-struct LayoutEntry {
-    QString column;
-    QString visibility;
-    int position = 0;
-
-    // The text before the first " -".
-    QString name() const;
-    // The text between the first and a second " -", trimmed; "" when there is none.
-    QString caption() const;
-    // A grid shows the column only for "True" exactly; a compact list for "true" in any case.
-    bool shownInGrid() const { return visibility == u"True"; }
-    bool shownInCompact() const { return visibility.compare(u"true", Qt::CaseInsensitive) == 0; }
-};
-using Layout = QList<LayoutEntry>;
-
-// The layout of a layout document (the Row elements under its root, in order); none for text that is
-// not a document.
-Layout readLayout(QStringView xml);
-// The layout of the rows the stored support files give (columns Column, Visibility, Position).
-Layout readLayout(const core::Rows& rows);
+using core::Layout;
+using core::LayoutEntry;
+using core::readLayout;
 
 // Row fields the screens read back.
 namespace field {

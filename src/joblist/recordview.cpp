@@ -1,6 +1,7 @@
 #include "joblist/recordview.h"
 
 #include "joblist/hangcompletion.h"
+#include "joblist/hangtimematerials.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
@@ -105,6 +106,7 @@ void RecordView::build() {
             loadSelectedTabData(key);
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
+    hangTimeMaterials(*this);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {

@@ -36,6 +36,7 @@ public:
     ~RecordView() override;
 
     jobrecord::JobFrame& frame() { return *m_frame; }
+    jobrecord::Services& services() { return m_s; }
     widgets::Grid* smallGrid() const { return m_smallGrid; }
     const jobrecord::JobPackage& package() const { return m_package; }
     const jobrecord::JobContext& context() const { return m_context; }

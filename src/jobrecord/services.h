@@ -3,10 +3,14 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class SqlliteMgr;
 namespace core {
 class Clock;
+}
+namespace editing {
+class EditMode;
 }
 namespace frame {
 class BusyIndicator;
@@ -42,12 +46,17 @@ struct Services {
     std::function<void()> showListView; // the header's List: back to the list screen
     // The one queue of calls on the server's current record.
     std::function<remote::CurrentRecord&()> currentRecord;
-    // The boxes the completion tabs ask in (confirm_main, confirm_complete), what OK of confirm_main does,
-    // and the documents folder (Varnock_DOC).
+    // The session's edit mode: forms and extra controls are watched through it, and the compact lists
+    // of the record tabs follow it.
+    editing::EditMode* edit = nullptr;
+    // The one confirmation box (confirm_main) and what its OK does by the question shown.
     frame::ConfirmBox* confirm = nullptr;
-    frame::ConfirmBox* completeBox = nullptr;
     frame::ConfirmDispatch* dispatch = nullptr;
-    QString documentsFolder;
+    // The completion's own box (confirm_complete) and the documents folder (Varnock_DOC).
+    frame::ConfirmBox* completeBox = nullptr;
+    QString documentsFolder = {};
+    // The device's latitude and longitude, 0 until the position source reports.
+    std::function<std::pair<double, double>()> position = {};
 };
 
 } // namespace jobrecord

@@ -4,6 +4,7 @@
 #include "widgets/datefield.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -95,22 +96,26 @@ QWidget* Form::makeControl(const Field& field) {
     return control;
 }
 
+void onUserEdit(QWidget* control, QObject* context, const std::function<void()>& then) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        QObject::connect(edit, &QLineEdit::textEdited, context, then);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        QObject::connect(combo, &QComboBox::activated, context, then);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QObject::connect(button, &QAbstractButton::clicked, context, then);
+    else if (auto* date = qobject_cast<DateField*>(control))
+        QObject::connect(date, &DateField::edited, context, then);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        // A text area tells no user edit from a load; loads block its signals, so any change is the user's.
+        QObject::connect(memo, &QPlainTextEdit::textChanged, context, then);
+    }
+}
+
 void Form::watch(const Field& field, QWidget* control) {
     if (!field.startsEdit)
         return;
     const QString name = field.name;
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        connect(edit, &QLineEdit::textEdited, this, [this, name] { Q_EMIT edited(name); });
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        connect(combo, &QComboBox::activated, this, [this, name] { Q_EMIT edited(name); });
-    else if (auto* check = qobject_cast<QCheckBox*>(control))
-        connect(check, &QCheckBox::clicked, this, [this, name] { Q_EMIT edited(name); });
-    else if (auto* date = qobject_cast<DateField*>(control))
-        connect(date, &DateField::edited, this, [this, name] { Q_EMIT edited(name); });
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        // A text area tells no user edit from a load; loads block its signals, so any change is the user's.
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, name] { Q_EMIT edited(name); });
-    }
+    onUserEdit(control, this, [this, name] { Q_EMIT edited(name); });
 }
 
 QWidget* Form::control(const QString& name) const {

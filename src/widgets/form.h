@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 
@@ -26,6 +28,10 @@ struct Field {
     QWidget* custom = nullptr; // the control of a Kind::Custom field, made by the screen
     QString buttonName = {};   // a Kind::Date field's calendar button, such as "dPicker"
 };
+
+// Calls then on the control's own user signal (typing, choosing, ticking, picking a date); a loader's
+// change never raises it. A text area cannot tell, so its loads must block its signals.
+void onUserEdit(QWidget* control, QObject* context, const std::function<void()>& then);
 
 // A form of named fields laid out in aligned columns. Loading never counts as an edit: only the
 // user's own typing, choosing and ticking raise edited(), so a record is never saved by accident.

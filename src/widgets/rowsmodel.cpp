@@ -128,7 +128,12 @@ int RowsView::viewRowOf(const QString& key) const {
     const int sourceRow = m_source->rowOf(key);
     if (sourceRow < 0)
         return -1;
-    return mapFromSource(m_source->index(sourceRow, 0)).row();
+    // A view that leaves out the model's first column maps the row through a column it shows.
+    for (int c = 0; c < m_source->columnCount(); ++c) {
+        if (filterAcceptsColumn(c, {}))
+            return mapFromSource(m_source->index(sourceRow, c)).row();
+    }
+    return -1;
 }
 
 bool RowsView::filterAcceptsColumn(int sourceColumn, const QModelIndex&) const {

@@ -61,8 +61,11 @@ struct Tabs {
         current = std::make_unique<remote::CurrentRecord>(remote, QStringLiteral("TECH1"));
         services.reset(new jobrecord::Services{session, remote, [db] { return db; }, clock, *header, *busy, *tabBusy,
                                                *message, [this] { ++edits; }, [] {}, [] {}, [] { return false; }, [] {},
-                                               [this]() -> remote::CurrentRecord& { return *current; }, confirm,
-                                               completeBox, &dispatch, documents});
+                                               [this]() -> remote::CurrentRecord& { return *current; }});
+        services->confirm = confirm;
+        services->completeBox = completeBox;
+        services->dispatch = &dispatch;
+        services->documentsFolder = documents;
         window.resize(1024, 700);
         window.setStyleSheet(widgets::theme::styleSheet());
         auto* layout = new QVBoxLayout(&window);

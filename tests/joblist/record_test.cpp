@@ -280,6 +280,8 @@ TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
     ASSERT_TRUE(built.wait(5000));
     EXPECT_EQ(d.server().calls(QStringLiteral("GetJobCenterData")).last().value(QStringLiteral("serialNo")), serial);
     EXPECT_TRUE(centre->model().find(job)) << "the job whose equipment has the serial number";
+    QTest::mouseClick(h.searchjob, Qt::LeftButton);
+    EXPECT_EQ(h.searchjob->text(), QString()) << "a press in the field starts a new search text";
 
     // View opens the selected row as Enter does.
     ASSERT_TRUE(centre->grid()->selectKey(job));

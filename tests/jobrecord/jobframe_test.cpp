@@ -58,11 +58,7 @@ struct Frame : ::testing::Test {
                                  [] {},
                                  [this] { return editing; },
                                  [] {},
-                                 [this]() -> remote::CurrentRecord& { return current; },
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 {}};
+                                 [this]() -> remote::CurrentRecord& { return current; }};
     std::unique_ptr<jobrecord::JobFrame> frame;
 
     void SetUp() override {

@@ -64,6 +64,7 @@ std::vector<Operation> recordOperations();
 std::vector<Operation> ruleOperations();
 std::vector<Operation> documentOperations();
 std::vector<Operation> completionOperations();
+std::vector<Operation> timeOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

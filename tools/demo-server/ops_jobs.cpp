@@ -268,7 +268,11 @@ Answer getJobData(Call& call) {
     const qint64 stageKey = variation ? 0 : stage;
     pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("Time"), job, stageKey, variation,
                          QStringLiteral(" ORDER BY Date, Start"));
-    pieces << rows(call, QStringLiteral("SELECT * FROM QuickTime WHERE ServCardID = ?"), {job});
+    // The caller's running timers of the job, one a leg.
+    pieces << rows(call,
+                   QStringLiteral("SELECT leg AS type, start AS timer, note, type AS labtype, seq, lat_s, long_s "
+                                  "FROM EMPTIMER WHERE servcardid = ? AND employeeid = ? ORDER BY leg"),
+                   {job, call.session ? call.session->employeeId : QString()});
     pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("SevDetl"), job, stageKey, variation,
                          QStringLiteral(" ORDER BY Seq"));
     pieces << rows(call, QStringLiteral("SELECT * FROM SevItems WHERE ServCardID = ? ORDER BY walkorder, Seq"), {job});

@@ -33,6 +33,7 @@ const std::vector<Operation>& allOperations() {
             jobOperations,
             documentOperations,
             completionOperations,
+            timeOperations,
             // clang-format on
         };
         for (const auto& group : groups) {

@@ -1,0 +1,145 @@
+#include "joblist/hangtimematerials.h"
+
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "joblist/recordview.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/jobframe.h"
+#include "remote/saves.h"
+#include "state/session.h"
+#include "timematerials/quicktimepage.h"
+#include "timematerials/quicktimescreen.h"
+#include "timematerials/workperformedpage.h"
+#include "timematerials/workperformedscreen.h"
+#include "widgets/form.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace joblist {
+
+namespace {
+
+const QString details = QStringLiteral("Job Details");
+const QString quickTab = QStringLiteral("QuickTime");
+const QString workTab = QStringLiteral("Work Performed");
+
+template <typename Page> Page* place(QWidget* container) {
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(container);
+    scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new Page(scroll);
+    scroll->setWidget(page);
+    layout->addWidget(scroll);
+    return page;
+}
+
+// The online save of the Work Performed tab and what its answers do on the screens.
+class WorkSaves : public QObject, public remote::RecordAnswers {
+public:
+    WorkSaves(jobrecord::Services& s, RecordView& view) : QObject(&view), m_s(s), m_view(view) {}
+
+    void save(timematerials::WorkPerformedScreen* work, const remote::ScreenKeys& keys,
+              std::function<remote::FieldList()> fields) {
+        m_work = work;
+        // Made at the first save, when the login's current record is known.
+        if (!m_saves)
+            m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
+        m_saves->saveWork(keys, std::move(fields));
+    }
+
+    void showMessage(const QString& text) override {
+        if (!text.isEmpty())
+            m_s.message.ask(text);
+    }
+    void keepEditing() override { m_s.startEdit(); }
+    void hideBusy() override { m_s.tabPreloader.hide(); }
+    void lockPartProduct(bool) override {}
+    void updateListRow(remote::ListRow) override { m_view.invalidateArr(); }
+    void rowsChanged() override {}
+    void returnToGrid(remote::GridReturn) override {}
+    void reloadJobHeader() override { m_view.GetJobData_main(); }
+    void rebuildJobList() override {}
+    void showWorkPerformed(const QString& text) override {
+        if (m_work)
+            m_work->showWorkPerformed(text);
+    }
+
+private:
+    jobrecord::Services& m_s;
+    RecordView& m_view;
+    timematerials::WorkPerformedScreen* m_work = nullptr;
+    remote::Saves* m_saves = nullptr;
+};
+
+remote::Module moduleOf(const frame::HeaderBar& header) {
+    return header.sele && header.sele->currentIndex() == int(remote::Module::Quotes) ? remote::Module::Quotes
+                                                                                     : remote::Module::Jobs;
+}
+
+remote::ScreenKeys keysOf(RecordView& view, const timematerials::WorkPerformedScreen& work) {
+    remote::ScreenKeys k;
+    k.module = moduleOf(view.services().header);
+    k.mainTab = view.frame().selctedMainTab();
+    k.innerTab = view.frame().innerTab();
+    k.open = view.openKey();
+    k.workTouched = work.work();
+    k.jobShown = true;
+    return k;
+}
+
+timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
+    jobrecord::JobFrame& frame = view.frame();
+    jobrecord::Services& s = view.services();
+    auto* page = place<timematerials::WorkPerformedPage>(frame.container(workTab));
+    auto* saves = new WorkSaves(s, view);
+    auto* screen = new timematerials::WorkPerformedScreen(*page, s, {}, &view);
+    timematerials::WorkPerformedContext c;
+    c.shown = [&frame] { return frame.innerTab() == workTab; };
+    c.sendWork = [&view, saves, screen](std::function<remote::FieldList()> fields) {
+        saves->save(screen, keysOf(view, *screen), std::move(fields));
+    };
+    c.reloadJob = [&view] {
+        view.loadSelectedTabData();
+        view.invalidateArr();
+    };
+    screen->setContext(std::move(c));
+    frame.hang(workTab, screen);
+    view.addLoader([screen](const jobrecord::JobPackage& package) { screen->setPackage(package); });
+    return screen;
+}
+
+void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work) {
+    jobrecord::JobFrame& frame = view.frame();
+    jobrecord::Services& s = view.services();
+    auto* page = place<timematerials::QuickTimePage>(frame.container(quickTab));
+    timematerials::QuickTimeContext c;
+    c.confirm = s.confirm;
+    c.dispatch = s.dispatch;
+    c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
+    c.workDate = [work] { return work->dateText(); };
+    c.shown = [&frame] { return frame.innerTab() == quickTab; };
+    c.reloadJob = [&view] { view.loadSelectedTabData(); };
+    // The commence is saved on the Work Performed tab; the keys come back here for the next press.
+    c.commence = [&frame, work] {
+        frame.setKeys(details, workTab);
+        work->commenceAndSave();
+        frame.setKeys(details, quickTab);
+    };
+    auto* screen = new timematerials::QuickTimeScreen(*page, s, std::move(c), &view);
+    frame.hang(quickTab, screen);
+    view.addLoader(
+        [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
+}
+
+} // namespace
+
+void hangTimeMaterials(RecordView& view) {
+    hangQuickTime(view, hangWork(view));
+}
+
+} // namespace joblist

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/row.h"
+#include "jobrecord/services.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QWidget;
+
+namespace remote {
+class webService;
+}
+namespace widgets {
+class SearchPopup;
+}
+
+namespace jobrecord {
+
+// The product search pop-up of the equipment and part forms: products found by the start of (or a text
+// within) one of five columns, narrowed by product type and category, or all of them. The part form's
+// search also looks for a manufacturer, model or product type picked from a list, which may be limited
+// to what stands on the job's equipment. Online the server searches; offline the local database.
+class ProductSearch : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Equipment, Part };
+    struct Options {
+        Kind kind = Kind::Equipment;
+        QString upArrowName;   // "upArrow_JE_search", "upArrow_Part_search"
+        QString downArrowName; // "downArrow_JE_search", "downArrow_Part_search"
+        int arrowsAbove = 8;
+    };
+
+    // cover: the search cover the pop-up stands on, shown with it.
+    ProductSearch(QWidget* cover, Services& services, Options options, QObject* parent = nullptr);
+
+    widgets::SearchPopup* popup() const { return m_popup; }
+    QComboBox* inputCB = nullptr;     // the value list of the part form's list searches
+    QComboBox* category = nullptr;    // product type
+    QComboBox* part = nullptr;        // product category
+    QCheckBox* model_equip = nullptr; // value lists limited to the job's equipment
+
+    // Opens with the form's product id as the text, searching by product id, and runs that search.
+    void open(const QString& productId);
+    void close();
+    // The search with the text (or the value picked) in the column chosen, and the filters.
+    void searchName();
+    // Every product, whatever the filters show.
+    void showAll();
+    // A typed product id: taken when exactly that product is found, else the pop-up opens on it.
+    void lookUp(const QString& typedId);
+    // The job whose equipment limits the value lists.
+    void setJob(qlonglong job) { m_job = job; }
+    // The search column in force: productid, descrip, manuf, model or prodtype.
+    const QString& column() const { return m_column; }
+
+    // A result as the forms take it: Product, Description, Manufacturer, Supplier, Model, Type, Seq.
+    static core::Row resultRow(const core::Row& answer);
+
+Q_SIGNALS:
+    // A result was taken (double click or choose), or a typed id found exactly.
+    void productChosen(const core::Row& result);
+    void opened();
+    void closed();
+
+private:
+    enum class Shown { Named, All };
+    void buildFilters();
+    void columnChosen();
+    void loadValueList();
+    bool listSearch() const;
+    void run(const QString& productId, const QString& column, const QString& value, bool contains,
+             const QString& productType, const QString& category, bool search,
+             std::function<void(const core::Rows&)> answered);
+    void show(const core::Rows& rows);
+    void take(const core::Row& result);
+
+    Services& m_s;
+    Options m_options;
+    QWidget* m_cover = nullptr;
+    widgets::SearchPopup* m_popup = nullptr;
+    QString m_column = QStringLiteral("productid");
+    qlonglong m_job = 0;
+    QPointer<remote::webService> m_search;
+    QPointer<remote::webService> m_list;
+    quint64 m_asked = 0; // the search an answer belongs to
+};
+
+} // namespace jobrecord

@@ -1,0 +1,278 @@
+#include "timematerials/workperformedscreen.h"
+
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/myglobal.h"
+#include "dbLayer/jobs.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "state/session.h"
+#include "timematerials/workperformedpage.h"
+#include "widgets/combofill.h"
+#include "widgets/datefield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QPlainTextEdit>
+
+namespace timematerials {
+
+namespace {
+
+const QString selectDate = QStringLiteral("Select Date");
+
+bool on(const QString& setting) {
+    return setting.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+// The commence time of a job row; none when the text is not a date and a time.
+std::optional<QDateTime> commenceTime(const QString& text) {
+    const QDateTime when = QDateTime::fromString(text.left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+    return when.isValid() ? std::optional(when) : std::nullopt;
+}
+
+} // namespace
+
+WorkPerformedScreen::WorkPerformedScreen(WorkPerformedPage& page, jobrecord::Services& services,
+                                         WorkPerformedContext context, QObject* parent)
+    : editing::RecordScreen(parent), m_page(page), m_s(services), m_c(std::move(context)) {
+    connect(m_page.commenced, &QCheckBox::clicked, this, [this] {
+        commencedChangeHandler();
+        userEdited();
+    });
+    connect(m_page.dateTxt, &widgets::DateField::edited, this, [this] { userEdited(); });
+    connect(m_page.hour, &QComboBox::activated, this, [this] { userEdited(); });
+    connect(m_page.minute, &QComboBox::activated, this, [this] { userEdited(); });
+    connect(m_page.wperformed, &QComboBox::activated, this, [this](int index) { workPerformDD(index); });
+    connect(m_page.workPTextArea, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            userEdited();
+    });
+    m_page.workPTextArea->viewport()->installEventFilter(this);
+    widgets::workpMonthHourMinute(m_page.hour, 0, m_page.minute, 0);
+}
+
+void WorkPerformedScreen::userEdited() {
+    if (m_s.startEdit)
+        m_s.startEdit();
+}
+
+bool WorkPerformedScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_page.workPTextArea->viewport() && event->type() == QEvent::MouseButtonPress)
+        workPerformDD_timestamp();
+    return editing::RecordScreen::eventFilter(watched, event);
+}
+
+void WorkPerformedScreen::setPackage(const jobrecord::JobPackage& package) {
+    // What was shown of another job's commence is not this job's.
+    if (package.key.job != m_package.key.job)
+        m_memory = {};
+    m_package = package;
+    laodworkpDetails();
+}
+
+void WorkPerformedScreen::presetCommenced(std::optional<QDateTime> when) {
+    if (!when) {
+        m_memory = {};
+        return;
+    }
+    m_memory = {Memory::State::Ticked, core::displayDate(when->date()), when->time().hour(), when->time().minute()};
+}
+
+void WorkPerformedScreen::laodworkpDetails() {
+    if (m_c.shown && m_c.shown() && m_s.nonGridButtons)
+        m_s.nonGridButtons();
+    m_s.tabPreloader.show();
+    loadworkPerformedData(m_package.jobRow());
+    m_s.tabPreloader.hide();
+}
+
+void WorkPerformedScreen::setTime(int hour, int minute) {
+    widgets::workpMonthHourMinute(m_page.hour, hour, m_page.minute, minute);
+}
+
+void WorkPerformedScreen::loadworkPerformedData(const core::Row& row) {
+    const state::LoginConfig& config = m_s.session.config;
+    m_loading = true;
+    m_page.dateTxt->setText(selectDate);
+    const QString commenced = row.value(u"commenced");
+    // An acceptance on the device stores 1.
+    const bool ticked = on(commenced) || commenced == u"1";
+    m_commencedTime = ticked ? commenceTime(row.value(u"commtime")) : std::nullopt;
+    m_page.commenced->setChecked(ticked);
+    if (m_commencedTime)
+        m_page.dateTxt->setText(core::displayDate(m_commencedTime->date()));
+
+    const bool appending = on(config.AppendToWorkPerformed_config);
+    m_page.setAppending(appending);
+    if (!appending) {
+        m_page.workPTextArea->setPlainText(row.value(u"workperf"));
+    } else if (m_package.online) {
+        m_page.workPTextArea->clear();
+        m_page.workPTextArea1->setPlainText(row.value(u"workperf"));
+    } else {
+        m_page.workPTextArea->setPlainText(row.value(u"workperf1"));
+        m_page.workPTextArea1->setPlainText(row.value(u"workperf") + QStringLiteral(" \n") + row.value(u"workperf1"));
+    }
+    if (m_commencedTime)
+        setTime(m_commencedTime->time().hour(), m_commencedTime->time().minute());
+    else {
+        widgets::workpMonthHourMinute(m_page.hour, 0, m_page.minute, 0);
+        m_page.minute->setCurrentIndex(0);
+    }
+    widgets::allServiceReq(m_s.session.Scripts_LogIn_XML, m_page.wperformed, row.value(u"servicecod"));
+
+    if (m_memory.state == Memory::State::Ticked) {
+        m_page.commenced->setChecked(true);
+        m_page.dateTxt->setText(m_memory.date);
+        setTime(m_memory.hour, m_memory.minute);
+    } else if (m_memory.state == Memory::State::Unticked) {
+        m_page.commenced->setChecked(false);
+    }
+    m_loading = false;
+}
+
+void WorkPerformedScreen::commencedChangeHandler() {
+    m_page.hour->setEnabled(true);
+    m_page.minute->setEnabled(true);
+    if (!m_page.commenced->isChecked()) {
+        m_page.dateTxt->setText({});
+        setTime(0, 0);
+        return;
+    }
+    const QDateTime when = m_commencedTime.value_or(m_s.clock.now());
+    m_page.dateTxt->setText(core::displayDate(when.date()));
+    setTime(when.time().hour(), when.time().minute());
+}
+
+void WorkPerformedScreen::workPerformDD_timestamp() {
+    m_work = true;
+    const state::LoginConfig& c = m_s.session.config;
+    const bool date = on(c.DateStamp_config);
+    const bool time = on(c.TimeStamp_config);
+    const bool user = on(c.UStamp_config);
+    if (m_timeStamp || !on(c.Stamp_Workperf_config) || !(date || time || user))
+        return;
+    QPlainTextEdit* text = m_page.workPTextArea;
+    QString add = text->toPlainText().isEmpty() ? QString() : QStringLiteral("\n");
+    const QDateTime now = m_s.clock.now();
+    if (date)
+        add += core::displayDate(now.date()) + u' ';
+    if (time)
+        add += QStringLiteral("%1:%2 ").arg(now.time().hour()).arg(now.time().minute());
+    if (user)
+        add += core::MyGlobal::myUserName.value_or(m_s.session.varUserNam) + u' ';
+    m_loading = true;
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(add);
+    text->moveCursor(QTextCursor::End);
+    m_loading = false;
+    m_timeStamp = true;
+    m_timeStamp_n = true;
+    userEdited();
+}
+
+void WorkPerformedScreen::workPerformDD(int index) {
+    workPerformDD_timestamp();
+    const QString chosen = m_page.wperformed->itemData(index, widgets::comboValueRole).toString();
+    QPlainTextEdit* text = m_page.workPTextArea;
+    QString add = chosen;
+    if (!text->toPlainText().isEmpty() && !std::exchange(m_timeStamp_n, false))
+        add += u'\n';
+    m_loading = true;
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(add);
+    text->moveCursor(QTextCursor::End);
+    m_loading = false;
+    m_page.All_work->setChecked(false);
+    m_page.allwork(false);
+    userEdited();
+}
+
+QString WorkPerformedScreen::dateText() const {
+    return m_page.dateTxt->text();
+}
+
+remote::FieldList WorkPerformedScreen::fields() const {
+    const QString date = dateText();
+    QString commTime;
+    if (!date.isEmpty() && date != selectDate)
+        commTime = core::dateFormatYYMMDD(date) + u'T' + m_page.hour->currentText() + u':' +
+                   m_page.minute->currentText() + QStringLiteral(":00");
+    remote::FieldList list;
+    list.addFlag(QStringLiteral("Commenced"), m_page.commenced->isChecked());
+    list.add(QStringLiteral("Commtime"), commTime);
+    list.add(QStringLiteral("workperf"), m_page.workPTextArea->toPlainText());
+    return list;
+}
+
+void WorkPerformedScreen::remember() {
+    if (!m_page.commenced->isChecked()) {
+        m_memory = {Memory::State::Unticked, {}, 0, 0};
+        return;
+    }
+    m_memory = {Memory::State::Ticked, dateText(), m_page.hour->currentIndex(),
+                std::max(0, m_page.minute->currentIndex() - 4)};
+}
+
+void WorkPerformedScreen::save() {
+    remember();
+    if (!m_s.session.online()) {
+        saveOffline();
+        return;
+    }
+    if (m_c.sendWork)
+        m_c.sendWork([this] { return fields(); });
+}
+
+void WorkPerformedScreen::saveOffline() {
+    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
+    if (!db)
+        return;
+    const remote::FieldList list = fields();
+    const records::JobWork work{list.value(u"Commenced"), list.value(u"Commtime"), list.value(u"workperf")};
+    const records::JobKey& key = m_package.key;
+    const state::LoginConfig& config = m_s.session.config;
+    db::Status status;
+    switch (key.level()) {
+    case records::JobKey::Level::Variation:
+        status = db->jobs().ServCardUpdateJobDetailsVar(key.variation, work);
+        break;
+    case records::JobKey::Level::Stage:
+        status = db->jobs().ServCardUpdateJobDetailsStage(key.stage, work);
+        break;
+    case records::JobKey::Level::Job:
+        status = db->jobs().ServCardUpdateJobDetails(key.job, work, config.commenced_status,
+                                                     on(config.AppendToWorkPerformed_config));
+        break;
+    }
+    if (!status.ok())
+        m_s.message.ask(status.error);
+    m_timeStamp = false;
+    if (m_c.reloadJob)
+        m_c.reloadJob();
+}
+
+void WorkPerformedScreen::commenceAndSave() {
+    m_page.commenced->setChecked(true);
+    commencedChangeHandler();
+    save();
+}
+
+void WorkPerformedScreen::showWorkPerformed(const QString& text) {
+    m_loading = true;
+    if (on(m_s.session.config.AppendToWorkPerformed_config)) {
+        m_page.workPTextArea1->setPlainText(text);
+        m_page.workPTextArea->clear();
+        m_page.All_work->setChecked(true);
+        m_page.allwork(true);
+    } else {
+        m_page.workPTextArea->setPlainText(text);
+    }
+    m_loading = false;
+    m_timeStamp = false;
+    m_work = false;
+}
+
+} // namespace timematerials

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editing/recordscreen.h"
+#include "jobrecord/package.h"
+#include "jobrecord/services.h"
+#include "remote/fields.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+namespace timematerials {
+
+class WorkPerformedPage;
+
+// What the Work Performed tab needs of the rest of the open record.
+struct WorkPerformedContext {
+    std::function<bool()> shown; // the tab is the one on screen
+    // Online: the fields written to the open job, stage or variation and committed.
+    std::function<void(std::function<remote::FieldList()>)> sendWork;
+    std::function<void()> reloadJob; // offline, after the save: the job read again
+};
+
+// The Work Performed tab: whether and when the work commenced, and what was done, with one stamp of
+// date, time and user per edit and canned phrases.
+class WorkPerformedScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    WorkPerformedScreen(WorkPerformedPage& page, jobrecord::Services& services, WorkPerformedContext context,
+                        QObject* parent = nullptr);
+
+    void setContext(WorkPerformedContext context) { m_c = std::move(context); }
+    void setPackage(const jobrecord::JobPackage& package);
+    void open() override { laodworkpDetails(); }
+    void save() override;
+    void cancel() override { m_timeStamp = false; }
+
+    void laodworkpDetails();
+    void commencedChangeHandler();
+    // A quick-time save on a job not yet commenced: ticked now, and saved.
+    void commenceAndSave();
+    // The work text as the server holds it after a save.
+    void showWorkPerformed(const QString& text);
+    // An acceptance that sets the commence time: the tab shows it ticked at that time until another
+    // job opens. Without a time the tab shows what the job row says.
+    void presetCommenced(std::optional<QDateTime> when);
+
+    // The fields the save writes.
+    remote::FieldList fields() const;
+    // The text was clicked or a phrase chosen since the last save.
+    bool work() const { return m_work; }
+    QString dateText() const;
+
+private:
+    // What the last save (or an acceptance) showed, kept across the reloads until another job opens.
+    struct Memory {
+        enum class State { None, Ticked, Unticked } state = State::None;
+        QString date;
+        int hour = 0;
+        int minute = 0;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void loadworkPerformedData(const core::Row& row);
+    void workPerformDD_timestamp();
+    void workPerformDD(int index);
+    void setTime(int hour, int minute);
+    void remember();
+    void saveOffline();
+    void userEdited();
+
+    WorkPerformedPage& m_page;
+    jobrecord::Services& m_s;
+    WorkPerformedContext m_c;
+    jobrecord::JobPackage m_package;
+    std::optional<QDateTime> m_commencedTime;
+    Memory m_memory;
+    bool m_timeStamp = false;
+    bool m_timeStamp_n = false;
+    bool m_work = false;
+    bool m_loading = false;
+};
+
+} // namespace timematerials

@@ -1,0 +1,126 @@
+#include "core/myglobal.h"
+#include "screenfixture.h"
+#include "timematerials/workperformedpage.h"
+#include "timematerials/workperformedscreen.h"
+#include "widgets/datefield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using timematerials::WorkPerformedPage;
+using timematerials::WorkPerformedScreen;
+
+namespace {
+
+struct WorkTab : ::testing::Test, tmtest::Screens {
+    WorkPerformedPage* page = new WorkPerformedPage(&window);
+    std::unique_ptr<WorkPerformedScreen> screen;
+    QList<remote::FieldList> sent;
+
+    void SetUp() override {
+        core::MyGlobal::myUserName = QStringLiteral("TECH1");
+        timematerials::WorkPerformedContext c;
+        c.sendWork = [this](std::function<remote::FieldList()> fields) { sent << fields(); };
+        screen = std::make_unique<WorkPerformedScreen>(*page, services, c);
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    void load(core::Row row, qint64 job = 10412) {
+        jobrecord::JobPackage package;
+        package.key = {records::JobId{job}, {}, {}};
+        package.slot(jobrecord::JobPackage::JobRow) = {std::move(row)};
+        screen->setPackage(package);
+    }
+    void clickText() { QTest::mouseClick(page->workPTextArea->viewport(), Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(WorkTab, CommencedTimesShowAndSaveAsTheyWere) {
+    struct Case {
+        const char* commenced;
+        const char* commtime;
+        bool ticked;
+        const char* date;
+        int hour;
+        int minute;
+    } cases[] = {
+        {"TRUE", "2024-03-07T14:05:00", true, "07-Mar-2024", 14, 9},
+        {"1", "2024-03-07T14:05:00", true, "07-Mar-2024", 14, 9}, // as an acceptance on the device stores it
+        {"true", "", true, "", 0, 0},
+        {"true", "soon", true, "", 0, 0},
+        {"false", "2024-03-07T14:05:00", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        load(tmtest::row({{"commenced", c.commenced}, {"commtime", c.commtime}, {"workperf", "Fan replaced"}}));
+        SCOPED_TRACE(std::string(c.commenced) + " " + c.commtime);
+        EXPECT_EQ(page->commenced->isChecked(), c.ticked);
+        EXPECT_EQ(page->dateTxt->text(), QString::fromLatin1(c.date)) << "no date shows Select Date";
+        EXPECT_EQ(page->hour->currentIndex(), c.hour);
+        EXPECT_EQ(page->minute->currentIndex(), c.minute);
+    }
+
+    load(tmtest::row({{"commenced", "true"}, {"commtime", "2024-03-07T14:05:00"}, {"workperf", "Fan replaced"}}));
+    page->commenced->click();
+    EXPECT_EQ(page->dateTxt->text(), QString());
+    page->commenced->click();
+    EXPECT_EQ(page->dateTxt->text(), u"07-Mar-2024") << "the stored commence comes back";
+    screen->save();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].value(u"Commenced"), u"true");
+    EXPECT_EQ(sent[0].value(u"Commtime"), u"2024-03-07T14:05:00");
+    EXPECT_EQ(sent[0].value(u"workperf"), u"Fan replaced");
+}
+
+TEST_F(WorkTab, TickingWithoutATimeTakesNowAndTheSaveIsRemembered) {
+    load(tmtest::row({{"commenced", "false"}}));
+    clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 5)));
+    page->commenced->click();
+    EXPECT_EQ(page->dateTxt->text(), u"05-Mar-2024");
+    EXPECT_EQ(page->minute->currentText(), u"05");
+    EXPECT_EQ(page->minute->currentIndex(), 9);
+    screen->save();
+    EXPECT_EQ(sent.value(0).value(u"Commtime"), u"2024-03-05T09:05:00");
+
+    // The reload after the save shows what was saved, until another job opens.
+    load(tmtest::row({{"commenced", "false"}}));
+    EXPECT_TRUE(page->commenced->isChecked());
+    load(tmtest::row({{"commenced", "false"}}), 10413);
+    EXPECT_FALSE(page->commenced->isChecked());
+    screen->save();
+    EXPECT_EQ(sent.value(1).value(u"Commtime"), QString()) << "Select Date sends no time";
+}
+
+TEST_F(WorkTab, OneStampAnEditAndPhrasesOnItsLine) {
+    session.config.Stamp_Workperf_config = QStringLiteral("TRUE");
+    session.config.DateStamp_config = QStringLiteral("true");
+    session.config.TimeStamp_config = QStringLiteral("true");
+    session.config.UStamp_config = QStringLiteral("true");
+    session.Scripts_LogIn_XML = {tmtest::row({{"script", "FIX"}, {"scriptmemo", "Replaced part"}})};
+    load(tmtest::row({{"workperf", "Arrived"}, {"servicecod", "fix"}}));
+    EXPECT_EQ(page->wperformed->currentText(), u"FIX") << "the job's service code chooses its phrase";
+    clickText();
+    clickText();
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"Arrived\n05-Mar-2024 9:5 TECH1 ");
+    tmtest::Screens::choose(page->wperformed, QStringLiteral("Replaced part"));
+    tmtest::Screens::choose(page->wperformed, QStringLiteral("Replaced part"));
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"Arrived\n05-Mar-2024 9:5 TECH1 Replaced partReplaced part\n");
+    EXPECT_TRUE(screen->work());
+}
+
+TEST_F(WorkTab, AppendedNotesOfflineShowTheDevicesTextBesideTheServers) {
+    session.config.AppendToWorkPerformed_config = QStringLiteral("True");
+    session.deploymentType = QStringLiteral("Device");
+    jobrecord::JobPackage package;
+    package.online = false;
+    package.slot(jobrecord::JobPackage::JobRow) = {tmtest::row({{"workperf", "Server"}, {"workperf1", "Device"}})};
+    screen->setPackage(package);
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"Device");
+    EXPECT_EQ(page->workPTextArea1->toPlainText(), u"Server \nDevice");
+    page->All_work->click();
+    EXPECT_FALSE(page->workPTextArea1->isHidden());
+    EXPECT_TRUE(page->workPTextArea->isHidden());
+}
