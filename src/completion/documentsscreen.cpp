@@ -371,11 +371,14 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
 
 void DocumentsScreen::updateLink() {
     const auto row = selectedRow();
-    if (!row)
-        return hideBusy();
+    if (!row) {
+        hideBusy();
+        return Q_EMIT saveEnded(true);
+    }
     showBusy();
     const QString key = row->value(u"seq");
     m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok) {
+        Q_EMIT saveEnded(ok);
         if (!ok)
             return showError();
         m_described = key;

@@ -277,15 +277,16 @@ remote::FieldList HraScreen::fields() const {
 
 void HraScreen::save() {
     if (m_openSeq.isEmpty() || !m_c.online())
-        return;
+        return Q_EMIT saveEnded(true);
     remote::ScreenKeys keys;
     keys.mainTab = QStringLiteral("Job");
     keys.innerTab = QStringLiteral("HRA");
     keys.open = m_c.key;
     m_c.s.tabPreloader.show();
     const remote::FieldList text = fields();
-    m_c.saves.save(keys, remote::RowRef::existing(QStringLiteral("Hra"), QStringLiteral("seq"), m_openSeq),
-                   [text] { return text; });
+    m_c.saves.save(
+        keys, remote::RowRef::existing(QStringLiteral("Hra"), QStringLiteral("seq"), m_openSeq),
+        [text] { return text; }, false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
 }
 
 void HraScreen::cancel() {

@@ -180,9 +180,10 @@ void PaymentScreen::save() {
         if (!written) {
             m_c.s.message.ask(remote::anErrorHasOccuredText);
             m_c.s.startEdit();
-            return;
+            return Q_EMIT saveEnded(false);
         }
         saved();
+        Q_EMIT saveEnded(true);
         m_c.showCompGrid();
         return;
     }
@@ -203,6 +204,7 @@ void PaymentScreen::save() {
                 m_progress.reset();
                 saved();
             }
+            Q_EMIT saveEnded(outcome.ok());
         },
         m_progress);
 }

@@ -69,7 +69,10 @@ TEST_F(OfflineTabs, TheInvoiceAddsUpAndAPaymentLowersWhatIsOwing) {
     QTest::keyClicks(pay.aPaid, QStringLiteral("48.1"));
     EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$ 99.90"));
     EXPECT_GT(t->edits, 0);
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
     t->tabs->payment().save();
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ended.first().first().toBool());
     EXPECT_EQ(local.db->getData1(QStringLiteral("select total(amount) from Payment where servcardid = 7")),
               QStringLiteral("98.1"));
     // Back on the completion tabs the invoice counts the new payment.

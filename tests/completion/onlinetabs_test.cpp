@@ -72,8 +72,11 @@ TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromW
     fails.status = 500;
     fails.times = 6;
     ASSERT_TRUE(li.server.script(QStringLiteral("Qor_Read"), fails));
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
     t->tabs->payment().save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabs->payment().saving(); }, 10000));
+    EXPECT_TRUE(t->tabs->payment().busy());
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.first().first().toBool());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from Payment where servcardid = ?")), QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cash where servcardid = ? and payseq is not null")),
               QStringLiteral("0"));
