@@ -378,6 +378,8 @@ void DocumentsScreen::updateLink() {
     showBusy();
     const QString key = row->value(u"seq");
     m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok) {
+        if (!ok && m_c.startEdit)
+            m_c.startEdit();
         Q_EMIT saveEnded(ok);
         if (!ok)
             return showError();

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "remote/currentrecord.h"
 #include "remote/recordqueue.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
@@ -217,6 +218,10 @@ void PaymentScreen::saved() {
 }
 
 void PaymentScreen::cancel() {
+    // A Save that stopped half-way leaves a new record pending on the server: it is dropped.
+    if (m_progress && m_c.online())
+        m_c.s.currentRecord().revert(m_progress->paymentCommitted ? QStringLiteral("cash") : QStringLiteral("Payment"),
+                                     this, [](const remote::Outcome&) {});
     m_progress.reset();
     loadPaymentData();
 }

@@ -223,8 +223,12 @@ void SignatureScreen::formatjobsignlabel(const core::Rows& rows) {
 
 void SignatureScreen::padDone(bool ok) {
     m_allStored = m_allStored && ok;
-    if (--m_pending == 0)
-        Q_EMIT saveEnded(m_allStored);
+    if (--m_pending != 0)
+        return;
+    // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save.
+    if (!m_allStored)
+        m_c.s.startEdit();
+    Q_EMIT saveEnded(m_allStored);
 }
 
 void SignatureScreen::callSaveSignature() {
