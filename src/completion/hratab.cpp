@@ -176,10 +176,14 @@ void HraScreen::applyCaptions() {
         m_tab.labels[i]->setText(captions[i]);
 }
 
+void HraScreen::open() {
+    m_c.s.gridButtons();
+    callHraListing();
+}
+
 void HraScreen::callHraListing() {
     if (!m_c.online())
         return;
-    m_c.s.gridButtons();
     m_c.s.tabPreloader.show();
     delete m_listing.data();
     m_listing = remote::QORQuery(
@@ -190,6 +194,8 @@ void HraScreen::callHraListing() {
 }
 
 void HraScreen::hralistLoad(const core::Rows& rows) {
+    // Back on the list no assessment is open, so a Save writes none.
+    m_openSeq.clear();
     core::Rows shown;
     for (const core::Row& row : rows)
         shown.append(hraRow(row));
