@@ -72,6 +72,7 @@ void CompleteScreen::loadComplete() {
 
 void CompleteScreen::show(const InvoiceState& state) {
     m_tab.jStatus->setText(state.status);
+    Q_EMIT statusShown(state.status);
     m_tab.completed->setText(core::jobDateFormat(state.completedAt));
     m_c.invoice = state;
     if (state.invoice) {
