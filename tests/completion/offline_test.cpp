@@ -102,6 +102,21 @@ TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
     EXPECT_FALSE(c.EdictGridC->isVisible());
 }
 
+TEST_F(OfflineTabs, ClearingAQuotedBoxCountsTheLinesAgainWithoutAddingTheTaxTwice) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("update ServCard set QParts = '250'")));
+    t->openTab(2);
+    EXPECT_EQ(t->invoice().value(Invoice::Parts), QStringLiteral("$250.00"));
+    EXPECT_EQ(t->invoice().value(Invoice::Tax), QStringLiteral("$33.00"));
+    t->tabs->complete().EditComGridHandler();
+    CompleteTab& c = t->tabs->completeTab();
+    ASSERT_TRUE(c.partCheck->isChecked());
+    c.partCheck->click();
+    EXPECT_EQ(c.parts->text(), QStringLiteral("Parts total"));
+    EXPECT_EQ(t->invoice().value(Invoice::Parts), QStringLiteral("$100.00"));
+    EXPECT_EQ(t->invoice().value(Invoice::Tax), QStringLiteral("$18.00"));
+    EXPECT_EQ(c.partt->text(), QStringLiteral("100.00"));
+}
+
 TEST_F(OfflineTabs, CompletingAsksOnceAndMarksTheJob) {
     t->session.config.ccfeo = QStringLiteral("true");
     ASSERT_TRUE(local.db->QOR_Insert_Query(
