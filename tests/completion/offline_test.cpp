@@ -7,6 +7,7 @@
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
+#include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
@@ -217,6 +218,8 @@ TEST_F(OfflineTabs, AStageShowsItsOwnStatusAndNoInvoiceOrPaymentTab) {
     EXPECT_EQ(t->tabs->completeTab().completed->text(), QStringLiteral("01-Mar-2024  10:30"));
     EXPECT_TRUE(t->invoice().isEmpty());
     EXPECT_FALSE(t->frame->equipmentTabs->button(0)->isVisible());
+    EXPECT_FALSE(t->tabs->completeTab().completeText->isVisible());
+    EXPECT_TRUE(t->tabs->completeTab().jComplete->isVisible());
 }
 
 TEST(JobSignatures, ShowWhatTheRowsHold) {
