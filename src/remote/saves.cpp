@@ -305,6 +305,9 @@ void Saves::committed(const ScreenKeys& keys, const Commit& commit) {
             return m_answers.hideBusy();
         }
         m_answers.updateListRow(ListRow::Job);
+        // A quote's own fields are read back as a job's are.
+        if (keys.module == Module::Quotes && (is(tab, u"Customer") || is(tab, u"Job") || is(tab, u"Work Performed")))
+            m_answers.reloadJobHeader();
         return reloadWork(keys);
     case Commit::Kind::SaveJob:
         if (commit.add)

@@ -32,8 +32,10 @@ const std::vector<Operation>& allOperations() {
             ruleOperations,
             jobOperations,
             documentOperations,
-            completionOperations,
             timeOperations,
+            customerOperations,
+            equipmentOperations,
+            completionOperations,
             // clang-format on
         };
         for (const auto& group : groups) {
