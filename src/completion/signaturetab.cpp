@@ -221,9 +221,24 @@ void SignatureScreen::formatjobsignlabel(const core::Rows& rows) {
     colour(m_tab.emp_sig, employeeType);
 }
 
+void SignatureScreen::save() {
+    if (!m_c.online())
+        return saveOnDevice(*this, m_c);
+    callSaveSignature();
+}
+
+editing::OfflineSave SignatureScreen::saveOffline(SqlliteMgr&) {
+    if (!m_tab.customer->changed() && !m_tab.employee->changed())
+        return editing::OfflineSave::NotSaved;
+    m_onDevice = true;
+    callSaveSignature();
+    m_onDevice = false;
+    return m_allStored ? editing::OfflineSave::Saved : editing::OfflineSave::Held;
+}
+
 void SignatureScreen::padDone(bool ok) {
     m_allStored = m_allStored && ok;
-    if (--m_pending != 0)
+    if (--m_pending != 0 || m_onDevice)
         return;
     // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save.
     if (!m_allStored)
