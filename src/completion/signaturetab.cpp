@@ -90,7 +90,7 @@ SignatureTab::SignatureTab(QWidget* parent) : QWidget(parent) {
     c.nameFieldName = QStringLiteral("nameTxt");
     c.clearName = QStringLiteral("clearSig_e");
     c.textName = QStringLiteral("jobName");
-    c.clearResetsName = false;
+    c.clearResetsName = true; // Clear takes the name and the changed mark back
     customer = new signatures::SignaturePanel(this, c);
     signatures::SignaturePanel::Options e = c;
     e.name = QStringLiteral("employeeSignature");

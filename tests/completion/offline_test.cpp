@@ -190,6 +190,11 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     EXPECT_TRUE(s.customer->isVisible());
     EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
     EXPECT_TRUE(s.employee->nameField()->text().isEmpty());
+    // Drawn and cleared: nothing to store.
+    QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+    s.customer->clearButton()->click();
+    t->tabs->signature().save();
+    EXPECT_FALSE(t->message->isVisible());
     QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
     t->tabs->signature().save();
     EXPECT_EQ(t->message->text(), QStringLiteral("Please enter customer name for signature"));
