@@ -478,11 +478,13 @@ void PartsScreen::save() {
     const partline::Line l = line();
     const partline::Kind k = kind();
     if (!m_s.session.online()) {
-        saveOffline();
+        const editing::OfflineSave result = writeOffline();
+        if (result != editing::OfflineSave::NotSaved)
+            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
     if (!checked(l, k)) {
-        Q_EMIT saved(false);
+        Q_EMIT saveEnded(false);
         return;
     }
     remote::ScreenKeys keys;
@@ -495,28 +497,31 @@ void PartsScreen::save() {
     const bool adding = m_adding;
     saves().save(
         keys, row(), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
-        [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
+        [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 
-void PartsScreen::saveOffline() {
+editing::OfflineSave PartsScreen::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+editing::OfflineSave PartsScreen::writeOffline() {
     const partline::Line l = line();
     const partline::Kind k = kind();
     auto refuse = [this](const QString& text) {
         keepEditing();
         m_s.message.ask(text);
-        Q_EMIT saved(false);
+        return editing::OfflineSave::Held;
     };
     if (m_adding && l.productId.isEmpty())
         return refuse(needProductText);
     if (m_adding)
         m_page.setProductLocked(true);
-    if (!checked(l, k)) {
-        Q_EMIT saved(false);
-        return;
-    }
+    if (!checked(l, k))
+        return editing::OfflineSave::Held;
     SqlliteMgr* d = db();
     if (!d)
-        return;
+        return editing::OfflineSave::NotSaved;
     const partline::Owner o = owner();
     records::PartLine p;
     p.key = o.key;
@@ -562,7 +567,7 @@ void PartsScreen::saveOffline() {
         return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
-    Q_EMIT saved(true);
+    return editing::OfflineSave::Saved;
 }
 
 void PartsScreen::cancel() {

@@ -54,6 +54,7 @@ public:
 
     void add() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override;
     // The list shows the actual lines, or the quoted ones.
     void showKind(bool actual);
@@ -62,7 +63,6 @@ public:
     partline::Line line() const;
 Q_SIGNALS:
     void lineLoaded();
-    void saved(bool ok);
 
 private:
     struct Amounts {
@@ -87,7 +87,7 @@ private:
     void productTyped();
     void stepped(int value);
     void recalculate();
-    void saveOffline();
+    editing::OfflineSave writeOffline();
     bool checked(const partline::Line& l, partline::Kind k);
     partline::Owner owner() const;
 

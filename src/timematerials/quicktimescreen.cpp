@@ -305,7 +305,7 @@ void QuickTimeScreen::add_Quicktime() {
     connect(call, &remote::webService::unanswered, this, [this] {
         m_s.tabPreloader.hide();
         userEdited();
-        Q_EMIT saved(false);
+        Q_EMIT saveEnded(false);
     });
 }
 
@@ -326,13 +326,13 @@ void QuickTimeScreen::AddQuick_WS_Result(const QString& answer, bool commenceDue
     } else {
         userEdited();
     }
-    Q_EMIT saved(ok);
+    Q_EMIT saveEnded(ok);
 }
 
 void QuickTimeScreen::saveOffline(const quick::Legs& legs, const quick::SaveContext& context, bool commenceDue) {
     SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
     if (!db) {
-        Q_EMIT saved(false);
+        Q_EMIT saveEnded(false);
         return;
     }
     const jobrecord::JobContext& job = m_job;
@@ -355,7 +355,7 @@ void QuickTimeScreen::saveOffline(const quick::Legs& legs, const quick::SaveCont
         m_c.reloadJob();
     if (commenceDue && m_c.commence)
         m_c.commence();
-    Q_EMIT saved(result.status.ok());
+    Q_EMIT saveEnded(result.status.ok());
 }
 
 } // namespace timematerials
