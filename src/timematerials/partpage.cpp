@@ -1,5 +1,6 @@
 #include "timematerials/partpage.h"
 
+#include "timematerials/caretatend.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
 
@@ -116,6 +117,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {txt, priceTxt, discountTxt, costCheckInput})
         edit->setValidator(numbers);
+    new CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
     costCheckInput->hide();
     connect(costCheck, &QCheckBox::toggled, costCheckInput, &QWidget::setVisible);
 
