@@ -15,6 +15,7 @@
 #include "timematerials/partsscreen.h"
 #include "timematerials/quicktimepage.h"
 #include "timematerials/quicktimescreen.h"
+#include "timematerials/suppliersearch.h"
 #include "timematerials/timeentry.h"
 #include "timematerials/timepage.h"
 #include "timematerials/timescreen.h"
@@ -223,6 +224,7 @@ void hangParts(RecordView& view) {
                                      {jobrecord::ProductSearch::Kind::Part, QStringLiteral("upArrow_Part_search"),
                                       QStringLiteral("downArrow_Part_search"), 9},
                                      &view);
+    auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
     timematerials::PartsContext c;
     c.shown = [&frame] { return frame.innerTab() == partsTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
@@ -231,6 +233,7 @@ void hangParts(RecordView& view) {
     c.actual = actual;
     c.quoted = quoted;
     c.search = search;
+    c.suppliers = suppliers;
     auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(partsTab, screen);
     view.addLoader([screen, search, &view](const jobrecord::JobPackage& package) {
