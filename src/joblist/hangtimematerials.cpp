@@ -170,6 +170,9 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
     layout->addWidget(tab);
     page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Time));
+    });
     timematerials::TimeContext c;
     c.shown = [&frame] { return frame.innerTab() == timeTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
@@ -216,6 +219,9 @@ void hangParts(RecordView& view) {
     auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
     layout->addWidget(tab, 1);
     page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Part));
+    });
     auto* cover = new frame::Cover(container, widgets::theme::cover);
     cover->setObjectName(QStringLiteral("searchCover"));
     cover->hide();
