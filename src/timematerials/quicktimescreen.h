@@ -78,6 +78,7 @@ Q_SIGNALS:
 
 private:
     void stampStart(int leg);
+    void saveNow();
     void fillLegs(const QString& onSiteType);
     void askCustomerType();
     void add_Quicktime();
