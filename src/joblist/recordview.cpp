@@ -1,7 +1,7 @@
 #include "joblist/recordview.h"
 
-#include "joblist/hangtimematerials.h"
 #include "joblist/hangcompletion.h"
+#include "joblist/hangtimematerials.h"
 
 #include "core/formats.h"
 #include "core/xml.h"

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
+#include "editing/recordscreen.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
@@ -13,6 +14,7 @@
 #include "widgets/datefield.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QDir>
@@ -91,8 +93,8 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
 
     all->form->duration->setText(QStringLiteral("2.25"));
     all->form->reff->setText(QStringLiteral("REF <1>"));
-    QSignalSpy saved(all, &joblist::AllAssignmentsScreen::saved);
-    all->save();
+    QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click(); // the header's Save reaches the screen
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
     EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(second)), u"REF <1>");
@@ -115,8 +117,8 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     tasks->form->Time0->setCurrentIndex(9);
     tasks->form->Time1->setCurrentIndex(49);
     tasks->form->note->setPlainText(QStringLiteral("two\nlines"));
-    QSignalSpy saved(tasks, &joblist::AllTasksScreen::saved);
-    tasks->save();
+    QSignalSpy saved(tasks, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
     const QString due = server(QStringLiteral("select due from Daily where seq = %1").arg(seq));

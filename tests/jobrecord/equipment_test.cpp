@@ -196,7 +196,7 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     QTest::keyClicks(counter, QStringLiteral("12.345"));
     EXPECT_EQ(counter->text(), u"12.34");
     EXPECT_EQ(s.edits, 1);
-    tab->save();
+    s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
     EXPECT_EQ(saved.value(u"installed"), u"2014-03-07");
@@ -209,13 +209,13 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     ASSERT_TRUE(tab->adding());
     EXPECT_EQ(tab->datafields->value(QStringLiteral("qty")), u"1");
     EXPECT_EQ(tab->datafields->value(QStringLiteral("valid2date")), u"05-Mar-2024");
-    tab->save();
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held);
     EXPECT_TRUE(s.message->isVisible());
     EXPECT_EQ(s.message->text(), eq::noProductText);
     EXPECT_TRUE(tab->adding());
 
     tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
-    tab->save();
+    s.saveOffline(*tab);
     EXPECT_FALSE(tab->adding());
     EXPECT_EQ(tab->shownKey(), u"-1") << "the new item opens, not the last row of the grid";
     EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
@@ -291,7 +291,7 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
     EXPECT_EQ(tab->shownKey(), second);
     tab->datafields->setValue(QStringLiteral("location"), QStringLiteral("Roof <east>"));
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
     EXPECT_TRUE(saved.first().first().toBool());
@@ -320,7 +320,7 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     tab->datafields->maintenancePick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->datafields->value("serialnum").isEmpty(); }, 10000));
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));

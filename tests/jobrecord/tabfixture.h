@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/package.h"
@@ -90,6 +91,14 @@ struct Surroundings {
             return;
         QDir().mkpath(folder);
         window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+    // The header's Save offline: the screen's writes in one transaction, then its return.
+    editing::OfflineSave saveOffline(editing::RecordScreen& screen) {
+        editing::OfflineSave result = editing::OfflineSave::NotSaved;
+        const db::Status status = db().runner().write([&] { result = screen.saveOffline(db()); });
+        if (status.ok() && result == editing::OfflineSave::Saved)
+            screen.savedOffline();
+        return status.ok() ? result : editing::OfflineSave::Held;
     }
     bool ready() const { return li ? li->logIn() : local && local->db; }
     SqlliteMgr& db() { return *local->db; }
