@@ -233,6 +233,7 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     tab->search->click();
     ASSERT_EQ(tab->rows()->rowCount(), 1);
     EXPECT_EQ(tab->rows()->keyAt(0), u"12");
+    EXPECT_EQ(tab->rows()->rows().first().value(u"WorkedOn"), u"Yes") << "a found row has the list's columns";
     EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
     tab->EqDg->selectKey(QStringLiteral("12"));
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
