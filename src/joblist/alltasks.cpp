@@ -80,7 +80,21 @@ void AllTasksScreen::loadRecord() {
     const qint64 seq = m_seq.toLongLong();
     readRecord(
         tk::recordStatement(seq), [seq](SqlliteMgr& db) { return db.tasks().TaskRetrieve(seq); },
-        [this](const core::Row& row) { form->load(row); });
+        [this](const core::Row& row) {
+            form->load(row);
+            showStageAndVariation(row.value(u"stage"), row.value(u"varno"));
+        });
+}
+
+void AllTasksScreen::showStageAndVariation(const QString& stage, const QString& variation) {
+    const auto show = [](QLabel* caption, QLabel* number, const QString& value) {
+        const bool shown = !value.isEmpty() && value != u"0";
+        number->setText(value);
+        caption->setVisible(shown);
+        number->setVisible(shown);
+    };
+    show(m_s.header.label_stage, m_s.header.stageNum, stage);
+    show(m_s.header.label_var, m_s.header.varNum, variation);
 }
 
 void AllTasksScreen::refreshListRow() {

@@ -39,6 +39,8 @@ private:
     bool datesPass();
     void refreshListRow();
     void showJobNumber(const QString& jobNo);
+    // The header's stage and variation numbers of the task, each hidden when it has none.
+    void showStageAndVariation(const QString& stage, const QString& variation);
 };
 
 } // namespace joblist

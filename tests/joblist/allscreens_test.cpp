@@ -111,6 +111,10 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     const QString seq = openRow(0);
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allTask);
+    const core::Row* listed = tasks->openRow();
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(tasks->form->sub->toPlainText(), listed->value(u"Subject")) << "the task's own values are on the form";
+    EXPECT_EQ(widgets::comboValue(tasks->form->empId), u"TECH1");
     ASSERT_TRUE(Driver::waitFor([&] { return tasks->form->job_No->count() > 0; }));
 
     tasks->form->dateTxt->setText(QStringLiteral("07-Mar-2024"));
