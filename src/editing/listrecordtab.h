@@ -85,6 +85,13 @@ public:
     const core::Rows& rows() const { return m_model.rows(); }
     // Another job is open: its first row is chosen, not the key of the last job's.
     void forgetSelection() { m_chosen.clear(); }
+    // Whether the rows must be read again for the open record (a job, stage or variation, named by
+    // its keys): another record than the rows were read for, or a refresh asked for; the rows shown
+    // then count as read for it. Another job also starts at its first row; the same job keeps the
+    // row chosen before.
+    bool needsRows(const QString& job, const QString& record, bool refresh);
+    // The next opening reads the rows again (after a save, a delete or a Refresh).
+    void forgetRows() { m_rowsFor.clear(); }
     void expectNewRow();
 
     QString selectedKey() const { return m_chosen; }
@@ -133,8 +140,10 @@ private:
     bool m_adding = false;
     bool m_expectNew = false;
     QSet<QString> m_keysBefore;
-    QString m_chosen; // the grid's chosen row: what Delete acts on
-    QString m_open;   // the row on the record page
+    QString m_chosen;      // the grid's chosen row: what Delete acts on
+    QString m_open;        // the row on the record page
+    QString m_rowsFor;     // the record the rows were read for
+    QString m_chosenInJob; // the job the chosen row belongs to
 };
 
 } // namespace editing

@@ -29,8 +29,8 @@ public:
     enum class Kind { Equipment, Part };
     struct Options {
         Kind kind = Kind::Equipment;
-        QString upArrowName;   // "upArrow_JE_search", "upArrow_Part_search"
-        QString downArrowName; // "downArrow_JE_search", "downArrow_Part_search"
+        QString upArrowName = {};   // "upArrow_JE_search", "upArrow_Part_search"
+        QString downArrowName = {}; // "downArrow_JE_search", "downArrow_Part_search"
         int arrowsAbove = 8;
     };
 
@@ -63,8 +63,8 @@ public:
     static core::Row resultRow(const core::Row& answer);
 
 Q_SIGNALS:
-    // A result was taken (double click or choose), or a typed id found exactly.
-    void productChosen(const core::Row& result);
+    // A result was taken (picked: by a double click or choose in the pop-up), or a typed id found exactly.
+    void productChosen(const core::Row& result, bool picked);
     void opened();
     void closed();
 
@@ -75,7 +75,7 @@ private:
     void loadValueList();
     bool listSearch() const;
     void run(const QString& productId, const QString& column, const QString& value, bool contains,
-             const QString& productType, const QString& category, bool search,
+             const QString& productType, const QString& productCategory, bool search,
              std::function<void(const core::Rows&)> answered);
     void show(const core::Rows& rows);
     void take(const core::Row& result);
