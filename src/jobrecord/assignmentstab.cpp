@@ -97,8 +97,8 @@ void AssignmentsTab::build(QWidget* container) {
     connect(list, &editing::ListRecordTab::recordSwitched, this, &AssignmentsTab::switchTo);
     connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
         fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& layout) {
-                        list->setCompactLayout(layout);
+                    [this](const core::Layout& compact) {
+                        list->setCompactLayout(compact);
                         smallGrid->setVisible(list->compactLines() > 0 && m_page != Checklist);
                     });
     });

@@ -95,7 +95,7 @@ void EquipmentTab::build(QWidget* container) {
     connect(list, &editing::ListRecordTab::gridShown, this, [this] { showSearch(true); });
     connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
         fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& layout) { list->setCompactLayout(layout); });
+                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
     connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {

@@ -66,13 +66,26 @@ struct Surroundings {
         session.DeviceID = QStringLiteral("L");
         remote::Session& r = online ? li->session : offlineRemote;
         current = std::make_unique<remote::CurrentRecord>(r, QStringLiteral("TECH1"));
-        services = std::make_unique<jobrecord::Services>(jobrecord::Services{
-            session, r, [this] { return local ? local->db.get() : nullptr; }, clock, *header, *busy, *tabBusy, *message,
-            [this] {
-                editing = true;
-                ++edits;
-            },
-            [] {}, [] {}, [this] { return editing; }, [] {}, [this]() -> remote::CurrentRecord& { return *current; }});
+        services = std::make_unique<jobrecord::Services>(
+            jobrecord::Services{.session = session,
+                                .remote = r,
+                                .db = [this] { return local ? local->db.get() : nullptr; },
+                                .clock = clock,
+                                .header = *header,
+                                .preloader = *busy,
+                                .tabPreloader = *tabBusy,
+                                .message = *message,
+                                .startEdit =
+                                    [this] {
+                                        editing = true;
+                                        ++edits;
+                                    },
+                                .nonGridButtons = [] {},
+                                .gridButtons = [] {},
+                                .editing = [this] { return editing; },
+                                .showListView = [] {},
+                                .currentRecord = [this]() -> remote::CurrentRecord& { return *current; },
+                                .documentsFolder = {}});
         window.resize(1280, 800);
         window.setStyleSheet(widgets::theme::styleSheet());
         new QVBoxLayout(container);
