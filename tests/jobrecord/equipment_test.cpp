@@ -355,3 +355,22 @@ TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
     EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), id);
     EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
 }
+
+TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
+    const QString first = tab->rows()->keyAt(0);
+    const QString second = tab->rows()->keyAt(1);
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
+    const QString secondSerial = tab->rows()->find(second)->value(u"SerialNo");
+    // The first item's reading is slow; the user has moved to the second meanwhile.
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QORQuery"), slow));
+    tab->datafields->setValue(QStringLiteral("serialnum"), QStringLiteral("typed"));
+    tab->cancel(); // the first item is read again, slowly
+    ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
+    // The first item's answer comes after the second's and fills nothing.
+    QSignalSpy more(tab.get(), &EquipmentTab::recordLoaded);
+    EXPECT_FALSE(more.wait(1500));
+    EXPECT_EQ(tab->shownKey(), second);
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("serialnum")), secondSerial);
+}
