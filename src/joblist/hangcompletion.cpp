@@ -58,7 +58,7 @@ void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, QPush
             page->drop();
         *drawn = {key, false};
     });
-    QObject::connect(tab, &Tab::saved, page, [tab, page, drawn, checklistButton, &s](bool ok) {
+    QObject::connect(tab, &Tab::saveEnded, page, [tab, page, drawn, checklistButton, &s](bool ok) {
         if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != tab->shownKey())
             return;
         if (s.session.online() && checklistButton && checklistButton->isChecked())
