@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -94,6 +95,9 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
                 state.SkipWithError("a logout and login failed");
                 return;
             }
+            // After the first round the caches of fonts, icons and styles are full: growth counts from here.
+            if (opening == 10)
+                bench::record(QStringLiteral("memory.warm"), heldMb());
         }
         // The last state is again a job open, as after the first opening.
         if (!openFirstJob(d)) {
@@ -102,6 +106,7 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
         }
         bench::record(QStringLiteral("memory.end"), heldMb());
         state.counters["first_MB"] = bench::figure(QStringLiteral("memory.first")).value_or(0);
+        state.counters["warm_MB"] = bench::figure(QStringLiteral("memory.warm")).value_or(0);
         state.counters["end_MB"] = bench::figure(QStringLiteral("memory.end")).value_or(0);
     }
 }
@@ -184,8 +189,8 @@ int companyColumn(joblist::JobCentre& c) {
 
 } // namespace
 
-// Refresh to a painted grid, with the server answering 10,000 rows at once: the figure holds the
-// answer's way over loopback as well as its parse, the model, the column fitting and the paint.
+// From the arrival of a 10,000-row answer to the painted grid: the SOAP parse, the rows, the model,
+// the column fitting and the paint. The server's own time to make and send the answer is left out.
 static void JobListBuildAndSort(benchmark::State& state) {
     Driver d;
     if (!d.server().started() || !logIn(d)) {
@@ -197,15 +202,17 @@ static void JobListBuildAndSort(benchmark::State& state) {
     answer.times = -1;
     d.server().script(QStringLiteral("GetJobCenterData"), answer);
     joblist::JobCentre& c = centre(d);
+    // The network's own signal comes before the client's handler of the reply.
+    QElapsedTimer arrived;
+    QObject::connect(&d.network(), &QNetworkAccessManager::finished, &d.network(), [&arrived] { arrived.start(); });
     bool failed = false;
     bench::timeIterations(state, QStringLiteral("joblist.build"), [&] {
         QSignalSpy built(&c, &joblist::JobCentre::listBuilt);
-        QElapsedTimer timer;
-        timer.start();
+        arrived.invalidate();
         c.refresh();
-        failed = failed || (built.isEmpty() && !built.wait(20000));
+        failed = failed || (built.isEmpty() && !built.wait(20000)) || !arrived.isValid();
         c.grid()->grab();
-        return bench::ms(timer);
+        return arrived.isValid() ? bench::ms(arrived) : 0.0;
     });
     if (failed || c.model().rowCount() != 10000) {
         bench::discard(QStringLiteral("joblist.build"));

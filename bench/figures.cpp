@@ -102,14 +102,15 @@ QList<Row> rows() {
          [] { return f("download.write") <= 1.5 * f("download.bare") && f("download.peakRatio") <= 4; }},
         {"memory with a job open",
          "150 MB, and no growth over 200 openings and 20 logouts",
-         {"memory.first", "memory.end"},
+         {"memory.first", "memory.warm", "memory.end"},
          [] {
-             return QStringLiteral("%1 MB after the first opening; %2 MB at the end")
+             return QStringLiteral("%1 MB after the first opening; %2 MB after 10; %3 MB after 200")
                  .arg(f("memory.first"), 0, 'f', 1)
+                 .arg(f("memory.warm"), 0, 'f', 1)
                  .arg(f("memory.end"), 0, 'f', 1);
          },
-         // Growth within the allocator's own slack (2 MB) is no growth.
-         [] { return f("memory.first") <= 150 && f("memory.end") <= f("memory.first") + 2; }},
+         // Growth within the allocator's own slack (1 MB) is no growth.
+         [] { return f("memory.end") <= 150 && f("memory.end") <= f("memory.warm") + 1; }},
     };
 }
 
@@ -169,7 +170,10 @@ int printTable() {
     for (const Row& row : rows()) {
         const bool ran = std::all_of(row.needs.begin(), row.needs.end(),
                                      [](const QString& name) { return figure(name).has_value(); });
-        const bool ok = ran && row.reached();
+        // A figure of zero or less comes from a measurement that did not happen.
+        const bool valid = std::all_of(row.needs.begin(), row.needs.end(),
+                                       [](const QString& name) { return figure(name).value_or(0) > 0; });
+        const bool ok = ran && valid && row.reached();
         if (ran && !ok)
             ++missed;
         std::printf("%-58s | %-62s | %-70s | %s\n", row.work, row.mark, ran ? qPrintable(row.measured()) : "not run",

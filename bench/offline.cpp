@@ -275,8 +275,10 @@ static void OfflineProductSearch(benchmark::State& state) {
         const core::Rows second =
             products.Productsearch({}, QStringLiteral("descrip"), QStringLiteral("r 19999 st"), true, {}, {}, true);
         contains.append(bench::ms(timer));
-        if (first.size() != 111 || second.size() != 1)
+        if (first.size() != 111 || second.size() != 1) {
             state.SkipWithError("the search found other products than those meant");
+            return;
+        }
         state.SetIterationTime((begins.last() + contains.last()) / 1000.0);
     }
     bench::record(QStringLiteral("offline.searchBegins"), bench::median(begins));
