@@ -1,12 +1,14 @@
 #include "joblist/recordview.h"
 
 #include "joblist/hangtimematerials.h"
+#include "joblist/hangcompletion.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/hangcustomer.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
@@ -97,6 +99,8 @@ void RecordView::build() {
     column->addLayout(titleRow);
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
+    hangCompletion(*this, m_s);
+    m_checklists = hangChecklists(*this, m_s, m_centre);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
@@ -105,9 +109,15 @@ void RecordView::build() {
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
     hangTimeMaterials(*this);
+    m_jobHeader = hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
+    showRecordScreen();
+    switchTo(key, accepted);
+}
+
+void RecordView::showRecordScreen() {
     auto& h = m_s.header;
     m_open = true;
     m_centre.setRecordOpen(true);
@@ -127,7 +137,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     const int lines = compactLines(m_centre.compactLayout()) + (m_centre.allJobs() ? 2 : 0);
     m_smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    switchTo(key, accepted);
 }
 
 void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
