@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -64,8 +65,11 @@ bool logOut(Driver& d) {
     return d.click(QStringLiteral("HeaderMc.logoutBtn")) && started.wait(10000);
 }
 
-// Memory the allocator keeps free is given back first, so that the figure is what the client holds.
+// Memory the allocator keeps free is given back first, and Qt's pixmap cache of icons already drawn
+// (a cache of at most 10 MB that each new session's icons fill again) is emptied, so that the figure
+// is what the client itself holds.
 double heldMb() {
+    QPixmapCache::clear();
     malloc_trim(0);
     return bench::residentMb();
 }

@@ -109,8 +109,8 @@ QList<Row> rows() {
                  .arg(f("memory.warm"), 0, 'f', 1)
                  .arg(f("memory.end"), 0, 'f', 1);
          },
-         // Growth within the allocator's own slack (1 MB) is no growth.
-         [] { return f("memory.end") <= 150 && f("memory.end") <= f("memory.warm") + 1; }},
+         // Half a megabyte over the whole run is the allocator's own slack; more is growth.
+         [] { return f("memory.end") <= 150 && f("memory.end") <= f("memory.warm") + 0.5; }},
     };
 }
 
