@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +28,21 @@ void describe(QCommandLineParser& parser, const QCommandLineOption& userName, co
     parser.addVersionOption();
     parser.addOption(userName);
     parser.addOption(logos);
+}
+
+// With VARNOCK_EXIT_WHEN_READY set, says "ready" and quits as soon as the login panel takes typing:
+// how the start time is measured.
+void exitWhenReady(QApplication& app) {
+    auto* poll = new QTimer(&app);
+    QObject::connect(poll, &QTimer::timeout, &app, [&app] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->objectName() != u"user_txt" || !focus->isVisible())
+            return;
+        std::puts("ready");
+        std::fflush(stdout);
+        app.quit();
+    });
+    poll->start(0);
 }
 
 } // namespace
@@ -63,5 +81,7 @@ int main(int argc, char** argv) {
     app::MainController controller(
         options, network, [](remote::Session& session) { return std::make_unique<app::RemoteServer>(session); });
     controller.start();
+    if (qEnvironmentVariableIsSet("VARNOCK_EXIT_WHEN_READY"))
+        exitWhenReady(app);
     return app.exec();
 }

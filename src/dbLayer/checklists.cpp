@@ -20,7 +20,9 @@ db::Values keyValues(const records::JobKey& key) {
     return {key.job.value, key.stage.value, key.variation.value};
 }
 
-const QString kJobLevel = QStringLiteral("c.asgseq = 0 and c.equipseq = 0");
+// Nearly every answer is at job level, so the assignment and equipment indexes would walk the whole
+// table; the unary plus keeps SQLite on the job's own index.
+const QString kJobLevel = QStringLiteral("+c.asgseq = 0 and +c.equipseq = 0");
 const QString kWithJob = QStringLiteral("join ServCard j on j.ServCardID = c.ServCardID");
 const QString kWithHealthAndSafety = kWithJob + QStringLiteral(" left join QuestionGroup g on g.codeid = q.ChkListID");
 

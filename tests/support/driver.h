@@ -23,6 +23,8 @@ public:
     app::MainController& client() { return *m_controller; }
     app::Shell& shell() { return m_controller->shell(); }
     const platform::Paths& paths() const { return m_paths; }
+    // The client's network access, whose finished signal marks when each answer has arrived.
+    QNetworkAccessManager& network() { return m_network; }
 
     // The control at the end of a path of object names, searched from the window; null when none.
     QWidget* find(const QString& path) const;
