@@ -15,7 +15,7 @@ EquipmentScreens hangEquipment(RecordView& record, JobCentre& centre, jobrecord:
         [&record]() -> const jobrecord::JobPackage& { return record.package(); },
         [&record]() -> const jobrecord::JobContext& { return record.context(); },
         [&record](jobrecord::JobPackage::Slot slot, core::Rows rows) { record.replaceSlot(slot, std::move(rows)); },
-        std::move(storedConfiguration)};
+        storedConfiguration};
     jobrecord::JobFrame& frame = record.frame();
     EquipmentScreens screens;
     screens.equipment = new jobrecord::EquipmentTab(frame.container(QStringLiteral("Job Equipment")), services, open);
