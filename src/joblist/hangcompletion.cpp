@@ -18,8 +18,8 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -129,11 +129,8 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     p.reportTypeCB = s.header.reportTypeCB;
     p.printbtn_pdf = s.header.printbtn_pdf;
     p.printbtn_html = s.header.printbtn_html;
+    // The printer answers the header's print buttons itself.
     auto* printer = new completion::ReportPrinter(p, &view);
-    QObject::connect(s.header.printbtn_pdf, &QPushButton::clicked, printer,
-                     [printer] { printer->printReport(completion::ReportPrinter::Format::Pdf); });
-    QObject::connect(s.header.printbtn_html, &QPushButton::clicked, printer,
-                     [printer] { printer->printReport(completion::ReportPrinter::Format::Html); });
     // Reports are printed online only, for the record that is open.
     view.addLoader([&s, printer](const jobrecord::JobPackage& package) {
         const bool online = package.online;

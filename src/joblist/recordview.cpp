@@ -163,10 +163,8 @@ void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
         h.label_job->hide();
     }
     decideLock(accepted);
-    if (m_s.session.online()) {
+    if (m_s.session.online())
         seek(key);
-        requestReports(key);
-    }
     GetJobData(key);
 }
 
@@ -190,42 +188,6 @@ void RecordView::seek(const records::JobKey& key) {
     m_s.currentRecord().open(row, this, [this](const remote::Outcome& outcome) {
         if (outcome.end == remote::Outcome::End::Refused && !outcome.message.isEmpty())
             m_s.message.ask(outcome.message);
-    });
-}
-
-void RecordView::requestReports(const records::JobKey& key) {
-    QString kind;
-    QString jobType;
-    if (m_centre.module() == Module::Quotes) {
-        kind = QStringLiteral("QUOTE");
-        jobType = QStringLiteral("jobtype # 'C'");
-    } else if (key.variation.value != 0) {
-        kind = QStringLiteral("VARIATIONS");
-        jobType = QStringLiteral("jobtype = 'C'");
-    } else if (key.stage.value != 0) {
-        kind = QStringLiteral("STAGES");
-        jobType = QStringLiteral("jobtype = 'C'");
-    } else {
-        kind = QStringLiteral("JOB CARDS");
-        jobType = QStringLiteral("jobtype # 'C'");
-    }
-    const QString sql = QStringLiteral("SELECT repname, desc, default FROM reports WHERE reptype = %1 AND %2 AND "
-                                       "detail = .t. AND visible = .t. AND varnock = .t. order by desc")
-                            .arg(remote::quoted(kind), jobType);
-    delete m_reportCall.data();
-    m_reportCall = remote::QORQuery(m_s.remote, sql, this);
-    remote::webService* call = m_reportCall;
-    connect(call, &remote::webService::onDataLoad, this, [this, call] {
-        QComboBox* reports = m_s.header.reportTypeCB;
-        const QSignalBlocker quiet(reports);
-        reports->clear();
-        int chosen = 0;
-        for (const core::Row& r : call->rows().value_or(core::Rows())) {
-            reports->addItem(r.value(u"desc"), r.value(u"repname"));
-            if (state::on(r.value(u"default")))
-                chosen = reports->count() - 1;
-        }
-        reports->setCurrentIndex(reports->count() ? chosen : -1);
     });
 }
 

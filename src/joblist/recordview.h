@@ -95,7 +95,6 @@ private:
     void showRecordScreen();
     void switchTo(const records::JobKey& key, const QString& accepted);
     void seek(const records::JobKey& key);
-    void requestReports(const records::JobKey& key);
     void GetJobData(const records::JobKey& key);
     void readLocalPackage(const records::JobKey& key);
     void GetJobData_Record(const QString& answer, quint64 generation);
@@ -120,7 +119,6 @@ private:
     QList<Loader> m_loaders;
     ChecklistTabs m_checklists;
     QPointer<remote::webService> m_packageCall;
-    QPointer<remote::webService> m_reportCall;
     quint64 m_generation = 0;
     bool m_open = false;
     bool m_selecting = false;

@@ -2,6 +2,7 @@
 #include "completion/paymenttab.h"
 #include "core/myglobal.h"
 #include "editing/recordscreen.h"
+#include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
@@ -14,12 +15,15 @@
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,15 @@ void shot(const Driver& d, const QString& name) {
     QCoreApplication::sendPostedEvents();
     d.screenshot(name);
 }
+
+// Takes the addresses the client opens, so that no browser starts.
+class Opened : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 struct CompletionScenario : ::testing::Test {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
@@ -47,6 +60,18 @@ TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
     joblist::RecordView& record = d.shell().jobScreens().record();
     ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+
+    // One press of a print button prints one report.
+    Opened opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+    auto& header = *d.shell().screens().HeaderMc;
+    ASSERT_TRUE(Driver::waitFor([&] { return header.reportTypeCB->count() > 0 && header.printbtn_pdf->isVisible(); }));
+    header.printbtn_pdf->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !opened.urls.isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_WebReports")).size(), 1);
+    EXPECT_EQ(opened.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     record.frame().tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
     EXPECT_EQ(record.frame().innerTab(), QStringLiteral("Signature"));
@@ -114,3 +139,5 @@ TEST_F(CompletionScenario, AnEquipmentItemsSignatureIsStoredWithTheItem) {
 }
 
 } // namespace
+
+#include "scenario_test.moc"
