@@ -6,9 +6,6 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
-#include "joblist/jobscreens.h"
-#include "joblist/recordview.h"
-#include "jobrecord/jobheader.h"
 #include "sync/synchronisation.h"
 
 #include <QApplication>
@@ -41,25 +38,6 @@ void Shell::nonGridTabButton() {
     frame::HeaderBar::setHalfOpacity(h.refreshBtn, false);
     m_showDelete = false;
     m_otherBtnB = true;
-}
-
-void Shell::addButtonShowTab() {
-    if (state::off(m_session.config.CheckEditJob)) {
-        m_screens.confirm_complete->hide();
-        m_screens.tab_preloader_mc->hide();
-        m_screens.confirm_main_message->ask(QStringLiteral("User do not have permission to edit job"));
-        return;
-    }
-    auto& h = *m_screens.HeaderMc;
-    h.arrangeRecordButtons({h.listView, h.saveBtn, h.cancelBtn, h.refreshBtn});
-    frame::HeaderBar::setHalfOpacity(h.listView, true);
-    frame::HeaderBar::setHalfOpacity(h.refreshBtn, true);
-    m_showDelete = false;
-    m_otherBtnB = false;
-    h.InventoryCB->hide();
-    h.myGrpStaffCB->hide();
-    h.synBase->hide();
-    h.synBack->hide();
 }
 
 void Shell::showListView() {
@@ -96,8 +74,8 @@ void Shell::dataRefresh() {
 }
 
 void Shell::logoutFunction() {
-    if (jobrecord::JobHeader* header = m_jobScreens->record().jobHeader())
-        header->loggingOut();
+    // The blank job of an offline Add that no Save kept goes with the session.
+    m_dispatch->dropUnsavedJob();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
     m_sync->stop();
@@ -116,28 +94,25 @@ void Shell::confirmAddDelSave(QPushButton* pressed) {
     m_confirm->messageType = pressed->objectName();
     const QString question = frame::ConfirmDispatch::deleteQuestion;
     if (pressed == h.deleteBtn) {
-        if (h.InventoryCB->isHidden()) {
-            const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
-            switch (check.kind) {
-            case DeleteCheck::Kind::Ask:
-                m_screens.confirm_main->ask(question);
-                h.viewBtn->hide();
-                break;
-            case DeleteCheck::Kind::NoRecord:
-                m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
-                break;
-            case DeleteCheck::Kind::Refused:
-                m_screens.confirm_main_message->ask(check.message);
-                break;
-            case DeleteCheck::Kind::Nothing:
-                break;
-            }
-            return;
-        }
+        // On a record the open tab answers; on the lists only the Assignments and Tasks modules delete,
+        // and their screens answer. The question's Yes acts on the key named now.
         const int module = h.InventoryCB->currentIndex();
-        if (module == 1 || module == 2) {
+        if (!h.InventoryCB->isHidden() && module != 1 && module != 2)
+            return;
+        const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
+        switch (check.kind) {
+        case DeleteCheck::Kind::Ask:
             m_screens.confirm_main->ask(question);
             h.viewBtn->hide();
+            break;
+        case DeleteCheck::Kind::NoRecord:
+            m_screens.confirm_main->ask(QStringLiteral("\nNo record found"));
+            break;
+        case DeleteCheck::Kind::Refused:
+            m_screens.confirm_main_message->ask(check.message);
+            break;
+        case DeleteCheck::Kind::Nothing:
+            break;
         }
         return;
     }

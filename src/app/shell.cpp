@@ -3,9 +3,11 @@
 
 #include "app/idletimer.h"
 #include "app/loginpanel.h"
+#include "app/recordanswers.h"
 #include "app/serverapi.h"
 #include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
@@ -59,8 +61,8 @@ void Shell::startUp() {
     m_idle = new IdleTimer(this, m_options.minuteMs);
     connect(m_idle, &IdleTimer::expired, this, &Shell::sessionExpired);
     m_confirm = new frame::ConfirmDispatch(
-        *m_screens.confirm_main, [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
-        [this] { addButtonShowTab(); }, [this] { m_screens.tab_preloader_mc->hide(); }, this);
+        *m_screens.confirm_main, [this] { return m_edit->editing(); }, [this] { addButtonShowTab(); },
+        [this] { m_screens.tab_preloader_mc->hide(); }, this);
 
     readDeviceFacts();
     prepareModeBox();
@@ -90,7 +92,9 @@ void Shell::startUp() {
     prepareLoginPanel();
     wireShell();
     wireRemote();
+    wireEditing();
     makeJobScreens();
+    wireRecordEdits();
     wireSync();
     if (m_options.positionSource)
         m_position = new platform::Position(this);
@@ -383,22 +387,27 @@ remote::CurrentRecord& Shell::currentRecord() {
 
 void Shell::makeJobScreens() {
     jobrecord::Services services{m_session,
-                                       *m_remote,
-                                       [this] { return m_sqlLiteObj.get(); },
-                                       core::Clock::system(),
-                                       *m_screens.HeaderMc,
-                                       *m_screens.preloader_mc,
-                                       *m_screens.tab_preloader_mc,
-                                       *m_screens.confirm_main_message,
-                                       [this] { addButtonShowTab(); },
-                                       [this] { nonGridTabButton(); },
-                                       [this] { gridTabButton(); },
-                                       [this] { return m_screens.HeaderMc->saveBtn->isVisible(); },
-                                       [this] { showListView(); },
-                                       [this]() -> remote::CurrentRecord& { return currentRecord(); }};
+                                 *m_remote,
+                                 [this] { return m_sqlLiteObj.get(); },
+                                 core::Clock::system(),
+                                 *m_screens.HeaderMc,
+                                 *m_screens.preloader_mc,
+                                 *m_screens.tab_preloader_mc,
+                                 *m_screens.confirm_main_message,
+                                 [this] { m_edit->userChanged(); },
+                                 [this] { nonGridTabButton(); },
+                                 [this] { gridTabButton(); },
+                                 [this] { return m_edit->editing(); },
+                                 [this] { showListView(); },
+                                 [this]() -> remote::CurrentRecord& { return currentRecord(); },
+                                 m_edit,
+                                 [this]() -> remote::Saves& { return saves(); }};
     services.confirm = m_screens.confirm_main;
     services.dispatch = m_confirm;
     services.position = [this] { return std::pair{latitude(), longitude()}; };
+    services.storedConfiguration = [this] { return m_offline.text(); };
+    services.completeBox = m_screens.confirm_complete;
+    services.documentsFolder = m_options.paths.documents;
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screens.h"
+#include "editing/dispatch.h"
 #include "platform/paths.h"
 #include "platform/position.h"
 #include "state/devicefiles.h"
@@ -19,6 +20,7 @@ class QPushButton;
 class QNetworkAccessManager;
 namespace remote {
 class CurrentRecord;
+class RecordAnswers;
 class Session;
 } // namespace remote
 namespace frame {
@@ -26,6 +28,15 @@ class ConfirmDispatch;
 class SyncDialog;
 class SyncQuestion;
 } // namespace frame
+namespace editing {
+class Dispatch;
+class EditCover;
+class EditMode;
+} // namespace editing
+namespace remote {
+class Saves;
+enum class GridReturn;
+} // namespace remote
 namespace synchro {
 class Synchronisation;
 }
@@ -51,6 +62,7 @@ struct LaunchOptions {
     int minuteMs = 60000;
     bool positionSource = true; // tests run without the platform's position plugins
     int syncPollMs = 5000;      // the wait before asking the server again how far a synchronisation is
+    int warningMs = 300000;     // the unsaved-work warning after the last change, and the automatic save after it
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 
@@ -111,10 +123,7 @@ public:
     void logoutFunction();
 
     // What the header's Delete finds on the open tab of a record.
-    struct DeleteCheck {
-        enum class Kind { Nothing, Ask, NoRecord, Refused } kind = Kind::Nothing;
-        QString message; // the refusal's words, for Kind::Refused
-    };
+    using DeleteCheck = editing::DeleteCheck;
     // The open tab answers for its Delete; the Add dispatch starts a new record of the open tab or list.
     std::function<DeleteCheck()> openTabDeleteCheck;
     std::function<void()> addSelectedTab;
@@ -122,6 +131,12 @@ public:
     std::function<bool()> saveUnderWay;
     // The header's Add and Delete.
     void confirmAddDelSave(QPushButton* pressed);
+
+    // The edit mode of this session, and the Save, Add, Delete and Cancel of the header.
+    editing::EditMode& edit() { return *m_edit; }
+    editing::Dispatch& dispatch() { return *m_dispatch; }
+    // The online saves through the one queue, made at first use.
+    remote::Saves& saves();
 
     bool otherBtnB() const { return m_otherBtnB; }
     bool showDelete() const { return m_showDelete; }
@@ -148,6 +163,9 @@ Q_SIGNALS:
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
+    // Add on the Jobs or Quotes list made a new job: offline its local id (negative), online 0, as the
+    // server's current job holds it until its Save. Its Customer and Job tabs start empty.
+    void newJobStarted(qint64 localId);
 
 private:
     void readDeviceFacts();
@@ -187,6 +205,19 @@ private:
     void readStoredCaptions();
     void ddd();
 
+    void wireEditing();
+    void wireRecordEdits();
+    editing::Dispatch::Place place() const;
+    void showEditHeader();
+    void leaveEditHeader();
+    void coverForEdit();
+    void viewingHeader(const QString& innerTab);
+    bool addCustomer();
+    bool returnAfterSave(remote::GridReturn how);
+    // The return to the list a moment after a save, and what follows it.
+    enum class GoBack { Assignment, Task, Complete, Job };
+    void goBack(GoBack then);
+
     QMainWindow* m_window;
     LaunchOptions m_options;
     remote::Session* m_remote = nullptr;
@@ -221,6 +252,12 @@ private:
     platform::Position* m_position = nullptr;
     joblist::JobScreens* m_jobScreens = nullptr;
     remote::CurrentRecord* m_currentRecord = nullptr;
+    editing::EditMode* m_edit = nullptr;
+    editing::EditCover* m_saveCover = nullptr;
+    editing::Dispatch* m_dispatch = nullptr;
+    std::unique_ptr<remote::RecordAnswers> m_answers;
+    remote::Saves* m_saves = nullptr;
+    QTimer m_goBack; // goBack
 };
 
 } // namespace app

@@ -3,7 +3,16 @@
 #include <QObject>
 #include <QString>
 
+class SqlliteMgr;
+
 namespace editing {
+
+// How an offline Save of a screen went.
+enum class OfflineSave {
+    Saved,    // written; savedOffline() follows once the transaction is kept
+    Held,     // a check failed: the screen showed its message; the edit stays open, nothing more runs
+    NotSaved, // nothing to save on this screen now
+};
 
 // What the header's Delete finds on a screen before it asks the user.
 struct DeleteCheck {
@@ -14,8 +23,8 @@ struct DeleteCheck {
         Refused,  // the user may not delete here: `message` in the message box
     };
     Kind kind = Kind::Nothing;
-    QString key;     // the record the question is about, fixed when it is asked
-    QString message; // for Refused
+    QString key = {};     // the record the question is about, fixed when it is asked
+    QString message = {}; // for Refused
 };
 
 // The behaviour of one record tab, behind the header's buttons. The dispatch finds the screen from the
@@ -30,7 +39,17 @@ public:
     using QObject::QObject;
 
     virtual void open() = 0; // its tab was chosen, or the open record changed
+    // The online Save: writes the form through the server's current record.
     virtual void save() = 0;
+    // The offline Save, run inside one transaction of the local database: every write takes effect or
+    // none. A write's refusal must end the body (dbLayer::Runner::require, or a db::Error); the Save
+    // then stays in edit mode and shows the database's words.
+    virtual OfflineSave saveOffline(SqlliteMgr& db) {
+        Q_UNUSED(db);
+        return OfflineSave::NotSaved;
+    }
+    // After a kept offline Save: back to the grid, the job read again, the list row updated.
+    virtual void savedOffline() {}
     virtual void add() {}
     virtual void remove() {}
     // The Yes of the delete question: removes the record the question named, whatever is chosen now.
@@ -43,6 +62,17 @@ public:
     virtual DeleteCheck deleteCheck() const { return {}; }
     // A save's or delete's calls are still under way.
     virtual bool busy() const { return false; }
+
+    // What the server's answers to this screen's online save lead to; the save layer decides when.
+    // Committed: back to the tab's grid; after an add the list is read again and the new row opens.
+    virtual void returnToGrid(bool added) { Q_UNUSED(added); }
+    // An edit was committed: the record's row in the lists shows what was saved.
+    virtual void editCommitted() {}
+    // The lists of the open job are to be read again when next shown, not taken from its package.
+    virtual void rowsChanged() {}
+    // The part form's product is fixed once the server accepted a write of it.
+    virtual void lockProduct(bool locked) { Q_UNUSED(locked); }
+    virtual void showWorkPerformed(const QString& text) { Q_UNUSED(text); }
 
 Q_SIGNALS:
     void saveEnded(bool saved);

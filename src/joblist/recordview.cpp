@@ -1,6 +1,7 @@
 #include "joblist/recordview.h"
 
 #include "joblist/hangtimematerials.h"
+#include "joblist/hangcompletion.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
@@ -98,6 +99,8 @@ void RecordView::build() {
     column->addLayout(titleRow);
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
+    hangCompletion(*this, m_s);
+    m_checklists = hangChecklists(*this, m_s, m_centre);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
@@ -105,8 +108,8 @@ void RecordView::build() {
             loadSelectedTabData(key);
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
-    m_jobHeader = hangCustomer(*this, m_s, m_centre);
     hangTimeMaterials(*this);
+    m_jobHeader = hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "joblist/hangchecklists.h"
 #include "joblist/jobcentre.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -37,6 +38,7 @@ public:
     ~RecordView() override;
 
     jobrecord::JobFrame& frame() { return *m_frame; }
+    const ChecklistTabs& checklists() const { return m_checklists; }
     jobrecord::Services& services() { return m_s; }
     widgets::Grid* smallGrid() const { return m_smallGrid; }
     const jobrecord::JobPackage& package() const { return m_package; }
@@ -78,6 +80,8 @@ public:
 Q_SIGNALS:
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
+    // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
+    void syncWanted();
 
 private:
     void build();
@@ -108,6 +112,7 @@ private:
     jobrecord::JobContext m_context;
     records::JobKey m_key;
     QList<Loader> m_loaders;
+    ChecklistTabs m_checklists;
     QPointer<remote::webService> m_packageCall;
     QPointer<remote::webService> m_reportCall;
     quint64 m_generation = 0;

@@ -54,11 +54,9 @@ public:
             m_h.m_h.updateListRow();
     }
     void rowsChanged() override {}
-    void returnToGrid(remote::GridReturn) override {
-        if (m_h.m_adding)
-            m_h.newJobCommitted();
-        else
-            hideBusy();
+    void returnToGrid(remote::GridReturn how) override {
+        hideBusy();
+        m_h.committed(how == remote::GridReturn::Added);
     }
     void reloadJobHeader() override {
         hideBusy();
@@ -78,8 +76,12 @@ public:
     Screen(JobHeader& header, HeaderTab tab) : editing::RecordScreen(&header), m_h(header), m_tab(tab) {}
     void open() override {}
     void save() override { m_h.save(m_tab); }
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override { return m_h.saveOffline(m_tab, db); }
+    void savedOffline() override { m_h.finishedOffline(m_tab); }
     // On an open record's Customer and Job tabs Add starts nothing of its own; a new job is the list's.
     void cancel() override { m_h.cancel(); }
+    bool busy() const override { return m_h.m_busy; }
+    void returnToGrid(bool added) override { m_h.committed(added); }
 
 private:
     JobHeader& m_h;
@@ -105,12 +107,7 @@ JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* 
 
 JobHeader::~JobHeader() {
     // The save chains hold the answers: they go first.
-    delete m_saves;
-}
-
-void JobHeader::loggingOut() {
-    if (std::exchange(m_adding, false))
-        removeBlankJob(false);
+    delete m_ownSaves;
 }
 
 editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
@@ -149,6 +146,14 @@ void JobHeader::refuse(const QString& message) {
     m_s.message.ask(message);
 }
 
+remote::Saves& JobHeader::saves() {
+    if (m_s.saves)
+        return m_s.saves();
+    if (!m_ownSaves)
+        m_ownSaves = new remote::Saves(m_s.currentRecord(), *m_answers, this);
+    return *m_ownSaves;
+}
+
 bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
     if (m_adding && m_s.session.online() && m_s.session.config.compulsary_cuID == u"true" &&
         m_frame.customer->customerCont->value(QStringLiteral("ipCustomer")).isEmpty()) {
@@ -171,53 +176,62 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
 
 void JobHeader::save(HeaderTab tab) {
     const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
-    if (!checks(tab, both))
+    if (!checks(tab, both)) {
+        Q_EMIT screen(tab)->saveEnded(false);
         return;
+    }
     takeBothTabs(tab);
     if (m_s.session.online())
         saveOnline(tab, both);
     else
-        saveOffline(tab, both);
+        saveOnDevice(tab, both);
+}
+
+editing::OfflineSave JobHeader::saveOffline(HeaderTab tab, SqlliteMgr& db) {
+    const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    if (!checks(tab, both))
+        return editing::OfflineSave::Held;
+    takeBothTabs(tab);
+    writeOffline(db, tab, both, values());
+    return editing::OfflineSave::Saved;
 }
 
 void JobHeader::saveOnline(HeaderTab tab, bool both) {
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), *m_answers, this);
     const remote::ScreenKeys k = keys(tab);
     const bool sendsCustomer = tab == HeaderTab::Customer || both;
     m_s.tabPreloader.show();
     if (m_adding) {
-        m_saves->save(k, remote::RowRef::added(QStringLiteral("ServCard")),
-                      [this, tab, both] { return newJobFields(values(), tab, both); });
+        saves().save(k, remote::RowRef::added(QStringLiteral("ServCard")),
+                     [this, tab, both] { return newJobFields(values(), tab, both); });
     } else if (tab == HeaderTab::Customer && !both) {
-        m_saves->save(k, jobRow(k.open.job.value), [this] { return customerFields(values()); });
+        saves().save(k, jobRow(k.open.job.value), [this] { return customerFields(values()); });
     } else {
         const bool stage = stageOrVariation(k.open);
-        m_saves->saveJobHeader(k,
-                               [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); });
+        saves().saveJobHeader(k, [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); });
     }
     // The note goes beside the write, from the saves that send the customer.
     if (sendsCustomer && m_h.sendCustomerNote)
         m_h.sendCustomerNote();
 }
 
-void JobHeader::saveOffline(HeaderTab tab, bool both) {
+void JobHeader::saveOnDevice(HeaderTab tab, bool both) {
     SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
     if (!db) {
         refuse(QStringLiteral("An error has occured"));
         return;
     }
     const HeaderValues v = values();
-    const db::Status status = db->runner().write([&] { writeOffline(tab, both, v); });
+    const db::Status status = db->runner().write([&] { writeOffline(*db, tab, both, v); });
     if (!status.ok()) {
         refuse(QStringLiteral("An error has occured\n") + status.error);
+        Q_EMIT screen(tab)->saveEnded(false);
         return;
     }
     finishedOffline(tab);
+    Q_EMIT screen(tab)->saveEnded(true);
 }
 
-void JobHeader::writeOffline(HeaderTab tab, bool both, const HeaderValues& v) {
-    SqlliteMgr& db = *m_s.db();
+void JobHeader::writeOffline(SqlliteMgr& db, HeaderTab tab, bool both, const HeaderValues& v) {
     dbLayer::Runner& runner = db.runner();
     const records::JobKey key = m_h.openKey();
     const records::JobId job = m_adding ? records::JobId{m_deviceJob} : key.job;
@@ -280,45 +294,19 @@ void JobHeader::newJobCommitted() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void JobHeader::addCustomer() {
-    const bool quote = m_h.quotes && m_h.quotes();
-    if (!quote && state::off(m_s.session.config.CheckAddJob)) {
-        m_s.preloader.hide();
-        m_s.message.ask(QStringLiteral("User do not have permission to add job"));
-        return;
-    }
+void JobHeader::startNewJob(qint64 deviceJob) {
     m_adding = true;
-    m_frame.showCustomerTab();
+    m_deviceJob = deviceJob;
+    m_changed = {};
     m_frame.customer->DisplayRowDetails(core::Row(), m_s.session.online(), {});
     addNewJob();
-    m_s.startEdit();
-    if (m_s.session.online()) {
-        m_s.preloader.show();
-        m_s.currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
-            m_s.preloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_adding = false;
-        });
-        if (m_h.newJobStarted)
-            m_h.newJobStarted(0);
-        return;
-    }
-    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
-    const dbLayer::Jobs::NewJob made =
-        db ? db->jobs().ServCardInsert(m_s.session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"),
-                                       QStringLiteral("false"), m_s.clock.now().date().toString(Qt::ISODate),
-                                       m_s.session.config.Def_taxtype_config)
-           : dbLayer::Jobs::NewJob{db::Status::failed(QStringLiteral("no database")), 0};
-    if (!made.status.ok()) {
-        m_adding = false;
-        m_s.message.ask(QStringLiteral("An error has occured\n") + made.status.error);
-        return;
-    }
-    m_deviceJob = made.id;
     if (m_h.newJobStarted)
-        m_h.newJobStarted(made.id);
+        m_h.newJobStarted(deviceJob);
+}
+
+void JobHeader::committed(bool added) {
+    if (added && m_adding)
+        newJobCommitted();
 }
 
 void JobHeader::addNewJob() {
@@ -330,25 +318,10 @@ void JobHeader::addNewJob() {
 }
 
 void JobHeader::cancel() {
-    // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
-    if (!std::exchange(m_adding, false))
-        return;
-    removeBlankJob(true);
-    if (m_s.showListView)
-        m_s.showListView();
-}
-
-void JobHeader::removeBlankJob(bool tell) {
-    SqlliteMgr* db = m_s.session.online() || !m_s.db ? nullptr : m_s.db();
-    const qint64 blank = std::exchange(m_deviceJob, 0);
-    if (!db || blank >= 0)
-        return;
-    // Only the row this Add made goes, never another job.
-    const db::Status removed = db->runner().write([&] {
-        db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"), {blank});
-    });
-    if (!removed.ok() && tell)
-        m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
+    // The edit's own Cancel reverts the server's record and removes the device's blank job.
+    m_adding = false;
+    m_deviceJob = 0;
+    m_changed = {};
 }
 
 } // namespace jobrecord

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <utility>
 
@@ -18,6 +20,7 @@ class HeaderBar;
 } // namespace frame
 namespace remote {
 class CurrentRecord;
+class Saves;
 class Session;
 } // namespace remote
 namespace state {
@@ -47,11 +50,18 @@ struct Services {
     // The session's edit mode: forms and extra controls are watched through it, and the compact lists
     // of the record tabs follow it.
     editing::EditMode* edit = nullptr;
+    // The online saves of the record screens, through that queue.
+    std::function<remote::Saves&()> saves = {};
     // The one confirmation box (confirm_main) and what its OK does by the question shown.
     frame::ConfirmBox* confirm = nullptr;
     frame::ConfirmDispatch* dispatch = nullptr;
     // The device's latitude and longitude, 0 until the position source reports.
     std::function<std::pair<double, double>()> position = {};
+    // config.xml's text, whose support files hold the column layouts offline.
+    std::function<QString()> storedConfiguration = {};
+    // The completion box (confirm_complete) and the documents folder (Varnock_DOC).
+    frame::ConfirmBox* completeBox = nullptr;
+    QString documentsFolder;
 };
 
 } // namespace jobrecord

@@ -172,6 +172,12 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
         if (ok && m_positions.value(table).kind == Position::Kind::New)
             place(table, std::nullopt);
     };
+    if (operation == u"QOR_Append")
+        m_saveTable = p.value(0).toString();
+    else if (operation == u"QOR_AddJob")
+        m_saveTable = QStringLiteral("servcard");
+    else if (operation == u"XMLS_UpdFields")
+        m_saveTable = p.value(1).toString();
     if (operation == u"QOR_Seek") {
         if (ok)
             place(lower(p.value(1)), Position{Position::Kind::Row, lower(p.value(2)), p.value(0).toLongLong()});

@@ -122,6 +122,9 @@ public:
 
     // Whether the table stands on the row (an existing row by tag and key, or the new record).
     bool standsOn(const RowRef& row) const;
+    // The table alias of the last field write, append or new job, in its caller's letter case: what a
+    // Cancel reverts.
+    const QString& saveTable() const { return m_saveTable; }
     // Chains started and not yet ended, the one running included.
     int pending() const;
 
@@ -154,6 +157,7 @@ private:
     };
     std::deque<Waiting> m_waiting;
     QHash<QString, Position> m_positions; // by table alias in lower case
+    QString m_saveTable;
     bool m_scheduled = false;
 };
 

@@ -299,16 +299,23 @@ TEST_F(ShellTest, DeleteOnTheListsAsksOnlyForAssignmentsAndTasks) {
         int module;
         bool asks;
     };
+    // The module's screen answers for its selected row; Jobs and Quotes never ask it.
+    int asked = 0;
+    shell().openTabDeleteCheck = [&asked] {
+        ++asked;
+        return Shell::DeleteCheck{Shell::DeleteCheck::Kind::Ask, QStringLiteral("12")};
+    };
     for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
         shell().screens().confirm_main->hide();
         h.InventoryCB->setCurrentIndex(c.module);
         shell().confirmAddDelSave(h.deleteBtn);
         EXPECT_EQ(shell().screens().confirm_main->isVisible(), c.asks) << c.module;
     }
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(shell().confirm().messageType, QStringLiteral("deleteBtn"));
     // Inside a record the open tab answers: no rows give the notice instead of the question.
     h.InventoryCB->hide();
-    shell().openTabDeleteCheck = [] { return Shell::DeleteCheck{Shell::DeleteCheck::Kind::NoRecord, {}}; };
+    shell().openTabDeleteCheck = [] { return Shell::DeleteCheck{Shell::DeleteCheck::Kind::NoRecord}; };
     shell().confirmAddDelSave(h.deleteBtn);
     EXPECT_EQ(shell().screens().confirm_main->text(), QStringLiteral("\nNo record found"));
 }

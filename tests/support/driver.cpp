@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-Driver::Driver(const QString& osName) : m_server(std::make_unique<DemoServer>()) {
+Driver::Driver(const QString& osName, int warningMs) : m_server(std::make_unique<DemoServer>()) {
     widgets::theme::apply(*qApp);
     m_paths = platform::Paths::under(m_temp.path(QStringLiteral("client")));
     QDir().mkpath(m_paths.storage);
@@ -29,6 +29,7 @@ Driver::Driver(const QString& osName) : m_server(std::make_unique<DemoServer>())
     options.osName = osName;
     options.positionSource = false;
     options.syncPollMs = 20;
+    options.warningMs = warningMs;
     m_controller = std::make_unique<app::MainController>(
         options, m_network, [](remote::Session& session) { return std::make_unique<app::RemoteServer>(session); });
     m_controller->start();

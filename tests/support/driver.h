@@ -15,7 +15,8 @@ namespace testsupport {
 // controls by their paths of object names ("login_mc.user_txt"), as a person reaches them by sight.
 class Driver {
 public:
-    explicit Driver(const QString& osName = QStringLiteral("Linux"));
+    // warningMs: how long an edit waits for the unsaved-work warning, and the warning for its save.
+    explicit Driver(const QString& osName = QStringLiteral("Linux"), int warningMs = 300000);
     ~Driver();
 
     DemoServer& server() { return *m_server; }

@@ -34,6 +34,8 @@ const std::vector<Operation>& allOperations() {
             documentOperations,
             timeOperations,
             customerOperations,
+            equipmentOperations,
+            completionOperations,
             // clang-format on
         };
         for (const auto& group : groups) {

@@ -1,0 +1,310 @@
+#include "app/idletimer.h"
+#include "app/recordanswers.h"
+#include "app/shell.h"
+#include "core/clock.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/dispatch.h"
+#include "editing/editcover.h"
+#include "editing/editmode.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobheader.h"
+#include "jobrecord/jobpage.h"
+#include "remote/currentrecord.h"
+#include "remote/saves.h"
+#include "sync/synchronisation.h"
+#include "widgets/grid.h"
+#include "widgets/tabgroup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace app {
+
+namespace {
+const QString saveLabel = QStringLiteral("Save");
+const QString yesLabel = QStringLiteral("Yes");
+
+bool listTab(const QString& innerTab) {
+    return innerTab == u"Job Equipment" || innerTab == u"Assignments" || innerTab == u"Time" || innerTab == u"Parts";
+}
+} // namespace
+
+void Shell::wireEditing() {
+    editing::EditMode::Hooks hooks{
+        .allowed = [this] { return !state::off(m_session.config.CheckEditJob); },
+        .denied =
+            [this] {
+                m_screens.confirm_complete->hide();
+                m_screens.tab_preloader_mc->hide();
+                m_screens.confirm_main_message->ask(QStringLiteral("User do not have permission to edit job"));
+            },
+        .online = [this] { return m_session.online(); },
+        .ping = [this] { myFunctionPing(); },
+        .activity =
+            [this] {
+                if (m_session.sessionStart)
+                    m_idle->restart();
+            },
+    };
+    m_edit = new editing::EditMode(hooks, {m_options.warningMs, m_options.warningMs}, this);
+    m_saveCover = new editing::EditCover(this);
+    connect(m_edit, &editing::EditMode::entered, this, &Shell::showEditHeader);
+    connect(m_edit, &editing::EditMode::left, this, &Shell::leaveEditHeader);
+
+    frame::ConfirmBox& box = *m_screens.confirm_main;
+    connect(m_edit, &editing::EditMode::warningDue, this, [this, &box] {
+        m_screens.preloader_mc->hide();
+        box.setOkLabel(saveLabel);
+        box.ask(frame::ConfirmDispatch::unsavedWarning);
+    });
+    connect(m_edit, &editing::EditMode::autoSaveDue, this, [this, &box] {
+        // Only while the box still holds the warning (shown, or closed by its other button); another
+        // text by now means something else was asked since.
+        if (box.text() != frame::ConfirmDispatch::unsavedWarning)
+            return;
+        box.hide();
+        box.setOkLabel(yesLabel);
+        m_dispatch->save();
+    });
+    m_confirm->onOk(frame::ConfirmDispatch::unsavedWarning, [this, &box] {
+        box.setOkLabel(yesLabel);
+        m_dispatch->save();
+    });
+    m_confirm->onCancel(frame::ConfirmDispatch::unsavedWarning, [this, &box] {
+        box.setOkLabel(yesLabel);
+        m_edit->warningDismissed();
+    });
+
+    editing::Dispatch::Hooks d{
+        .place = [this] { return place(); },
+        .online = [this] { return m_session.online(); },
+        .db = [this] { return m_sqlLiteObj.get(); },
+        .tab = [this](const QString& innerTab) { return m_jobScreens->record().frame().screen(innerTab); },
+        .message = [this](const QString& text) { m_screens.confirm_main_message->ask(text); },
+        .mayEdit = [this] { return !state::off(m_session.config.CheckEditJob); },
+        .mayAddJob = [this] { return !state::off(m_session.config.CheckAddJob); },
+        .newJob = [this] { return addCustomer(); },
+        .revert =
+            [this](std::function<void()> done) {
+                remote::CurrentRecord& record = currentRecord();
+                record.revert(record.queue().saveTable(), this, [done](const remote::Outcome&) { done(); });
+            },
+        .cancelled =
+            [this] {
+                viewingHeader(place().innerTab);
+                dataRefresh();
+            },
+        .viewingHeader = [this](const QString& innerTab) { viewingHeader(innerTab); },
+    };
+    m_dispatch = new editing::Dispatch(*m_edit, d, this);
+    m_confirm->deleteSelectedTab = [this] { m_dispatch->confirmDelete(); };
+    openTabDeleteCheck = [this] { return m_dispatch->askDelete(); };
+    addSelectedTab = [this] { m_dispatch->add(); };
+    saveUnderWay = [this] { return m_dispatch->busy(); };
+    connect(this, &Shell::cancelWanted, m_dispatch, &editing::Dispatch::cancel);
+    auto& h = *m_screens.HeaderMc;
+    connect(h.saveBtn, &QPushButton::clicked, m_dispatch, &editing::Dispatch::save);
+    connect(h.cancelBtn, &QPushButton::clicked, m_dispatch, &editing::Dispatch::cancel);
+
+    m_goBack.setSingleShot(true);
+    m_goBack.setInterval(20);
+}
+
+void Shell::wireRecordEdits() {
+    jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+    connect(frame.customer, &jobrecord::CustomerPage::edited, m_edit, &editing::EditMode::userChanged);
+    connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
+    if (jobrecord::JobHeader* header = m_jobScreens->record().jobHeader())
+        connect(this, &Shell::newJobStarted, header, &jobrecord::JobHeader::startNewJob);
+}
+
+editing::Dispatch::Place Shell::place() const {
+    editing::Dispatch::Place p;
+    const auto& h = *m_screens.HeaderMc;
+    p.listShown = !h.InventoryCB->isHidden();
+    p.module = static_cast<editing::Module>(std::max(0, h.InventoryCB->currentIndex()));
+    if (m_jobScreens) {
+        const jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+        p.mainTab = frame.selctedMainTab();
+        p.innerTab = frame.innerTab();
+    }
+    return p;
+}
+
+remote::Saves& Shell::saves() {
+    if (!m_saves) {
+        RecordAnswers::Hooks a{
+            .saving = [this] { return m_dispatch->screen(); },
+            .confirm = [this](const QString& text) { m_screens.confirm_main->ask(text); },
+            .keepEditing = [this] { m_edit->userChanged(); },
+            .hideBusy =
+                [this] {
+                    m_screens.tab_preloader_mc->hide();
+                    m_screens.preloader_mc->hide();
+                },
+            .updateJobRow = [this] { m_jobScreens->record().invalidateArr(); },
+            .reloadHeader = [this] { m_jobScreens->record().GetJobData_main(); },
+            .rebuildList = [this] { m_jobScreens->centre().refresh(); },
+            .returnElsewhere = [this](remote::GridReturn how) { return returnAfterSave(how); },
+        };
+        m_answers = std::make_unique<RecordAnswers>(a);
+        m_saves = new remote::Saves(currentRecord(), *m_answers, this);
+    }
+    return *m_saves;
+}
+
+bool Shell::returnAfterSave(remote::GridReturn how) {
+    const editing::Dispatch::Place p = place();
+    if (p.module == editing::Module::Assignments && how == remote::GridReturn::Added) {
+        m_dispatch->endAdd();
+        goBack(GoBack::Assignment);
+        return true;
+    }
+    if (p.module == editing::Module::Tasks && how == remote::GridReturn::Added) {
+        m_dispatch->endAdd();
+        goBack(GoBack::Task);
+        return true;
+    }
+    if (p.mainTab == u"Job Completion" && how == remote::GridReturn::Committed &&
+        state::on(m_session.config.AutoSync_config)) {
+        goBack(GoBack::Complete);
+        return true;
+    }
+    if (how == remote::GridReturn::Added)
+        m_dispatch->endAdd();
+    return false;
+}
+
+void Shell::goBack(GoBack then) {
+    m_goBack.disconnect(this);
+    connect(&m_goBack, &QTimer::timeout, this, [this, then] {
+        m_goBack.disconnect(this);
+        m_jobScreens->record().gotoJSList();
+        switch (then) {
+        case GoBack::Assignment:
+            m_screens.preloader_mc->hide();
+            dataRefresh();
+            return;
+        case GoBack::Task:
+            dataRefresh();
+            return;
+        case GoBack::Complete:
+            m_sync->forceSync();
+            return;
+        case GoBack::Job:
+            m_screens.HeaderMc->jobNum->hide();
+            if (!m_session.online() && state::on(m_session.config.AutoSyncCreateNewJob_config))
+                m_sync->forceSync();
+            else
+                dataRefresh();
+            return;
+        }
+    });
+    m_goBack.start();
+}
+
+void Shell::addButtonShowTab() {
+    m_edit->userChanged();
+}
+
+void Shell::showEditHeader() {
+    auto& h = *m_screens.HeaderMc;
+    h.arrangeRecordButtons({h.listView, h.saveBtn, h.cancelBtn, h.refreshBtn});
+    frame::HeaderBar::setHalfOpacity(h.listView, true);
+    frame::HeaderBar::setHalfOpacity(h.refreshBtn, true);
+    m_showDelete = false;
+    m_otherBtnB = false;
+    h.InventoryCB->hide();
+    h.myGrpStaffCB->hide();
+    h.synBase->hide();
+    h.synBack->hide();
+    coverForEdit();
+}
+
+void Shell::coverForEdit() {
+    if (!m_jobScreens)
+        return;
+    joblist::RecordView& record = m_jobScreens->record();
+    record.smallGrid()->setEnabled(false);
+    jobrecord::JobFrame& frame = record.frame();
+    // The edit keeps to its tab; one begun on Customer or Job may still move between those two, as
+    // their one Save writes both.
+    const QString open = frame.innerTab();
+    const bool header = open == u"Customer" || open == u"Job";
+    QList<QWidget*> covered;
+    for (widgets::TabGroup* group : {frame.tabMc, frame.jobTabs, frame.jobDetailTabs, frame.equipmentTabs}) {
+        for (int i = 0; i < group->count(); ++i) {
+            QPushButton* b = group->button(i);
+            const bool isOpen = b->isChecked();
+            const bool headerPair = header && group == frame.jobTabs && i <= 1;
+            const bool ownMain = group == frame.tabMc && isOpen;
+            if (!isOpen && !headerPair && !ownMain)
+                covered.append(b);
+        }
+    }
+    m_saveCover->cover(covered);
+}
+
+void Shell::leaveEditHeader() {
+    auto& h = *m_screens.HeaderMc;
+    h.saveBtn->hide();
+    h.cancelBtn->hide();
+    frame::HeaderBar::setHalfOpacity(h.listView, false);
+    frame::HeaderBar::setHalfOpacity(h.refreshBtn, false);
+    m_otherBtnB = true;
+    m_saveCover->lift();
+    if (m_jobScreens)
+        m_jobScreens->record().smallGrid()->setEnabled(true);
+}
+
+void Shell::viewingHeader(const QString& innerTab) {
+    if (!m_screens.HeaderMc->InventoryCB->isHidden())
+        return;
+    if (listTab(innerTab))
+        gridTabButton();
+    else
+        nonGridTabButton();
+}
+
+bool Shell::addCustomer() {
+    jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+    m_screens.HeaderMc->InventoryCB->hide();
+    m_screens.content->setCurrentWidget(m_screens.dgWithInfo);
+    frame.showCustomerTab();
+    frame.setTabLock(!state::on(m_session.config.AutoAcceptJob_config));
+    const bool quote = m_screens.HeaderMc->InventoryCB->currentIndex() == static_cast<int>(editing::Module::Quotes);
+    if (m_session.online()) {
+        m_screens.preloader_mc->show();
+        currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
+            m_screens.preloader_mc->hide();
+            if (!outcome.message.isEmpty())
+                m_screens.confirm_main->ask(outcome.message);
+            if (!outcome.ok())
+                m_dispatch->endAdd();
+        });
+        Q_EMIT newJobStarted(0);
+        return true;
+    }
+    SqlliteMgr* db = m_sqlLiteObj.get();
+    if (!db)
+        return false;
+    const auto made = db->jobs().ServCardInsert(
+        m_session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"), QStringLiteral("false"),
+        core::Clock::system().now().date().toString(Qt::ISODate), m_session.config.Def_taxtype_config);
+    if (!made.status.ok()) {
+        m_screens.confirm_main_message->ask(QStringLiteral("An error has occured\n") + made.status.error);
+        return false;
+    }
+    m_dispatch->setUnsavedJob(made.id);
+    Q_EMIT newJobStarted(made.id);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,204 @@
+#include "editing/dispatch.h"
+
+#include "dbLayer/sqllitemgr.h"
+#include "editing/editmode.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace editing {
+
+namespace {
+const QString editDenied = QStringLiteral("User do not have permission to edit job");
+const QString addDenied = QStringLiteral("User do not have permission to add job");
+const QString localError = QStringLiteral("An error has occured");
+} // namespace
+
+Dispatch::Dispatch(EditMode& edit, Hooks hooks, QObject* parent)
+    : QObject(parent), m_edit(edit), m_h(std::move(hooks)) {
+}
+
+void Dispatch::hangModule(Module module, RecordScreen* screen) {
+    m_modules.insert(static_cast<int>(module), screen);
+}
+
+RecordScreen* Dispatch::screen() const {
+    const Place p = m_h.place();
+    if (p.module == Module::Assignments || p.module == Module::Tasks)
+        return m_modules.value(static_cast<int>(p.module));
+    if (p.listShown)
+        return nullptr;
+    return m_h.tab ? m_h.tab(p.innerTab) : nullptr;
+}
+
+void Dispatch::save() {
+    if (m_cancelling)
+        return;
+    // A lookup that the field's loss of focus starts goes into the queue before the save, which then
+    // waits for it.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    m_edit.leave();
+    const Place p = m_h.place();
+    RecordScreen* target = screen();
+    if (p.listShown && p.module != Module::Assignments && p.module != Module::Tasks)
+        target = nullptr;
+    if (target) {
+        if (m_h.online())
+            target->save();
+        else
+            saveOffline(target, p);
+    }
+    if (!m_edit.editing() && m_h.viewingHeader)
+        m_h.viewingHeader(p.innerTab);
+}
+
+void Dispatch::saveOffline(RecordScreen* target, const Place& p) {
+    SqlliteMgr* db = m_h.db ? m_h.db() : nullptr;
+    if (!db) {
+        m_edit.userChanged();
+        m_h.message(localError);
+        return;
+    }
+    OfflineSave result = OfflineSave::NotSaved;
+    // One Save is one transaction: a write the database refuses undoes every write of this Save.
+    const db::Status status = db->runner().write([&] { result = target->saveOffline(*db); });
+    if (!status.ok()) {
+        m_edit.userChanged();
+        m_h.message(localError + u'\n' + status.error);
+        Q_EMIT target->saveEnded(false);
+        return;
+    }
+    switch (result) {
+    case OfflineSave::Held:
+        // The screen showed why; the edit stays open with what was typed.
+        m_edit.userChanged();
+        Q_EMIT target->saveEnded(false);
+        return;
+    case OfflineSave::Saved:
+        if (p.mainTab == u"Job")
+            m_unsavedJob = 0;
+        target->savedOffline();
+        Q_EMIT target->saveEnded(true);
+        return;
+    case OfflineSave::NotSaved:
+        return;
+    }
+}
+
+void Dispatch::add() {
+    const Place p = m_h.place();
+    const bool moduleScreen = p.module == Module::Assignments || p.module == Module::Tasks;
+    if (!p.listShown && !moduleScreen) {
+        if (m_h.mayEdit && !m_h.mayEdit()) {
+            m_h.message(editDenied);
+            return;
+        }
+        m_adding = true;
+        if (RecordScreen* s = screen())
+            s->add();
+        m_edit.userChanged();
+        return;
+    }
+    switch (p.module) {
+    case Module::Jobs:
+        if (m_h.mayAddJob && !m_h.mayAddJob()) {
+            m_h.message(addDenied);
+            return;
+        }
+        [[fallthrough]];
+    case Module::Quotes:
+        m_adding = true;
+        if (!m_h.newJob || !m_h.newJob()) {
+            m_adding = false;
+            return;
+        }
+        m_edit.userChanged();
+        return;
+    case Module::Assignments:
+    case Module::Tasks:
+        if (RecordScreen* s = screen()) {
+            m_adding = true;
+            s->add();
+            m_edit.userChanged();
+        }
+        return;
+    }
+}
+
+DeleteCheck Dispatch::askDelete() {
+    m_deleteScreen.clear();
+    m_deleteKey.clear();
+    // Equipment items and assignments are the job's own records: without the right to edit the job
+    // they are not deleted either. Time entries and part lines keep their own rights.
+    const Place p = m_h.place();
+    const bool jobRecord =
+        p.module == Module::Assignments || (!p.listShown && (p.module == Module::Jobs || p.module == Module::Quotes) &&
+                                            (p.innerTab == u"Job Equipment" || p.innerTab == u"Assignments"));
+    if (jobRecord && m_h.mayEdit && !m_h.mayEdit())
+        return {DeleteCheck::Kind::Refused, {}, editDenied};
+    m_deleteScreen = screen();
+    const DeleteCheck check = m_deleteScreen ? m_deleteScreen->deleteCheck() : DeleteCheck{};
+    m_deleteKey = check.kind == DeleteCheck::Kind::Ask ? check.key : QString();
+    if (check.kind != DeleteCheck::Kind::Ask)
+        m_deleteScreen.clear();
+    return check;
+}
+
+void Dispatch::confirmDelete() {
+    // The record the question named; a question whose screen has gone deletes nothing.
+    const QPointer<RecordScreen> target = m_deleteScreen;
+    const QString key = m_deleteKey;
+    m_deleteScreen.clear();
+    m_deleteKey.clear();
+    if (target && !key.isEmpty())
+        target->removeRecord(key);
+}
+
+void Dispatch::cancel() {
+    if (m_cancelling)
+        return;
+    if (RecordScreen* s = screen())
+        s->cancel();
+    if (m_h.online() && m_h.revert) {
+        // The edit ends when the server has dropped what it wrote; Save does nothing meanwhile.
+        m_cancelling = true;
+        m_h.revert([this] {
+            m_cancelling = false;
+            m_edit.leave();
+            endCancel();
+        });
+        return;
+    }
+    m_edit.leave();
+    dropUnsavedJob();
+    endCancel();
+}
+
+void Dispatch::endCancel() {
+    m_adding = false;
+    if (m_h.cancelled)
+        m_h.cancelled();
+}
+
+void Dispatch::dropUnsavedJob() {
+    const qint64 job = m_unsavedJob;
+    m_unsavedJob = 0;
+    SqlliteMgr* db = m_h.db ? m_h.db() : nullptr;
+    // Only a job made on the device has a negative id; a downloaded job is never removed here.
+    if (job >= 0 || !db)
+        return;
+    const db::Status removed =
+        db->QOR_Insert_Query(QStringLiteral("DELETE FROM ServCard WHERE ServCardID = ?"), {db::Value(job)});
+    if (!removed.ok())
+        m_h.message(localError + u'\n' + removed.error);
+}
+
+bool Dispatch::busy() const {
+    if (m_cancelling)
+        return true;
+    const RecordScreen* s = screen();
+    return s && s->busy();
+}
+
+} // namespace editing

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "editing/recordscreen.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class SqlliteMgr;
+
+namespace editing {
+
+class EditMode;
+
+// The modules of the header's module combo, by its index.
+enum class Module { Jobs = 0, Assignments = 1, Tasks = 2, Quotes = 3 };
+
+// The header's Save, Add, Delete and Cancel, sent to the screen the user is on: in the Assignments and
+// Tasks modules the module's own screen, whatever tab of a job was open last; in the Jobs and Quotes
+// modules the open job's tab. Save leaves edit mode at the press; a save that does not go through
+// brings it back with the values typed.
+class Dispatch : public QObject {
+    Q_OBJECT
+public:
+    // Where the user is, as the header and the record panel tell.
+    struct Place {
+        bool listShown = true; // the module combo is shown: a list, no record
+        Module module = Module::Jobs;
+        QString mainTab;
+        QString innerTab;
+    };
+    struct Hooks {
+        std::function<Place()> place;
+        std::function<bool()> online;
+        std::function<SqlliteMgr*()> db;
+        std::function<RecordScreen*(const QString& innerTab)> tab; // the open job's tab screens
+        std::function<void(const QString&)> message;               // the message box
+        std::function<bool()> mayEdit;                             // CheckEditJob is not "false"
+        std::function<bool()> mayAddJob;                           // CheckAddJob is not "false"
+        // The list's Add in the Jobs and Quotes modules: a new job or quote; false when none was made.
+        std::function<bool()> newJob;
+        // Online Cancel: the server drops what the edit wrote (the table written last), then `done`.
+        std::function<void(std::function<void()> done)> revert;
+        // The end of a Cancel: the list and the open tab are shown again as the server or the
+        // device holds them.
+        std::function<void()> cancelled;
+        // After Save: the header laid out for viewing the tab (its grid buttons or its form buttons).
+        std::function<void(const QString& innerTab)> viewingHeader;
+    };
+
+    Dispatch(EditMode& edit, Hooks hooks, QObject* parent = nullptr);
+
+    // The screens of the Assignments and Tasks modules.
+    void hangModule(Module module, RecordScreen* screen);
+    // The screen the keys name now; null where no screen acts.
+    RecordScreen* screen() const;
+
+    // addFlag: the open form holds a new record made by Add.
+    bool adding() const { return m_adding; }
+    // The new record was committed, or the server's record moved away from it.
+    void endAdd() { m_adding = false; }
+
+    void save();
+    void add();
+    // Asked before the delete question: what the screen would delete. The key is kept for the Yes.
+    DeleteCheck askDelete();
+    // The Yes of the delete question: the record named when it was asked.
+    void confirmDelete();
+    void cancel();
+    // A save's or delete's calls are still under way.
+    bool busy() const;
+
+    // Offline, Add made a job row that no Save has kept yet: Cancel and logout remove it.
+    void setUnsavedJob(qint64 id) { m_unsavedJob = id; }
+    qint64 unsavedJob() const { return m_unsavedJob; }
+    // Removes that job row, and only a job made on the device.
+    void dropUnsavedJob();
+
+private:
+    void saveOffline(RecordScreen* screen, const Place& place);
+    void endCancel();
+
+    EditMode& m_edit;
+    Hooks m_h;
+    QHash<int, QPointer<RecordScreen>> m_modules;
+    QPointer<RecordScreen> m_deleteScreen;
+    QString m_deleteKey;
+    qint64 m_unsavedJob = 0;
+    bool m_adding = false;
+    bool m_cancelling = false;
+};
+
+} // namespace editing

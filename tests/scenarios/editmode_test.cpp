@@ -1,0 +1,102 @@
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "editing/editmode.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobpage.h"
+#include "support/driver.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+#include "widgets/tabgroup.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+struct EditScenario : ::testing::Test {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+// Logs in online and opens the first job of the list on its Job tab.
+joblist::RecordView& openFirstJob(Driver& d) {
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    EXPECT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    record.frame().jobTabs->button(1)->click();
+    return record;
+}
+
+QLineEdit* jobName(joblist::RecordView& record) {
+    return record.frame().job->detail1->controlAs<QLineEdit>(QStringLiteral("jobName"));
+}
+} // namespace
+
+TEST_F(EditScenario, TypingStartsOneEditThatKeepsToItsTabAndCancelRevertsIt) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    joblist::RecordView& record = openFirstJob(d);
+    jobrecord::JobFrame& frame = record.frame();
+    ASSERT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    const int pingsBefore = d.server().calls(QStringLiteral("session_ping")).size();
+
+    QTest::keyClicks(jobName(record), QStringLiteral("x"));
+    QTest::keyClicks(jobName(record), QStringLiteral("y"));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_FALSE(record.smallGrid()->isEnabled());
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return d.server().calls(QStringLiteral("session_ping")).size() == pingsBefore + 1; }, 5000));
+    QCoreApplication::sendPostedEvents();
+    d.screenshot(QStringLiteral("edit-job-tab"));
+
+    // The other tabs do not open while the edit is open; Customer shares the Job tab's Save.
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    EXPECT_EQ(frame.selctedMainTab(), QStringLiteral("Job"));
+    QTest::mouseClick(frame.jobTabs->button(2), Qt::LeftButton);
+    EXPECT_EQ(frame.innerTab(), QStringLiteral("Job"));
+    QTest::mouseClick(frame.jobTabs->button(0), Qt::LeftButton);
+    EXPECT_EQ(frame.innerTab(), QStringLiteral("Customer"));
+    EXPECT_EQ(d.server().calls(QStringLiteral("session_ping")).size(), pingsBefore + 1);
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); }, 5000));
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_TableRevert")).size(), 1);
+    EXPECT_TRUE(record.smallGrid()->isEnabled());
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    EXPECT_EQ(frame.selctedMainTab(), QStringLiteral("Job Details"));
+}
+
+TEST_F(EditScenario, AWarnedEditIsSavedByItselfAfterTheWarningIsDismissed) {
+    Driver d(QStringLiteral("Linux"), 150);
+    ASSERT_TRUE(d.server().started());
+    joblist::RecordView& record = openFirstJob(d);
+    frame::ConfirmBox* box = d.get<frame::ConfirmBox>(QStringLiteral("confirm_main"));
+    ASSERT_TRUE(box);
+
+    QTest::keyClicks(jobName(record), QStringLiteral("z"));
+    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 3000));
+    EXPECT_EQ(box->text(), frame::ConfirmDispatch::unsavedWarning);
+    EXPECT_EQ(box->okButton()->text(), QStringLiteral("Save"));
+    QCoreApplication::sendPostedEvents();
+    d.screenshot(QStringLiteral("edit-warning"));
+
+    // The other button closes the box and the edit stays open, until the automatic save.
+    QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.shell().edit().editing());
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().edit().editing(); }, 3000));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(box->okButton()->text(), QStringLiteral("Yes"));
+}
