@@ -80,11 +80,7 @@ struct RecordTabs : ::testing::Test {
     }
     void openTab(int index) { record->frame().changeInnerTab(jobrecord::JobFrame::Job, index); }
     bool editing() { return d.shell().screens().HeaderMc->saveBtn->isVisible(); }
-    // The header's Save leaves the edit before the tab saves.
-    void save() {
-        d.shell().nonGridTabButton();
-        record->frame().currentScreen()->save();
-    }
+    void save() { ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn"))); }
 
     // Selects the question and, once its answers are offered, chooses one.
     void answer(ChecklistPane* pane, const QString& seq, const QString& text) {
