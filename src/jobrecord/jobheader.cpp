@@ -35,41 +35,6 @@ bool stageOrVariation(const records::JobKey& key) {
 
 } // namespace
 
-// The save chain's answers, told to the Customer and Job tabs.
-class JobHeader::Answers : public remote::RecordAnswers {
-public:
-    explicit Answers(JobHeader& header) : m_h(header) {}
-    void showMessage(const QString& text) override {
-        if (!text.isEmpty())
-            m_h.m_s.message.ask(text);
-    }
-    void keepEditing() override { m_h.m_s.startEdit(); }
-    void hideBusy() override {
-        m_h.m_s.tabPreloader.hide();
-        m_h.m_s.preloader.hide();
-    }
-    void lockPartProduct(bool) override {}
-    void updateListRow(remote::ListRow) override {
-        if (m_h.m_h.updateListRow)
-            m_h.m_h.updateListRow();
-    }
-    void rowsChanged() override {}
-    void returnToGrid(remote::GridReturn how) override {
-        hideBusy();
-        m_h.committed(how == remote::GridReturn::Added);
-    }
-    void reloadJobHeader() override {
-        hideBusy();
-        if (m_h.m_h.reloadHeader)
-            m_h.m_h.reloadHeader();
-    }
-    void rebuildJobList() override { hideBusy(); }
-    void showWorkPerformed(const QString&) override {}
-
-private:
-    JobHeader& m_h;
-};
-
 // One tab's face towards the header's buttons.
 class JobHeader::Screen : public editing::RecordScreen {
 public:
@@ -89,8 +54,7 @@ private:
 };
 
 JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent)
-    : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)),
-      m_answers(std::make_unique<Answers>(*this)) {
+    : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)) {
     connect(m_frame.customer->siteContainer, &widgets::Form::edited, this, [this](const QString& name) {
         if (name == u"ipEmail")
             m_changed.email = true;
@@ -103,11 +67,6 @@ JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* 
     });
     m_screens[0] = new Screen(*this, HeaderTab::Customer);
     m_screens[1] = new Screen(*this, HeaderTab::Job);
-}
-
-JobHeader::~JobHeader() {
-    // The save chains hold the answers: they go first.
-    delete m_ownSaves;
 }
 
 editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
@@ -146,14 +105,6 @@ void JobHeader::refuse(const QString& message) {
     m_s.message.ask(message);
 }
 
-remote::Saves& JobHeader::saves() {
-    if (m_s.saves)
-        return m_s.saves();
-    if (!m_ownSaves)
-        m_ownSaves = new remote::Saves(m_s.currentRecord(), *m_answers, this);
-    return *m_ownSaves;
-}
-
 bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
     if (m_adding && m_s.session.online() && m_s.session.config.compulsary_cuID == u"true" &&
         m_frame.customer->customerCont->value(QStringLiteral("ipCustomer")).isEmpty()) {
@@ -181,10 +132,7 @@ void JobHeader::save(HeaderTab tab) {
         return;
     }
     takeBothTabs(tab);
-    if (m_s.session.online())
-        saveOnline(tab, both);
-    else
-        saveOnDevice(tab, both);
+    saveOnline(tab, both);
 }
 
 editing::OfflineSave JobHeader::saveOffline(HeaderTab tab, SqlliteMgr& db) {
@@ -200,35 +148,29 @@ void JobHeader::saveOnline(HeaderTab tab, bool both) {
     const remote::ScreenKeys k = keys(tab);
     const bool sendsCustomer = tab == HeaderTab::Customer || both;
     m_s.tabPreloader.show();
+    m_busy = true;
+    // Once written, the changes are the record's own; the end is told to the edit either way.
+    const auto done = [this, tab](const remote::Outcome& outcome) {
+        m_busy = false;
+        if (outcome.ok())
+            m_changed = {};
+        Q_EMIT screen(tab)->saveEnded(outcome.ok());
+    };
     if (m_adding) {
-        saves().save(k, remote::RowRef::added(QStringLiteral("ServCard")),
-                     [this, tab, both] { return newJobFields(values(), tab, both); });
+        m_s.saves().save(
+            k, remote::RowRef::added(QStringLiteral("ServCard")),
+            [this, tab, both] { return newJobFields(values(), tab, both); }, false, done);
     } else if (tab == HeaderTab::Customer && !both) {
-        saves().save(k, jobRow(k.open.job.value), [this] { return customerFields(values()); });
+        m_s.saves().save(
+            k, jobRow(k.open.job.value), [this] { return customerFields(values()); }, false, done);
     } else {
         const bool stage = stageOrVariation(k.open);
-        saves().saveJobHeader(k, [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); });
+        m_s.saves().saveJobHeader(
+            k, [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); }, done);
     }
     // The note goes beside the write, from the saves that send the customer.
     if (sendsCustomer && m_h.sendCustomerNote)
         m_h.sendCustomerNote();
-}
-
-void JobHeader::saveOnDevice(HeaderTab tab, bool both) {
-    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
-    if (!db) {
-        refuse(QStringLiteral("An error has occured"));
-        return;
-    }
-    const HeaderValues v = values();
-    const db::Status status = db->runner().write([&] { writeOffline(*db, tab, both, v); });
-    if (!status.ok()) {
-        refuse(QStringLiteral("An error has occured\n") + status.error);
-        Q_EMIT screen(tab)->saveEnded(false);
-        return;
-    }
-    finishedOffline(tab);
-    Q_EMIT screen(tab)->saveEnded(true);
 }
 
 void JobHeader::writeOffline(SqlliteMgr& db, HeaderTab tab, bool both, const HeaderValues& v) {

@@ -38,12 +38,11 @@ public:
     };
 
     JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent = nullptr);
-    ~JobHeader() override;
 
     // The behaviour of the Customer and the Job tab, for the header's buttons.
     editing::RecordScreen* screen(HeaderTab tab) const;
 
-    // Save of a tab: the checks, then the write (online through the server's record).
+    // The online Save of a tab: the checks, then the write through the server's record.
     void save(HeaderTab tab);
     // The device's Save, inside the one transaction of the edit's Save.
     editing::OfflineSave saveOffline(HeaderTab tab, SqlliteMgr& db);
@@ -60,18 +59,14 @@ public:
     void recordShown() { m_changed = {}; }
 
 private:
-    class Answers;
     class Screen;
 
     bool checks(HeaderTab tab, bool bothTabs);
     void saveOnline(HeaderTab tab, bool bothTabs);
-    // A device Save that no edit's transaction wraps: its own.
-    void saveOnDevice(HeaderTab tab, bool bothTabs);
     void writeOffline(SqlliteMgr& db, HeaderTab tab, bool bothTabs, const HeaderValues& v);
     void finishedOffline(HeaderTab tab);
     void committed(bool added);
     void newJobCommitted();
-    remote::Saves& saves();
     void refuse(const QString& message);
     HeaderValues values() const;
     remote::ScreenKeys keys(HeaderTab tab) const;
@@ -80,9 +75,7 @@ private:
     Services& m_s;
     JobFrame& m_frame;
     Hooks m_h;
-    std::unique_ptr<Answers> m_answers;
-    remote::Saves* m_ownSaves = nullptr; // when the session shares none
-    bool m_busy = false;                 // an online save's calls are under way
+    bool m_busy = false; // an online save's calls are under way
     Screen* m_screens[2] = {nullptr, nullptr};
     struct Changed {
         bool email = false, other = false, other2 = false;

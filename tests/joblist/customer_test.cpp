@@ -85,8 +85,9 @@ struct CustomerTab : ::testing::Test {
     }
     // The list's Add in the module shown.
     void addJob() {
-        if (record->isOpen())
+        if (record->isOpen()) {
             ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+        }
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
         ASSERT_TRUE(record->jobHeader()->adding());
     }
