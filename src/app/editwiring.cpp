@@ -14,6 +14,7 @@
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/jobheader.h"
 #include "jobrecord/jobpage.h"
 #include "remote/currentrecord.h"
 #include "remote/saves.h"
@@ -129,6 +130,8 @@ void Shell::wireRecordEdits() {
     connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
     m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);
     m_dispatch->hangModule(editing::Module::Tasks, m_jobScreens->equipmentScreens().allTasks);
+    if (jobrecord::JobHeader* header = m_jobScreens->record().jobHeader())
+        connect(this, &Shell::newJobStarted, header, &jobrecord::JobHeader::startNewJob);
 }
 
 editing::Dispatch::Place Shell::place() const {

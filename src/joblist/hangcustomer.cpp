@@ -22,7 +22,7 @@
 namespace joblist {
 
 jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, JobCentre& centre) {
-    auto* layouts = new jobrecord::SearchLayouts(s.remote, s.session.online(), centre.storedConfiguration(), &view);
+    auto* layouts = new jobrecord::SearchLayouts(s.remote, s.session.online(), s.storedConfiguration, &view);
     static widgets::DesktopLinks links;
     jobrecord::CustomerSearch::Context context;
     context.jobRow = [&view] {

@@ -140,8 +140,10 @@ void JobFrame::setOpener(const QString& innerTab, std::function<void()> opener) 
 
 void JobFrame::hang(const QString& innerTab, editing::RecordScreen* screen) {
     m_screens.insert(innerTab, screen);
-    // The Customer and Job tabs keep their own opening, and their screen opens after it.
-    std::function<void()> before = m_openers.value(innerTab);
+    // The Customer and Job tabs keep the frame's own opening (an edit goes on across the two), and their
+    // screen opens after it; any other tab's screen is its whole opening.
+    const bool own = innerTab == u"Customer" || innerTab == u"Job";
+    std::function<void()> before = own ? m_openers.value(innerTab) : std::function<void()>();
     setOpener(innerTab, [before, screen] {
         if (before)
             before();

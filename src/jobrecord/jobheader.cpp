@@ -35,51 +35,18 @@ bool stageOrVariation(const records::JobKey& key) {
 
 } // namespace
 
-// The save chain's answers, told to the Customer and Job tabs.
-class JobHeader::Answers : public remote::RecordAnswers {
-public:
-    explicit Answers(JobHeader& header) : m_h(header) {}
-    void showMessage(const QString& text) override {
-        if (!text.isEmpty())
-            m_h.m_s.message.ask(text);
-    }
-    void keepEditing() override { m_h.m_s.startEdit(); }
-    void hideBusy() override {
-        m_h.m_s.tabPreloader.hide();
-        m_h.m_s.preloader.hide();
-    }
-    void lockPartProduct(bool) override {}
-    void updateListRow(remote::ListRow) override {
-        if (m_h.m_h.updateListRow)
-            m_h.m_h.updateListRow();
-    }
-    void rowsChanged() override {}
-    void returnToGrid(remote::GridReturn) override {
-        if (m_h.m_adding)
-            m_h.newJobCommitted();
-        else
-            hideBusy();
-    }
-    void reloadJobHeader() override {
-        hideBusy();
-        if (m_h.m_h.reloadHeader)
-            m_h.m_h.reloadHeader();
-    }
-    void rebuildJobList() override { hideBusy(); }
-    void showWorkPerformed(const QString&) override {}
-
-private:
-    JobHeader& m_h;
-};
-
 // One tab's face towards the header's buttons.
 class JobHeader::Screen : public editing::RecordScreen {
 public:
     Screen(JobHeader& header, HeaderTab tab) : editing::RecordScreen(&header), m_h(header), m_tab(tab) {}
     void open() override {}
     void save() override { m_h.save(m_tab); }
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override { return m_h.saveOffline(m_tab, db); }
+    void savedOffline() override { m_h.finishedOffline(m_tab); }
     // On an open record's Customer and Job tabs Add starts nothing of its own; a new job is the list's.
     void cancel() override { m_h.cancel(); }
+    bool busy() const override { return m_h.m_busy; }
+    void returnToGrid(bool added) override { m_h.committed(added); }
 
 private:
     JobHeader& m_h;
@@ -87,8 +54,7 @@ private:
 };
 
 JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent)
-    : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)),
-      m_answers(std::make_unique<Answers>(*this)) {
+    : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)) {
     connect(m_frame.customer->siteContainer, &widgets::Form::edited, this, [this](const QString& name) {
         if (name == u"ipEmail")
             m_changed.email = true;
@@ -101,16 +67,6 @@ JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* 
     });
     m_screens[0] = new Screen(*this, HeaderTab::Customer);
     m_screens[1] = new Screen(*this, HeaderTab::Job);
-}
-
-JobHeader::~JobHeader() {
-    // The save chains hold the answers: they go first.
-    delete m_saves;
-}
-
-void JobHeader::loggingOut() {
-    if (std::exchange(m_adding, false))
-        removeBlankJob(false);
 }
 
 editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
@@ -171,53 +127,53 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
 
 void JobHeader::save(HeaderTab tab) {
     const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
-    if (!checks(tab, both))
+    if (!checks(tab, both)) {
+        Q_EMIT screen(tab)->saveEnded(false);
         return;
+    }
     takeBothTabs(tab);
-    if (m_s.session.online())
-        saveOnline(tab, both);
-    else
-        saveOffline(tab, both);
+    saveOnline(tab, both);
+}
+
+editing::OfflineSave JobHeader::saveOffline(HeaderTab tab, SqlliteMgr& db) {
+    const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    if (!checks(tab, both))
+        return editing::OfflineSave::Held;
+    takeBothTabs(tab);
+    writeOffline(db, tab, both, values());
+    return editing::OfflineSave::Saved;
 }
 
 void JobHeader::saveOnline(HeaderTab tab, bool both) {
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), *m_answers, this);
     const remote::ScreenKeys k = keys(tab);
     const bool sendsCustomer = tab == HeaderTab::Customer || both;
     m_s.tabPreloader.show();
+    m_busy = true;
+    // Once written, the changes are the record's own; the end is told to the edit either way.
+    const auto done = [this, tab](const remote::Outcome& outcome) {
+        m_busy = false;
+        if (outcome.ok())
+            m_changed = {};
+        Q_EMIT screen(tab)->saveEnded(outcome.ok());
+    };
     if (m_adding) {
-        m_saves->save(k, remote::RowRef::added(QStringLiteral("ServCard")),
-                      [this, tab, both] { return newJobFields(values(), tab, both); });
+        m_s.saves().save(
+            k, remote::RowRef::added(QStringLiteral("ServCard")),
+            [this, tab, both] { return newJobFields(values(), tab, both); }, false, done);
     } else if (tab == HeaderTab::Customer && !both) {
-        m_saves->save(k, jobRow(k.open.job.value), [this] { return customerFields(values()); });
+        m_s.saves().save(
+            k, jobRow(k.open.job.value), [this] { return customerFields(values()); }, false, done);
     } else {
         const bool stage = stageOrVariation(k.open);
-        m_saves->saveJobHeader(k,
-                               [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); });
+        m_s.saves().saveJobHeader(
+            k, [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); }, done);
     }
     // The note goes beside the write, from the saves that send the customer.
     if (sendsCustomer && m_h.sendCustomerNote)
         m_h.sendCustomerNote();
 }
 
-void JobHeader::saveOffline(HeaderTab tab, bool both) {
-    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
-    if (!db) {
-        refuse(QStringLiteral("An error has occured"));
-        return;
-    }
-    const HeaderValues v = values();
-    const db::Status status = db->runner().write([&] { writeOffline(tab, both, v); });
-    if (!status.ok()) {
-        refuse(QStringLiteral("An error has occured\n") + status.error);
-        return;
-    }
-    finishedOffline(tab);
-}
-
-void JobHeader::writeOffline(HeaderTab tab, bool both, const HeaderValues& v) {
-    SqlliteMgr& db = *m_s.db();
+void JobHeader::writeOffline(SqlliteMgr& db, HeaderTab tab, bool both, const HeaderValues& v) {
     dbLayer::Runner& runner = db.runner();
     const records::JobKey key = m_h.openKey();
     const records::JobId job = m_adding ? records::JobId{m_deviceJob} : key.job;
@@ -280,45 +236,19 @@ void JobHeader::newJobCommitted() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void JobHeader::addCustomer() {
-    const bool quote = m_h.quotes && m_h.quotes();
-    if (!quote && state::off(m_s.session.config.CheckAddJob)) {
-        m_s.preloader.hide();
-        m_s.message.ask(QStringLiteral("User do not have permission to add job"));
-        return;
-    }
+void JobHeader::startNewJob(qint64 deviceJob) {
     m_adding = true;
-    m_frame.showCustomerTab();
+    m_deviceJob = deviceJob;
+    m_changed = {};
     m_frame.customer->DisplayRowDetails(core::Row(), m_s.session.online(), {});
     addNewJob();
-    m_s.startEdit();
-    if (m_s.session.online()) {
-        m_s.preloader.show();
-        m_s.currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
-            m_s.preloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_adding = false;
-        });
-        if (m_h.newJobStarted)
-            m_h.newJobStarted(0);
-        return;
-    }
-    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
-    const dbLayer::Jobs::NewJob made =
-        db ? db->jobs().ServCardInsert(m_s.session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"),
-                                       QStringLiteral("false"), m_s.clock.now().date().toString(Qt::ISODate),
-                                       m_s.session.config.Def_taxtype_config)
-           : dbLayer::Jobs::NewJob{db::Status::failed(QStringLiteral("no database")), 0};
-    if (!made.status.ok()) {
-        m_adding = false;
-        m_s.message.ask(QStringLiteral("An error has occured\n") + made.status.error);
-        return;
-    }
-    m_deviceJob = made.id;
     if (m_h.newJobStarted)
-        m_h.newJobStarted(made.id);
+        m_h.newJobStarted(deviceJob);
+}
+
+void JobHeader::committed(bool added) {
+    if (added && m_adding)
+        newJobCommitted();
 }
 
 void JobHeader::addNewJob() {
@@ -330,25 +260,10 @@ void JobHeader::addNewJob() {
 }
 
 void JobHeader::cancel() {
-    // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
-    if (!std::exchange(m_adding, false))
-        return;
-    removeBlankJob(true);
-    if (m_s.showListView)
-        m_s.showListView();
-}
-
-void JobHeader::removeBlankJob(bool tell) {
-    SqlliteMgr* db = m_s.session.online() || !m_s.db ? nullptr : m_s.db();
-    const qint64 blank = std::exchange(m_deviceJob, 0);
-    if (!db || blank >= 0)
-        return;
-    // Only the row this Add made goes, never another job.
-    const db::Status removed = db->runner().write([&] {
-        db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"), {blank});
-    });
-    if (!removed.ok() && tell)
-        m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
+    // The edit's own Cancel reverts the server's record and removes the device's blank job.
+    m_adding = false;
+    m_deviceJob = 0;
+    m_changed = {};
 }
 
 } // namespace jobrecord

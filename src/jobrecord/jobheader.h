@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/recordscreen.h"
 #include "jobrecord/headerfields.h"
 #include "jobrecord/services.h"
 #include "records/jobkey.h"
@@ -10,9 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace editing {
-class RecordScreen;
-}
+class SqlliteMgr;
 
 namespace jobrecord {
 
@@ -39,21 +38,20 @@ public:
     };
 
     JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent = nullptr);
-    ~JobHeader() override;
 
     // The behaviour of the Customer and the Job tab, for the header's buttons.
     editing::RecordScreen* screen(HeaderTab tab) const;
 
-    // Save of a tab: the checks, then the write.
+    // The online Save of a tab: the checks, then the write through the server's record.
     void save(HeaderTab tab);
-    // A new job, or a quote in the Quotes module: the tabs emptied and the job made, on the server as its
-    // current record, on the device as a row of its own.
-    void addCustomer();
-    // Cancel: a new job's blank row goes from the device, and the list comes back.
+    // The device's Save, inside the one transaction of the edit's Save.
+    editing::OfflineSave saveOffline(HeaderTab tab, SqlliteMgr& db);
+    // The list's Add made a new job or quote (deviceJob: its row on the device; 0 online): the tabs are
+    // emptied with the Job tab's defaults, and the next Save writes a new job.
+    void startNewJob(qint64 deviceJob);
+    // Cancel of the edit: a new job is given up.
     void cancel();
     bool adding() const { return m_adding; }
-    // The login ends: a new job still being added leaves no blank row behind on the device.
-    void loggingOut();
 
     // The Job tab's defaults of a new job.
     void addNewJob();
@@ -61,17 +59,14 @@ public:
     void recordShown() { m_changed = {}; }
 
 private:
-    class Answers;
     class Screen;
 
     bool checks(HeaderTab tab, bool bothTabs);
     void saveOnline(HeaderTab tab, bool bothTabs);
-    void saveOffline(HeaderTab tab, bool bothTabs);
-    void writeOffline(HeaderTab tab, bool bothTabs, const HeaderValues& v);
+    void writeOffline(SqlliteMgr& db, HeaderTab tab, bool bothTabs, const HeaderValues& v);
     void finishedOffline(HeaderTab tab);
+    void committed(bool added);
     void newJobCommitted();
-    // tell: a failure is shown; not while the login ends.
-    void removeBlankJob(bool tell);
     void refuse(const QString& message);
     HeaderValues values() const;
     remote::ScreenKeys keys(HeaderTab tab) const;
@@ -80,8 +75,7 @@ private:
     Services& m_s;
     JobFrame& m_frame;
     Hooks m_h;
-    std::unique_ptr<Answers> m_answers;
-    remote::Saves* m_saves = nullptr;
+    bool m_busy = false; // an online save's calls are under way
     Screen* m_screens[2] = {nullptr, nullptr};
     struct Changed {
         bool email = false, other = false, other2 = false;

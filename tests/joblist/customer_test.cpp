@@ -74,7 +74,23 @@ struct CustomerTab : ::testing::Test {
     widgets::SearchPopup* customerPopup() {
         return page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgSearch"));
     }
-    void save(jobrecord::HeaderTab tab) { record->jobHeader()->screen(tab)->save(); }
+    // The header's Save on the tab, as the user presses it in an edit.
+    void save(jobrecord::HeaderTab tab) {
+        record->frame().setKeys(QStringLiteral("Job"), tab == jobrecord::HeaderTab::Customer
+                                                           ? QStringLiteral("Customer")
+                                                           : QStringLiteral("Job"));
+        if (!d.visible(QStringLiteral("HeaderMc.saveBtn")))
+            Q_EMIT page->edited();
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    }
+    // The list's Add in the module shown.
+    void addJob() {
+        if (record->isOpen()) {
+            ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+        }
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+        ASSERT_TRUE(record->jobHeader()->adding());
+    }
 };
 
 // Another customer of the server than the job's.
@@ -175,7 +191,7 @@ TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
     open(true);
     d.shell().screens().HeaderMc->InventoryCB->setCurrentIndex(3);
     const QString newest = onServer(QStringLiteral("select max(ServCardID) from ServCard"), {});
-    record->jobHeader()->addCustomer();
+    addJob();
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_AddJob")).isEmpty(); }));
     EXPECT_EQ(field(page->customerCont, "ipCustomer"), QString()) << "the tabs start empty";
     const QString customer = otherCustomer(*this, {});
@@ -214,7 +230,6 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     page->textAreaNote2->setPlainText(QStringLiteral("not kept"));
     record->frame().job->detail1->setValue(QStringLiteral("jobName"), QStringLiteral("not kept"));
     record->frame().jobSave = true;
-    d.shell().screens().HeaderMc->saveBtn->hide();
     save(jobrecord::HeaderTab::Job);
     EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote)
         << "the site was written before the refused header, and is undone with it";
@@ -250,13 +265,13 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
 
     // A new job has its row at once; Cancel takes that row away and no other.
     const QString jobs = local.getData1(QStringLiteral("select count(*) from ServCard"));
-    record->jobHeader()->addCustomer();
+    addJob();
     const QString blank = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
     EXPECT_LT(blank.toLongLong(), 0);
-    record->jobHeader()->cancel();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
     EXPECT_EQ(local.getData1(QStringLiteral("select count(*) from ServCard")), jobs);
 
-    record->jobHeader()->addCustomer();
+    addJob();
     const QString made = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
     page->customerCont->setValue(QStringLiteral("ipCustomer"), QStringLiteral("C1"));
     save(jobrecord::HeaderTab::Customer);
@@ -266,7 +281,7 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
 
     // A logout in the middle of an Add leaves no blank job behind.
     const QString kept = local.getData1(QStringLiteral("select count(*) from ServCard"));
-    record->jobHeader()->addCustomer();
+    addJob();
     QSignalSpy again(&d.client(), &app::MainController::sessionStarted);
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
     ASSERT_TRUE(again.wait(5000));
@@ -289,11 +304,11 @@ TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
     EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
     page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
-    EXPECT_TRUE(d.server()
-                    .calls(QStringLiteral("QORQuery"))
-                    .first()
-                    .value(QStringLiteral("cSQL"))
-                    .contains(QStringLiteral("customerid like '") + chosen + u'\''));
+    bool lookedUp = false;
+    for (const auto& call : d.server().calls(QStringLiteral("QORQuery")))
+        lookedUp = lookedUp ||
+                   call.value(QStringLiteral("cSQL")).contains(QStringLiteral("customerid like '") + chosen + u'\'');
+    EXPECT_TRUE(lookedUp);
     ASSERT_TRUE(Driver::waitFor([&] {
         return field(page->customerCont, "ipCompany") ==
                onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
@@ -382,7 +397,6 @@ TEST_F(CustomerTab, OnlineEachStepRefusedOrDroppedEndsWhollySavedOrUnchanged) {
         ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), b));
         const QString note = kNote + QString::number(++n);
         page->textAreaNote2->setPlainText(note);
-        saveButton->hide(); // Save leaves the edit at the press
         save(jobrecord::HeaderTab::Customer);
         const auto onRecord = [&] {
             return onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job});
