@@ -1,5 +1,7 @@
 #include "checklists/recordchecklist.h"
 #include "core/clock.h"
+#include "dbLayer/runner.h"
+#include "dbLayer/sqllitemgr.h"
 #include "signatures/loggedin.h"
 #include "widgets/grid.h"
 
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +144,70 @@ TEST_F(AssignmentChecklist, ANewRecordReadsNothingAndOffersNoAdd) {
     checklist->openPage();
     EXPECT_TRUE(seqs(*checklist).isEmpty());
     EXPECT_FALSE(checklist->pane()->addButton()->isVisibleTo(&page));
+}
+
+namespace {
+
+// A record tab whose own offline save writes the assignment's note, or is held by a failed check.
+struct FakeTab : editing::RecordScreen {
+    using editing::RecordScreen::RecordScreen;
+    void open() override {}
+    void save() override { ++saves; }
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override {
+        if (held)
+            return editing::OfflineSave::Held;
+        db.runner().exec(QStringLiteral("update Assignment set Note = 'saved' where Seq = 501"));
+        return editing::OfflineSave::Saved;
+    }
+    void cancel() override { ++cancels; }
+    bool held = false;
+    int saves = 0;
+    int cancels = 0;
+};
+
+} // namespace
+
+TEST_F(AssignmentChecklist, TheRecordGoesFirstAndItsAnswersWithItOrNotAtAll) {
+    FakeTab tab;
+    checklists::WithChecklist screen(&tab, checklist.get());
+    QSignalSpy ended(&screen, &editing::RecordScreen::saveEnded);
+    checklist->setRecord({Use::Assignment, job, 501});
+    checklist->openPage();
+    type(QStringLiteral("12"), QStringLiteral("1.5"));
+
+    // Held by the record's check: nothing of the Save is written, and the answer still waits.
+    tab.held = true;
+    db::Status status = local.db->runner().write([&] { screen.saveOffline(*local.db); });
+    EXPECT_TRUE(status.ok());
+    EXPECT_EQ(stored(12), QString());
+    EXPECT_TRUE(checklist->changed());
+
+    tab.held = false;
+    status = local.db->runner().write([&] { EXPECT_EQ(screen.saveOffline(*local.db), editing::OfflineSave::Saved); });
+    ASSERT_TRUE(status.ok());
+    screen.savedOffline();
+    EXPECT_EQ(stored(12), QStringLiteral("1.5"));
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select Note from Assignment where Seq = 501"), {}),
+              QStringLiteral("saved"));
+    EXPECT_FALSE(checklist->changed());
+
+    // Online the answers follow the record's save only when it went through.
+    type(QStringLiteral("12"), QStringLiteral("2.5"));
+    screen.save();
+    EXPECT_EQ(tab.saves, 1);
+    screen.recordSaved(false);
+    EXPECT_EQ(stored(12), QStringLiteral("1.5"));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended.takeFirst().at(0).toBool());
+    screen.recordSaved(true);
+    EXPECT_EQ(stored(12), QStringLiteral("2.5"));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended.takeFirst().at(0).toBool());
+
+    // Cancel drops what was typed since.
+    type(QStringLiteral("12"), QStringLiteral("9"));
+    screen.cancel();
+    EXPECT_EQ(tab.cancels, 1);
+    EXPECT_EQ(checklist->pane()->model().find(QStringLiteral("12"))->response, QStringLiteral("2.5"));
+    EXPECT_FALSE(checklist->changed());
 }
