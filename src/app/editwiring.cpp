@@ -97,7 +97,12 @@ void Shell::wireEditing() {
             },
         .cancelled =
             [this] {
-                viewingHeader(place().innerTab);
+                // A new job that was cancelled has no record to show again: back to the list.
+                if (m_jobScreens->record().isOpen() && m_jobScreens->record().openKey().job.value == 0) {
+                    m_jobScreens->record().gotoJSList();
+                } else {
+                    viewingHeader(place().innerTab);
+                }
                 dataRefresh();
             },
         .viewingHeader = [this](const QString& innerTab) { viewingHeader(innerTab); },
@@ -271,12 +276,10 @@ void Shell::viewingHeader(const QString& innerTab) {
 }
 
 bool Shell::addCustomer() {
-    jobrecord::JobFrame& frame = m_jobScreens->record().frame();
-    m_screens.HeaderMc->InventoryCB->hide();
-    m_screens.content->setCurrentWidget(m_screens.dgWithInfo);
-    frame.showCustomerTab();
-    frame.setTabLock(!state::on(m_session.config.AutoAcceptJob_config));
     const bool quote = m_screens.HeaderMc->InventoryCB->currentIndex() == static_cast<int>(editing::Module::Quotes);
+    joblist::RecordView& record = m_jobScreens->record();
+    record.openNew();
+    record.frame().setTabLock(!state::on(m_session.config.AutoAcceptJob_config));
     if (m_session.online()) {
         m_screens.preloader_mc->show();
         currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {

@@ -72,6 +72,7 @@ void CompleteScreen::loadComplete() {
 
 void CompleteScreen::show(const InvoiceState& state) {
     m_tab.jStatus->setText(state.status);
+    Q_EMIT statusShown(state.status);
     m_tab.completed->setText(core::jobDateFormat(state.completedAt));
     m_c.invoice = state;
     if (state.invoice) {
@@ -198,7 +199,8 @@ void CompleteScreen::save() {
                     .addFlag(QStringLiteral("MinCharge"), minCharge)
                     .add(QStringLiteral("ServiceFee"), service);
                 return fields;
-            });
+            },
+            false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
         return;
     }
     SqlliteMgr* db = m_c.db();
@@ -215,8 +217,9 @@ void CompleteScreen::save() {
         // The amounts stay in the panel, for another Save.
         m_c.s.message.ask(remote::anErrorHasOccuredText);
         m_c.s.startEdit();
-        return;
+        return Q_EMIT saveEnded(false);
     }
+    Q_EMIT saveEnded(true);
     m_c.showCompGrid();
 }
 

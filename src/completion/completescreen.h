@@ -31,6 +31,8 @@ public:
 Q_SIGNALS:
     // An invoice of the open job was shown.
     void invoiceShown();
+    // The status of the open record as read; the job's row of the package takes it.
+    void statusShown(const QString& status);
 
 private:
     void show(const InvoiceState& state);

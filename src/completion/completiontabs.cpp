@@ -18,12 +18,14 @@
 #include "remote/currentrecord.h"
 #include "signatures/signaturestore.h"
 #include "state/session.h"
+#include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -179,6 +181,9 @@ void CompletionTabs::HideInvoiceDetails() {
     const bool hidden = m_context->invoiceHidden();
     m_frame.equipmentTabs->setTabVisible(0, !hidden);
     m_frame.disAbleMc_c->setVisible(hidden && m_frame.innerTab() == u"Complete");
+    // The Complete tab keeps its status, date and Complete button; the invoice and its edit go.
+    m_completeTab->completeText->setVisible(!hidden);
+    m_completeTab->eidtCom->setVisible(!hidden);
 }
 
 void CompletionTabs::ShowCompGrid() {

@@ -80,6 +80,11 @@ public:
     void remove() override { delete_doc(); }
     // The delete question was answered OK.
     void deleteSelected();
+    // What the header's Delete acts on: the selected document, unless the user may not edit jobs or,
+    // offline, the document is the server's.
+    editing::DeleteCheck deleteCheck() const override;
+    // Deletes the document the question named.
+    void removeRecord(const QString& key) override;
 
     void callDocListing();
     void updateLink();

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "remote/currentrecord.h"
 #include "remote/recordqueue.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
@@ -180,9 +181,10 @@ void PaymentScreen::save() {
         if (!written) {
             m_c.s.message.ask(remote::anErrorHasOccuredText);
             m_c.s.startEdit();
-            return;
+            return Q_EMIT saveEnded(false);
         }
         saved();
+        Q_EMIT saveEnded(true);
         m_c.showCompGrid();
         return;
     }
@@ -203,6 +205,7 @@ void PaymentScreen::save() {
                 m_progress.reset();
                 saved();
             }
+            Q_EMIT saveEnded(outcome.ok());
         },
         m_progress);
 }
@@ -215,6 +218,10 @@ void PaymentScreen::saved() {
 }
 
 void PaymentScreen::cancel() {
+    // A Save that stopped half-way leaves a new record pending on the server: it is dropped.
+    if (m_progress && m_c.online())
+        m_c.s.currentRecord().revert(m_progress->paymentCommitted ? QStringLiteral("cash") : QStringLiteral("Payment"),
+                                     this, [](const remote::Outcome&) {});
     m_progress.reset();
     loadPaymentData();
 }

@@ -30,6 +30,7 @@ public:
 
     // A save is under way (online the chain has not ended).
     bool saving() const { return m_saving; }
+    bool busy() const override { return m_saving; }
 
 Q_SIGNALS:
     // A payment was stored (online both records, offline the row).

@@ -64,6 +64,7 @@ public:
     void open() override { loadSignature(); }
     void save() override { callSaveSignature(); }
     void cancel() override { loadSignature(); }
+    bool busy() const override { return m_pending > 0; }
 
     void loadSignature();
     void callSaveSignature();
@@ -81,13 +82,18 @@ Q_SIGNALS:
 private:
     void loadSignatureQuery(const core::Rows& rows);
     void formatjobsignlabel(const core::Rows& rows);
+    void saveCustomer();
     void callSaveSignature1();
+    // One pad's save ended; the tab's save ends with the last.
+    void padDone(bool ok);
 
     SignatureTab& m_tab;
     CompletionContext& m_c;
     signatures::SignatureStore& m_store;
     JobCompletion& m_completion;
     QPointer<remote::webService> m_query;
+    int m_pending = 0;
+    bool m_allStored = true;
 };
 
 } // namespace completion

@@ -101,7 +101,8 @@ void ListRecordTab::setGridLayout(const core::Layout& layout) {
         if (!f)
             continue;
         const QString caption = entry.caption();
-        columns.append({f->field, caption.isEmpty() ? f->caption : caption, entry.shownInGrid()});
+        columns.append(
+            {f->field, caption.isEmpty() ? f->caption : caption, entry.shownInGrid(), f->width, {}, f->sort});
     }
     columns.append({compactField, QString(), false});
     m_model.setColumns(std::move(columns));
@@ -130,16 +131,17 @@ void ListRecordTab::setCompactLayout(const core::Layout& layout) {
 
 core::Rows ListRecordTab::withCompactTexts(core::Rows rows) const {
     for (core::Row& row : rows) {
-        QString text;
+        QStringList lines;
         for (const Field& f : m_compactFields)
-            text += row.value(f.field) + u'\n';
-        row.set(compactField, text);
+            lines << row.value(f.field);
+        row.set(compactField, lines.join(u'\n'));
     }
     return rows;
 }
 
 void ListRecordTab::setRows(core::Rows rows) {
     m_model.setRows(withCompactTexts(std::move(rows)));
+    m_grid->fitColumns();
     if (m_expectNew) {
         m_expectNew = false;
         for (const core::Row& row : m_model.rows()) {
@@ -158,6 +160,17 @@ void ListRecordTab::setRows(core::Rows rows) {
         return;
     }
     showGrid();
+}
+
+bool ListRecordTab::needsRows(const QString& job, const QString& record, bool refresh) {
+    if (job != m_chosenInJob) {
+        m_chosenInJob = job;
+        forgetSelection();
+    }
+    const bool needed = refresh || record.isEmpty() || record != m_rowsFor;
+    if (needed)
+        m_rowsFor = record;
+    return needed;
 }
 
 void ListRecordTab::expectNewRow() {

@@ -40,6 +40,8 @@ public:
         QString name;
         QString field;
         QString caption;
+        int width = -1; // -1: fit the content
+        widgets::Column::Sort sort = widgets::Column::Sort::Text;
     };
     struct Options {
         QString name;     // the tab's container
@@ -67,6 +69,8 @@ public:
     // "True" exactly and headed by the layout's caption or else the field's.
     void setGridLayout(const core::Layout& layout);
     bool hasGridLayout() const { return m_hasGridLayout; }
+    // The server's captions came: the grid's default headers follow them from the next layout on.
+    void setGridFields(QList<Field> fields) { m_options.gridFields = std::move(fields); }
     void dropGridLayout() { m_hasGridLayout = false; }
     // The compact list's lines: the values of the fields shown ("true" in any case), one a line. A
     // layout without a shown field hides the compact list, and the record page takes its place.
@@ -81,6 +85,13 @@ public:
     const core::Rows& rows() const { return m_model.rows(); }
     // Another job is open: its first row is chosen, not the key of the last job's.
     void forgetSelection() { m_chosen.clear(); }
+    // Whether the rows must be read again for the open record (a job, stage or variation, named by
+    // its keys): another record than the rows were read for, or a refresh asked for; the rows shown
+    // then count as read for it. Another job also starts at its first row; the same job keeps the
+    // row chosen before.
+    bool needsRows(const QString& job, const QString& record, bool refresh);
+    // The next opening reads the rows again (after a save, a delete or a Refresh).
+    void forgetRows() { m_rowsFor.clear(); }
     void expectNewRow();
 
     QString selectedKey() const { return m_chosen; }
@@ -129,8 +140,10 @@ private:
     bool m_adding = false;
     bool m_expectNew = false;
     QSet<QString> m_keysBefore;
-    QString m_chosen; // the grid's chosen row: what Delete acts on
-    QString m_open;   // the row on the record page
+    QString m_chosen;      // the grid's chosen row: what Delete acts on
+    QString m_open;        // the row on the record page
+    QString m_rowsFor;     // the record the rows were read for
+    QString m_chosenInJob; // the job the chosen row belongs to
 };
 
 } // namespace editing

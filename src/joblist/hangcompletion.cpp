@@ -1,5 +1,6 @@
 #include "joblist/hangcompletion.h"
 
+#include "completion/completescreen.h"
 #include "completion/completiontabs.h"
 #include "completion/reports.h"
 #include "frame/headerbar.h"
@@ -40,6 +41,15 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     devices.documentsFolder = s.documentsFolder;
     auto* tabs = new completion::CompletionTabs(frame, s, {*s.confirm, *s.completeBox, s.dispatch}, devices, &view);
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
+    // The status the Complete tab read becomes the status of the package's job row.
+    QObject::connect(&tabs->complete(), &completion::CompleteScreen::statusShown, &view,
+                     [&view](const QString& status) {
+                         core::Rows rows = view.package().slot(jobrecord::JobPackage::JobRow);
+                         if (rows.isEmpty())
+                             return;
+                         rows.first().set(QStringLiteral("statuscode"), status);
+                         view.replaceSlot(jobrecord::JobPackage::JobRow, rows);
+                     });
     QObject::connect(tabs, &completion::CompletionTabs::syncWanted, &view, [&view] {
         view.gotoJSList();
         Q_EMIT view.syncWanted();

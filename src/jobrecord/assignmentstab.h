@@ -14,6 +14,9 @@ namespace remote {
 class Saves;
 class webService;
 } // namespace remote
+namespace editing {
+class ListRecordTab;
+}
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -43,7 +46,8 @@ public:
     void packageLoaded();
     void applyCaptions();
 
-    widgets::RowsModel* rows() const { return m_rows; }
+    widgets::RowsModel* rows() const;
+    editing::ListRecordTab* list = nullptr;
     widgets::Grid* AssDg = nullptr;
     widgets::Grid* smallGrid = nullptr;
     AssignmentForm* form = nullptr;
@@ -52,8 +56,8 @@ public:
     QWidget* detail3 = nullptr; // the assignment's checklist is placed here
     QWidget* detail4 = nullptr; // its signature pad is placed here
 
-    const QString& shownKey() const { return m_shown; }
-    bool adding() const { return m_adding; }
+    QString shownKey() const;
+    bool adding() const;
     bool recordShown() const;
     Page page() const { return m_page; }
     void showPage(Page page);
@@ -65,16 +69,12 @@ Q_SIGNALS:
 
 private:
     void build(QWidget* container);
-    void showGrid();
-    void loadRows(std::function<void()> then = {});
-    void showRows(const core::Rows& answer, std::function<void()> then);
-    void compactCells();
-    void openRow(const QString& key);
-    void showRecordView();
+    void loadRows();
+    void showRows(const core::Rows& answer);
+    void opened(const QString& key);
     void switchTo(const QString& key);
     void readRecord(const QString& key);
     void timeChanged(bool fromStart);
-    void afterAdd(const QStringList& before);
     assignment::Open openRecord() const;
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
@@ -82,18 +82,13 @@ private:
 
     Services& m_s;
     OpenRecord m_record;
-    QStackedWidget* m_views = nullptr;
     QStackedWidget* m_pages = nullptr;
-    widgets::RowsModel* m_rows = nullptr;
     core::Layout m_layout;
-    core::Layout m_compact;
     bool m_layoutRead = false;
-    QString m_shown;
-    QString m_chosen;
+    QString m_shown; // the assignment whose values the form is to show
     records::JobKey m_listed;
     bool m_stale = true;
     bool m_afterAdd = false;
-    bool m_adding = false;
     Page m_page = Details;
     quint64 m_generation = 0;
     QPointer<remote::webService> m_listCall;

@@ -10,8 +10,9 @@ namespace core {
 class Clock;
 }
 namespace editing {
+class Dispatch;
 class EditMode;
-}
+} // namespace editing
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
@@ -52,6 +53,11 @@ struct Services {
     editing::EditMode* edit = nullptr;
     // The online saves of the record screens, through that queue.
     std::function<remote::Saves&()> saves = {};
+    // The header's Save, Add, Delete and Cancel: whether an add is under way (endAdd once committed).
+    editing::Dispatch* edits = nullptr;
+    // A new job was saved: back to the list a moment later, then a synchronisation offline when the
+    // configuration asks for one after a new job, else the list read again.
+    std::function<void()> newJobSaved = {};
     // The one confirmation box (confirm_main) and what its OK does by the question shown.
     frame::ConfirmBox* confirm = nullptr;
     frame::ConfirmDispatch* dispatch = nullptr;

@@ -95,7 +95,7 @@ TEST_F(ListRecordTabTest, GridAndCompactListAreOneModelByKey) {
     EXPECT_TRUE(tab->compactList()->isVisible());
     EXPECT_EQ(tab->compactList()->currentKey(), QStringLiteral("9"));
     const QModelIndex cell = tab->compactList()->table()->currentIndex();
-    EXPECT_EQ(cell.data().toString(), QStringLiteral("BEN\n02-Mar-2026\n"));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("BEN\n02-Mar-2026"));
 
     // A pick in the compact list switches the record and is what Delete acts on.
     QSignalSpy switched(tab.get(), &ListRecordTab::recordSwitched);
@@ -168,7 +168,7 @@ TEST_F(ListRecordTabTest, CompactLayoutIsAskedForAndMayHideTheList) {
     EXPECT_FALSE(tab->compactList()->isVisible());
     tab->setCompactLayout(layout({{"Employee", "True"}, {"Date", "False"}}));
     EXPECT_TRUE(tab->compactList()->isVisible());
-    EXPECT_EQ(tab->compactList()->table()->currentIndex().data().toString(), QStringLiteral("ANNA\n"));
+    EXPECT_EQ(tab->compactList()->table()->currentIndex().data().toString(), QStringLiteral("ANNA"));
 
     tab->setCompactLayout(layout({{"Employee", "no"}}));
     EXPECT_FALSE(tab->compactList()->isVisible());
@@ -181,4 +181,31 @@ TEST_F(ListRecordTabTest, EditingMakesTheCompactListInert) {
     EXPECT_FALSE(tab->compactList()->isEnabled());
     edit.leave();
     EXPECT_TRUE(tab->compactList()->isEnabled());
+}
+
+TEST_F(ListRecordTabTest, RowsAreReadAgainForAnotherRecordOrARefreshOnly) {
+    const struct {
+        const char* job;
+        const char* record;
+        bool refresh;
+        bool reads;
+    } steps[] = {
+        {"10", "10/0/0", false, true}, {"10", "10/0/0", false, false}, {"10", "10/4/0", false, true},
+        {"10", "10/4/0", true, true},  {"10", "10/4/0", false, false}, {"11", "11/0/0", false, true},
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(tab->needsRows(QString::fromUtf8(s.job), QString::fromUtf8(s.record), s.refresh), s.reads)
+            << s.record << s.refresh;
+    tab->forgetRows();
+    EXPECT_TRUE(tab->needsRows(QStringLiteral("11"), QStringLiteral("11/0/0"), false));
+
+    // The chosen row stays for the stage of the same job and goes with another job.
+    tab->needsRows(QStringLiteral("11"), QStringLiteral("11/0/0"), false);
+    tab->grid()->selectKey(QStringLiteral("9"));
+    tab->needsRows(QStringLiteral("11"), QStringLiteral("11/2/0"), false);
+    tab->setRows(threeEntries());
+    EXPECT_EQ(tab->selectedKey(), QStringLiteral("9"));
+    tab->needsRows(QStringLiteral("12"), QStringLiteral("12/0/0"), false);
+    tab->setRows(threeEntries());
+    EXPECT_EQ(tab->selectedKey(), QStringLiteral("5"));
 }

@@ -1,3 +1,4 @@
+#include "editing/listrecordtab.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
@@ -59,8 +60,13 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     QStringList captions;
     for (int i = 0; i < 27; ++i)
         captions << QStringLiteral("E%1").arg(i);
-    const QList<widgets::Column> columns = eq::gridColumns(layout, captions);
-    ASSERT_EQ(columns.size(), 4);
+    editing::ListRecordTab::Options o;
+    o.gridFields = eq::gridFields(captions);
+    o.compactFields = eq::compactFields();
+    editing::ListRecordTab tab(nullptr, o, nullptr);
+    tab.setGridLayout(layout);
+    const QList<widgets::Column> columns = tab.model().columns();
+    ASSERT_EQ(columns.size(), 5) << "four known names and the compact text";
     EXPECT_EQ(columns[0].field, u"SerialNo");
     EXPECT_EQ(columns[0].caption, u"Serial");
     EXPECT_FALSE(columns[1].visible) << "a lower-case true hides a grid column";
@@ -68,10 +74,11 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     EXPECT_EQ(columns[2].width, 90);
     EXPECT_EQ(columns[3].sort, widgets::Column::Sort::Number);
 
-    const core::Layout compact = {{QStringLiteral("Product"), QStringLiteral("true")},
-                                  {QStringLiteral("Worked On"), QStringLiteral("True")},
-                                  {QStringLiteral("Serial No"), QStringLiteral("TRUE")}};
-    EXPECT_EQ(eq::compactCell(eq::listRow(row({{"productid", "P1"}, {"serialnum", "S9"}})), compact), u"P1\nS9\n");
+    tab.setCompactLayout({{QStringLiteral("Product"), QStringLiteral("true")},
+                          {QStringLiteral("Worked On"), QStringLiteral("True")},
+                          {QStringLiteral("Serial No"), QStringLiteral("TRUE")}});
+    tab.setRows({eq::listRow(row({{"seq", "1"}, {"productid", "P1"}, {"serialnum", "S9"}}))});
+    EXPECT_EQ(tab.compactLines(), 2) << "the compact list knows no worked-on field";
 }
 
 TEST(EquipmentDates, StoredInEitherFormShowInDisplayForm) {
@@ -109,6 +116,9 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(columns(onChecklist).size(), 24);
     EXPECT_EQ(columns(onChecklist).indexOf(u"itemseq"), 16);
     EXPECT_FALSE(columns(onChecklist).contains(u"servdesc"));
+    const remote::FieldList typedOnChecklist = eq::saveFields(form, {}, eq::Save::ChecklistPage, {"comments"});
+    EXPECT_EQ(typedOnChecklist.value(u"comments"), u"y") << "changed comments are not lost on the checklist page";
+    EXPECT_FALSE(columns(typedOnChecklist).contains(u"servdesc"));
 
     EXPECT_EQ(eq::check(row({{"productid", ""}, {"valid2date", "xx"}})), eq::noProductText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
@@ -224,10 +234,9 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     ASSERT_EQ(tab->rows()->rowCount(), 1);
     EXPECT_EQ(tab->rows()->keyAt(0), u"12");
     EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
-    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
     tab->EqDg->selectKey(QStringLiteral("12"));
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-offline-record.png"));
+    s.shot(QStringLiteral("equipment-offline-record"));
 }
 
 namespace {
@@ -319,5 +328,29 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-online-added.png"));
+    s.shot(QStringLiteral("equipment-online-added"));
+}
+
+TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
+    auto* product =
+        remote::QORQuery(s.li->session, QStringLiteral("select productid from product order by productid"), &s.window);
+    QSignalSpy got(product, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    const QString id = product->rows()->value(0).value(u"productid");
+    ASSERT_FALSE(id.isEmpty());
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, id.toLower());
+    EXPECT_EQ(field->text(), id) << "typed in capitals";
+    Q_EMIT field->editingFinished();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !s.li->server.calls(QStringLiteral("QOR_ToXML")).isEmpty() && !s.tabBusy->isVisible(); }, 10000));
+    const auto writes = s.li->server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_TRUE(writes.last().value(QStringLiteral("valStr")).contains(id));
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), id);
+    EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
 }

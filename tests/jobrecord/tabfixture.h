@@ -14,6 +14,7 @@
 #include "widgets/theme.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -74,10 +75,21 @@ struct Surroundings {
         window.resize(1280, 800);
         window.setStyleSheet(widgets::theme::styleSheet());
         new QVBoxLayout(container);
-        container->setGeometry(0, 80, 1280, 720);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(header);
+        column->addWidget(container, 1);
         header->InventoryCB->addItems(
             {QStringLiteral("Jobs"), QStringLiteral("Assignments"), QStringLiteral("Tasks"), QStringLiteral("Quotes")});
         header->myGrpStaffCB->addItems({QStringLiteral("All Staff"), QStringLiteral("Me")});
+    }
+    // The window as it is painted now, into the folder named by VARNOCK_SHOTS, if set.
+    void shot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VARNOCK_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
     }
     bool ready() const { return li ? li->logIn() : local && local->db; }
     SqlliteMgr& db() { return *local->db; }

@@ -1,5 +1,7 @@
+#include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
 #include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -99,4 +102,46 @@ TEST_F(EditScenario, AWarnedEditIsSavedByItselfAfterTheWarningIsDismissed) {
     ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().edit().editing(); }, 3000));
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
     EXPECT_EQ(box->okButton()->text(), QStringLiteral("Yes"));
+}
+
+TEST_F(EditScenario, ANewJobOfflineIsOnTheDeviceUntilCancelOrLogoutTakesItAway) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
+    // Online, Add makes the server's new job; Cancel reverts it.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_AddJob")).size() == 1; }, 5000));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(d.shell().jobScreens().record().frame().innerTab(), QStringLiteral("Customer"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); }, 5000));
+    const auto reverts = d.server().calls(QStringLiteral("QOR_TableRevert"));
+    ASSERT_EQ(reverts.size(), 1);
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }, 20000));
+    const auto deviceJobs = [&] {
+        return d.shell().sqlLiteObj()->getData1(QStringLiteral("select count(*) from ServCard where ServCardID < 0"));
+    };
+    const QString before = deviceJobs();
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(deviceJobs().toInt(), before.toInt() + 1) << "the new job is on the device at once";
+    QCoreApplication::sendPostedEvents();
+    d.screenshot(QStringLiteral("new-job-offline"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(deviceJobs(), before);
+    EXPECT_TRUE(d.visible(QStringLiteral("main_grid"))) << "a cancelled new job leaves nothing to show";
+
+    // An Add left open at logout goes with the session.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_EQ(deviceJobs().toInt(), before.toInt() + 1);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    EXPECT_EQ(deviceJobs(), before);
 }

@@ -1,4 +1,5 @@
 #include "screenfixture.h"
+#include "timematerials/recordlist.h"
 #include "timematerials/timeentry.h"
 
 namespace te = timematerials::timeentry;
@@ -24,8 +25,9 @@ TEST(TimeEntryRules, HiddenPricesGoByTheColumnsName) {
     const core::Layout layout{{QStringLiteral("Employee"), QStringLiteral("True"), 1},
                               {QStringLiteral("Rate -Hourly"), QStringLiteral("True"), 2},
                               {QStringLiteral("TOTAL"), QStringLiteral("true"), 3}};
-    EXPECT_EQ(te::withoutPrices(layout, false).size(), 3);
-    const core::Layout hidden = te::withoutPrices(layout, true);
+    EXPECT_EQ(timematerials::withoutColumns(layout, {}).size(), 3);
+    const core::Layout hidden =
+        timematerials::withoutColumns(layout, {QStringLiteral("Rate"), QStringLiteral("total")});
     ASSERT_EQ(hidden.size(), 1);
     EXPECT_EQ(hidden.first().column, u"Employee");
 }

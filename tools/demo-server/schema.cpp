@@ -170,7 +170,7 @@ CREATE TABLE IF NOT EXISTS Customer(
   State TEXT, postalcode TEXT, phonenum TEXT, workphone TEXT, mobile TEXT, email TEXT, map_ref TEXT, note TEXT,
   area TEXT, status TEXT, sitesub TEXT, billcust TEXT, deflabtype TEXT, defservfee REAL DEFAULT 0,
   costcentre TEXT, Code INTEGER DEFAULT 1, markup REAL DEFAULT 0, discmarkup REAL DEFAULT 0,
-  pilot BOOLEAN NOT NULL DEFAULT 1, userAction TEXT);
+  pilot BOOLEAN NOT NULL DEFAULT 1, userAction TEXT, seq INTEGER);
 
 CREATE TABLE IF NOT EXISTS Product(
   ProductID TEXT PRIMARY KEY, Descrip TEXT, manuf TEXT, model TEXT, alternate TEXT, defsup TEXT, ProdType TEXT,
