@@ -7,6 +7,8 @@
 #include "joblist/hangequipment.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/assignmentstab.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
@@ -314,4 +316,30 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     answer(pane, pane->model().questions().first().seq, QStringLiteral("Pass"));
     EXPECT_TRUE(editing());
     shot(QStringLiteral("checklist-assignment"));
+}
+
+TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+    openTab(2);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString seq = tab->rows()->keyAt(0);
+    QSignalSpy loaded(tab, &jobrecord::EquipmentTab::recordLoaded);
+    tab->EqDg->selectKey(seq);
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    tab->datafields->pageButtons.value(jobrecord::EquipmentForm::Checklist)->click();
+    auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    pane->addButton()->click();
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+    pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    const auto sent = d.server().calls(QStringLiteral("AddChkList")).value(0).parameters;
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[6].second, seq) << "added to the item that is open";
+    EXPECT_EQ(pane->selectedSeq(), pane->model().questions().first().seq) << "one row or more: the first is selected";
 }
