@@ -2,6 +2,7 @@
 
 #include "completion/completioncontext.h"
 #include "editing/recordscreen.h"
+#include "records/jobheader.h"
 
 namespace completion {
 
@@ -18,6 +19,9 @@ public:
     void open() override { loadComplete(); }
     // Writes the edit panel's amounts to the job.
     void save() override;
+    // Offline the amounts go into the job row, marked for upload.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override { closeEditCompleteGrid(); }
 
     void loadComplete();
@@ -40,6 +44,7 @@ private:
     void quotedChanged(bool parts);
     void updateQuotedMark();
     QString quotedAmount(bool ticked, const QString& typed) const;
+    records::JobInvoice invoiceFields() const;
     void saved();
 
     CompleteTab& m_tab;

@@ -4,6 +4,7 @@
 #include "completion/documentstab.h"
 #include "core/clock.h"
 #include "core/fileutils.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "platform/camera.h"
@@ -400,6 +401,16 @@ void DocumentsScreen::delete_doc() {
     }
     m_c.dispatch->messageType = QStringLiteral("deleteBtn");
     m_c.confirm->ask(frame::ConfirmDispatch::deleteQuestion);
+}
+
+editing::OfflineSave DocumentsScreen::saveOffline(SqlliteMgr& db) {
+    const auto row = selectedRow();
+    if (!row)
+        return editing::OfflineSave::NotSaved;
+    const QString key = row->value(u"seq");
+    dbLayer::Runner::require(db.documents().QOR_Insert_Query_linkdesc(m_tab.description->text(), key.toLongLong()));
+    m_described = key;
+    return editing::OfflineSave::Saved;
 }
 
 editing::DeleteCheck DocumentsScreen::deleteCheck() const {

@@ -76,6 +76,9 @@ public:
     void open() override { callDocListing(); }
     // Saves the description typed for the selected document.
     void save() override { updateLink(); }
+    // Offline the description goes into the document's row; the list then shows it selected.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override { callDocListing(); }
     // Asks whether to delete the selected document.
     void remove() override { delete_doc(); }
     // The delete question was answered OK.

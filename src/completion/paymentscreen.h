@@ -20,6 +20,9 @@ public:
 
     void open() override { loadPaymentData(); }
     void save() override;
+    // Offline one payment row is written, and the completion tabs show the new amount owing.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override;
 
     void loadPaymentData();

@@ -90,7 +90,7 @@ SignatureTab::SignatureTab(QWidget* parent) : QWidget(parent) {
     c.nameFieldName = QStringLiteral("nameTxt");
     c.clearName = QStringLiteral("clearSig_e");
     c.textName = QStringLiteral("jobName");
-    c.clearResetsName = false;
+    c.clearResetsName = true; // Clear takes the name and the changed mark back
     customer = new signatures::SignaturePanel(this, c);
     signatures::SignaturePanel::Options e = c;
     e.name = QStringLiteral("employeeSignature");
@@ -221,9 +221,24 @@ void SignatureScreen::formatjobsignlabel(const core::Rows& rows) {
     colour(m_tab.emp_sig, employeeType);
 }
 
+void SignatureScreen::save() {
+    if (!m_c.online())
+        return saveOnDevice(*this, m_c);
+    callSaveSignature();
+}
+
+editing::OfflineSave SignatureScreen::saveOffline(SqlliteMgr&) {
+    if (!m_tab.customer->changed() && !m_tab.employee->changed())
+        return editing::OfflineSave::NotSaved;
+    m_onDevice = true;
+    callSaveSignature();
+    m_onDevice = false;
+    return m_allStored ? editing::OfflineSave::Saved : editing::OfflineSave::Held;
+}
+
 void SignatureScreen::padDone(bool ok) {
     m_allStored = m_allStored && ok;
-    if (--m_pending != 0)
+    if (--m_pending != 0 || m_onDevice)
         return;
     // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save.
     if (!m_allStored)

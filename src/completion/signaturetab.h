@@ -62,7 +62,9 @@ public:
                     JobCompletion& completion, QObject* parent = nullptr);
 
     void open() override { loadSignature(); }
-    void save() override { callSaveSignature(); }
+    void save() override;
+    // Offline the changed pads are written at once; a pad without its signer's name holds the Save.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override { loadSignature(); }
     bool busy() const override { return m_pending > 0; }
 
@@ -93,6 +95,7 @@ private:
     JobCompletion& m_completion;
     QPointer<remote::webService> m_query;
     int m_pending = 0;
+    bool m_onDevice = false; // the offline Save tells its own end
     bool m_allStored = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/amounts.h"
 #include "core/dates.h"
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -201,21 +202,10 @@ void AllAssignmentsScreen::save() {
         return;
     const as::Values v = form->values();
     const bool isNew = m_adding;
-    if (!m_s.session.online()) {
-        SqlliteMgr* db = m_s.db();
-        if (!db)
-            return Q_EMIT saved(false);
-        const qint64 seq = isNew ? db->getNextID(table) : m_seq.toLongLong();
-        const records::Assignment a = as::localAllAssignment(v, seq, isNew, m_s.session.varUserNam);
-        const db::Status status = isNew ? db->assignments().AssignmentInsert(a) : db->assignments().AssignmentUpdate(a);
-        if (isNew)
-            m_seq = QString::number(seq);
-        return finishSave(isNew, status.ok(), [this] { refreshListRow(); });
-    }
     if (!as::allAssignmentDatesPass(v)) {
         m_s.startEdit();
         m_s.message.ask(isNew ? as::selectValidDateText : as::enterValidDateText);
-        return Q_EMIT saved(false);
+        return Q_EMIT saveEnded(false);
     }
     const remote::FieldList fields = isNew ? as::newAllAssignment(v) : as::changedAllAssignment(v);
     const remote::RowRef row =
@@ -228,7 +218,23 @@ void AllAssignmentsScreen::save() {
         [this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
             finishSave(isNew, o.ok(), [this] { refreshListRow(); });
+            Q_EMIT saveEnded(o.ok());
         });
+}
+
+editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
+    if (allasSTab() != u"One")
+        return editing::OfflineSave::NotSaved;
+    // Offline no check applies to this form.
+    m_savedNew = m_adding;
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
+    const records::Assignment a = as::localAllAssignment(form->values(), seq, m_savedNew, m_s.session.varUserNam);
+    dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
+    return editing::OfflineSave::Saved;
+}
+
+void AllAssignmentsScreen::savedOffline() {
+    finishSave(m_savedNew, true, [this] { refreshListRow(); });
 }
 
 void AllAssignmentsScreen::add() {

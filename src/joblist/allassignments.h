@@ -39,6 +39,8 @@ public:
     void applyCaptions();
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void cancel() override;
 

@@ -158,7 +158,6 @@ void AllRecordsScreen::finishSave(bool isNew, bool ok, const std::function<void(
             refreshListRow();
         }
     }
-    Q_EMIT saved(ok);
 }
 
 void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const core::Row&)> refill) {

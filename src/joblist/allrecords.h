@@ -49,7 +49,6 @@ public:
 Q_SIGNALS:
     // The open record's values are on the form.
     void recordLoaded(const QString& seq);
-    void saved(bool ok);
 
 protected:
     // Shows the screen for the list's row of that Seq (or for a new record when adding).
@@ -67,7 +66,7 @@ protected:
     void readRecord(const QString& sql, std::function<core::Rows(SqlliteMgr&)> local,
                     std::function<void(const core::Row&)> show);
     // A save went through: a new record sends the user back to the refreshed list, a changed one
-    // updates its list row.
+    // updates its list row. Online the save's end is told (saveEnded).
     void finishSave(bool isNew, bool ok, const std::function<void()>& refreshListRow);
     // A new record: the screen without a record, and online the server's new record of the table,
     // whose defaults go to `refill`.
@@ -85,6 +84,7 @@ protected:
     QString m_seq;
     records::JobKey m_key; // the open record's job, stage and variation keys
     bool m_adding = false;
+    bool m_savedNew = false; // the offline save made a new record
     quint64 m_generation = 0;
     jobrecord::TabAnswers m_answers;
 

@@ -1,6 +1,7 @@
 #include "joblist/alltasks.h"
 
 #include "core/dates.h"
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -79,7 +80,21 @@ void AllTasksScreen::loadRecord() {
     const qint64 seq = m_seq.toLongLong();
     readRecord(
         tk::recordStatement(seq), [seq](SqlliteMgr& db) { return db.tasks().TaskRetrieve(seq); },
-        [this](const core::Row& row) { form->load(row); });
+        [this](const core::Row& row) {
+            form->load(row);
+            showStageAndVariation(row.value(u"stage"), row.value(u"varno"));
+        });
+}
+
+void AllTasksScreen::showStageAndVariation(const QString& stage, const QString& variation) {
+    const auto show = [](QLabel* caption, QLabel* number, const QString& value) {
+        const bool shown = !value.isEmpty() && value != u"0";
+        number->setText(value);
+        caption->setVisible(shown);
+        number->setVisible(shown);
+    };
+    show(m_s.header.label_stage, m_s.header.stageNum, stage);
+    show(m_s.header.label_var, m_s.header.varNum, variation);
 }
 
 void AllTasksScreen::refreshListRow() {
@@ -99,25 +114,33 @@ void AllTasksScreen::refreshListRow() {
     });
 }
 
+bool AllTasksScreen::datesPass() {
+    if (tk::datesPass(form->values()))
+        return true;
+    m_s.startEdit();
+    m_s.message.ask(m_adding || !m_s.session.online() ? tk::selectValidDateText : tk::enterValidDateText);
+    return false;
+}
+
+editing::OfflineSave AllTasksScreen::saveOffline(SqlliteMgr& db) {
+    if (!datesPass())
+        return editing::OfflineSave::Held;
+    m_savedNew = m_adding;
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
+    const records::Task t = tk::localTask(form->values(), seq);
+    dbLayer::Runner::require(m_savedNew ? db.tasks().TaskInsert(t) : db.tasks().TaskUpdate(t));
+    return editing::OfflineSave::Saved;
+}
+
+void AllTasksScreen::savedOffline() {
+    finishSave(m_savedNew, true, [this] { refreshListRow(); });
+}
+
 void AllTasksScreen::save() {
+    if (!datesPass())
+        return Q_EMIT saveEnded(false);
     const tk::Values v = form->values();
     const bool isNew = m_adding;
-    if (!tk::datesPass(v)) {
-        m_s.startEdit();
-        m_s.message.ask(isNew || !m_s.session.online() ? tk::selectValidDateText : tk::enterValidDateText);
-        return Q_EMIT saved(false);
-    }
-    if (!m_s.session.online()) {
-        SqlliteMgr* db = m_s.db();
-        if (!db)
-            return Q_EMIT saved(false);
-        const qint64 seq = isNew ? db->getNextID(table) : m_seq.toLongLong();
-        const records::Task t = tk::localTask(v, seq);
-        const db::Status status = isNew ? db->tasks().TaskInsert(t) : db->tasks().TaskUpdate(t);
-        if (isNew)
-            m_seq = QString::number(seq);
-        return finishSave(isNew, status.ok(), [this] { refreshListRow(); });
-    }
     const remote::FieldList fields = isNew ? tk::newTask(v) : tk::changedTask(v);
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_seq);
@@ -129,6 +152,7 @@ void AllTasksScreen::save() {
         [this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
             finishSave(isNew, o.ok(), [this] { refreshListRow(); });
+            Q_EMIT saveEnded(o.ok());
         });
 }
 

@@ -24,6 +24,8 @@ public:
     void openTask(const QString& seq, const QString& jobNo);
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void cancel() override;
 
@@ -33,8 +35,12 @@ protected:
 
 private:
     void seek();
+    // The due and completion dates may be saved; else the message shows and the edit stays.
+    bool datesPass();
     void refreshListRow();
     void showJobNumber(const QString& jobNo);
+    // The header's stage and variation numbers of the task, each hidden when it has none.
+    void showStageAndVariation(const QString& stage, const QString& variation);
 };
 
 } // namespace joblist

@@ -15,6 +15,7 @@
 #include "timematerials/partsscreen.h"
 #include "timematerials/quicktimepage.h"
 #include "timematerials/quicktimescreen.h"
+#include "timematerials/suppliersearch.h"
 #include "timematerials/timeentry.h"
 #include "timematerials/timepage.h"
 #include "timematerials/timescreen.h"
@@ -169,6 +170,9 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
     layout->addWidget(tab);
     page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Time));
+    });
     timematerials::TimeContext c;
     c.shown = [&frame] { return frame.innerTab() == timeTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
@@ -215,6 +219,9 @@ void hangParts(RecordView& view) {
     auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
     layout->addWidget(tab, 1);
     page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Part));
+    });
     auto* cover = new frame::Cover(container, widgets::theme::cover);
     cover->setObjectName(QStringLiteral("searchCover"));
     cover->hide();
@@ -223,6 +230,7 @@ void hangParts(RecordView& view) {
                                      {jobrecord::ProductSearch::Kind::Part, QStringLiteral("upArrow_Part_search"),
                                       QStringLiteral("downArrow_Part_search"), 9},
                                      &view);
+    auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
     timematerials::PartsContext c;
     c.shown = [&frame] { return frame.innerTab() == partsTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
@@ -231,6 +239,7 @@ void hangParts(RecordView& view) {
     c.actual = actual;
     c.quoted = quoted;
     c.search = search;
+    c.suppliers = suppliers;
     auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(partsTab, screen);
     view.addLoader([screen, search, &view](const jobrecord::JobPackage& package) {

@@ -1,5 +1,6 @@
 #include "jobrecord/assignmentstab.h"
 
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
@@ -96,8 +97,8 @@ void AssignmentsTab::build(QWidget* container) {
     connect(list, &editing::ListRecordTab::recordSwitched, this, &AssignmentsTab::switchTo);
     connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
         fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& layout) {
-                        list->setCompactLayout(layout);
+                    [this](const core::Layout& compact) {
+                        list->setCompactLayout(compact);
                         smallGrid->setVisible(list->compactLines() > 0 && m_page != Checklist);
                     });
     });
@@ -296,41 +297,49 @@ void AssignmentsTab::save() {
         return;
     const as::Values v = form->values();
     const bool isNew = adding();
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        if (!db)
-            return Q_EMIT saved(false);
-        const qint64 seq = isNew ? db->getNextID(table) : m_shown.toLongLong();
-        const records::Assignment a = as::localJobTabAssignment(v, seq, openRecord(), isNew, m_s.session.varUserNam);
-        const db::Status status = isNew ? db->assignments().AssignmentInsert(a) : db->assignments().AssignmentUpdate(a);
-        if (isNew)
-            list->expectNewRow();
-        m_afterAdd = true;
-        loadRows();
-        return Q_EMIT saved(status.ok());
-    }
     if (!as::jobTabDatePasses(v)) {
         m_s.startEdit();
         m_s.message.ask(isNew ? as::selectValidDateText : as::enterValidDateText);
-        return Q_EMIT saved(false);
+        return Q_EMIT saveEnded(false);
     }
     const remote::FieldList fields =
         isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+    m_busy = true;
     m_s.tabPreloader.show();
+    // A new assignment is committed by its write and then added: the server takes both.
     saves().save(
         keys(), row, [fields] { return fields; }, isNew,
         [this, isNew](const remote::Outcome& o) {
+            m_busy = false;
             m_s.tabPreloader.hide();
-            if (o.ok()) {
-                if (isNew)
-                    list->expectNewRow();
-                m_afterAdd = true;
-                loadRows();
-            }
-            Q_EMIT saved(o.ok());
+            if (o.ok())
+                reloadAfterSave(isNew);
+            Q_EMIT saveEnded(o.ok());
         });
+}
+
+editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
+    if (!recordShown())
+        return editing::OfflineSave::NotSaved;
+    m_savedNew = adding();
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
+    const records::Assignment a =
+        as::localJobTabAssignment(form->values(), seq, openRecord(), m_savedNew, m_s.session.varUserNam);
+    dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
+    return editing::OfflineSave::Saved;
+}
+
+void AssignmentsTab::savedOffline() {
+    reloadAfterSave(m_savedNew);
+}
+
+void AssignmentsTab::reloadAfterSave(bool added) {
+    if (added)
+        list->expectNewRow();
+    m_afterAdd = true;
+    loadRows();
 }
 
 void AssignmentsTab::add() {
@@ -360,26 +369,36 @@ void AssignmentsTab::add() {
                                });
 }
 
-void AssignmentsTab::remove() {
+editing::DeleteCheck AssignmentsTab::deleteCheck() const {
     const QString key = recordShown() ? list->openKey() : list->selectedKey();
     if (key.isEmpty() || !rows()->find(key))
-        return;
+        return {editing::DeleteCheck::Kind::NoRecord};
+    return {editing::DeleteCheck::Kind::Ask, key};
+}
+
+void AssignmentsTab::remove() {
+    const editing::DeleteCheck check = deleteCheck();
+    if (check.kind == editing::DeleteCheck::Kind::Ask)
+        removeRecord(check.key);
+}
+
+void AssignmentsTab::removeRecord(const QString& key) {
+    m_busy = true;
     deleteRecord(m_s, this, table, key, [this](bool ok) {
+        m_busy = false;
         if (ok) {
             m_afterAdd = true;
             list->showGrid();
             loadRows();
         }
-        Q_EMIT saved(ok);
+        Q_EMIT removed(ok);
     });
 }
 
 void AssignmentsTab::cancel() {
-    if (adding()) {
-        if (online())
-            m_s.currentRecord().revert(table, this, {});
+    // The server's record is reverted by the header's Cancel itself.
+    if (adding())
         return list->showGrid();
-    }
     if (recordShown() && !m_shown.isEmpty())
         readRecord(m_shown);
 }

@@ -40,9 +40,14 @@ public:
 
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void remove() override;
+    void removeRecord(const QString& key) override;
+    editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
+    bool busy() const override { return m_busy; }
     void packageLoaded();
     void applyCaptions();
 
@@ -65,7 +70,7 @@ public:
 Q_SIGNALS:
     void listed();
     void recordLoaded(const QString& key);
-    void saved(bool ok);
+    void removed(bool ok);
 
 private:
     void build(QWidget* container);
@@ -75,6 +80,7 @@ private:
     void switchTo(const QString& key);
     void readRecord(const QString& key);
     void timeChanged(bool fromStart);
+    void reloadAfterSave(bool added);
     assignment::Open openRecord() const;
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
@@ -89,6 +95,8 @@ private:
     records::JobKey m_listed;
     bool m_stale = true;
     bool m_afterAdd = false;
+    bool m_savedNew = false;
+    bool m_busy = false;
     Page m_page = Details;
     quint64 m_generation = 0;
     QPointer<remote::webService> m_listCall;

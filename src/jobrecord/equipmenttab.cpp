@@ -1,6 +1,7 @@
 #include "jobrecord/equipmenttab.h"
 
 #include "core/dates.h"
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
@@ -94,7 +95,7 @@ void EquipmentTab::build(QWidget* container) {
     connect(list, &editing::ListRecordTab::gridShown, this, [this] { showSearch(true); });
     connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
         fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& layout) { list->setCompactLayout(layout); });
+                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
     connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
@@ -330,12 +331,8 @@ void EquipmentTab::save() {
     if (const std::optional<QString> why = eq::check(form)) {
         m_s.startEdit();
         m_s.message.ask(*why);
-        return Q_EMIT saved(false);
+        return Q_EMIT saveEnded(false);
     }
-    online() ? saveOnline(form) : saveOffline(form);
-}
-
-void EquipmentTab::saveOnline(const core::Row& form) {
     const bool isNew = adding();
     const eq::Save kind = isNew                                            ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
@@ -343,35 +340,45 @@ void EquipmentTab::saveOnline(const core::Row& form) {
     const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind, datafields->changedColumns());
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+    m_busy = true;
     m_s.tabPreloader.show();
     saves().save(
         keys(), row, [fields] { return fields; }, false,
         [this, isNew](const remote::Outcome& o) {
+            m_busy = false;
             m_s.tabPreloader.hide();
-            if (o.ok()) {
-                // The list is read again; after an add the row whose key is new opens.
-                if (isNew)
-                    list->expectNewRow();
-                m_afterAdd = true;
-                loadRows();
-            }
-            Q_EMIT saved(o.ok());
+            if (o.ok())
+                reloadAfterSave(isNew);
+            Q_EMIT saveEnded(o.ok());
         });
 }
 
-void EquipmentTab::saveOffline(const core::Row& form) {
-    SqlliteMgr* db = m_s.db();
-    if (!db)
-        return Q_EMIT saved(false);
-    const bool isNew = adding();
-    const qint64 seq = isNew ? db->getNextID(table) : m_shown.toLongLong();
+editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
+    if (!recordShown())
+        return editing::OfflineSave::NotSaved;
+    const core::Row form = datafields->values();
+    if (const std::optional<QString> why = eq::check(form)) {
+        m_s.startEdit();
+        m_s.message.ask(*why);
+        return editing::OfflineSave::Held;
+    }
+    m_savedNew = adding();
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
     const records::EquipmentItem item = eq::localItem(form, seq, records::JobId{job()});
-    const db::Status status = isNew ? db->equipment().EquipmentInsert(item) : db->equipment().SevItemsUpdate(item);
-    if (isNew)
+    dbLayer::Runner::require(m_savedNew ? db.equipment().EquipmentInsert(item) : db.equipment().SevItemsUpdate(item));
+    return editing::OfflineSave::Saved;
+}
+
+void EquipmentTab::savedOffline() {
+    reloadAfterSave(m_savedNew);
+}
+
+void EquipmentTab::reloadAfterSave(bool added) {
+    // The list is read again; after an add the row whose key is new opens.
+    if (added)
         list->expectNewRow();
     m_afterAdd = true;
     loadRows();
-    Q_EMIT saved(status.ok());
 }
 
 void EquipmentTab::add() {
@@ -541,26 +548,36 @@ void EquipmentTab::maintenancePicked() {
     });
 }
 
-void EquipmentTab::remove() {
+editing::DeleteCheck EquipmentTab::deleteCheck() const {
     const QString key = recordShown() ? list->openKey() : list->selectedKey();
     if (key.isEmpty() || !rows()->find(key))
-        return;
+        return {editing::DeleteCheck::Kind::NoRecord};
+    return {editing::DeleteCheck::Kind::Ask, key};
+}
+
+void EquipmentTab::remove() {
+    const editing::DeleteCheck check = deleteCheck();
+    if (check.kind == editing::DeleteCheck::Kind::Ask)
+        removeRecord(check.key);
+}
+
+void EquipmentTab::removeRecord(const QString& key) {
+    m_busy = true;
     deleteRecord(m_s, this, table, key, [this](bool ok) {
+        m_busy = false;
         if (ok) {
             m_afterAdd = true;
             list->showGrid();
             loadRows();
         }
-        Q_EMIT saved(ok);
+        Q_EMIT removed(ok);
     });
 }
 
 void EquipmentTab::cancel() {
-    if (adding()) {
-        if (online())
-            m_s.currentRecord().revert(table, this, {});
+    // The server's record is reverted by the header's Cancel itself.
+    if (adding())
         return list->showGrid();
-    }
     if (recordShown() && !m_shown.isEmpty())
         readLine(m_shown);
 }

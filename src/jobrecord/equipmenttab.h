@@ -42,9 +42,14 @@ public:
     // The tab was chosen, or a new package arrived: the grid shows the job's items.
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void remove() override;
+    void removeRecord(const QString& key) override;
+    editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
+    bool busy() const override { return m_busy; }
     // A new package: the grid reads its rows from it when next shown.
     void packageLoaded();
 
@@ -72,8 +77,8 @@ Q_SIGNALS:
     void listed();
     // An item's values are on the record pages.
     void recordLoaded(const QString& key);
-    // A save, add or delete has ended, well or not.
-    void saved(bool ok);
+    // A delete has ended, well or not.
+    void removed(bool ok);
 
 private:
     void build(QWidget* container);
@@ -86,8 +91,7 @@ private:
     void readLine(const QString& key);
     void fillPages(const core::Row& row);
     void startEdit();
-    void saveOnline(const core::Row& form);
-    void saveOffline(const core::Row& form);
+    void reloadAfterSave(bool added);
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
@@ -111,6 +115,8 @@ private:
     qint64 m_listedJob = 0;
     bool m_stale = true;
     bool m_afterAdd = false;
+    bool m_savedNew = false;
+    bool m_busy = false;
     quint64 m_lineGeneration = 0;
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;

@@ -67,7 +67,7 @@ struct Services {
     std::function<QString()> storedConfiguration = {};
     // The completion box (confirm_complete) and the documents folder (Varnock_DOC).
     frame::ConfirmBox* completeBox = nullptr;
-    QString documentsFolder;
+    QString documentsFolder = {};
 };
 
 } // namespace jobrecord

@@ -1,5 +1,6 @@
 #include "timematerials/partpage.h"
 
+#include "timematerials/caretatend.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
 
@@ -116,6 +117,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {txt, priceTxt, discountTxt, costCheckInput})
         edit->setValidator(numbers);
+    new CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
     costCheckInput->hide();
     connect(costCheck, &QCheckBox::toggled, costCheckInput, &QWidget::setVisible);
 
@@ -136,7 +138,6 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     auto* supplierForm = new QFormLayout(sup_con);
     supplier = named(new QLineEdit(sup_con), QStringLiteral("supplier"), tr("Supplier"));
     supp_search = named(new QPushButton(tr("Search"), sup_con), QStringLiteral("supp_search"), tr("Search suppliers"));
-    supp_search->hide();
     orderRef = named(new QLineEdit(sup_con), QStringLiteral("orderRef"), tr("Order reference"));
     order_lbl = named(new QLabel(tr("Reference"), sup_con), QStringLiteral("order_lbl"), tr("Reference"));
     auto* supplierLabel = named(new QLabel(tr("Supplier"), sup_con), QStringLiteral("supplier_lbl"), tr("Supplier"));
@@ -194,8 +195,7 @@ void PartPage::setKindEditable(bool editable) {
         b->setEnabled(editable);
     supplier->setReadOnly(!editable);
     orderRef->setReadOnly(!editable);
-    // The supplier is typed; there is no supplier search to open yet.
-    supp_search->setVisible(false);
+    supp_search->setVisible(editable);
 }
 
 void PartPage::setProductLocked(bool locked) {

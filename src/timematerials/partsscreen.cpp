@@ -18,6 +18,7 @@
 #include "state/session.h"
 #include "timematerials/layouts.h"
 #include "timematerials/partpage.h"
+#include "timematerials/suppliersearch.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
 
@@ -134,6 +135,22 @@ void PartsScreen::wire() {
     connect(m_page.supplier, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(m_page.orderRef, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(m_page.pOrder, &QRadioButton::toggled, m_page.sup_con, &QWidget::setVisible);
+    connect(m_page.pOrder, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_loading && m_adding && m_s.session.online() && !m_page.supplier->text().isEmpty())
+            askOrderReference();
+    });
+    if (m_c.suppliers) {
+        connect(m_c.suppliers, &SupplierSearch::chosen, this, &PartsScreen::supplierChosen);
+        connect(m_page.supp_search, &QPushButton::clicked, this,
+                [this] { m_c.suppliers->open(m_page.supplier->text()); });
+        // A supplier typed and left opens the search on it.
+        connect(m_page.supplier, &QLineEdit::editingFinished, this, [this] {
+            if (m_adding && m_page.supplier->text() != m_supplierTyped) {
+                m_supplierTyped = m_page.supplier->text();
+                m_c.suppliers->open(m_supplierTyped);
+            }
+        });
+    }
 }
 
 void PartsScreen::showKind(bool actual) {
@@ -268,6 +285,42 @@ void PartsScreen::loadLine(const core::Row& r) {
     Q_EMIT lineLoaded();
 }
 
+void PartsScreen::supplierChosen(const QString& supplier) {
+    m_page.supplier->setText(supplier);
+    m_supplierTyped = supplier;
+    userEdited();
+    if (m_adding || !m_s.session.online())
+        askOrderReference();
+}
+
+void PartsScreen::askOrderReference() {
+    if (!m_c.suppliers)
+        return;
+    m_c.suppliers->orderReference(m_page.supplier->text(), m_page.orderRef->text(),
+                                  [this](const QString& reference, qint64 number) {
+                                      m_page.orderRef->setText(reference);
+                                      if (number != 0)
+                                          m_nextOrder = number;
+                                  });
+}
+
+void PartsScreen::advanceOrderNumber() {
+    if (!m_adding || kind() != partline::Kind::PurchaseOrder || m_nextOrder == 0)
+        return;
+    ++m_nextOrder;
+    if (m_s.session.online()) {
+        remote::QORQuery_Update(
+            m_s.remote,
+            QStringLiteral("UPDATE employ SET NextOrder = %1 WHERE employeeid = ").arg(m_nextOrder) +
+                remote::quoted(m_s.session.varUserNam),
+            QStringLiteral("employ"), this);
+        return;
+    }
+    if (SqlliteMgr* d = db())
+        (void)d->QOR_Insert_Query(QStringLiteral("update NextOrder set NextOrder = ?, userAction = 'update'"),
+                                  {QString::number(m_nextOrder)});
+}
+
 void PartsScreen::recalculate() {
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
     m_page.totalTxt->setText(m_amounts.total);
@@ -375,6 +428,8 @@ void PartsScreen::add() {
     m_loading = true;
     m_location.clear();
     m_product.clear();
+    m_nextOrder = 0;
+    m_supplierTyped.clear();
     m_page.showPage(1);
     m_page.productTxt->clear();
     m_page.descriptArea->clear();
@@ -478,11 +533,15 @@ void PartsScreen::save() {
     const partline::Line l = line();
     const partline::Kind k = kind();
     if (!m_s.session.online()) {
-        saveOffline();
+        const editing::OfflineSave result = writeOffline();
+        if (result != editing::OfflineSave::NotSaved)
+            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
-    if (!checked(l, k)) {
-        Q_EMIT saved(false);
+    const bool passed = checked(l, k);
+    advanceOrderNumber();
+    if (!passed) {
+        Q_EMIT saveEnded(false);
         return;
     }
     remote::ScreenKeys keys;
@@ -495,28 +554,33 @@ void PartsScreen::save() {
     const bool adding = m_adding;
     saves().save(
         keys, row(), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
-        [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
+        [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 
-void PartsScreen::saveOffline() {
+editing::OfflineSave PartsScreen::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+editing::OfflineSave PartsScreen::writeOffline() {
     const partline::Line l = line();
     const partline::Kind k = kind();
     auto refuse = [this](const QString& text) {
         keepEditing();
         m_s.message.ask(text);
-        Q_EMIT saved(false);
+        return editing::OfflineSave::Held;
     };
     if (m_adding && l.productId.isEmpty())
         return refuse(needProductText);
     if (m_adding)
         m_page.setProductLocked(true);
-    if (!checked(l, k)) {
-        Q_EMIT saved(false);
-        return;
-    }
+    const bool passed = checked(l, k);
+    advanceOrderNumber();
+    if (!passed)
+        return editing::OfflineSave::Held;
     SqlliteMgr* d = db();
     if (!d)
-        return;
+        return editing::OfflineSave::NotSaved;
     const partline::Owner o = owner();
     records::PartLine p;
     p.key = o.key;
@@ -562,7 +626,7 @@ void PartsScreen::saveOffline() {
         return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
-    Q_EMIT saved(true);
+    return editing::OfflineSave::Saved;
 }
 
 void PartsScreen::cancel() {

@@ -25,6 +25,7 @@ struct ReadBack;
 namespace timematerials {
 
 class PartPage;
+class SupplierSearch;
 
 inline const QString invalidQuantityText = QStringLiteral("Please select valid Quantity");
 inline const QString needOrderText = QStringLiteral("Supplier and order # must be entered for purchase order");
@@ -40,6 +41,7 @@ struct PartsContext {
     QRadioButton* actual = nullptr; // the list's choice of actual and quoted lines
     QRadioButton* quoted = nullptr;
     jobrecord::ProductSearch* search = nullptr;
+    SupplierSearch* suppliers = nullptr;
 };
 
 // The Parts tab: the open record's part lines in a list beside one line's form. A chosen product is
@@ -54,6 +56,7 @@ public:
 
     void add() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override;
     // The list shows the actual lines, or the quoted ones.
     void showKind(bool actual);
@@ -62,7 +65,6 @@ public:
     partline::Line line() const;
 Q_SIGNALS:
     void lineLoaded();
-    void saved(bool ok);
 
 private:
     struct Amounts {
@@ -87,7 +89,11 @@ private:
     void productTyped();
     void stepped(int value);
     void recalculate();
-    void saveOffline();
+    void supplierChosen(const QString& supplier);
+    void askOrderReference();
+    // A new purchase-order line moves the employee's next order number on, saved or not.
+    void advanceOrderNumber();
+    editing::OfflineSave writeOffline();
     bool checked(const partline::Line& l, partline::Kind k);
     partline::Owner owner() const;
 
@@ -102,6 +108,8 @@ private:
     int m_step = 1;    // the stepper's last value
     quint64 m_loads = 0;
     bool m_actual = true;
+    qint64 m_nextOrder = 0;         // the next order number the line's order reference was made from
+    QString m_supplierTyped;        // the supplier as it was when the field got the focus
     bool m_quantityChecked = false; // the refill after a quantity check keeps description and cost centre
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;

@@ -168,22 +168,35 @@ void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
     combo->setCurrentIndex(chosen);
 }
 
-void RecordList::remove() {
-    if (m_tab.rows().isEmpty()) {
-        ask(noRecordText);
-        return;
-    }
-    if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight)) {
-        m_s.message.ask(m_options.noDeleteText);
-        return;
-    }
-    if (m_s.dispatch)
-        m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
-    ask(deleteQuestionText);
+editing::DeleteCheck RecordList::deleteCheck() const {
+    using Kind = editing::DeleteCheck::Kind;
+    if (m_tab.rows().isEmpty() || m_tab.selectedKey().isEmpty())
+        return {Kind::NoRecord};
+    if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight))
+        return {Kind::Refused, {}, m_options.noDeleteText};
+    return {Kind::Ask, m_tab.selectedKey()};
 }
 
-void RecordList::deleteSelected() {
-    const QString key = m_tab.selectedKey();
+void RecordList::remove() {
+    const editing::DeleteCheck check = deleteCheck();
+    switch (check.kind) {
+    case editing::DeleteCheck::Kind::NoRecord:
+        ask(noRecordText);
+        return;
+    case editing::DeleteCheck::Kind::Refused:
+        m_s.message.ask(check.message);
+        return;
+    case editing::DeleteCheck::Kind::Ask:
+        if (m_s.dispatch)
+            m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
+        ask(deleteQuestionText);
+        return;
+    case editing::DeleteCheck::Kind::Nothing:
+        return;
+    }
+}
+
+void RecordList::removeRecord(const QString& key) {
     if (key.isEmpty())
         return;
     auto done = [this] {

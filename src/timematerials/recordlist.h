@@ -53,8 +53,11 @@ public:
     // The tab was chosen: its list, read when the record or its rows changed.
     void open() override;
     void remove() override;
-    // OK on the delete question.
-    void deleteSelected();
+    editing::DeleteCheck deleteCheck() const override;
+    // The Yes of the delete question: the record it named.
+    void removeRecord(const QString& key) override;
+    // OK on the delete question asked by remove().
+    void deleteSelected() { removeRecord(m_tab.selectedKey()); }
     bool adding() const { return m_adding; }
 
 Q_SIGNALS:

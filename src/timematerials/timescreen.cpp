@@ -485,7 +485,9 @@ remote::ScreenKeys TimeScreen::keys() const {
 
 void TimeScreen::save() {
     if (!m_s.session.online()) {
-        saveOffline();
+        const editing::OfflineSave result = writeOffline();
+        if (result != editing::OfflineSave::NotSaved)
+            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
     m_s.tabPreloader.show();
@@ -497,16 +499,21 @@ void TimeScreen::save() {
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
-        false, [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
+        false, [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 
-void TimeScreen::saveOffline() {
+editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+editing::OfflineSave TimeScreen::writeOffline() {
     const timeentry::Entry e = entry();
     auto refuse = [this](const QString& text) {
         if (m_s.startEdit)
             m_s.startEdit();
         m_s.message.ask(text);
-        Q_EMIT saved(false);
+        return editing::OfflineSave::Held;
     };
     if (e.employeeId.isEmpty())
         return refuse(noEmployeeText);
@@ -517,7 +524,7 @@ void TimeScreen::saveOffline() {
         return refuse(hours);
     SqlliteMgr* d = db();
     if (!d)
-        return;
+        return editing::OfflineSave::NotSaved;
     const timeentry::Owner o = owner();
     records::TimeEntry t;
     t.key = o.key;
@@ -553,13 +560,11 @@ void TimeScreen::saveOffline() {
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }
-    if (!status.ok()) {
-        refuse(status.error);
-        return;
-    }
+    if (!status.ok())
+        return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
-    Q_EMIT saved(true);
+    return editing::OfflineSave::Saved;
 }
 
 void TimeScreen::cancel() {

@@ -46,14 +46,14 @@ public:
 
     void add() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override;
 
     // The entry as the form holds it, with the full amounts the user did not type.
     timeentry::Entry entry() const;
 
 Q_SIGNALS:
-    void entryLoaded();  // an entry (or a new one's defaults) fills the form
-    void saved(bool ok); // a save's end
+    void entryLoaded(); // an entry (or a new one's defaults) fills the form
 
 private:
     struct Amounts {
@@ -81,7 +81,7 @@ private:
     void offlineRate();
     void typed(bool bill);
     void selectdefcostcentre();
-    void saveOffline();
+    editing::OfflineSave writeOffline();
     timeentry::Owner owner() const;
     remote::ScreenKeys keys() const;
 

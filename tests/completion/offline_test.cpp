@@ -80,6 +80,21 @@ TEST_F(OfflineTabs, TheInvoiceAddsUpAndAPaymentLowersWhatIsOwing) {
     EXPECT_EQ(t->invoice().value(Invoice::Owing), QStringLiteral("$99.90"));
 }
 
+TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing) {
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    QTest::keyClicks(pay.aPaid, QStringLiteral("20"));
+    local.db->connection().setFailureInjector([](const QString& sql) { return sql.contains(u"Payment"); });
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
+    t->tabs->payment().save();
+    local.db->connection().setFailureInjector({});
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.first().first().toBool());
+    EXPECT_EQ(t->message->text(), QStringLiteral("An error has occured"));
+    EXPECT_EQ(pay.aPaid->text(), QStringLiteral("20"));
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Payment")), QStringLiteral("1"));
+}
+
 TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
     t->openTab(2);
     CompleteTab& c = t->tabs->completeTab();
@@ -175,6 +190,11 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     EXPECT_TRUE(s.customer->isVisible());
     EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
     EXPECT_TRUE(s.employee->nameField()->text().isEmpty());
+    // Drawn and cleared: nothing to store.
+    QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+    s.customer->clearButton()->click();
+    t->tabs->signature().save();
+    EXPECT_FALSE(t->message->isVisible());
     QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
     t->tabs->signature().save();
     EXPECT_EQ(t->message->text(), QStringLiteral("Please enter customer name for signature"));

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
+#include "editing/recordscreen.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
@@ -13,6 +14,7 @@
 #include "widgets/datefield.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QDir>
@@ -91,8 +93,8 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
 
     all->form->duration->setText(QStringLiteral("2.25"));
     all->form->reff->setText(QStringLiteral("REF <1>"));
-    QSignalSpy saved(all, &joblist::AllAssignmentsScreen::saved);
-    all->save();
+    QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click(); // the header's Save reaches the screen
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
     EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(second)), u"REF <1>");
@@ -109,14 +111,18 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     const QString seq = openRow(0);
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allTask);
+    const core::Row* listed = tasks->openRow();
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(tasks->form->sub->toPlainText(), listed->value(u"Subject")) << "the task's own values are on the form";
+    EXPECT_EQ(widgets::comboValue(tasks->form->empId), u"TECH1");
     ASSERT_TRUE(Driver::waitFor([&] { return tasks->form->job_No->count() > 0; }));
 
     tasks->form->dateTxt->setText(QStringLiteral("07-Mar-2024"));
     tasks->form->Time0->setCurrentIndex(9);
     tasks->form->Time1->setCurrentIndex(49);
     tasks->form->note->setPlainText(QStringLiteral("two\nlines"));
-    QSignalSpy saved(tasks, &joblist::AllTasksScreen::saved);
-    tasks->save();
+    QSignalSpy saved(tasks, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
     const QString due = server(QStringLiteral("select due from Daily where seq = %1").arg(seq));

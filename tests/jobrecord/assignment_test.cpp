@@ -211,7 +211,7 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->shownKey(), u"22");
     EXPECT_EQ(widgets::comboValue(tab->form->empId), u"TECH2");
     tab->form->reff->setText(QStringLiteral("R-9"));
-    tab->save();
+    s.saveOffline(*tab);
     const core::Row changed = stored(22);
     EXPECT_EQ(changed.value(u"reference"), u"R-9");
     EXPECT_EQ(changed.value(u"asgby"), u"BOSS");
@@ -221,7 +221,7 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
 
     tab->add();
     tab->form->duration->clear();
-    tab->save();
+    s.saveOffline(*tab);
     EXPECT_EQ(tab->shownKey(), u"-1");
     const core::Row added = stored(-1);
     EXPECT_EQ(added.value(u"asgby"), u"TECH1");
@@ -286,7 +286,7 @@ TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersCho
         << tab->form->duration->text().toStdString();
     EXPECT_EQ(widgets::comboValue(tab->form->typeDD), u"FOL");
 
-    QSignalSpy saved(tab.get(), &AssignmentsTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
@@ -299,7 +299,7 @@ TEST_F(OnlineAssignments, ANewAssignmentIsCommittedAndOpens) {
     EXPECT_EQ(tab->form->job->text(), QString::number(s.package.key.job.value));
     tab->form->empId->setCurrentIndex(tab->form->empId->findData(QStringLiteral("TECH1"), widgets::comboValueRole));
     tab->form->reff->setText(QStringLiteral("NEW-1"));
-    QSignalSpy saved(tab.get(), &AssignmentsTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());

@@ -196,7 +196,7 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     QTest::keyClicks(counter, QStringLiteral("12.345"));
     EXPECT_EQ(counter->text(), u"12.34");
     EXPECT_EQ(s.edits, 1);
-    tab->save();
+    s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
     EXPECT_EQ(saved.value(u"installed"), u"2014-03-07");
@@ -209,13 +209,13 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     ASSERT_TRUE(tab->adding());
     EXPECT_EQ(tab->datafields->value(QStringLiteral("qty")), u"1");
     EXPECT_EQ(tab->datafields->value(QStringLiteral("valid2date")), u"05-Mar-2024");
-    tab->save();
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held);
     EXPECT_TRUE(s.message->isVisible());
     EXPECT_EQ(s.message->text(), eq::noProductText);
     EXPECT_TRUE(tab->adding());
 
     tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
-    tab->save();
+    s.saveOffline(*tab);
     EXPECT_FALSE(tab->adding());
     EXPECT_EQ(tab->shownKey(), u"-1") << "the new item opens, not the last row of the grid";
     EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
@@ -233,6 +233,7 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     tab->search->click();
     ASSERT_EQ(tab->rows()->rowCount(), 1);
     EXPECT_EQ(tab->rows()->keyAt(0), u"12");
+    EXPECT_EQ(tab->rows()->rows().first().value(u"WorkedOn"), u"Yes") << "a found row has the list's columns";
     EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
     tab->EqDg->selectKey(QStringLiteral("12"));
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
@@ -291,7 +292,7 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
     EXPECT_EQ(tab->shownKey(), second);
     tab->datafields->setValue(QStringLiteral("location"), QStringLiteral("Roof <east>"));
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
     EXPECT_TRUE(saved.first().first().toBool());
@@ -320,7 +321,7 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     tab->datafields->maintenancePick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->datafields->value("serialnum").isEmpty(); }, 10000));
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));
@@ -353,4 +354,23 @@ TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
     EXPECT_TRUE(writes.last().value(QStringLiteral("valStr")).contains(id));
     EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), id);
     EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
+}
+
+TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
+    const QString first = tab->rows()->keyAt(0);
+    const QString second = tab->rows()->keyAt(1);
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
+    const QString secondSerial = tab->rows()->find(second)->value(u"SerialNo");
+    // The first item's reading is slow; the user has moved to the second meanwhile.
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QORQuery"), slow));
+    tab->datafields->setValue(QStringLiteral("serialnum"), QStringLiteral("typed"));
+    tab->cancel(); // the first item is read again, slowly
+    ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
+    // The first item's answer comes after the second's and fills nothing.
+    QSignalSpy more(tab.get(), &EquipmentTab::recordLoaded);
+    EXPECT_FALSE(more.wait(1500));
+    EXPECT_EQ(tab->shownKey(), second);
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("serialnum")), secondSerial);
 }

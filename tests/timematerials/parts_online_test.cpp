@@ -4,6 +4,7 @@
 #include "timematerials/partline.h"
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
+#include "timematerials/suppliersearch.h"
 #include "widgets/searchpopup.h"
 
 #include <QLineEdit>
@@ -22,6 +23,7 @@ struct PartsOnline : tmtest::Online {
     editing::ListRecordTab* tab = nullptr;
     QWidget* cover = new QWidget(&window);
     std::unique_ptr<jobrecord::ProductSearch> search;
+    std::unique_ptr<timematerials::SupplierSearch> suppliers;
     std::unique_ptr<PartsScreen> screen;
     qlonglong job = 0;
 
@@ -39,8 +41,10 @@ struct PartsOnline : tmtest::Online {
         tab = new editing::ListRecordTab(&window, o, page);
         search = std::make_unique<jobrecord::ProductSearch>(
             cover, services, jobrecord::ProductSearch::Options{jobrecord::ProductSearch::Kind::Part});
+        suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
         timematerials::PartsContext c;
         c.search = search.get();
+        c.suppliers = suppliers.get();
         screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
         screen->setPackage(package(job), {});
         QSignalSpy listed(screen.get(), &PartsScreen::listed);
@@ -84,4 +88,38 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 3);
     EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 39);
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+}
+
+TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
+    const qlonglong next =
+        value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong();
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    search->lookUp(QStringLiteral("flt-100"));
+    ASSERT_TRUE(loaded.wait(10000));
+    page->pOrder->setChecked(true);
+    page->supp_search->click();
+    widgets::SearchPopup& popup = *suppliers->popup();
+    popup.input->setText(QStringLiteral("sup02"));
+    Q_EMIT popup.searchRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.rows().size() == 1; }, 10000));
+    popup.chooseButton->click();
+    EXPECT_EQ(page->supplier->text(), u"SUP02");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->orderRef->text().isEmpty(); }, 10000));
+    EXPECT_EQ(page->orderRef->text(), QStringLiteral("SUPER1%1").arg(next)) << "a supplier without orders";
+
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong() ==
+                   next + 1;
+        },
+        10000));
+    const core::Row saved =
+        query(QStringLiteral("SELECT Supplier, orderno FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
+    EXPECT_EQ(saved.value(u"Supplier"), u"SUP02");
+    EXPECT_EQ(saved.value(u"orderno"), QStringLiteral("SUPER1%1").arg(next));
 }

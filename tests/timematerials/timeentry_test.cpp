@@ -1,6 +1,10 @@
 #include "screenfixture.h"
 #include "timematerials/recordlist.h"
 #include "timematerials/timeentry.h"
+#include "timematerials/timepage.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace te = timematerials::timeentry;
 
@@ -65,4 +69,16 @@ TEST(TimeEntryRules, TypedAmountsAndFallbacks) {
     EXPECT_EQ(te::costCentre({}, {}, {}, {}), QString());
     EXPECT_EQ(te::offeredType(QStringLiteral("OT"), QStringLiteral("TRUE"), QStringLiteral("N")), u"OT");
     EXPECT_EQ(te::offeredType({}, QStringLiteral("true"), QStringLiteral("N")), u"N");
+}
+
+TEST(TimeEntryForm, HoursTakeTheCaretAtTheEndOfTheirText) {
+    QWidget window;
+    auto* page = new timematerials::TimePage(&window);
+    window.show();
+    page->hourTxt->setText(QStringLiteral("12.50"));
+    page->hourTxt->setCursorPosition(2);
+    page->billTxt->setFocus();
+    page->hourTxt->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hourTxt->cursorPosition() == 5; }, 1000));
+    EXPECT_FALSE(page->hourTxt->hasSelectedText());
 }

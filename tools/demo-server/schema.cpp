@@ -54,7 +54,8 @@ CREATE INDEX IF NOT EXISTS assignment_job ON Assignment(ServCardID);
 CREATE INDEX IF NOT EXISTS assignment_employee ON Assignment(EmployeeID);
 
 CREATE TABLE IF NOT EXISTS Daily(
-  Seq INTEGER PRIMARY KEY, servcardid INTEGER, stageseq INTEGER DEFAULT 0, varseq INTEGER DEFAULT 0, Subject TEXT,
+  Seq INTEGER PRIMARY KEY, servcardid INTEGER, stageseq INTEGER DEFAULT 0, varseq INTEGER DEFAULT 0,
+  stage INTEGER DEFAULT 0, varno INTEGER DEFAULT 0, Subject TEXT,
   Date TEXT, Due TEXT, Completed TEXT, comments TEXT, note TEXT, customerid TEXT, employeeid TEXT, priority TEXT,
   userAction TEXT, changed INTEGER);
 
