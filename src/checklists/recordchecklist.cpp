@@ -68,38 +68,4 @@ void RecordChecklist::cancel() {
         reload();
 }
 
-WithChecklist::WithChecklist(editing::RecordScreen* tab, RecordChecklist* checklist)
-    : editing::RecordScreen(tab), m_tab(tab), m_checklist(checklist) {
-}
-
-editing::OfflineSave WithChecklist::saveOffline(SqlliteMgr& db) {
-    const editing::OfflineSave saved = m_tab->saveOffline(db);
-    m_written = saved == editing::OfflineSave::Saved && m_checklist->saveOffline(db);
-    return saved;
-}
-
-void WithChecklist::savedOffline() {
-    // Marked first, so that the tab's own report of the kept Save sends nothing again.
-    if (std::exchange(m_written, false))
-        m_checklist->savedOffline();
-    m_tab->savedOffline();
-}
-
-void WithChecklist::cancel() {
-    m_tab->cancel();
-    m_checklist->cancel();
-}
-
-void WithChecklist::recordSaved(bool ok) {
-    if (!ok || !m_checklist->changed()) {
-        Q_EMIT saveEnded(ok);
-        return;
-    }
-    m_saving = true;
-    m_checklist->save([this](const core::Verdict& verdict) {
-        m_saving = false;
-        Q_EMIT saveEnded(verdict.ok);
-    });
-}
-
 } // namespace checklists

@@ -50,38 +50,4 @@ private:
     std::function<ChecklistPane::Context()> m_source;
 };
 
-// A record tab with a checklist page, as the header's buttons see it: the tab's own behaviour, then its
-// checklist's. The record's fields go first; the answers follow once they went through (the tab
-// reports that through recordSaved), offline in the same transaction. Cancel drops the answers.
-class WithChecklist : public editing::RecordScreen {
-    Q_OBJECT
-public:
-    WithChecklist(editing::RecordScreen* tab, RecordChecklist* checklist);
-
-    void open() override { m_tab->open(); }
-    void save() override { m_tab->save(); }
-    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
-    void savedOffline() override;
-    void add() override { m_tab->add(); }
-    void remove() override { m_tab->remove(); }
-    void removeRecord(const QString& key) override { m_tab->removeRecord(key); }
-    void cancel() override;
-    editing::DeleteCheck deleteCheck() const override { return m_tab->deleteCheck(); }
-    bool busy() const override { return m_tab->busy() || m_saving; }
-    void returnToGrid(bool added) override { m_tab->returnToGrid(added); }
-    void editCommitted() override { m_tab->editCommitted(); }
-    void rowsChanged() override { m_tab->rowsChanged(); }
-    void lockProduct(bool locked) override { m_tab->lockProduct(locked); }
-    void showWorkPerformed(const QString& text) override { m_tab->showWorkPerformed(text); }
-
-    // The tab's own save has ended: the answers go next when it went through.
-    void recordSaved(bool ok);
-
-private:
-    editing::RecordScreen* m_tab;
-    RecordChecklist* m_checklist;
-    bool m_saving = false;
-    bool m_written = false; // the offline Save wrote the answers too
-};
-
 } // namespace checklists

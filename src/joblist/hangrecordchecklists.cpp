@@ -21,11 +21,13 @@ namespace {
 
 template <class Tab>
 checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPushButton* pageButton,
-                                  checklists::Use use, const QString& innerTab, std::function<bool()> pageShown) {
+                                  checklists::Use use, std::function<bool()> pageShown) {
     checklists::RecordChecklist* checklist = makeRecordChecklist(view, page, use);
-    auto* screen = new checklists::WithChecklist(tab, checklist);
-    view.frame().hang(innerTab, screen);
-    QObject::connect(tab, &editing::RecordScreen::saveEnded, screen, &checklists::WithChecklist::recordSaved);
+    // The answers go once the record's own fields went through, offline right after its Save.
+    QObject::connect(tab, &editing::RecordScreen::saveEnded, checklist, [checklist](bool ok) {
+        if (ok && checklist->changed())
+            checklist->save();
+    });
     // The record shown now; another one drops the answers not saved.
     QObject::connect(tab, &Tab::recordLoaded, checklist, [&view, tab, checklist, use, pageShown](const QString& key) {
         checklists::Target target{use, view.openKey()};
@@ -71,14 +73,14 @@ RecordChecklists hangRecordChecklists(RecordView& view, const EquipmentScreens& 
     RecordChecklists out;
     jobrecord::EquipmentTab* equipment = screens.equipment;
     jobrecord::EquipmentForm* pages = equipment->datafields;
-    out.equipment = hang(view, equipment, pages->detail4, pages->pageButtons.value(jobrecord::EquipmentForm::Checklist),
-                         checklists::Use::Equipment, QStringLiteral("Job Equipment"),
-                         [pages] { return pages->page() == jobrecord::EquipmentForm::Checklist; });
+    out.equipment =
+        hang(view, equipment, pages->detail4, pages->pageButtons.value(jobrecord::EquipmentForm::Checklist),
+             checklists::Use::Equipment, [pages] { return pages->page() == jobrecord::EquipmentForm::Checklist; });
     jobrecord::AssignmentsTab* assignments = screens.assignments;
-    out.assignment = hang(view, assignments, assignments->detail3,
-                          assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist),
-                          checklists::Use::Assignment, QStringLiteral("Assignments"),
-                          [assignments] { return assignments->page() == jobrecord::AssignmentsTab::Checklist; });
+    out.assignment =
+        hang(view, assignments, assignments->detail3,
+             assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist), checklists::Use::Assignment,
+             [assignments] { return assignments->page() == jobrecord::AssignmentsTab::Checklist; });
     out.allAssignments = hangAllAssignments(view, screens.allAssignments);
     return out;
 }

@@ -10,9 +10,8 @@ class RecordView;
 struct EquipmentScreens;
 
 // The checklists of the records: the checklist pages of the equipment items and assignments on the
-// Job Equipment and Assignments tabs, and the checklist tab of the all-assignments screen. Each record
-// tab is hung again behind one that saves its checklist after the record's own fields and drops the
-// unsaved answers on Cancel.
+// Job Equipment and Assignments tabs, and the checklist tab of the all-assignments screen. A record
+// tab's Save sends the changed answers once the record's own fields went through.
 struct RecordChecklists {
     checklists::RecordChecklist* equipment = nullptr;
     checklists::RecordChecklist* assignment = nullptr;
