@@ -316,6 +316,11 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     answer(pane, pane->model().questions().first().seq, QStringLiteral("Pass"));
     EXPECT_TRUE(editing());
     shot(QStringLiteral("checklist-assignment"));
+    // The header's Save writes the assignment, then its answers.
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Update_Checklists")).size() == 1; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
+    EXPECT_FALSE(editing());
 }
 
 TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem) {
