@@ -10,6 +10,7 @@ JobScreens::JobScreens(const jobrecord::Services& services, ListScreens screens,
     m_centre = new JobCentre(m_services, screens, storedConfiguration, this);
     m_record = new RecordView(m_services, screens, *m_centre, this);
     m_equipment = hangEquipment(*m_record, *m_centre, m_services, screens, storedConfiguration);
+    m_recordChecklists = hangRecordChecklists(*m_record, m_equipment);
 }
 
 JobScreens::~JobScreens() = default;

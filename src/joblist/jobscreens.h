@@ -1,6 +1,7 @@
 #pragma once
 
 #include "joblist/hangequipment.h"
+#include "joblist/hangrecordchecklists.h"
 #include "joblist/jobcentre.h"
 #include "joblist/recordview.h"
 #include "jobrecord/services.h"
@@ -24,6 +25,8 @@ public:
     RecordView& record() { return *m_record; }
     // The equipment and assignment tabs and the all-assignments and all-tasks screens.
     const EquipmentScreens& equipmentScreens() const { return m_equipment; }
+    // The checklists of those records.
+    const RecordChecklists& recordChecklists() const { return m_recordChecklists; }
 
     // The login has reached the job centre.
     void jobCentreRequested();
@@ -37,6 +40,7 @@ private:
     JobCentre* m_centre = nullptr;
     RecordView* m_record = nullptr;
     EquipmentScreens m_equipment;
+    RecordChecklists m_recordChecklists;
 };
 
 } // namespace joblist

@@ -1,5 +1,7 @@
 #include "checklists/recordchecklist.h"
 #include "core/clock.h"
+#include "dbLayer/runner.h"
+#include "dbLayer/sqllitemgr.h"
 #include "signatures/loggedin.h"
 #include "widgets/grid.h"
 
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,11 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/hangequipment.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/assignmentstab.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
@@ -283,4 +287,64 @@ TEST_F(RecordTabs, OnlineAGroupIsAddedToTheJobAndItsAnswersComeBackAsStored) {
     ASSERT_TRUE(Driver::waitFor([&] { return pane->model().find(seq)->comment.startsWith(u"Seal"); }));
     EXPECT_EQ(pane->model().find(seq)->comment, QStringLiteral("Seal <b> & tag \"ok\""));
     EXPECT_EQ(pane->model().find(seq)->response, QStringLiteral("Pass"));
+}
+
+TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignment) {
+    logIn(true);
+    openJob(true);
+    jobrecord::AssignmentsTab* tab = d.shell().jobScreens().equipmentScreens().assignments;
+    openTab(3);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString seq = tab->rows()->keyAt(0);
+    QSignalSpy loaded(tab, &jobrecord::AssignmentsTab::recordLoaded);
+    tab->AssDg->selectKey(seq);
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
+    auto* pane = tab->detail3->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    const qsizetype before = pane->model().questions().size();
+    pane->addButton()->click();
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+    pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == before + 3; }));
+    const auto sent = d.server().calls(QStringLiteral("AddChkList")).value(0).parameters;
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[5].second, seq) << "added to the assignment that is open";
+    answer(pane, pane->model().questions().first().seq, QStringLiteral("Pass"));
+    EXPECT_TRUE(editing());
+    shot(QStringLiteral("checklist-assignment"));
+    // The header's Save writes the assignment, then its answers.
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Update_Checklists")).size() == 1; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+    openTab(2);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString seq = tab->rows()->keyAt(0);
+    QSignalSpy loaded(tab, &jobrecord::EquipmentTab::recordLoaded);
+    tab->EqDg->selectKey(seq);
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    tab->datafields->pageButtons.value(jobrecord::EquipmentForm::Checklist)->click();
+    auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    pane->addButton()->click();
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+    pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    const auto sent = d.server().calls(QStringLiteral("AddChkList")).value(0).parameters;
+    ASSERT_EQ(sent.size(), 7);
+    EXPECT_EQ(sent[6].second, seq) << "added to the item that is open";
+    EXPECT_EQ(pane->selectedSeq(), pane->model().questions().first().seq) << "one row or more: the first is selected";
 }

@@ -1,0 +1,88 @@
+#include "joblist/hangrecordchecklists.h"
+
+#include "checklists/recordchecklist.h"
+#include "joblist/allassignments.h"
+#include "joblist/hangchecklists.h"
+#include "joblist/hangequipment.h"
+#include "joblist/listrows.h"
+#include "joblist/recordview.h"
+#include "jobrecord/assignmentstab.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
+#include "jobrecord/jobframe.h"
+
+#include "widgets/tabgroup.h"
+
+#include <QPushButton>
+
+namespace joblist {
+
+namespace {
+
+template <class Tab>
+checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPushButton* pageButton,
+                                  checklists::Use use, std::function<bool()> pageShown) {
+    checklists::RecordChecklist* checklist = makeRecordChecklist(view, page, use);
+    // The answers go once the record's own fields went through, offline right after its Save.
+    QObject::connect(tab, &editing::RecordScreen::saveEnded, checklist, [checklist](bool ok) {
+        if (ok && checklist->changed())
+            checklist->save();
+    });
+    // The record shown now; another one drops the answers not saved.
+    QObject::connect(tab, &Tab::recordLoaded, checklist, [&view, tab, checklist, use, pageShown](const QString& key) {
+        checklists::Target target{use, view.openKey()};
+        (use == checklists::Use::Equipment ? target.equipment : target.assignment) = key.toLongLong();
+        checklist->setRecord(target, tab->adding());
+        if (pageShown())
+            checklist->openPage();
+    });
+    if (pageButton)
+        QObject::connect(pageButton, &QPushButton::clicked, checklist, [checklist] { checklist->openPage(); });
+    return checklist;
+}
+
+// The all-assignments screen's checklist tab: the open assignment's questions, read with the
+// assignment's own stage and variation.
+checklists::RecordChecklist* hangAllAssignments(RecordView& view, AllAssignmentsScreen* screen) {
+    checklists::RecordChecklist* checklist =
+        makeRecordChecklist(view, screen->As_contain2, checklists::Use::AllAssignments);
+    const auto show = [screen, checklist] {
+        const core::Row* row = screen->openRow();
+        if (!row)
+            return;
+        const records::JobKey key{{row->value(field::jobNo).toLongLong()},
+                                  {row->value(field::stageSeq).toLongLong()},
+                                  {row->value(field::varSeq).toLongLong()}};
+        checklist->setRecord({checklists::Use::AllAssignments, key, screen->seq().toLongLong()});
+        checklist->openPage();
+    };
+    QObject::connect(screen->allAssignTabs, &widgets::TabGroup::tabClicked, checklist, [show](int index) {
+        if (index == 1)
+            show();
+    });
+    QObject::connect(screen, &AllRecordsScreen::recordLoaded, checklist, [screen, show] {
+        if (screen->allasSTab() == u"Two")
+            show();
+    });
+    return checklist;
+}
+
+} // namespace
+
+RecordChecklists hangRecordChecklists(RecordView& view, const EquipmentScreens& screens) {
+    RecordChecklists out;
+    jobrecord::EquipmentTab* equipment = screens.equipment;
+    jobrecord::EquipmentForm* pages = equipment->datafields;
+    out.equipment =
+        hang(view, equipment, pages->detail4, pages->pageButtons.value(jobrecord::EquipmentForm::Checklist),
+             checklists::Use::Equipment, [pages] { return pages->page() == jobrecord::EquipmentForm::Checklist; });
+    jobrecord::AssignmentsTab* assignments = screens.assignments;
+    out.assignment =
+        hang(view, assignments, assignments->detail3,
+             assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist), checklists::Use::Assignment,
+             [assignments] { return assignments->page() == jobrecord::AssignmentsTab::Checklist; });
+    out.allAssignments = hangAllAssignments(view, screens.allAssignments);
+    return out;
+}
+
+} // namespace joblist

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace checklists {
+class RecordChecklist;
+}
+
+namespace joblist {
+
+class RecordView;
+struct EquipmentScreens;
+
+// The checklists of the records: the checklist pages of the equipment items and assignments on the
+// Job Equipment and Assignments tabs, and the checklist tab of the all-assignments screen. A record
+// tab's Save sends the changed answers once the record's own fields went through.
+struct RecordChecklists {
+    checklists::RecordChecklist* equipment = nullptr;
+    checklists::RecordChecklist* assignment = nullptr;
+    // Its Save with the checklist tab open is this checklist's.
+    checklists::RecordChecklist* allAssignments = nullptr;
+};
+
+RecordChecklists hangRecordChecklists(RecordView& view, const EquipmentScreens& screens);
+
+} // namespace joblist
