@@ -3,6 +3,7 @@
 #include "app/serverapi.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
@@ -74,8 +75,9 @@ void Shell::dataRefresh() {
 }
 
 void Shell::logoutFunction() {
-    // The blank job of an offline Add that no Save kept goes with the session.
-    m_dispatch->dropUnsavedJob();
+    // The blank row of an offline Add that no Save kept goes with the session.
+    if (!m_session.online() && m_edit->editing())
+        m_dispatch->cancel();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
     m_sync->stop();

@@ -69,7 +69,7 @@ void Shell::wireSync() {
         m_screens.confirm_main_message->ask(
             backup.written ? QStringLiteral("Backup created successfully under users documents directory")
                            : backup.reason);
-        m_syncQuestion->toJobs();
+        m_syncQuestion->restoreModule();
     });
     m_confirm->onCancel(backupQuestion, [this] { m_syncQuestion->restoreModule(); });
 }

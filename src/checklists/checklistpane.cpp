@@ -5,6 +5,7 @@
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,6 +135,9 @@ QWidget* ChecklistPane::buildRecord() {
 
     m_groupFilter = combo(record, QStringLiteral("group_id"), tr("Checklist"));
     m_groupFilter->setMaxVisibleItems(o.groupFilterItems);
+    // The job's own checklist names its checklists at length; they are picked from a wide list.
+    if (o.use == Use::Job)
+        widgets::widenDropDown(m_groupFilter);
     m_stateFilter = combo(record, QStringLiteral("fillterDp"), tr("Show questions"));
     m_stateFilter->addItems({tr("All"), tr("Answered"), tr("Unanswered"), tr("Mandatory")});
 
@@ -188,7 +192,8 @@ QWidget* ChecklistPane::buildRecord() {
     answer->addWidget(m_answer, 2, 1);
     answer->addWidget(m_freeAnswerLabel, 3, 0);
     answer->addWidget(m_freeAnswer, 3, 1);
-    answer->addWidget(label(record, QStringLiteral("comchkeq_lbl"), tr("Comment"), m_comment), 4, 0, 1, 2);
+    m_commentLabel = label(record, QStringLiteral("comchkeq_lbl"), tr("Comment"), m_comment);
+    answer->addWidget(m_commentLabel, 4, 0, 1, 2);
     answer->addWidget(m_comment, 5, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_default);
@@ -232,6 +237,11 @@ QWidget* ChecklistPane::buildAddPanel() {
     panel->setObjectName(QStringLiteral("Addchk"));
     m_addChecklist = combo(panel, QStringLiteral("add_chklist"), tr("Checklist to add"));
     m_addGroup = combo(panel, QStringLiteral("add_chkgroup"), tr("Checklist group to add"));
+    if (m_model.options().use == Use::Job)
+        for (QComboBox* codes : {m_addChecklist, m_addGroup}) {
+            codes->setMaxVisibleItems(20);
+            widgets::widenDropDown(codes);
+        }
     auto* addList = button(panel, QStringLiteral("Add_checklist"), tr("Add checklist"), QStringLiteral("add"));
     auto* addGroup = button(panel, QStringLiteral("Add_checklistGroup"), tr("Add group"), QStringLiteral("add"));
     auto* close = button(panel, QStringLiteral("clo_addch"), tr("Close"), QStringLiteral("cancel"));
@@ -274,6 +284,17 @@ QWidget* ChecklistPane::buildPopUp() {
 
     connect(m_signatureOk, &QPushButton::clicked, this, &ChecklistPane::onSignatureOk);
     return popUp;
+}
+
+void ChecklistPane::setContext(Context context) {
+    m_context = std::move(context);
+    m_signaturePanel->setAcknowledgement(m_context.signatureText);
+    showAddButton();
+}
+
+void ChecklistPane::setCommentCaption(const QString& caption) {
+    if (!caption.isEmpty())
+        m_commentLabel->setText(caption);
 }
 
 // --- Showing the rows ---

@@ -50,6 +50,13 @@ public:
     Use use() const { return m_model.options().use; }
     const ChecklistModel& model() const { return m_model; }
 
+    // The stores and the configuration of the moment: the login's mode and the local database are
+    // known only once the user has logged in, and the database is opened again by a synchronisation.
+    void setContext(Context context);
+    const Context& context() const { return m_context; }
+    // The caption of the comment area, as the server names it.
+    void setCommentCaption(const QString& caption);
+
     // Whose checklist shows. A new target drops the rows shown for the old one.
     void setTarget(const Target& target);
     const Target& target() const { return m_target; }
@@ -156,6 +163,7 @@ private:
     QComboBox* m_answer = nullptr;
     QLabel* m_answerLabel = nullptr;
     QLabel* m_freeAnswerLabel = nullptr;
+    QLabel* m_commentLabel = nullptr;
     QLineEdit* m_freeAnswer = nullptr;
     QPlainTextEdit* m_comment = nullptr;
     QPushButton* m_default = nullptr;

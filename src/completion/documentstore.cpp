@@ -33,7 +33,12 @@ bool isTrue(const QString& answer) {
 } // namespace
 
 DocumentStore::DocumentStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent)
-    : QObject(parent), m_online(online), m_session(session), m_db(db) {
+    : DocumentStore(
+          online, session, [db] { return db; }, parent) {
+}
+
+DocumentStore::DocumentStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent)
+    : QObject(parent), m_online(online), m_session(session), m_db(std::move(db)) {
 }
 
 core::Row DocumentStore::tabRow(const core::Row& listed, bool online) {
@@ -61,7 +66,7 @@ void DocumentStore::list(const records::JobKey& job, QObject* owner, Listed list
     if (!m_online) {
         core::Rows rows;
         try {
-            rows = m_db->documents().DocListing(job.job);
+            rows = m_db()->documents().DocListing(job.job);
         } catch (const db::Error& error) {
             qCWarning(lcDocuments) << "listing documents failed:" << error.what();
         }
@@ -89,16 +94,17 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
     }
     db::Status status;
     if (upload.replaces) {
-        status = m_db->documents().QOR_Insert_Query_doc(upload.content, upload.fileName, upload.size, *upload.replaces);
+        status =
+            m_db()->documents().QOR_Insert_Query_doc(upload.content, upload.fileName, upload.size, *upload.replaces);
     } else {
         records::JobDocument document;
-        document.seq = m_db->getNextID(u"jobdocument");
+        document.seq = m_db()->getNextID(u"jobdocument");
         document.job = job.job;
         document.content = upload.content;
         document.fileName = upload.fileName;
         document.description = upload.description;
         document.size = upload.size;
-        status = m_db->documents().insertDocument(document);
+        status = m_db()->documents().insertDocument(document);
     }
     if (!status)
         qCWarning(lcDocuments) << "storing a document failed:" << status.error;
@@ -112,7 +118,7 @@ QString DocumentStore::descriptionUpdate(qint64 seq, const QString& description)
 
 void DocumentStore::describe(qint64 seq, const QString& description, QObject* owner, Done done) {
     if (!m_online) {
-        const db::Status status = m_db->documents().QOR_Insert_Query_linkdesc(description, seq);
+        const db::Status status = m_db()->documents().QOR_Insert_Query_linkdesc(description, seq);
         if (!status)
             qCWarning(lcDocuments) << "storing a description failed:" << status.error;
         done(status.ok());
@@ -126,7 +132,7 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
 
 void DocumentStore::remove(qint64 seq, QObject* owner, Done done) {
     if (!m_online) {
-        const db::Status status = m_db->documents().deleteDocument(seq);
+        const db::Status status = m_db()->documents().deleteDocument(seq);
         if (!status)
             qCWarning(lcDocuments) << "deleting a document failed:" << status.error;
         done(status.ok());
@@ -151,7 +157,7 @@ void DocumentStore::remove(qint64 seq, QObject* owner, Done done) {
 void DocumentStore::fetch(const core::Row& row, QObject* owner, Fetched fetched) {
     if (!m_online) {
         try {
-            fetched(m_db->documents().downloadDocument(row.value(u"seq").toLongLong()));
+            fetched(m_db()->documents().downloadDocument(row.value(u"seq").toLongLong()));
         } catch (const db::Error& error) {
             qCWarning(lcDocuments) << "reading a document failed:" << error.what();
             fetched(std::nullopt);

@@ -31,6 +31,8 @@ class DocumentStore : public QObject {
     Q_OBJECT
 public:
     DocumentStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent = nullptr);
+    // The local database of the moment, which a synchronisation may open afresh.
+    DocumentStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent = nullptr);
 
     bool online() const { return m_online; }
 
@@ -64,7 +66,7 @@ public:
 private:
     bool m_online;
     remote::Session* m_session;
-    SqlliteMgr* m_db;
+    std::function<SqlliteMgr*()> m_db;
 };
 
 } // namespace completion

@@ -42,4 +42,11 @@ Layout readLayout(const Rows& rows) {
     return layout;
 }
 
+int compactCount(const Layout& layout) {
+    int count = 0;
+    for (const LayoutEntry& entry : layout)
+        count += entry.shownInCompact() ? 1 : 0;
+    return count;
+}
+
 } // namespace core

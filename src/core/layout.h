@@ -29,4 +29,7 @@ Layout readLayout(QStringView xml);
 // The layout of the rows the stored support files give (columns Column, Visibility, Position).
 Layout readLayout(const Rows& rows);
 
+// The number of entries a compact list shows.
+int compactCount(const Layout& layout);
+
 } // namespace core

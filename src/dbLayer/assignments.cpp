@@ -6,11 +6,9 @@ namespace dbLayer {
 
 namespace {
 
-// Every column that a save writes, but the key and the markers.
+// Every column that a save of the form writes, but the key and the markers.
 Fields fieldsOf(const records::Assignment& a) {
-    return {{QStringLiteral("Asgby"), a.asgby},
-            {QStringLiteral("Compby"), a.compby},
-            {QStringLiteral("Completed"), a.completed},
+    return {{QStringLiteral("Completed"), a.completed},
             {QStringLiteral("Duration"), a.duration},
             {QStringLiteral("EmployeeID"), a.employeeId},
             {QStringLiteral("Jobdate"), a.jobDate},
@@ -21,9 +19,7 @@ Fields fieldsOf(const records::Assignment& a) {
             {QStringLiteral("Stageseq"), a.key.stage.value},
             {QStringLiteral("Varno"), a.varNo},
             {QStringLiteral("Varseq"), a.key.variation.value},
-            {QStringLiteral("ackby"), a.ackby},
             {QStringLiteral("acknowledg"), a.acknowledged},
-            {QStringLiteral("[primary]"), a.primary},
             {QStringLiteral("statuscode"), a.statusCode},
             {QStringLiteral("[type]"), a.type}};
 }
@@ -42,9 +38,15 @@ core::Rows Assignments::AssignmentRetrieveAll(const records::JobKey& key) {
 }
 
 db::Status Assignments::AssignmentInsert(const records::Assignment& assignment) {
-    return m_runner.write([&] {
-        m_runner.insertAdded(QStringLiteral("Assignment"), fieldsOf(assignment), assignment.seq, Runner::Count::Next);
-    });
+    // Who assigned, completed and acknowledged it, and whether it is the primary one, are set once when
+    // the row is made; a later save of the form leaves them as stored.
+    Fields fields = fieldsOf(assignment);
+    fields.append({{QStringLiteral("Asgby"), assignment.asgby},
+                   {QStringLiteral("Compby"), assignment.compby},
+                   {QStringLiteral("ackby"), assignment.ackby},
+                   {QStringLiteral("[primary]"), assignment.primary}});
+    return m_runner.write(
+        [&] { m_runner.insertAdded(QStringLiteral("Assignment"), fields, assignment.seq, Runner::Count::Next); });
 }
 
 db::Status Assignments::AssignmentUpdate(const records::Assignment& assignment) {

@@ -19,6 +19,7 @@ public:
 
     // A new assignment under the seq the caller took from getNextID.
     db::Status AssignmentInsert(const records::Assignment& assignment);
+    // Writes the form's columns; Asgby, Compby, ackby and primary keep what the row holds.
     db::Status AssignmentUpdate(const records::Assignment& assignment);
 
 private:

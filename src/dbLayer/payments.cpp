@@ -31,4 +31,23 @@ double Payments::getPaymentPaid(records::JobId job) {
         .toDouble();
 }
 
+core::Rows Payments::invoicePartLines(records::JobId job) {
+    return m_runner.getData(QStringLiteral("select total, taxrate from SevDetl where servcardid = ? and "
+                                           "(userAction is null or userAction <> 'delete') and "
+                                           "(Quote is null or lower(Quote) <> 'true')"),
+                            {job.value});
+}
+
+core::Rows Payments::invoiceTimeLines(records::JobId job) {
+    return m_runner.getData(QStringLiteral("select total, taxrate, bill from Time where servcardid = ? and "
+                                           "(userAction is null or userAction <> 'delete')"),
+                            {job.value});
+}
+
+double Payments::jobPaid(records::JobId job) {
+    return m_runner
+        .getData1(QStringLiteral("select paidamt as PaidAmount from servcard where servcardid = ?"), {job.value})
+        .toDouble();
+}
+
 } // namespace dbLayer

@@ -25,28 +25,31 @@ QLabel* messageLabel(QWidget* parent, const QString& name, int minimumHeight) {
     return label;
 }
 
+Panel centredPanel(QWidget* cover, const QString& name, int minimumWidth, int maximumWidth) {
+    auto* outer = new QVBoxLayout(cover);
+    Panel panel;
+    panel.frame = new QFrame(cover);
+    panel.frame->setObjectName(name);
+    panel.frame->setProperty("panel", true);
+    panel.frame->setMinimumWidth(minimumWidth);
+    panel.frame->setMaximumWidth(maximumWidth);
+    outer->addStretch();
+    outer->addWidget(panel.frame, 0, Qt::AlignHCenter);
+    outer->addStretch();
+    panel.content = new QVBoxLayout(panel.frame);
+    panel.content->setContentsMargins(28, 24, 28, 20);
+    panel.content->setSpacing(20);
+    return panel;
+}
+
 ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName,
                        Buttons buttons)
     : Cover(parent, theme::cover) {
     setObjectName(name);
     setAccessibleName(name);
-    auto* outer = new QVBoxLayout(this);
-    m_body = new QFrame(this);
-    m_body->setObjectName(bodyName);
-    m_body->setProperty("panel", true);
-    m_body->setMinimumWidth(420);
-    m_body->setMaximumWidth(640);
-    outer->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_body);
-    row->addStretch();
-    outer->addLayout(row);
-    outer->addStretch();
-
-    auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(28, 24, 28, 20);
-    body->setSpacing(20);
+    const Panel panel = centredPanel(this, bodyName, 420, 640);
+    m_body = panel.frame;
+    QVBoxLayout* body = panel.content;
     m_text = messageLabel(m_body, QStringLiteral("myTxt"), 60);
     body->addWidget(m_text);
 

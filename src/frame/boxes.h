@@ -6,6 +6,7 @@ class QLabel;
 class QPushButton;
 class QFrame;
 class QVariantAnimation;
+class QVBoxLayout;
 
 namespace frame {
 
@@ -41,6 +42,13 @@ private:
 
 // The centred, wrapped message text of a box or pop-up, shown as plain text.
 QLabel* messageLabel(QWidget* parent, const QString& name, int minimumHeight);
+
+// The panel of a box or pop-up, centred on the cover that holds it, and the layout of its content.
+struct Panel {
+    QFrame* frame = nullptr;
+    QVBoxLayout* content = nullptr;
+};
+Panel centredPanel(QWidget* cover, const QString& name, int minimumWidth, int maximumWidth);
 
 // A busy indicator over a part of the screen, with the cancel button that only hides it.
 class BusyIndicator : public Cover {

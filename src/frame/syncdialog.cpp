@@ -17,19 +17,9 @@ using namespace widgets;
 SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover) {
     setObjectName(QStringLiteral("syn_mc"));
     setAccessibleName(tr("Synchronisation"));
-    auto* outer = new QVBoxLayout(this);
-    m_body = new QFrame(this);
-    m_body->setObjectName(QStringLiteral("synBody"));
-    m_body->setProperty("panel", true);
-    m_body->setMinimumWidth(440);
-    m_body->setMaximumWidth(640);
-    outer->addStretch();
-    outer->addWidget(m_body, 0, Qt::AlignHCenter);
-    outer->addStretch();
-
-    auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(28, 24, 28, 20);
-    body->setSpacing(20);
+    const Panel panel = centredPanel(this, QStringLiteral("synBody"), 440, 640);
+    m_body = panel.frame;
+    QVBoxLayout* body = panel.content;
     auto* icon = new QLabel(m_body);
     icon->setObjectName(QStringLiteral("synIcon"));
     icon->setPixmap(theme::icon(QStringLiteral("sync"), theme::accent).pixmap(40, 40));

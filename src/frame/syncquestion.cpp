@@ -29,19 +29,9 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, theme::cover), m_modules(modules) {
     setObjectName(QStringLiteral("Syn_main"));
     setAccessibleName(tr("Synchronise"));
-    auto* outer = new QVBoxLayout(this);
-    auto* body = new QFrame(this);
-    body->setObjectName(QStringLiteral("confimr_dig"));
-    body->setProperty("panel", true);
-    body->setMinimumWidth(480);
-    body->setMaximumWidth(680);
-    outer->addStretch();
-    outer->addWidget(body, 0, Qt::AlignHCenter);
-    outer->addStretch();
-
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(28, 24, 28, 20);
-    layout->setSpacing(20);
+    const Panel panel = centredPanel(this, QStringLiteral("confimr_dig"), 480, 680);
+    QFrame* body = panel.frame;
+    QVBoxLayout* layout = panel.content;
     m_text = messageLabel(body, QStringLiteral("synQuestion"), 96);
     m_text->setText(tr("Synchronise this device with the server now?\n"
                        "Sync jobs brings your jobs up to date; Sync all also refreshes customers, products "
@@ -69,6 +59,17 @@ SyncQuestion::SyncQuestion(QWidget* parent, QComboBox* modules) : Cover(parent, 
     connect(m_syncAll, &QPushButton::clicked, this, [this] { answered(true); });
     // Only the user's own choice counts: the lists fill the combo without choosing.
     connect(m_modules, &QComboBox::activated, this, &SyncQuestion::ModuleSelection);
+    // The list shown is also the one that the lists themselves put the choice on (a job opened from the
+    // assignments shows the jobs), so that coming back from the Sync or Backup question lands on it.
+    connect(m_modules, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (isList(index))
+            m_moduleIndex = index;
+    });
+}
+
+bool SyncQuestion::isList(int index) const {
+    const QString label = m_modules->itemText(index);
+    return index >= 0 && label != tr("Sync") && label != tr("Backup");
 }
 
 void SyncQuestion::ModuleSelection(int index) {
@@ -81,7 +82,6 @@ void SyncQuestion::ModuleSelection(int index) {
         Q_EMIT backupChosen();
         return;
     }
-    m_moduleIndex = index;
     Q_EMIT listChosen(index);
 }
 

@@ -16,7 +16,7 @@ class SyncQuestion : public Cover {
 public:
     SyncQuestion(QWidget* parent, QComboBox* modules);
 
-    // The index of the list shown last (moduleIndex): 0 "Jobs" until another list is chosen.
+    // The index of the list shown last (moduleIndex): 0 "Jobs" until the choice is put on another list.
     int moduleIndex() const { return m_moduleIndex; }
     // Puts the module choice back on the list shown, without choosing it again.
     void restoreModule();
@@ -36,6 +36,7 @@ Q_SIGNALS:
 
 private:
     void ModuleSelection(int index);
+    bool isList(int index) const;
     void answered(bool withReference);
 
     QComboBox* m_modules;

@@ -1,5 +1,6 @@
 #include "joblist/hangtimematerials.h"
 
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
@@ -9,11 +10,15 @@
 #include "state/session.h"
 #include "timematerials/quicktimepage.h"
 #include "timematerials/quicktimescreen.h"
+#include "timematerials/timeentry.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
 #include "timematerials/workperformedpage.h"
 #include "timematerials/workperformedscreen.h"
 #include "widgets/form.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,6 +29,7 @@ namespace {
 const QString details = QStringLiteral("Job Details");
 const QString quickTab = QStringLiteral("QuickTime");
 const QString workTab = QStringLiteral("Work Performed");
+const QString timeTab = QStringLiteral("Time");
 
 template <typename Page> Page* place(QWidget* container) {
     auto* layout = new QVBoxLayout(container);
@@ -113,7 +119,7 @@ timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
     return screen;
 }
 
-void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work) {
+void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, timematerials::TimeScreen* time) {
     jobrecord::JobFrame& frame = view.frame();
     jobrecord::Services& s = view.services();
     auto* page = place<timematerials::QuickTimePage>(frame.container(quickTab));
@@ -124,6 +130,7 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work) {
     c.workDate = [work] { return work->dateText(); };
     c.shown = [&frame] { return frame.innerTab() == quickTab; };
     c.reloadJob = [&view] { view.loadSelectedTabData(); };
+    c.timeRowsChanged = [time] { time->rowsChanged(); };
     // The commence is saved on the Work Performed tab; the keys come back here for the next press.
     c.commence = [&frame, work] {
         frame.setKeys(details, workTab);
@@ -136,10 +143,48 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work) {
         [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
 }
 
+timematerials::TimeScreen* hangTime(RecordView& view) {
+    jobrecord::JobFrame& frame = view.frame();
+    jobrecord::Services& s = view.services();
+    QWidget* container = frame.container(timeTab);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new timematerials::TimePage(nullptr);
+    editing::ListRecordTab::Options o;
+    o.name = QStringLiteral("timeTab");
+    o.gridName = QStringLiteral("timeDG");
+    o.upArrowName = QStringLiteral("upArrow_Time");
+    o.downArrowName = QStringLiteral("downArrow_Time");
+    o.recordName = QStringLiteral("timeDetails");
+    const QStringList captions = s.session.captions.captions(state::CaptionSets::Time);
+    o.gridFields = timematerials::timeentry::listFields(captions);
+    auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
+    layout->addWidget(tab);
+    page->applyCaptions(captions);
+    timematerials::TimeContext c;
+    c.shown = [&frame] { return frame.innerTab() == timeTab; };
+    c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
+    c.storedLayouts = s.storedConfiguration;
+    c.module = [&s] { return moduleOf(s.header); };
+    auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
+    frame.hang(timeTab, screen);
+    view.addLoader(
+        [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
+    // Add and Delete are the Time tab's to dim; every other tab has them back.
+    QObject::connect(&frame, &jobrecord::JobFrame::tabOpened, screen, [&s](const QString& inner) {
+        if (inner != timeTab) {
+            s.header.addBtn->setEnabled(true);
+            s.header.deleteBtn->setEnabled(true);
+        }
+    });
+    return screen;
+}
+
 } // namespace
 
 void hangTimeMaterials(RecordView& view) {
-    hangQuickTime(view, hangWork(view));
+    timematerials::TimeScreen* time = hangTime(view);
+    hangQuickTime(view, hangWork(view), time);
 }
 
 } // namespace joblist

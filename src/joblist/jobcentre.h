@@ -57,6 +57,8 @@ public:
     // The login has reached the job centre (or Refresh of Jobs and Quotes): staff and defaults from the
     // login configuration, then the layouts and the list.
     void getGroup();
+    // config.xml's text, whose support files hold the layouts offline.
+    const std::function<QString()>& storedConfiguration() const { return m_storedConfiguration; }
     // The header's filters changed (or the module): the keys are read again and the list reloaded.
     void GoApplyJsFilter(bool fromStaffCombo = false);
     // Refresh of the list screen, or of the open record's list.

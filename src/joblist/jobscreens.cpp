@@ -7,8 +7,9 @@ namespace joblist {
 JobScreens::JobScreens(const jobrecord::Services& services, ListScreens screens,
                        std::function<QString()> storedConfiguration, QObject* parent)
     : QObject(parent), m_services(services) {
-    m_centre = new JobCentre(m_services, screens, std::move(storedConfiguration), this);
+    m_centre = new JobCentre(m_services, screens, storedConfiguration, this);
     m_record = new RecordView(m_services, screens, *m_centre, this);
+    m_equipment = hangEquipment(*m_record, m_services, storedConfiguration);
 }
 
 JobScreens::~JobScreens() = default;
@@ -20,10 +21,12 @@ void JobScreens::jobCentreRequested() {
 void JobScreens::configurationApplied() {
     m_centre->configurationApplied();
     m_record->frame().applyConfiguration();
+    m_equipment.applyConfiguration();
 }
 
 void JobScreens::captionsApplied() {
     m_record->applyCaptions();
+    m_equipment.applyCaptions();
 }
 
 void JobScreens::listShown() {

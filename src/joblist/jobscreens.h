@@ -1,5 +1,6 @@
 #pragma once
 
+#include "joblist/hangequipment.h"
 #include "joblist/jobcentre.h"
 #include "joblist/recordview.h"
 #include "jobrecord/services.h"
@@ -33,6 +34,7 @@ private:
     jobrecord::Services m_services;
     JobCentre* m_centre = nullptr;
     RecordView* m_record = nullptr;
+    EquipmentScreens m_equipment;
 };
 
 } // namespace joblist

@@ -1,12 +1,14 @@
 #include "joblist/recordview.h"
 
 #include "joblist/hangtimematerials.h"
+#include "joblist/hangcompletion.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/hangcustomer.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
@@ -97,6 +99,8 @@ void RecordView::build() {
     column->addLayout(titleRow);
     m_frame = new jobrecord::JobFrame(record, m_s);
     column->addWidget(m_frame, 1);
+    hangCompletion(*this, m_s);
+    m_checklists = hangChecklists(*this, m_s, m_centre);
     layout->addWidget(record, 1);
 
     connect(m_smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
@@ -105,21 +109,12 @@ void RecordView::build() {
     });
     connect(m_smallGrid, &widgets::Grid::rowOpened, this, [this] { gotoJSList(); });
     hangTimeMaterials(*this);
+    m_jobHeader = hangCustomer(*this, m_s, m_centre);
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
     showRecordScreen();
     switchTo(key, accepted);
-}
-
-void RecordView::openNew() {
-    showRecordScreen();
-    m_key = {};
-    m_package = {};
-    m_package.online = m_s.session.online();
-    m_smallGrid->clearSelection();
-    m_frame->setStageCover(false);
-    m_frame->showCustomerTab();
 }
 
 void RecordView::showRecordScreen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "joblist/hangchecklists.h"
 #include "joblist/jobcentre.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -13,7 +14,8 @@
 class QLabel;
 namespace jobrecord {
 class JobFrame;
-}
+class JobHeader;
+} // namespace jobrecord
 namespace widgets {
 class Grid;
 }
@@ -36,6 +38,7 @@ public:
     ~RecordView() override;
 
     jobrecord::JobFrame& frame() { return *m_frame; }
+    const ChecklistTabs& checklists() const { return m_checklists; }
     jobrecord::Services& services() { return m_s; }
     widgets::Grid* smallGrid() const { return m_smallGrid; }
     const jobrecord::JobPackage& package() const { return m_package; }
@@ -49,9 +52,6 @@ public:
 
     // Opens a row of the list: the record screen comes up and the record loads.
     void open(const records::JobKey& key, const QString& accepted);
-    // A new job or quote: the record screen on its empty Customer tab, with no record behind it until
-    // its first Save.
-    void openNew();
     // Reloads the open record's tab for the compact list's record (or the one a search found).
     void loadSelectedTabData(const QString& rowKey = {});
     // Fetches the job row alone again, as a save of the job's own fields asks.
@@ -68,6 +68,11 @@ public:
     // when the user changed it; offline the note is not kept.
     void Update_CustNote();
 
+    // The save of the Customer and Job tabs, and the start of a new job or quote.
+    jobrecord::JobHeader* jobHeader() const { return m_jobHeader; }
+    // A new job's empty record on screen: no package is read, the tabs stay as the Add left them.
+    void showNewJob(const records::JobKey& key);
+
     // A later tab's loader: it fills its tab from each new package, after the Customer and Job tabs, in
     // the order the loaders were added.
     void addLoader(Loader loader) { m_loaders.append(std::move(loader)); }
@@ -75,9 +80,12 @@ public:
 Q_SIGNALS:
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
+    // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
+    void syncWanted();
 
 private:
     void build();
+    // The record screen in place of the list, with the header's record buttons.
     void showRecordScreen();
     void switchTo(const records::JobKey& key, const QString& accepted);
     void seek(const records::JobKey& key);
@@ -96,6 +104,7 @@ private:
     ListScreens m_screens;
     JobCentre& m_centre;
     jobrecord::JobFrame* m_frame = nullptr;
+    jobrecord::JobHeader* m_jobHeader = nullptr;
     widgets::Grid* m_smallGrid = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_name = nullptr;
@@ -103,6 +112,7 @@ private:
     jobrecord::JobContext m_context;
     records::JobKey m_key;
     QList<Loader> m_loaders;
+    ChecklistTabs m_checklists;
     QPointer<remote::webService> m_packageCall;
     QPointer<remote::webService> m_reportCall;
     quint64 m_generation = 0;

@@ -83,6 +83,26 @@ QLabel* lockNote(QFrame* card, const char* name, const QString& text) {
     return note;
 }
 
+QPushButton* action(QWidget* parent, const char* name, const QString& text, const char* icon) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(text);
+    b->setIcon(widgets::theme::icon(QString::fromLatin1(icon)));
+    b->setMinimumHeight(widgets::theme::touchTarget);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// A row of a card's buttons under its fields.
+void actionRow(QFrame* card, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 0, 16, 0);
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
+}
+
 void setText(widgets::Form* form, const QString& name, const QString& value) {
     form->setValue(name, value);
 }
@@ -105,6 +125,10 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
                                        true, QStringLiteral("phone_lbl")}},
                                      1);
     customer->layout()->addWidget(customerCont);
+    cusSearch = action(customer, "cusSearch", tr("Find customer"), "search");
+    call_customer = action(customer, "call_customer", tr("Call"), "user");
+    sms_customer = action(customer, "sms_customer", tr("Message"), "info");
+    actionRow(customer, {cusSearch, call_customer, sms_customer});
     address_lbl = toggle(customer, "address_lbl", tr("Address"), true);
     notes_lbl = toggle(customer, "notes_lbl", tr("Notes"), false);
     addToggles(customer, address_lbl, notes_lbl);
@@ -130,6 +154,13 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
                            {QStringLiteral("ipEmail"), tr("Email"), QStringLiteral("email"), Kind::Text, true}},
                           1);
     site->layout()->addWidget(siteContainer);
+    siteIdSearch = action(site, "siteIdSearch", tr("Find site"), "search");
+    call_site_mob = action(site, "call_site_mob", tr("Call mobile"), "user");
+    sms_site_mob = action(site, "sms_site_mob", tr("Message"), "info");
+    call_site_wphone = action(site, "call_site_wphone", tr("Call work"), "user");
+    sms_site_wphone = action(site, "sms_site_wphone", tr("Message work"), "info");
+    email_site_cus = action(site, "email_site_cus", tr("Mail"), "right");
+    actionRow(site, {siteIdSearch, call_site_mob, sms_site_mob, call_site_wphone, sms_site_wphone, email_site_cus});
     address_site_lbl = toggle(site, "address_site_lbl", tr("Site Address"), true);
     sitenotes_lbl = toggle(site, "sitenotes_lbl", tr("Site Notes"), false);
     addToggles(site, address_site_lbl, sitenotes_lbl);
@@ -265,6 +296,8 @@ void CustomerPage::lockCustomerAndSite() {
     const bool site = m_lockCustomerAndSite && !siteContainer->value(QStringLiteral("ipSiteId")).isEmpty();
     hidecusandsite->setVisible(customer);
     hidecusandsite1->setVisible(site);
+    cusSearch->setVisible(!customer);
+    siteIdSearch->setVisible(!site);
     for (const char* name : {"ipCustomer", "ipCompany", "ipPhone"})
         customerCont->setLocked(QString::fromLatin1(name), customer);
     textArea1->setLocked(QStringLiteral("billing"), customer);

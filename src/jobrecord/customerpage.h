@@ -33,6 +33,15 @@ public:
     QPushButton* notes_lbl = nullptr;
     QPushButton* address_site_lbl = nullptr;
     QPushButton* sitenotes_lbl = nullptr;
+    QPushButton* cusSearch = nullptr;    // opens the customer search
+    QPushButton* siteIdSearch = nullptr; // opens the site search
+    QPushButton* call_customer = nullptr;
+    QPushButton* sms_customer = nullptr;
+    QPushButton* call_site_mob = nullptr;
+    QPushButton* sms_site_mob = nullptr;
+    QPushButton* call_site_wphone = nullptr;
+    QPushButton* sms_site_wphone = nullptr;
+    QPushButton* email_site_cus = nullptr;
     QWidget* hidecusandsite = nullptr;  // locks the customer when the configuration says so
     QWidget* hidecusandsite1 = nullptr; // ... and the site
 
@@ -43,6 +52,8 @@ public:
     void applyCaptions(const QStringList& captions);
     // The configuration's locks and read-only notes.
     void applyConfiguration(const state::LoginConfig& config, bool online);
+    // The configuration's lock of a named customer and site, with their searches hidden.
+    void Hide_Cust_Site() { lockCustomerAndSite(); }
     // The site address can be changed only while no site is named.
     void toUpperCaseSite();
 

@@ -140,7 +140,13 @@ void JobFrame::setOpener(const QString& innerTab, std::function<void()> opener) 
 
 void JobFrame::hang(const QString& innerTab, editing::RecordScreen* screen) {
     m_screens.insert(innerTab, screen);
-    setOpener(innerTab, [screen] { screen->open(); });
+    // The Customer and Job tabs keep their own opening, and their screen opens after it.
+    std::function<void()> before = m_openers.value(innerTab);
+    setOpener(innerTab, [before, screen] {
+        if (before)
+            before();
+        screen->open();
+    });
 }
 
 void JobFrame::setKeys(const QString& mainTab, const QString& inner) {

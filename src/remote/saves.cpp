@@ -196,11 +196,13 @@ void Saves::saveJobHeader(const ScreenKeys& keys, std::function<JobHeaderFields(
 }
 
 void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<FieldList(const QString&)> cash,
-                        Finished done) {
+                        Finished done, std::shared_ptr<PaymentProgress> progress) {
     const qlonglong job = keys.open.job.value;
     const Commit paymentCommit = make(Commit::Kind::TableUpdate, QStringLiteral("Payment"), true, job, keys.itemSeq);
     const Commit cashCommit = make(Commit::Kind::TableUpdate, QStringLiteral("cash"), true, job, keys.itemSeq);
     const QString employee = m_record.employeeId();
+    if (!progress)
+        progress = std::make_shared<PaymentProgress>();
     const auto appendParameter = [job, employee](const QString& table) {
         return QVariantList{table, job, 0, employee, QStringLiteral("S"), false, false, QStringLiteral(" ")};
     };
@@ -215,16 +217,25 @@ void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<Fi
     };
     m_record.queue().start(
         this,
-        [job, addRecord, paymentCommit, cashCommit, payment = std::move(payment),
+        [job, addRecord, paymentCommit, cashCommit, progress, payment = std::move(payment),
          cash = std::move(cash)](Chain& chain) {
-            addRecord(
-                chain, QStringLiteral("Payment"), payment(), paymentCommit, [&chain, job, addRecord, cashCommit, cash] {
-                    chain.call(QStringLiteral("Qor_Read"), {QStringLiteral("payment"), QStringLiteral("payseq"), job},
-                               [&chain, addRecord, cashCommit, cash](const QString& paySeq) {
-                                   addRecord(chain, QStringLiteral("cash"), cash(paySeq), cashCommit,
-                                             [&chain] { chain.finish(); });
-                               });
-                });
+            const auto addCash = [&chain, addRecord, cashCommit, cash, progress] {
+                addRecord(chain, QStringLiteral("cash"), cash(*progress->paySeq), cashCommit,
+                          [&chain] { chain.finish(); });
+            };
+            const auto readSeq = [&chain, job, progress, addCash] {
+                progress->paymentCommitted = true;
+                chain.call(QStringLiteral("Qor_Read"), {QStringLiteral("payment"), QStringLiteral("payseq"), job},
+                           [progress, addCash](const QString& paySeq) {
+                               progress->paySeq = paySeq;
+                               addCash();
+                           });
+            };
+            if (progress->paySeq)
+                return addCash();
+            if (progress->paymentCommitted)
+                return readSeq();
+            addRecord(chain, QStringLiteral("Payment"), payment(), paymentCommit, readSeq);
         },
         ending(keys, std::make_shared<Commit>(cashCommit), std::move(done)));
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace remote {
 
@@ -130,10 +131,16 @@ public:
     // one write and are committed. With a stage or variation open, the header part is written to it with
     // commit; then, when there is a job-level part, it is written to the job and committed.
     void saveJobHeader(const ScreenKeys& keys, std::function<JobHeaderFields()> fields, Finished done = {});
+    // How far a payment got: a Save after a refusal or a failed call goes on from there, so that a
+    // payment the server took is not made twice and its receipt carries the same sequence.
+    struct PaymentProgress {
+        bool paymentCommitted = false;
+        std::optional<QString> paySeq;
+    };
     // A payment: the payment record appended, written and added; its sequence read back; the cash record
-    // appended, written with it and added.
+    // appended, written with it and added. With a progress, the steps it records as done are skipped.
     void savePayment(const ScreenKeys& keys, Fields payment, std::function<FieldList(const QString& paySeq)> cash,
-                     Finished done = {});
+                     Finished done = {}, std::shared_ptr<PaymentProgress> progress = nullptr);
     // Reads the work-performed text again when the user touched it and a job is shown; else hides the
     // busy indicator.
     void reloadWork(const ScreenKeys& keys);

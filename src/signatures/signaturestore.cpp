@@ -28,7 +28,12 @@ core::Verdict refused(const QString& message) {
 } // namespace
 
 SignatureStore::SignatureStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent)
-    : QObject(parent), m_online(online), m_session(session), m_db(db) {
+    : SignatureStore(
+          online, session, [db] { return db; }, parent) {
+}
+
+SignatureStore::SignatureStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent)
+    : QObject(parent), m_online(online), m_session(session), m_db(std::move(db)) {
 }
 
 SignatureStore::~SignatureStore() = default;
@@ -42,7 +47,7 @@ void SignatureStore::load(const SignatureKey& key, QObject* owner, Loaded onLoad
     if (!m_online) {
         StoredSignature stored;
         try {
-            const core::Rows rows = m_db->signatures().loadSignature(key.key, key.type);
+            const core::Rows rows = m_db()->signatures().loadSignature(key.key, key.type);
             if (!rows.isEmpty())
                 stored = {rows.first().value(u"signedby"), rows.first().value(u"signature")};
         } catch (const db::Error& error) {
@@ -76,7 +81,7 @@ void SignatureStore::save(const SignatureKey& key, const QString& imageText, con
         return;
     }
     if (!m_online) {
-        const db::Status status = m_db->signatures().saveSignature(key.key, key.type, imageText, signer);
+        const db::Status status = m_db()->signatures().saveSignature(key.key, key.type, imageText, signer);
         onSaved(status ? accepted()
                        : refused(QStringLiteral("The signature could not be stored on this device: ") + status.error));
         return;

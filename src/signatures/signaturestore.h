@@ -46,6 +46,8 @@ class SignatureStore : public QObject {
 public:
     // online: the login's mode. The session is needed online, the database offline.
     SignatureStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent = nullptr);
+    // The local database of the moment, which a synchronisation may open afresh.
+    SignatureStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent = nullptr);
     ~SignatureStore() override;
 
     bool online() const { return m_online; }
@@ -70,7 +72,7 @@ private:
 
     bool m_online;
     remote::Session* m_session;
-    SqlliteMgr* m_db;
+    std::function<SqlliteMgr*()> m_db;
     std::unique_ptr<webservice::Webservice> m_client;
     QString m_clientUrl;
 };

@@ -1,6 +1,7 @@
 #include "timematerials/quicklegs.h"
 
 #include "core/xml.h"
+#include "timematerials/timeentry.h"
 
 namespace timematerials::quick {
 
@@ -82,9 +83,7 @@ QString offlineDocument(const Legs& legs, const SaveContext& context) {
 }
 
 QString onSiteType(const OnSiteDefaults& d) {
-    if (!d.userType.isEmpty() && d.emplabover.compare(u"true", Qt::CaseInsensitive) == 0)
-        return d.userType;
-    return d.jobType;
+    return timeentry::offeredType(d.userType, d.emplabover, d.jobType);
 }
 
 QString onSiteFallback(const QString& customerType, const QString& systemType, const QString& standardType) {

@@ -60,6 +60,7 @@ QPushButton:disabled, QToolButton:disabled { color: %muted; background: %surface
 QPushButton[primary="true"] { background: %accent; color: %accentText; border: 1px solid %accent; }
 QPushButton[primary="true"]:hover { background: #0A4F95; }
 QPushButton[primary="true"]:focus { border: 2px solid %text; }
+QPushButton[primary="true"]:disabled { background: %surface; color: %muted; border: 1px solid %border; }
 QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px; }
 QCheckBox, QRadioButton { spacing: 10px; min-height: 30px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }

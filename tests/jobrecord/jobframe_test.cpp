@@ -58,7 +58,11 @@ struct Frame : ::testing::Test {
                                  [] {},
                                  [this] { return editing; },
                                  [] {},
-                                 [this]() -> remote::CurrentRecord& { return current; }};
+                                 [this]() -> remote::CurrentRecord& { return current; },
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 {}};
     std::unique_ptr<jobrecord::JobFrame> frame;
 
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include "state/offlinesettings.h"
 #include "state/session.h"
 #include "sync/synchronisation.h"
+#include "technician.h"
 #include "webservice/webserviceevent.h"
 
 #include <QFile>
@@ -61,12 +62,7 @@ class Chain : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        m_session.deploymentType = QStringLiteral("Device");
-        m_session.DeviceID = QStringLiteral("L");
-        m_session.varUserNam = QStringLiteral("TECH1");
-        m_session.varPassword = QStringLiteral("secret");
-        m_session.versionNumber = 1.72;
-        m_session.vs1 = QStringLiteral("1.72.4");
+        m_session = synctest::offlineTechnician(QStringLiteral("secret"));
         m_settings = std::make_unique<state::OfflineSettings>(m_folders.paths);
         writeLastMode(QStringLiteral("Online"));
         Synchronisation::Environment environment{.transport = m_server,

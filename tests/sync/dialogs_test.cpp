@@ -144,4 +144,13 @@ TEST_F(Dialogs, TheModuleChoiceComesBackToTheListShown) {
     question.restoreModule();
     EXPECT_EQ(modules->currentIndex(), 1) << "after the backup question the choice matches the list shown";
     EXPECT_EQ(lists.size(), 2) << "coming back chooses nothing again";
+
+    // A job opened from the assignments puts the choice on the jobs, which are then the list shown.
+    modules->setCurrentIndex(0);
+    choose(4);
+    QTest::mouseClick(question.noButton(), Qt::LeftButton);
+    EXPECT_EQ(modules->currentIndex(), 0);
+    choose(5);
+    question.restoreModule();
+    EXPECT_EQ(modules->currentIndex(), 0);
 }

@@ -1,10 +1,12 @@
-#include "dbLayer/fixture.h"
+#include "dbLayer/jobs.h"
+#include "offlineday.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
-#include "support/demoserver.h"
 #include "sync/proxytransport.h"
 #include "sync/synchronisation.h"
+#include "technician.h"
 #include "webservice/webservice.h"
+#include "writesteps.h"
 
 #include <QFile>
 #include <QHash>
@@ -13,32 +15,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace dbtest;
 using synchro::Synchronisation;
 using testsupport::DemoBehaviour;
-using testsupport::DemoServer;
 
 namespace {
 
 // The client's side of a technician's day against the demo server: logged in on one network manager, so
 // that the synchronisation's calls carry the login.
-class RoundTrip : public DbTest {
+class RoundTrip : public synctest::OfflineDay {
 protected:
-    static void SetUpTestSuite() { s_server = new DemoServer({QStringLiteral("--control")}); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(s_server->started());
-        DbTest::SetUp();
-        m_session.deploymentType = QStringLiteral("Device");
-        m_session.DeviceID = QStringLiteral("L");
-        m_session.varUserNam = QStringLiteral("TECH1");
-        m_session.varPassword = QStringLiteral("demo");
-        m_session.versionNumber = 1.72;
-        m_session.vs1 = QStringLiteral("1.72.4");
+        OfflineDay::SetUp();
+        m_session = synctest::offlineTechnician(QStringLiteral("demo"));
         m_settings = std::make_unique<state::OfflineSettings>(m_folders.paths);
         login();
         m_transport = std::make_unique<synchro::ProxyTransport>(m_network, [] { return s_server->address(); });
@@ -76,55 +64,6 @@ protected:
         return ended.wait(10000);
     }
 
-    // A day offline: an existing job worked on, a new job with its time, part line, payment, signature and
-    // two photos, all named by the tag so that the server's rows can be told apart.
-    void dayOfOfflineWork(const QString& tag) {
-        m_job = s_server_job();
-        exec(QStringLiteral("insert into ServCard (ServCardID, Workperf, userAction) values (?, ?, 'update')"),
-             {m_job, QStringLiteral("Replaced the pump & seals <ok> ") + tag});
-        exec(QStringLiteral("insert into ServCard (ServCardID, JobName, EmployeeID, StatusCode, userAction) values "
-                            "(-1, ?, 'TECH1', 'COMMENCED_1', 'add')"),
-             {QStringLiteral("New job ") + tag});
-        exec(QStringLiteral("insert into Time (Seq, Servcardid, Employeeid, Date, Hours, userAction) values "
-                            "(-1, -1, 'TECH1', '2025-02-03', '1.5', 'add')"));
-        exec(QStringLiteral(
-            "insert into SevDetl (Seq, Servcardid, Productid, Qty, userAction) values (-1, -1, 'P100', '2', 'add')"));
-        exec(QStringLiteral("insert into Payment (servcardid, refno, amount, paytype) values (-1, ?, 42, 'CASH')"),
-             {tag});
-        exec(QStringLiteral("insert into Signature (id, type, bytestream, signedby, changed) values (-1, 'SERVCARD', "
-                            "'QUJD', ?, 1)"),
-             {tag});
-        for (const QString& photo : {QStringLiteral("one"), QStringLiteral("two")})
-            exec(QStringLiteral(
-                     "insert into JobDocument (seq, servcardid, linkdest, filename, bytestream, size, hasChanged, "
-                     "doctype, userAction, synced) values (?, -1, ?, ?, 'SlBFRw==', '4', 'true', 'OFFLINE', 'add', "
-                     "'false')"),
-                 {photo == u"one" ? -1 : -2, photo + tag + QStringLiteral(".jpg"),
-                  photo + tag + QStringLiteral(".jpg")});
-    }
-    static qint64 s_server_job() {
-        db::Connection server(s_server->databasePath());
-        db::Statement first(server, QStringLiteral("select min(ServCardID) from ServCard where EmployeeID = 'TECH1'"));
-        first.bind({});
-        first.step();
-        return first.text(0).toLongLong();
-    }
-    static QString onServer(const QString& sql, const db::Values& values = {}) {
-        db::Connection server(s_server->databasePath());
-        db::Statement statement(server, sql);
-        statement.bind(values);
-        return statement.step() ? statement.text(0) : QString();
-    }
-    int waiting() {
-        return value(
-                   QStringLiteral(
-                       "select (select count(*) from ServCard where userAction is not null) + "
-                       "(select count(*) from Payment) + (select count(*) from Signature where changed is not null) + "
-                       "(select count(*) from JobDocument where userAction is not null)"))
-            .toInt();
-    }
-
-    static DemoServer* s_server;
     // Asked before every statement, also on the connection opened afresh for a download.
     std::function<bool(const QString&)> m_injector;
     QNetworkAccessManager m_network;
@@ -132,10 +71,7 @@ protected:
     std::unique_ptr<state::OfflineSettings> m_settings;
     std::unique_ptr<synchro::ProxyTransport> m_transport;
     std::unique_ptr<Synchronisation> m_sync;
-    qint64 m_job = 0;
 };
-
-DemoServer* RoundTrip::s_server = nullptr;
 
 } // namespace
 
@@ -170,28 +106,51 @@ TEST_F(RoundTrip, ADayOfOfflineWorkArrivesAtTheServerAndComesBackDownIntact) {
     EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
+TEST_F(RoundTrip, AJobWhoseWorkTextChangedOfflineKeepsTheRestOfItsRowOnTheServer) {
+    // Every offline day starts from a download.
+    ASSERT_TRUE(synchronise());
+    const qint64 job = serverJob();
+    ASSERT_EQ(value(QStringLiteral("select count(*) from ServCard where ServCardID = ?"), {job}), QStringLiteral("1"));
+    // The server's row as text, a column left empty and one never set alike.
+    const auto serverRow = [&] {
+        db::Connection server(s_server->databasePath());
+        db::Statement row(server, QStringLiteral("select * from ServCard where ServCardID = ?"));
+        row.bind({job});
+        QString text;
+        if (!row.step())
+            return text;
+        for (int i = 0; i < row.columnCount(); ++i) {
+            if (!row.columnName(i).startsWith(u"Workperf", Qt::CaseInsensitive))
+                text += row.columnName(i) + u'=' + row.text(i) + u'\n';
+        }
+        return text;
+    };
+    const QString before = serverRow();
+    ASSERT_TRUE(before.contains(u"EmployeeID=TECH1\n")) << before.toStdString();
+
+    const records::JobWork work{value(QStringLiteral("select Commenced from ServCard where ServCardID = ?"), {job}),
+                                value(QStringLiteral("select Commtime from ServCard where ServCardID = ?"), {job}),
+                                QStringLiteral("Replaced the seals")};
+    ASSERT_TRUE(m_db->jobs().ServCardUpdateJobDetails(records::JobId{job}, work, QString(), false));
+    ASSERT_TRUE(synchronise());
+    EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {job}),
+              QStringLiteral("Replaced the seals"));
+    EXPECT_EQ(serverRow(), before);
+}
+
 TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisationBringsItAcross) {
-    const QStringList chain{"UpdateQOR",      "CheckUpdateProgressQORData", "CheckUpdateProgressQORData",
-                            "UpdateQOR",      "CheckUpdateProgressQORData", "CheckUpdateProgressQORData",
-                            "GetQORData",     "CheckProgressQORData",       "CheckProgressQORData",
-                            "GetFinalQORData"};
+    const QStringList& chain = requests();
     for (int cut = 0; cut < chain.size(); ++cut) {
         for (const auto drop : {DemoBehaviour::Drop::Before, DemoBehaviour::Drop::After}) {
             const bool after = drop == DemoBehaviour::Drop::After;
             const QString tag =
                 QStringLiteral("cut%1%2").arg(cut).arg(after ? QStringLiteral("after") : QStringLiteral("before"));
             SCOPED_TRACE(tag.toStdString());
-            for (const char* table : {"ServCard", "Time", "SevDetl", "Payment", "Signature", "JobDocument"})
-                exec(QStringLiteral("delete from ") + QLatin1String(table));
             dayOfOfflineWork(tag);
             ASSERT_TRUE(s_server->reset());
-            // The cut falls on the request's own turn among the calls of its operation.
-            const int earlier = int(chain.mid(0, cut).count(chain[cut]));
-            for (int i = 0; i < earlier; ++i)
-                s_server->script(chain[cut], DemoBehaviour{});
             DemoBehaviour behaviour;
             behaviour.drop = drop;
-            s_server->script(chain[cut], behaviour);
+            scriptAt(cut, behaviour);
 
             ASSERT_TRUE(synchronise());
             ASSERT_TRUE(s_server->reset());
@@ -199,61 +158,21 @@ TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisatio
             EXPECT_EQ(waiting(), 0);
             EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 
-            // The protocol has no key against a repeat: an upload is sent again only when the server took it
-            // and its "100" never arrived.
-            const bool rowsTwice = (cut == 0 && after) || cut == 1 || cut == 2;
-            const bool photoTwice = (cut == 3 && after) || cut == 4 || cut == 5;
-            EXPECT_EQ(onServer(QStringLiteral("select count(*) from ServCard where JobName = ?"),
-                               {QStringLiteral("New job ") + tag}),
-                      rowsTwice ? QStringLiteral("2") : QStringLiteral("1"));
-            EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ?"), {tag}),
-                      rowsTwice ? QStringLiteral("2") : QStringLiteral("1"));
-            EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
-                               {QStringLiteral("one") + tag + ".jpg"}),
-                      rowsTwice ? QStringLiteral("2") : QStringLiteral("1"));
-            EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
-                               {QStringLiteral("two") + tag + ".jpg"}),
-                      photoTwice ? QStringLiteral("2") : QStringLiteral("1"));
-            EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {m_job}),
-                      QStringLiteral("Replaced the pump & seals <ok> ") + tag);
-            EXPECT_EQ(value(QStringLiteral("select count(*) from ServCard where JobName = ?"),
-                            {QStringLiteral("New job ") + tag}),
-                      rowsTwice ? QStringLiteral("2") : QStringLiteral("1"))
-                << "the download brings the job back";
+            const Twice twice = twiceWhenBrokenAt(cut, after);
+            expectArrived(tag, twice.rows, twice.photo);
         }
     }
 }
 
 TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronisationBringsItAcross) {
-    // Reads pass; every statement that changes the database (savepoints and their release included) counts.
-    const auto isWrite = [](const QString& sql) {
-        const QString start = sql.trimmed().left(6).toLower();
-        return start != u"select" && start != u"pragma";
-    };
-    // A write is told by its statement and how often that statement ran before in the synchronisation;
-    // of the rows of a download, only the first insert into each table counts as a case of its own. Savepoints are
-    // numbered afresh each time and are told apart by their turn.
-    QHash<QString, int> runs;
-    const auto key = [&](const QString& sql) {
-        QString statement = sql.simplified();
-        if (statement.startsWith(u"SAVEPOINT") || statement.startsWith(u"RELEASE"))
-            statement = statement.section(u' ', 0, 0);
-        else if (statement.startsWith(u"insert", Qt::CaseInsensitive))
-            statement = statement.section(u'(', 0, 0); // its columns are those the row has
-        const int turn = ++runs[statement];
-        return statement.startsWith(u"insert", Qt::CaseInsensitive) && turn > 1
-                   ? QString()
-                   : statement + u'#' + QString::number(turn);
-    };
+    synctest::WriteSteps steps;
     QStringList writes; // of the synchronisation without failures, in order
     QString failAt;
     qsizetype uploadsAtFailure = -1;
     qsizetype callsAtFailure = -1;
     qsizetype downloadsAtFailure = -1;
     m_injector = [&](const QString& sql) {
-        if (!isWrite(sql))
-            return false;
-        const QString write = key(sql);
+        const QString write = steps.step(sql);
         if (failAt.isEmpty() && !write.isEmpty())
             writes.append(write);
         if (failAt.isEmpty() || write != failAt)
@@ -265,10 +184,8 @@ TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronis
     };
     const auto prepare = [&](const QString& tag) {
         m_db->connection().setFailureInjector({});
-        for (const char* table : {"ServCard", "Time", "SevDetl", "Payment", "Signature", "JobDocument"})
-            exec(QStringLiteral("delete from ") + QLatin1String(table));
         dayOfOfflineWork(tag);
-        runs.clear();
+        steps.clear();
         uploadsAtFailure = callsAtFailure = downloadsAtFailure = -1;
         m_db->connection().setFailureInjector(m_injector);
     };
@@ -302,32 +219,7 @@ TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronis
         // A write that failed between an upload's "100" and its record sends that upload again; no other.
         const bool rowsTwice = failedAfterUploads == 1;
         const bool photoTwice = failedAfterUploads == 2;
-        const QString rows = rowsTwice ? QStringLiteral("2") : QStringLiteral("1");
-        EXPECT_EQ(onServer(QStringLiteral("select count(*) from ServCard where JobName = ?"),
-                           {QStringLiteral("New job ") + tag}),
-                  rows);
-        EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ?"), {tag}), rows);
-        EXPECT_EQ(onServer(QStringLiteral("select count(*) from signature where signedby = ?"), {tag}), rows);
-        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
-                           {QStringLiteral("one") + tag + ".jpg"}),
-                  rows);
-        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
-                           {QStringLiteral("two") + tag + ".jpg"}),
-                  photoTwice ? QStringLiteral("2") : QStringLiteral("1"));
-        EXPECT_EQ(onServer(QStringLiteral("select Workperf from ServCard where ServCardID = ?"), {m_job}),
-                  QStringLiteral("Replaced the pump & seals <ok> ") + tag);
-
-        // Down again, intact.
-        const QString newJob = value(QStringLiteral("select max(ServCardID) from ServCard where JobName = ?"),
-                                     {QStringLiteral("New job ") + tag});
-        EXPECT_GT(newJob.toLongLong(), 0);
-        EXPECT_EQ(value(QStringLiteral("select count(*) from ServCard where JobName = ?"),
-                        {QStringLiteral("New job ") + tag}),
-                  rows);
-        EXPECT_EQ(value(QStringLiteral("select cast(Hours as real) from Time where Servcardid = ?"), {newJob}),
-                  QStringLiteral("1.5"));
-        EXPECT_EQ(value(QStringLiteral("select count(*) from JobDocument where linkdest like ?"), {"%" + tag + ".jpg"}),
-                  QString::number((rowsTwice ? 2 : 1) + (photoTwice ? 2 : 1)));
+        expectArrived(tag, rowsTwice, photoTwice);
     }
     EXPECT_EQ(phases.size(), 3) << "the failures fell on the rows' record, the photo's and the download";
 }

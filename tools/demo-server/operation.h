@@ -64,6 +64,9 @@ std::vector<Operation> recordOperations();
 std::vector<Operation> ruleOperations();
 std::vector<Operation> documentOperations();
 std::vector<Operation> timeOperations();
+std::vector<Operation> customerOperations();
+std::vector<Operation> equipmentOperations();
+std::vector<Operation> completionOperations();
 
 // Every operation of the service, in the order the description lists them.
 const std::vector<Operation>& allOperations();

@@ -1,5 +1,6 @@
-// Checklist answers and added checklists. The answers arrive as a field-update text: a replaceFields
-// document written as XML text once more, one field (seq, ChkResult, Comment) per answer row.
+// Checklist answers, added checklists, and the acceptance or rejection of a job, stage or variation. The answers arrive
+// as a field-update text: a replaceFields document written as XML text once more, one field (seq, ChkResult, Comment)
+// per answer row.
 
 #include "database.h"
 #include "operation.h"
@@ -118,6 +119,34 @@ Answer addChecklist(Call& call) {
     return {call.db.run(sql, values) ? QStringLiteral("true") : QStringLiteral("false"), {}, false};
 }
 
+// The decision lands on the variation when one is named, else the stage, else the job. The server keeps
+// its own status words: an accepted record is open, a rejected one is no longer accepted.
+Answer decide(Call& call, bool accept) {
+    const qlonglong job = number(call, "nServCardID");
+    const qlonglong stage = number(call, "nStageSeq");
+    const qlonglong variation = number(call, "nVarSeq");
+    if (job <= 0)
+        return {QStringLiteral("false"), {}, false};
+    QString sql;
+    qlonglong key = job;
+    if (variation != 0) {
+        sql = QStringLiteral("UPDATE Variatio SET Accepted = ?1, Status = ?2, LastUpdate = ?3 WHERE VarSeq = ?4");
+        key = variation;
+    } else if (stage != 0) {
+        sql = QStringLiteral("UPDATE Stages SET Accepted = ?1, Status = ?2, LastUpdate = ?3 WHERE StageSeq = ?4");
+        key = stage;
+    } else {
+        sql =
+            QStringLiteral("UPDATE ServCard SET Accepted = ?1, StatusCode = ?2, LastUpdate = ?3 WHERE ServCardID = ?4");
+    }
+    const QString when = call.value("cDateTime").trimmed();
+    const bool ok =
+        call.db.run(sql, {accept ? 1 : 0, accept ? QStringLiteral("OPEN") : QStringLiteral("REJECTED"),
+                          when.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODate) : when, key}) &&
+        call.db.scalar(QStringLiteral("SELECT changes()")) == QLatin1String("1");
+    return {ok ? QStringLiteral("true") : QStringLiteral("false"), {}, false};
+}
+
 } // namespace
 
 std::vector<Operation> checklistOperations() {
@@ -126,6 +155,12 @@ std::vector<Operation> checklistOperations() {
         {"AddChkList",
          {{"cChkListID"}, {"nServCardID"}, {"nStageSeq"}, {"nVarSeq"}, {"cGroup"}, {"nAsgSeq"}, {"nEquipSeq"}},
          addChecklist},
+        {"JobAccept",
+         {{"nServCardID", ParamType::Int}, {"nStageSeq", ParamType::Int}, {"nVarSeq", ParamType::Int}, {"cDateTime"}},
+         [](Call& call) { return decide(call, true); }},
+        {"JobReject",
+         {{"nServCardID", ParamType::Int}, {"nStageSeq", ParamType::Int}, {"nVarSeq", ParamType::Int}, {"cDateTime"}},
+         [](Call& call) { return decide(call, false); }},
     };
 }
 

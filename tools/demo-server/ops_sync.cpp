@@ -88,6 +88,13 @@ QString linkedTable(const QString& column) {
     return links.value(column.toLower());
 }
 
+// Whose a row is and what it belongs to. The device writes a column it holds no value for as an empty
+// element, so an update that leaves one of them empty changes the rest of the row and keeps its place:
+// a job whose work text changed offline stays with its technician.
+bool ownership(const QString& column) {
+    return column.compare(QLatin1String("EmployeeID"), Qt::CaseInsensitive) == 0 || !linkedTable(column).isEmpty();
+}
+
 QString signedTable(const QString& type) {
     static const QHash<QString, QString> tables{
         {QStringLiteral("SERVCARD"), QStringLiteral("ServCard")},
@@ -170,6 +177,8 @@ private:
             const auto found = byName.find(name.toLower());
             if (found == byName.end() || name.compare(QLatin1String("userAction"), Qt::CaseInsensitive) == 0 ||
                 name.compare(QLatin1String("changed"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (action == u"update" && text.isEmpty() && ownership(name))
                 continue;
             if (table == u"signature" && name == u"type")
                 signatureType = text;
@@ -284,7 +293,7 @@ QString rowElements(const Table& table, const QString& tag) {
 QString jobColumns(Database& db) {
     QStringList names;
     for (const Column& column : columnsOf(db, QStringLiteral("ServCard"))) {
-        if (column.name != u"nopdaptime")
+        if (column.name != u"nopdaptime" && column.name != u"sctotal")
             names << quoted(column.name);
     }
     return names.join(u", ");

@@ -122,7 +122,7 @@ QString Records::tableOf(QStringView alias) {
     static const QStringList tables = {
         QStringLiteral("ServCard"), QStringLiteral("Stages"),     QStringLiteral("Variatio"), QStringLiteral("SevDetl"),
         QStringLiteral("SevItems"), QStringLiteral("Assignment"), QStringLiteral("Daily"),    QStringLiteral("Time"),
-        QStringLiteral("HRA"),      QStringLiteral("cash"),       QStringLiteral("linkdoc"),
+        QStringLiteral("HRA"),      QStringLiteral("cash"),       QStringLiteral("linkdoc"),  QStringLiteral("Payment"),
     };
     for (const QString& table : tables)
         if (table.compare(alias.trimmed(), Qt::CaseInsensitive) == 0)

@@ -33,6 +33,9 @@ const std::vector<Operation>& allOperations() {
             jobOperations,
             documentOperations,
             timeOperations,
+            customerOperations,
+            equipmentOperations,
+            completionOperations,
             // clang-format on
         };
         for (const auto& group : groups) {

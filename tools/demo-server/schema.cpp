@@ -21,8 +21,9 @@ CREATE TABLE IF NOT EXISTS ServCard(
   JobType TEXT, OrderNumbe TEXT, Priority TEXT, ServiceCod TEXT, Servreques TEXT, Servreques1 TEXT, Other TEXT,
   Other2 TEXT, jobnote TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0, Commtime TEXT, Workperf TEXT, Workperf1 TEXT,
   Delivery REAL DEFAULT 0, QLabour REAL DEFAULT 0, QParts REAL DEFAULT 0, ServiceFee REAL DEFAULT 0,
-  TaxAmt REAL DEFAULT 0, MinCharge REAL DEFAULT 0, Taxcode TEXT, Taxrate REAL DEFAULT 0, Deflabtype TEXT,
-  paidamt REAL DEFAULT 0, paytype TEXT, lbhours REAL DEFAULT 0, ass_dates TEXT, ass_date TEXT,
+  TaxAmt REAL DEFAULT 0, MinCharge BOOLEAN NOT NULL DEFAULT 0, Taxcode TEXT, Taxrate REAL DEFAULT 0, Deflabtype TEXT,
+  paidamt REAL DEFAULT 0, paytype TEXT, lbhours REAL DEFAULT 0, sctotal REAL DEFAULT 0,
+  checkround BOOLEAN NOT NULL DEFAULT 0, rounding REAL DEFAULT 0, ass_dates TEXT, ass_date TEXT,
   nopdaptime BOOLEAN NOT NULL DEFAULT 0, userAction TEXT, changed INTEGER);
 CREATE INDEX IF NOT EXISTS servcard_employee ON ServCard(EmployeeID);
 CREATE INDEX IF NOT EXISTS servcard_jobdate ON ServCard(JobDate);
@@ -122,10 +123,47 @@ CREATE VIEW IF NOT EXISTS JobDocument AS
   SELECT seq, servcardid, linkdest, linkkey, linkdesc, fname AS filename, size, bytestream FROM linkdoc;
 
 CREATE TABLE IF NOT EXISTS signature(nkey INTEGER, type TEXT, signedby TEXT, signature TEXT, date TEXT);
+CREATE TABLE IF NOT EXISTS Payment(
+  payseq INTEGER PRIMARY KEY, servcardid INTEGER, customerid TEXT, refno TEXT, amount TEXT, txndate TEXT,
+  details TEXT, accname TEXT, authorisno TEXT, expirydate TEXT, bsb TEXT, bank TEXT, branch TEXT, paytype TEXT,
+  loggedby TEXT);
 CREATE TABLE IF NOT EXISTS cash(
-  seq INTEGER PRIMARY KEY, servcardid INTEGER, customerid TEXT, refno TEXT, amount REAL, paidamt REAL, txndate TEXT,
+  seq INTEGER PRIMARY KEY, servcardid INTEGER, payseq INTEGER, customerid TEXT, refno TEXT, amount REAL, paidamt REAL, txndate TEXT,
   details TEXT, accname TEXT, authorisno TEXT, expirydate TEXT, bsb TEXT, bank TEXT, branch TEXT, paytype TEXT,
   loggedby TEXT, datepaid TEXT);
+
+-- The job's sub-total, its tax and its billed hours, as the server keeps them whenever a job's amounts,
+-- parts or time change: a quoted amount stands in for its lines.
+CREATE VIEW IF NOT EXISTS JobTotals AS
+  SELECT j.ServCardID AS job,
+    (CASE WHEN j.QParts <> 0 THEN j.QParts ELSE
+       (SELECT total(d.total) FROM SevDetl d WHERE d.Servcardid = j.ServCardID AND NOT d.Quote) END) +
+    (CASE WHEN j.QLabour <> 0 THEN j.QLabour ELSE
+       (SELECT total(t.Total) FROM Time t WHERE t.Servcardid = j.ServCardID) END) +
+    ifnull(j.Delivery, 0) + ifnull(j.ServiceFee, 0) AS sctotal,
+    (SELECT total(t.Bill) FROM Time t WHERE t.Servcardid = j.ServCardID) AS lbhours
+  FROM ServCard j;
+CREATE TRIGGER IF NOT EXISTS servcard_totals AFTER UPDATE OF Delivery, QLabour, QParts, ServiceFee, Taxrate ON ServCard
+BEGIN
+  UPDATE ServCard SET sctotal = (SELECT round(sctotal, 2) FROM JobTotals WHERE job = NEW.ServCardID),
+    TaxAmt = (SELECT round(sctotal * ifnull(NEW.Taxrate, 0) / 100, 2) FROM JobTotals WHERE job = NEW.ServCardID),
+    lbhours = (SELECT lbhours FROM JobTotals WHERE job = NEW.ServCardID)
+  WHERE ServCardID = NEW.ServCardID;
+END;
+CREATE TRIGGER IF NOT EXISTS servcard_totals_new AFTER INSERT ON ServCard
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID = NEW.ServCardID; END;
+CREATE TRIGGER IF NOT EXISTS sevdetl_totals AFTER INSERT ON SevDetl
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID = NEW.Servcardid; END;
+CREATE TRIGGER IF NOT EXISTS sevdetl_totals_change AFTER UPDATE ON SevDetl
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID IN (OLD.Servcardid, NEW.Servcardid); END;
+CREATE TRIGGER IF NOT EXISTS sevdetl_totals_delete AFTER DELETE ON SevDetl
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID = OLD.Servcardid; END;
+CREATE TRIGGER IF NOT EXISTS time_totals AFTER INSERT ON Time
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID = NEW.Servcardid; END;
+CREATE TRIGGER IF NOT EXISTS time_totals_change AFTER UPDATE ON Time
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID IN (OLD.Servcardid, NEW.Servcardid); END;
+CREATE TRIGGER IF NOT EXISTS time_totals_delete AFTER DELETE ON Time
+BEGIN UPDATE ServCard SET Delivery = Delivery WHERE ServCardID = OLD.Servcardid; END;
 
 CREATE TABLE IF NOT EXISTS Customer(
   CustomerID TEXT PRIMARY KEY, type INTEGER, orgname TEXT, lastname TEXT, contname TEXT, address TEXT, city TEXT,

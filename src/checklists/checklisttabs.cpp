@@ -1,0 +1,103 @@
+#include "checklists/checklisttabs.h"
+
+#include <QVBoxLayout>
+
+namespace checklists {
+
+void fillContainer(QWidget* container, QWidget* content) {
+    // A record's page may come with its layout already.
+    if (QLayout* layout = container->layout()) {
+        layout->addWidget(content);
+        return;
+    }
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(content);
+}
+
+PackageChecklistTab::PackageChecklistTab(QWidget* container, QWidget* paneParent, Use use,
+                                         ChecklistPane::Context context, TabHost host)
+    : editing::RecordScreen(container), m_host(std::move(host)) {
+    m_pane = new ChecklistPane(paneParent, use, std::move(context), QStringLiteral("checklist"));
+    connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
+    connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
+    connect(m_pane, &ChecklistPane::saved, this, &PackageChecklistTab::onSaved);
+}
+
+bool PackageChecklistTab::online() const {
+    return m_pane->context().store && m_pane->context().store->online();
+}
+
+void PackageChecklistTab::refuse(const QString& text) {
+    (m_host.confirm ? m_host.confirm : m_host.message)(text);
+}
+
+void PackageChecklistTab::setRows(const records::JobKey& key, const core::Rows& rows) {
+    m_pane->setTarget({m_pane->use(), key});
+    m_rows = rows;
+    rebuild();
+    m_fresh = true;
+}
+
+void PackageChecklistTab::open() {
+    // An edit begun on another tab goes on; its Save must stay.
+    if (!m_host.editing())
+        m_host.nonGridButtons();
+    if (!std::exchange(m_fresh, false))
+        rebuild();
+}
+
+void PackageChecklistTab::cancel() {
+    rebuild();
+}
+
+void PackageChecklistTab::rebuild() {
+    m_pane->showRows(m_rows);
+    rebuilt();
+}
+
+void PackageChecklistTab::save() {
+    m_fresh = false;
+    if (m_pane->model().isEmpty()) {
+        Q_EMIT saveEnded(true);
+        return;
+    }
+    saving();
+    m_sent = m_pane->model().toRows();
+    m_saving = true;
+    m_pane->save();
+}
+
+void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
+    m_saving = false;
+    if (!verdict.ok) {
+        // A call that gave up has been reported already, and its Save comes back from there.
+        if (!verdict.message.isEmpty()) {
+            m_host.busy(false);
+            refuse(verdict.message);
+            // Back to the edit, so that the answers can be saved again as they stand.
+            m_host.startEdit();
+        }
+        Q_EMIT saveEnded(false);
+        return;
+    }
+    m_rows = m_sent;
+    m_host.store(m_rows);
+    Q_EMIT saveEnded(true);
+    stored();
+}
+
+JobChecklistTab::JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host)
+    : PackageChecklistTab(container, container, Use::Job, std::move(context), std::move(host)) {
+    fillContainer(container, pane());
+    // The added questions come with the job's package, read again.
+    connect(pane(), &ChecklistPane::checklistAdded, this, [this] { m_host.refresh(); });
+}
+
+void JobChecklistTab::stored() {
+    // Online the job is read again, so that the tab shows what the server stored.
+    if (online() && m_host.shown())
+        m_host.refresh();
+}
+
+} // namespace checklists

@@ -1,0 +1,223 @@
+#include "completion/completescreen.h"
+
+#include "completion/completetab.h"
+#include "completion/jobcompletion.h"
+#include "core/amounts.h"
+#include "core/dates.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "remote/recordqueue.h"
+#include "remote/saves.h"
+#include "state/session.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace completion {
+
+namespace {
+
+double amountOf(const QLineEdit* field) {
+    return field->text().toDouble();
+}
+
+QString dollars(double value) {
+    return QStringLiteral("$") + core::amountText(value);
+}
+
+// The minimum charge as the job row holds it: a flag, or a number where the server keeps one.
+bool minimumCharge(const QString& value) {
+    return state::on(value) || value.toDouble() != 0;
+}
+
+} // namespace
+
+CompleteScreen::CompleteScreen(CompleteTab& tab, CompletionContext& context, JobCompletion& completion, QObject* parent)
+    : editing::RecordScreen(parent), m_tab(tab), m_c(context), m_completion(completion) {
+    connect(m_tab.jComplete, &QPushButton::clicked, &m_completion, &JobCompletion::completedSignaturepopup);
+    connect(m_tab.eidtCom, &QPushButton::clicked, this, &CompleteScreen::EditComGridHandler);
+    connect(m_tab.editCClose, &QPushButton::clicked, this, &CompleteScreen::closeEditCompleteGrid);
+    for (QLineEdit* e : {m_tab.partt, m_tab.labourt, m_tab.service, m_tab.delivery})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            m_c.s.startEdit();
+            onChangeAmount();
+        });
+    connect(m_tab.partCheck, &QCheckBox::clicked, this, [this] { quotedChanged(true); });
+    connect(m_tab.labour, &QCheckBox::clicked, this, [this] { quotedChanged(false); });
+    connect(m_tab.mcharge, &QCheckBox::clicked, this, [this] { m_c.s.startEdit(); });
+}
+
+const QStringList& CompleteScreen::defaultCaptions() {
+    static const QStringList captions = {tr("Parts Total"), tr("Labour Hours"), tr("Labour Total"), tr("Service Fee"),
+                                         tr("Delivery"),    tr("Sub Total"),    tr("Tax"),          tr("Total"),
+                                         tr("Paid"),        tr("Owing")};
+    return captions;
+}
+
+void CompleteScreen::loadComplete() {
+    m_tab.invoiceRows->setRows({});
+    m_c.invoice.reset();
+    m_c.s.nonGridButtons();
+    m_c.s.tabPreloader.show();
+    const records::JobKey key = m_c.key;
+    m_c.invoices.load(key, [this, key](const InvoiceState& state) {
+        if (key == m_c.key)
+            show(state);
+    });
+}
+
+void CompleteScreen::show(const InvoiceState& state) {
+    m_tab.jStatus->setText(state.status);
+    m_tab.completed->setText(core::jobDateFormat(state.completedAt));
+    m_c.invoice = state;
+    if (state.invoice) {
+        m_tab.mcharge->setChecked(minimumCharge(state.row.value(u"mincharge")));
+        bindInvoiceGrid(*state.invoice);
+        Q_EMIT invoiceShown();
+    }
+    m_c.s.tabPreloader.hide();
+}
+
+void CompleteScreen::bindInvoiceGrid(const Invoice& invoice) {
+    QStringList captions = m_c.s.session.captions.captions(state::CaptionSets::Complete);
+    if (captions.isEmpty())
+        captions = defaultCaptions();
+    const QStringList values = invoice.texts();
+    const auto columns =
+        std::make_shared<const QStringList>(QStringList{QStringLiteral("dataType"), QStringLiteral("Value")});
+    core::Rows rows;
+    for (int i = 0; i < captions.size() && i < values.size(); ++i) {
+        core::Row row(columns);
+        row.appendValue(captions[i]);
+        row.appendValue(i == Invoice::LabourHours ? values[i] : QStringLiteral("$") + values[i]);
+        rows.append(row);
+    }
+    m_tab.invoiceRows->setRows(rows);
+    m_tab.completeText->fitColumns();
+    m_tab.partt->setText(values[Invoice::Parts]);
+    m_tab.labourt->setText(values[Invoice::Labour]);
+    m_tab.service->setText(values[Invoice::ServiceFee]);
+    m_tab.delivery->setText(values[Invoice::Delivery]);
+    m_tab.gst->setText(values[Invoice::Tax]);
+    m_tab.totaljob->setText(values[Invoice::Total]);
+    m_tab.paid->setText(values[Invoice::Paid]);
+    m_tab.amtowning->setText(values[Invoice::Owing]);
+}
+
+void CompleteScreen::EditComGridHandler() {
+    m_c.s.startEdit();
+    const bool partsQuoted = m_c.invoice && m_c.invoice->figures.quotedParts != 0;
+    const bool labourQuoted = m_c.invoice && m_c.invoice->figures.quotedLabour != 0;
+    m_tab.partCheck->setChecked(partsQuoted);
+    m_tab.labour->setChecked(labourQuoted);
+    m_tab.parts->setText(partsQuoted ? tr("Quoted Parts total") : tr("Parts total"));
+    m_tab.labrs->setText(labourQuoted ? tr("Quoted Labour Total") : tr("Labour Total"));
+    m_tab.setQuotedOpen(m_tab.partt, partsQuoted);
+    m_tab.setQuotedOpen(m_tab.labourt, labourQuoted);
+    updateQuotedMark();
+    m_tab.EdictGridC->show();
+    if (m_c.invoice && m_c.invoice->invoice)
+        bindInvoiceGrid(*m_c.invoice->invoice);
+}
+
+void CompleteScreen::closeEditCompleteGrid() {
+    m_c.s.nonGridButtons();
+    m_tab.EdictGridC->hide();
+}
+
+void CompleteScreen::onChangeAmount() {
+    // The panel's preview charges a flat 10 %, whatever the job's own rate.
+    const double sum =
+        amountOf(m_tab.labourt) + amountOf(m_tab.partt) + amountOf(m_tab.delivery) + amountOf(m_tab.service);
+    const double tax = sum * 10 / 100;
+    const double total = sum + tax;
+    const double paid = m_c.invoice && m_c.invoice->invoice ? m_c.invoice->invoice->values[Invoice::Paid] : 0;
+    m_tab.gst->setText(dollars(tax));
+    m_tab.totaljob->setText(dollars(total));
+    m_tab.amtowning->setText(dollars(total - paid));
+}
+
+void CompleteScreen::quotedChanged(bool parts) {
+    m_c.s.startEdit();
+    QCheckBox* box = parts ? m_tab.partCheck : m_tab.labour;
+    QLabel* caption = parts ? m_tab.parts : m_tab.labrs;
+    QLineEdit* amount = parts ? m_tab.partt : m_tab.labourt;
+    if (box->isChecked()) {
+        caption->setText(parts ? tr("Quoted Parts total") : tr("Quoted Labour Total"));
+        amount->clear();
+        m_tab.setQuotedOpen(amount, true);
+    } else {
+        caption->setText(parts ? tr("Parts total") : tr("Labour Total"));
+        m_tab.setQuotedOpen(amount, false);
+        if (m_c.invoice && m_c.invoice->invoice) {
+            InvoiceState again = *m_c.invoice;
+            (parts ? again.figures.quotedParts : again.figures.quotedLabour) = 0;
+            m_c.s.tabPreloader.show();
+            const records::JobKey key = m_c.key;
+            m_c.invoices.recalculate(again, [this, key](const InvoiceState& state) {
+                if (key == m_c.key)
+                    show(state);
+            });
+        }
+    }
+    updateQuotedMark();
+}
+
+void CompleteScreen::updateQuotedMark() {
+    m_tab.quoted->setVisible(m_tab.partCheck->isChecked() || m_tab.labour->isChecked());
+}
+
+QString CompleteScreen::quotedAmount(bool ticked, const QString& typed) const {
+    return ticked ? core::numberText(typed.toDouble()) : QStringLiteral("0");
+}
+
+void CompleteScreen::save() {
+    const QString delivery = m_tab.delivery->text();
+    const QString labour = quotedAmount(m_tab.labour->isChecked(), m_tab.labourt->text());
+    const QString parts = quotedAmount(m_tab.partCheck->isChecked(), m_tab.partt->text());
+    const QString service = m_tab.service->text();
+    const bool minCharge = m_tab.mcharge->isChecked();
+    const records::JobKey key = m_c.key;
+    if (m_c.online()) {
+        remote::ScreenKeys keys;
+        keys.mainTab = QStringLiteral("Job Completion");
+        keys.innerTab = QStringLiteral("Complete");
+        keys.open = key;
+        m_c.s.tabPreloader.show();
+        m_c.saves.save(
+            keys, remote::RowRef::existing(QStringLiteral("servcard"), QStringLiteral("servcardid"), key.job.value),
+            [=] {
+                remote::FieldList fields;
+                fields.add(QStringLiteral("Delivery"), delivery)
+                    .add(QStringLiteral("Qlabour"), labour)
+                    .add(QStringLiteral("Qparts"), parts)
+                    .addFlag(QStringLiteral("MinCharge"), minCharge)
+                    .add(QStringLiteral("ServiceFee"), service);
+                return fields;
+            });
+        return;
+    }
+    SqlliteMgr* db = m_c.db();
+    const records::JobInvoice invoice{delivery,
+                                      labour,
+                                      parts,
+                                      service,
+                                      QStringLiteral("0"),
+                                      minCharge ? QStringLiteral("true") : QStringLiteral("false")};
+    const db::Status written =
+        db ? db->jobs().ServCardUpdateInvoice(key.job, invoice) : db::Status::failed(QStringLiteral("no database"));
+    m_c.s.tabPreloader.hide();
+    if (!written) {
+        // The amounts stay in the panel, for another Save.
+        m_c.s.message.ask(remote::anErrorHasOccuredText);
+        m_c.s.startEdit();
+        return;
+    }
+    m_c.showCompGrid();
+}
+
+} // namespace completion

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "completion/completioncontext.h"
+#include "editing/recordscreen.h"
+
+namespace completion {
+
+class CompleteTab;
+class JobCompletion;
+
+// The Complete tab: the status, completion date and invoice of the open record, the invoice's edit
+// panel with its save, and the Complete button.
+class CompleteScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    CompleteScreen(CompleteTab& tab, CompletionContext& context, JobCompletion& completion, QObject* parent = nullptr);
+
+    void open() override { loadComplete(); }
+    // Writes the edit panel's amounts to the job.
+    void save() override;
+    void cancel() override { closeEditCompleteGrid(); }
+
+    void loadComplete();
+    void EditComGridHandler();
+    void closeEditCompleteGrid();
+    void onChangeAmount();
+
+    // The captions of the invoice rows when the server gave none.
+    static const QStringList& defaultCaptions();
+
+Q_SIGNALS:
+    // An invoice of the open job was shown.
+    void invoiceShown();
+
+private:
+    void show(const InvoiceState& state);
+    void bindInvoiceGrid(const Invoice& invoice);
+    void quotedChanged(bool parts);
+    void updateQuotedMark();
+    QString quotedAmount(bool ticked, const QString& typed) const;
+    void saved();
+
+    CompleteTab& m_tab;
+    CompletionContext& m_c;
+    JobCompletion& m_completion;
+};
+
+} // namespace completion

@@ -1,0 +1,213 @@
+#include "completion/completiontabs.h"
+
+#include "core/dates.h"
+
+#include "completion/completescreen.h"
+#include "completion/completetab.h"
+#include "completion/documentsscreen.h"
+#include "completion/documentstab.h"
+#include "completion/hratab.h"
+#include "completion/jobcompletion.h"
+#include "completion/paymentscreen.h"
+#include "completion/paymenttab.h"
+#include "completion/signaturetab.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/jobframe.h"
+#include "remote/currentrecord.h"
+#include "signatures/signaturestore.h"
+#include "state/session.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+namespace completion {
+
+bool CompletionContext::online() const {
+    return s.session.online();
+}
+
+bool CompletionContext::invoiceHidden() const {
+    return key.level() != records::JobKey::Level::Job || state::on(s.session.config.HideInvoiceDetails_config);
+}
+
+namespace {
+
+// A tab's page fills its container and scrolls when the window is smaller than the page.
+template <typename Page> Page* place(jobrecord::JobFrame& frame, const char* key) {
+    QWidget* container = frame.container(QString::fromLatin1(key));
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(container);
+    scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* page = new Page(scroll);
+    scroll->setWidget(page);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    layout->addWidget(scroll);
+    return page;
+}
+
+core::Rows shownTimeRows(const core::Rows& rows) {
+    core::Rows out;
+    for (core::Row row : rows) {
+        row.set(QStringLiteral("Date"), core::dateFormat(row.value(u"date")));
+        row.set(QStringLiteral("EmployeeID"), row.value(u"employeeid"));
+        row.set(QStringLiteral("Start"), row.value(u"start"));
+        row.set(QStringLiteral("Finish"), row.value(u"finish"));
+        out.append(row);
+    }
+    return out;
+}
+
+core::Rows shownPartRows(const core::Rows& rows) {
+    core::Rows out;
+    for (core::Row row : rows) {
+        row.set(QStringLiteral("Product"), row.value(u"productid"));
+        row.set(QStringLiteral("Qty"), row.value(u"qty"));
+        row.set(QStringLiteral("Description"), row.value(u"descrip"));
+        out.append(row);
+    }
+    return out;
+}
+
+} // namespace
+
+CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& services, Boxes boxes, Devices devices,
+                               QObject* parent)
+    : QObject(parent), m_frame(frame), m_s(services), m_boxes(boxes) {
+    const bool online = m_s.session.online();
+    m_invoices = new InvoiceStore(online, &m_s.remote, m_s.db, this);
+    m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
+    m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
+    m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
+    m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
+    m_context->showCompGrid = [this] { ShowCompGrid(); };
+    m_context->siteNote = [this] {
+        return m_frame.customer && m_frame.customer->textAreaNote2 ? m_frame.customer->textAreaNote2->toPlainText()
+                                                                   : QString();
+    };
+
+    m_paymentTab = place<PaymentTab>(m_frame, "Payment");
+    m_signatureTab = place<SignatureTab>(m_frame, "Signature");
+    m_completeTab = place<CompleteTab>(m_frame, "Complete");
+    m_hraTab = place<HraTab>(m_frame, "HRA");
+    m_documentsTab = place<DocumentsTab>(m_frame, "Document");
+
+    m_completion = new JobCompletion(*m_context, this);
+    m_payment = new PaymentScreen(*m_paymentTab, *m_context, this);
+    m_complete = new CompleteScreen(*m_completeTab, *m_context, *m_completion, this);
+    m_signature = new SignatureScreen(*m_signatureTab, *m_context, *m_signatureStore, *m_completion, this);
+    m_signature->completedText = [this] { return m_completeTab->completed->text(); };
+    m_hra = new HraScreen(*m_hraTab, *m_context, this);
+
+    DocumentsScreen::Context d;
+    d.store = m_documentStore;
+    d.confirm = &boxes.confirm;
+    d.message = &m_s.message;
+    d.dispatch = boxes.dispatch;
+    d.busy = &m_s.tabPreloader;
+    d.photoProgress = m_s.header.photo_prog;
+    d.picker = devices.picker;
+    d.camera = devices.camera;
+    d.opener = devices.opener;
+    d.clock = &m_s.clock;
+    d.documentsFolder = devices.documentsFolder;
+    d.serverUrl = m_s.session.ServerURL;
+    d.deviceId = m_s.session.DeviceID;
+    d.canEdit = !state::off(m_s.session.config.CheckEditJob);
+    d.startEdit = m_s.startEdit;
+    d.showJobsModule = [this] { m_s.header.InventoryCB->setCurrentIndex(0); };
+    d.windowSize = [this] { return m_frame.window()->size(); };
+    d.lockModules = [this](bool locked) { m_s.header.InventoryCB->setEnabled(!locked); };
+    m_documents = new DocumentsScreen(*m_documentsTab, d, this);
+
+    m_frame.hang(QStringLiteral("Payment"), m_payment);
+    m_frame.hang(QStringLiteral("Signature"), m_signature);
+    m_frame.hang(QStringLiteral("Complete"), m_complete);
+    m_frame.hang(QStringLiteral("HRA"), m_hra);
+    m_frame.hang(QStringLiteral("Document"), m_documents);
+    // The Signature tab opens first: it reads the Complete tab's status and invoice as well.
+    m_frame.setOpener(QStringLiteral("Signature"), [this] {
+        HideInvoiceDetails();
+        m_signature->open();
+        m_complete->loadComplete();
+    });
+    // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.
+    m_frame.setOpener(QStringLiteral("Payment"), [this] {
+        HideInvoiceDetails();
+        if (m_context->invoiceHidden())
+            return m_frame.changeInnerTab(jobrecord::JobFrame::JobCompletion, 1);
+        m_payment->open();
+    });
+    m_frame.setOpener(QStringLiteral("Complete"), [this] {
+        HideInvoiceDetails();
+        m_complete->open();
+    });
+}
+
+CompletionTabs::~CompletionTabs() = default;
+
+void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
+    CompletionContext& c = *m_context;
+    const bool otherRecord = !(c.key == package.key);
+    c.key = package.key;
+    c.jobRow = package.jobRow();
+    c.timeRows = shownTimeRows(package.slot(jobrecord::JobPackage::Time));
+    c.partRows = shownPartRows(package.slot(jobrecord::JobPackage::Parts));
+    if (otherRecord) {
+        c.invoice.reset();
+        m_completion->reset();
+        m_completeTab->EdictGridC->hide();
+    }
+    m_documents->setJob(package.key);
+    m_hra->applyCaptions();
+    if (package.online)
+        m_hra->callHraListing();
+    HideInvoiceDetails();
+}
+
+void CompletionTabs::HideInvoiceDetails() {
+    const bool hidden = m_context->invoiceHidden();
+    m_frame.equipmentTabs->setTabVisible(0, !hidden);
+    m_frame.disAbleMc_c->setVisible(hidden && m_frame.innerTab() == u"Complete");
+}
+
+void CompletionTabs::ShowCompGrid() {
+    m_complete->closeEditCompleteGrid();
+    m_frame.tabMc->showTab(jobrecord::JobFrame::JobCompletion);
+    m_frame.setKeys(QStringLiteral("Job Completion"), m_frame.innerTab());
+    HideInvoiceDetails();
+    m_completeTab->invoiceRows->setRows({});
+    m_s.tabPreloader.show();
+    if (state::on(m_s.session.config.AutoSync_config)) {
+        m_s.tabPreloader.hide();
+        Q_EMIT syncWanted();
+        return;
+    }
+    m_signature->clearMarks();
+    m_complete->loadComplete();
+}
+
+void CompletionTabs::showMessage(const QString& text) {
+    if (!text.isEmpty())
+        m_boxes.confirm.ask(text);
+}
+
+void CompletionTabs::keepEditing() {
+    m_s.startEdit();
+}
+
+void CompletionTabs::hideBusy() {
+    m_s.tabPreloader.hide();
+}
+
+} // namespace completion

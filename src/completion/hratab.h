@@ -1,0 +1,91 @@
+#pragma once
+
+#include "completion/completioncontext.h"
+#include "editing/recordscreen.h"
+#include "remote/fields.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace remote {
+class webService;
+}
+namespace widgets {
+class DateField;
+class Grid;
+class RowsModel;
+} // namespace widgets
+
+namespace completion {
+
+// The hazard risk assessment tab's controls: the job's assessments, and the form of the one opened.
+class HraTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit HraTab(QWidget* parent = nullptr);
+
+    widgets::RowsModel* rows = nullptr;
+    widgets::Grid* hraDG = nullptr;
+    QWidget* HRADetails = nullptr;
+    widgets::DateField* dateTxt = nullptr;
+    QLineEdit* Seqtxt = nullptr;
+    QLineEdit* Hazardtxt = nullptr;
+    QComboBox* HazardCB = nullptr;
+    QCheckBox* check_hazard = nullptr;
+    QLineEdit* Equipmenttxt = nullptr;
+    QComboBox* EquipmentCB = nullptr;
+    QCheckBox* check_per = nullptr;
+    QComboBox* Risktxt = nullptr;
+    QComboBox* ARisktxt = nullptr;
+    QComboBox* Applicabletxt = nullptr;
+    QPlainTextEdit* Taskstxt = nullptr;
+    QPlainTextEdit* Controltxt = nullptr;
+    // The nine labels the server's "Hra" captions name, in their order.
+    QList<QLabel*> labels;
+};
+
+// One assessment of the server's answer as the list shows it: the first lines of its task and control,
+// with the whole texts kept for the form (taskText, controlText).
+core::Row hraRow(const core::Row& answer);
+
+// The HRA tab: lists the job's assessments (online only), opens one into its form and saves it.
+class HraScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    HraScreen(HraTab& tab, CompletionContext& context, QObject* parent = nullptr);
+
+    void open() override { callHraListing(); }
+    void save() override;
+    void cancel() override;
+
+    void callHraListing();
+    void DetailHra();
+    void applyCaptions();
+    // The form's columns in the order the server reads them.
+    remote::FieldList fields() const;
+
+Q_SIGNALS:
+    void listed();
+    void opened();
+
+private:
+    void hralistLoad(const core::Rows& rows);
+    void fillForm(const core::Row& row);
+    void swap(QCheckBox* box, QComboBox* pick, QLineEdit* text);
+
+    HraTab& m_tab;
+    CompletionContext& m_c;
+    QPointer<remote::webService> m_listing;
+    QString m_openSeq;
+    bool m_loading = false;
+};
+
+} // namespace completion

@@ -1,0 +1,222 @@
+#include "completion/paymentscreen.h"
+
+#include "completion/paymenttab.h"
+#include "core/amounts.h"
+#include "core/dates.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "remote/recordqueue.h"
+#include "state/session.h"
+#include "widgets/combofill.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace completion {
+
+namespace {
+
+const char* panelOf(PayKind kind) {
+    switch (kind) {
+    case PayKind::Blank:
+        return "";
+    case PayKind::Cash:
+        return "cashType";
+    case PayKind::Cheque:
+        return "chequeType";
+    case PayKind::Card:
+        return "creditType";
+    case PayKind::BankAccount:
+        return "bankAcType";
+    case PayKind::Reference:
+        return "bpayType";
+    case PayKind::Transfer:
+        return "eftType";
+    }
+    return "";
+}
+
+} // namespace
+
+PaymentScreen::PaymentScreen(PaymentTab& tab, CompletionContext& context, QObject* parent)
+    : editing::RecordScreen(parent), m_tab(tab), m_c(context) {
+    connect(m_tab.payment1, &QRadioButton::clicked, this,
+            [this] { m_tab.pages->setCurrentWidget(m_tab.paymentDetail1); });
+    connect(m_tab.payment2, &QRadioButton::clicked, this,
+            [this] { m_tab.pages->setCurrentWidget(m_tab.paymentDetail2); });
+    connect(m_tab.pTypeCmb, &QComboBox::activated, this, [this] {
+        m_c.s.startEdit();
+        paymentTypeHandler();
+    });
+    connect(m_tab.aPaid, &QLineEdit::textEdited, this, [this] {
+        m_c.s.startEdit();
+        changeQwningAmount();
+    });
+    for (QLineEdit* input : m_tab.inputs())
+        connect(input, &QLineEdit::textEdited, this, [this] { m_c.s.startEdit(); });
+    connect(m_tab.textArea, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_tab.textArea->hasFocus())
+            m_c.s.startEdit();
+    });
+}
+
+void PaymentScreen::loadPaymentData() {
+    if (!(m_progressKey == m_c.key)) {
+        m_progress.reset();
+        m_progressKey = m_c.key;
+    }
+    m_c.s.nonGridButtons();
+    // The amount owing, the customer and the recorded type are this job's: its invoice is read first
+    // when the tabs have not read it yet.
+    if (m_c.invoice && m_c.invoice->key == m_c.key && m_c.invoice->invoice)
+        return fill();
+    paymentAllDataload();
+    m_c.s.tabPreloader.show();
+    const records::JobKey key = m_c.key;
+    m_c.invoices.load(key, [this, key](const InvoiceState& state) {
+        if (!(key == m_c.key))
+            return;
+        m_c.invoice = state;
+        m_c.s.tabPreloader.hide();
+        fill();
+    });
+}
+
+void PaymentScreen::fill() {
+    m_tab.aPaid->clear();
+    m_tab.payment1->setChecked(true);
+    m_tab.pages->setCurrentWidget(m_tab.paymentDetail1);
+    paymentAllDataload();
+    const QString payType = m_c.invoice ? m_c.invoice->figures.payType : QString();
+    widgets::myDropDown_pType(m_c.s.session.codes.list(QStringLiteral("Payment Type")), m_tab.pTypeCmb, payType);
+    paymentTypeHandler();
+}
+
+void PaymentScreen::paymentAllDataload() {
+    m_tab.textArea->blockSignals(true);
+    m_tab.textArea->clear();
+    m_tab.textArea->blockSignals(false);
+    for (QLineEdit* input : m_tab.inputs())
+        input->clear();
+    const QString owing = core::amountText(owingAmount());
+    m_tab.owning->setText(QStringLiteral("$") + owing);
+    m_tab.outStanding->setText(QStringLiteral("$") + owing);
+}
+
+double PaymentScreen::owingAmount() const {
+    return m_c.invoice && m_c.invoice->invoice ? m_c.invoice->invoice->owing() : 0;
+}
+
+PayKind PaymentScreen::kind() const {
+    const int index = m_tab.pTypeCmb->currentIndex();
+    return payKind(index <= 0, m_tab.pTypeCmb->itemData(index, widgets::comboCodeval2Role).toString());
+}
+
+void PaymentScreen::paymentTypeHandler() {
+    m_tab.showPanel(QString::fromLatin1(panelOf(kind())));
+}
+
+void PaymentScreen::changeQwningAmount() {
+    const double paid = m_tab.aPaid->text().toDouble();
+    m_tab.outStanding->setText(QStringLiteral("$ ") + core::amountText(owingAmount() - paid));
+}
+
+PaymentInputs PaymentScreen::inputs() const {
+    PaymentInputs in;
+    in.kind = kind();
+    const auto panel = [this](const QString& name) {
+        PaymentInputs::Panel p;
+        const auto text = [&](const char* input) {
+            const QLineEdit* e = m_tab.input(name, QString::fromLatin1(input));
+            return e ? e->text() : QString();
+        };
+        p.ref = text("ref");
+        p.accname = text("accname");
+        p.cheq = text("cheq");
+        p.bank = text("bank");
+        p.branch = text("branch");
+        p.card = text("card");
+        p.cardHolder = text("cardHolder");
+        p.expiry = text("expiry");
+        p.authorisation = text("authorisation");
+        p.acc = text("acc");
+        p.bsb = text("bsb");
+        p.expir = text("expir");
+        p.reference = text("reference");
+        return p;
+    };
+    in.cash = panel(QStringLiteral("cashType"));
+    in.cheque = panel(QStringLiteral("chequeType"));
+    in.credit = panel(QStringLiteral("creditType"));
+    in.bankAc = panel(QStringLiteral("bankAcType"));
+    in.bpay = panel(QStringLiteral("bpayType"));
+    in.eft = panel(QStringLiteral("eftType"));
+    in.note = m_tab.textArea->toPlainText();
+    in.paid = m_tab.aPaid->text();
+    in.outstanding = m_tab.outStanding->text();
+    if (in.kind != PayKind::Blank) {
+        in.payTypeLabel = m_tab.pTypeCmb->currentText();
+        in.payTypeId = widgets::comboValue(m_tab.pTypeCmb);
+    }
+    in.customerId = m_c.invoice ? m_c.invoice->figures.customerId : QString();
+    in.user = m_c.s.session.varUserNam;
+    return in;
+}
+
+void PaymentScreen::save() {
+    if (m_saving)
+        return;
+    const PaymentInputs in = inputs();
+    const qint64 job = m_c.key.job.value;
+    const QString today = core::current_Date1(m_c.s.clock);
+    if (!m_c.online()) {
+        SqlliteMgr* db = m_c.db();
+        const db::Status written = db ? db->payments().PaymentInsert(localPayment(in, job, today))
+                                      : db::Status::failed(QStringLiteral("no database"));
+        if (!written) {
+            m_c.s.message.ask(remote::anErrorHasOccuredText);
+            m_c.s.startEdit();
+            return;
+        }
+        saved();
+        m_c.showCompGrid();
+        return;
+    }
+    if (!m_progress)
+        m_progress = std::make_shared<remote::Saves::PaymentProgress>();
+    remote::ScreenKeys keys;
+    keys.mainTab = QStringLiteral("Job Completion");
+    keys.innerTab = QStringLiteral("Payment");
+    keys.open = m_c.key;
+    m_saving = true;
+    m_c.s.tabPreloader.show();
+    m_c.saves.savePayment(
+        keys, [in] { return paymentRecord(in); },
+        [in, job, today](const QString& paySeq) { return cashRecord(in, job, paySeq, today); },
+        [this](const remote::Outcome& outcome) {
+            m_saving = false;
+            if (outcome.ok()) {
+                m_progress.reset();
+                saved();
+            }
+        },
+        m_progress);
+}
+
+void PaymentScreen::saved() {
+    // The card's number and expiry do not stay on the screen once they were sent.
+    for (const char* name : {"card", "expiry"})
+        m_tab.input(QStringLiteral("creditType"), QString::fromLatin1(name))->clear();
+    Q_EMIT paymentSaved();
+}
+
+void PaymentScreen::cancel() {
+    m_progress.reset();
+    loadPaymentData();
+}
+
+} // namespace completion

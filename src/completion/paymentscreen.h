@@ -1,0 +1,53 @@
+#pragma once
+
+#include "completion/completioncontext.h"
+#include "completion/paymentrecord.h"
+#include "editing/recordscreen.h"
+#include "remote/saves.h"
+
+#include <memory>
+
+namespace completion {
+
+class PaymentTab;
+
+// The Payment tab: records one payment taken for the open job. Online a payment record and its receipt
+// are made on the server; offline one payment row is written on the device.
+class PaymentScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    PaymentScreen(PaymentTab& tab, CompletionContext& context, QObject* parent = nullptr);
+
+    void open() override { loadPaymentData(); }
+    void save() override;
+    void cancel() override;
+
+    void loadPaymentData();
+    void paymentTypeHandler();
+    void changeQwningAmount();
+    // The inputs as they stand, for the save.
+    PaymentInputs inputs() const;
+
+    // A save is under way (online the chain has not ended).
+    bool saving() const { return m_saving; }
+
+Q_SIGNALS:
+    // A payment was stored (online both records, offline the row).
+    void paymentSaved();
+
+private:
+    void fill();
+    void paymentAllDataload();
+    PayKind kind() const;
+    double owingAmount() const;
+    void saved();
+
+    PaymentTab& m_tab;
+    CompletionContext& m_c;
+    bool m_saving = false;
+    // How far the last online Save of this record got; a new record or Cancel starts afresh.
+    std::shared_ptr<remote::Saves::PaymentProgress> m_progress;
+    records::JobKey m_progressKey;
+};
+
+} // namespace completion

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "completion/completioncontext.h"
+#include "editing/recordscreen.h"
+#include "signatures/signaturestore.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace remote {
+class webService;
+}
+namespace signatures {
+class SignaturePanel;
+}
+namespace widgets {
+class Grid;
+class RowsModel;
+} // namespace widgets
+
+namespace completion {
+
+class JobCompletion;
+
+// The Signature tab's controls: what was done on the job, and the customer's and the employee's pads,
+// one shown at a time.
+class SignatureTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SignatureTab(QWidget* parent = nullptr);
+
+    QRadioButton* cus_sig = nullptr;
+    QRadioButton* emp_sig = nullptr;
+    signatures::SignaturePanel* customer = nullptr; // pad "signature", name "nameTxt", Clear "clearSig_e"
+    signatures::SignaturePanel* employee = nullptr; // pad "signature1", name "nameTxt_e", Clear "clearSig"
+    widgets::RowsModel* timeRows = nullptr;
+    widgets::RowsModel* partRows = nullptr;
+    widgets::Grid* timeDG_c = nullptr;
+    widgets::Grid* partDG_c = nullptr;
+    QPlainTextEdit* workPTextArea_c = nullptr;
+
+    void showCustomerSide(bool customerSide);
+};
+
+// What the two pads show of the job's stored signatures.
+struct JobSignatures {
+    signatures::StoredSignature customer;
+    signatures::StoredSignature employee;
+};
+// The stored rows (type, signedby, signature) as the tab shows them; employeeName fills the employee's
+// name where the rows leave it empty.
+JobSignatures jobSignatures(const core::Rows& rows, const QString& employeeName);
+
+// The Signature tab: loads the job's stored signatures and saves the changed pads.
+class SignatureScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    SignatureScreen(SignatureTab& tab, CompletionContext& context, signatures::SignatureStore& store,
+                    JobCompletion& completion, QObject* parent = nullptr);
+
+    void open() override { loadSignature(); }
+    void save() override { callSaveSignature(); }
+    void cancel() override { loadSignature(); }
+
+    void loadSignature();
+    void callSaveSignature();
+    // The Complete tab's completion date, read when the customer's signature was stored.
+    std::function<QString()> completedText;
+    // Both pads' changed marks go, as the return from another completion tab's save asks.
+    void clearMarks();
+
+Q_SIGNALS:
+    // The stored signatures of the open job are shown.
+    void loaded();
+    // A pad was stored.
+    void signatureSaved(const QString& type);
+
+private:
+    void loadSignatureQuery(const core::Rows& rows);
+    void formatjobsignlabel(const core::Rows& rows);
+    void callSaveSignature1();
+
+    SignatureTab& m_tab;
+    CompletionContext& m_c;
+    signatures::SignatureStore& m_store;
+    JobCompletion& m_completion;
+    QPointer<remote::webService> m_query;
+};
+
+} // namespace completion

@@ -1,0 +1,77 @@
+#include "joblist/hangcustomer.h"
+
+#include "frame/headerbar.h"
+#include "joblist/jobcentre.h"
+#include "joblist/recordview.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/customersearch.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobheader.h"
+#include "jobrecord/searchlayouts.h"
+#include "remote/recordqueue.h"
+#include "state/loginconfig.h"
+#include "state/session.h"
+#include "widgets/desktoplinks.h"
+
+#include <QLabel>
+
+#include <QComboBox>
+
+namespace joblist {
+
+jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, JobCentre& centre) {
+    auto* layouts = new jobrecord::SearchLayouts(s.remote, s.session.online(), centre.storedConfiguration(), &view);
+    static widgets::DesktopLinks links;
+    jobrecord::CustomerSearch::Context context;
+    context.jobRow = [&view] {
+        const qlonglong job = view.openKey().job.value;
+        return job == 0 ? remote::RowRef::added(QStringLiteral("Servcard"))
+                        : remote::RowRef::existing(QStringLiteral("Servcard"), QStringLiteral("servcardid"), job);
+    };
+    context.quotes = [&s] { return s.header.InventoryCB->currentIndex() == 3; };
+    context.opener = &links;
+    jobrecord::CustomerPage* page = view.frame().customer;
+    auto* search = new jobrecord::CustomerSearch(s, *page, *layouts, context, &view);
+    QObject::connect(&view, &RecordView::packageLoaded, search, &jobrecord::CustomerSearch::rememberIds);
+    QObject::connect(page, &jobrecord::CustomerPage::edited, search, [&s] {
+        if (s.editing && !s.editing())
+            s.startEdit();
+    });
+
+    jobrecord::JobHeader::Hooks hooks;
+    hooks.openKey = [&view] { return view.openKey(); };
+    hooks.quotes = context.quotes;
+    hooks.sendCustomerNote = [&view] { view.Update_CustNote(); };
+    hooks.reloadHeader = [&view] { view.GetJobData_main(); };
+    hooks.reloadJob = [&view] { view.open(view.openKey(), view.context().accepted); };
+    hooks.updateListRow = [&view] { view.invalidateArr(); };
+    hooks.newJobSaved = [&s, &view, &centre](qint64 job) {
+        // Back to the list, which opens the new job once it holds it.
+        centre.openWhenBuilt(QString::number(job));
+        view.gotoJSList();
+        if (s.showListView)
+            s.showListView();
+        centre.refresh();
+    };
+    hooks.newJobStarted = [&view](qint64 job) { view.showNewJob({records::JobId{job}, {}, {}}); };
+    auto* header = new jobrecord::JobHeader(s, view.frame(), hooks, &view);
+    view.frame().hang(QStringLiteral("Customer"), header->screen(jobrecord::HeaderTab::Customer));
+    view.frame().hang(QStringLiteral("Job"), header->screen(jobrecord::HeaderTab::Job));
+    return header;
+}
+
+void RecordView::showNewJob(const records::JobKey& key) {
+    showRecordScreen();
+    ++m_generation;
+    m_key = key;
+    m_package = {};
+    m_package.key = key;
+    m_package.online = m_s.session.online();
+    m_context = {};
+    m_frame->setStageCover(false);
+    m_frame->setTabLock(!state::on(m_s.session.config.AutoAcceptJob_config));
+    m_frame->showCustomerTab();
+    m_name->clear();
+}
+
+} // namespace joblist

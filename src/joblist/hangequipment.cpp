@@ -1,0 +1,39 @@
+#include "joblist/hangequipment.h"
+
+#include "joblist/recordview.h"
+#include "jobrecord/assignmentstab.h"
+#include "jobrecord/equipmenttab.h"
+#include "jobrecord/jobframe.h"
+
+namespace joblist {
+
+EquipmentScreens hangEquipment(RecordView& record, jobrecord::Services& services,
+                               std::function<QString()> storedConfiguration) {
+    jobrecord::OpenRecord open{
+        [&record]() -> const jobrecord::JobPackage& { return record.package(); },
+        [&record]() -> const jobrecord::JobContext& { return record.context(); },
+        [&record](jobrecord::JobPackage::Slot slot, core::Rows rows) { record.replaceSlot(slot, std::move(rows)); },
+        std::move(storedConfiguration)};
+    jobrecord::JobFrame& frame = record.frame();
+    EquipmentScreens screens;
+    screens.equipment = new jobrecord::EquipmentTab(frame.container(QStringLiteral("Job Equipment")), services, open);
+    frame.hang(QStringLiteral("Job Equipment"), screens.equipment);
+    screens.assignments = new jobrecord::AssignmentsTab(frame.container(QStringLiteral("Assignments")), services, open);
+    frame.hang(QStringLiteral("Assignments"), screens.assignments);
+    record.addLoader([screens](const jobrecord::JobPackage&) {
+        screens.equipment->packageLoaded();
+        screens.assignments->packageLoaded();
+    });
+    return screens;
+}
+
+void EquipmentScreens::applyCaptions() {
+    equipment->applyCaptions();
+    assignments->applyCaptions();
+}
+
+void EquipmentScreens::applyConfiguration() {
+    equipment->applyConfiguration();
+}
+
+} // namespace joblist

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/row.h"
+#include "jobrecord/services.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+namespace frame {
+class Cover;
+}
+namespace platform {
+class LinkOpener;
+}
+namespace remote {
+struct RowRef;
+class webService;
+} // namespace remote
+namespace widgets {
+class SearchPopup;
+}
+
+namespace jobrecord {
+
+class CustomerPage;
+class SearchLayouts;
+
+// The Customer tab's choice of the job's customer and site: the two search pop-ups, the ids typed into
+// the panels, and the panels filled from what was chosen. Online a choice is written into the server's
+// record of the job, whose rule completes it and sends it back; offline the panel is filled from the
+// local customer row, and nothing is kept until the tab is saved.
+class CustomerSearch : public QObject {
+    Q_OBJECT
+public:
+    struct Context {
+        std::function<remote::RowRef()> jobRow; // the job's row on the server: the open job, or the one being added
+        std::function<bool()> quotes;           // the header's module is Quotes
+        platform::LinkOpener* opener = nullptr; // phone, message and mail addresses
+    };
+
+    CustomerSearch(Services& services, CustomerPage& page, SearchLayouts& layouts, Context context,
+                   QObject* parent = nullptr);
+
+    widgets::SearchPopup* bgSearch() const { return m_customer; }
+    widgets::SearchPopup* bgsiteId() const { return m_site; }
+
+    // The pop-ups, opened with the panel's id as the search text.
+    void searchHandler();
+    void searchSiteID();
+    // The customer or site of that id made the job's, as a choice in the pop-up.
+    void customerUpdate(const QString& customerId);
+    void siteUpdate(const QString& siteId);
+    // A job's row filled the panels: the ids are remembered, so that closing a search empties nothing.
+    void rememberIds();
+
+    // The panels filled from the server's record of the job (online) or a local customer row.
+    void CustIdDefault(const core::Row& row, bool online);
+    void SiteIdDefault(const core::Row& row, bool online);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    widgets::SearchPopup* makePopup(bool site);
+    void customerSearch();
+    void customerShowAll();
+    void siteSearch();
+    void siteShowAll();
+    void fillCustomers(const core::Rows& rows);
+    void fillSites(const core::Rows& rows);
+    void chooseCustomer(const core::Row& row);
+    void chooseSite(const core::Row& row);
+    void closeSearchHandler();
+    void closeSiteIDSearch();
+    void blankCustomerId();
+    void blank_Site();
+    void customerIdEntered();
+    void siteIdEntered();
+    // Sends a query whose rows go to `then`; a failed query only hides the busy mark.
+    void query(QPointer<remote::webService>& slot, const QString& sql, std::function<void(const core::Rows&)> then);
+    // A typed id looked up on the server, in the turn of the job's record.
+    void lookUp(const QString& sql, std::function<void(const core::Rows&)> then);
+    // Runs a local read; a failure of the database shows its text and gives no rows.
+    core::Rows local(const std::function<core::Rows()>& read);
+    bool mayEdit();
+    void openAddress(const QString& scheme, const QString& text);
+    QString area() const;
+    QLineEdit* customerId() const;
+    QLineEdit* siteId() const;
+
+    Services& m_s;
+    CustomerPage& m_page;
+    SearchLayouts& m_layouts;
+    Context m_c;
+    QPointer<QLineEdit> m_customerId; // the panels' id fields, which may go before this does
+    QPointer<QLineEdit> m_siteId;
+    frame::Cover* m_cover = nullptr; // the search cover: nothing else takes input while a pop-up is open
+    widgets::SearchPopup* m_customer = nullptr;
+    widgets::SearchPopup* m_site = nullptr;
+    QString m_copyCusID;  // the customer id before the current change
+    QString m_copySiteId; // the site id before the current change
+    QString m_copyCust;   // the field's text when it last gained focus
+    QString m_copySite;
+    QPointer<remote::webService> m_customerCall;
+    QPointer<remote::webService> m_siteCall;
+    QPointer<remote::webService> m_companyCall;
+};
+
+} // namespace jobrecord

@@ -1,0 +1,357 @@
+#include "jobrecord/equipmentfields.h"
+
+#include "core/dates.h"
+#include "remote/query.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace jobrecord::equipment {
+
+namespace {
+
+struct Known {
+    const char16_t* name;
+    const char16_t* field;
+    int caption; // position in the Equipment captions, -1 for a fixed header
+    const char16_t* header;
+};
+
+// The layout names the grid knows.
+constexpr Known gridNames[] = {
+    {u"Product", u"Product", 0, u""},
+    {u"Location", u"Location", 5, u""},
+    {u"Serial No", u"SerialNo", 8, u""},
+    {u"Asset No", u"AssetNo", 1, u""},
+    {u"Qty", u"Qty", 11, u""},
+    {u"Version", u"Version", 6, u""},
+    {u"Master", u"Master", 10, u""},
+    {u"Description", u"Description", 9, u""},
+    {u"Worked On", u"WorkedOn", 22, u""},
+    {u"Walk Order", u"walkorder", -1, u"Walk Order"},
+    {u"Manufacturer", u"manuf", -1, u"Manufacturer"},
+    {u"Equipment Type", u"equtype", -1, u"Equipment Type"},
+};
+
+// The compact list knows the first eight.
+constexpr int compactNames = 8;
+
+const Known* known(const QString& name, int count) {
+    const auto end = std::begin(gridNames) + count;
+    const auto it = std::find_if(std::begin(gridNames), end, [&](const Known& k) { return name == k.name; });
+    return it == end ? nullptr : it;
+}
+
+QString storage(const QString& display) {
+    return display.isEmpty() ? QString() : core::dateFormatYYMMDD(display);
+}
+
+QString dayFirst(const QString& display) {
+    return display.isEmpty() ? QString() : core::dateFormatDDMMYY(display);
+}
+
+} // namespace
+
+QString collapseWhiteSpace(const QString& text) {
+    static const QRegularExpression runs(QStringLiteral("\\s+"));
+    QString out = text;
+    return out.replace(runs, QStringLiteral(" "));
+}
+
+core::Row listRow(const core::Row& a) {
+    static const auto columns = std::make_shared<const QStringList>(QStringList{
+        QStringLiteral("Product"), QStringLiteral("Location"), QStringLiteral("SerialNo"), QStringLiteral("AssetNo"),
+        QStringLiteral("Qty"), QStringLiteral("Version"), QStringLiteral("Master"), QStringLiteral("Seq"),
+        QStringLiteral("Description"), QStringLiteral("WorkedOn"), QStringLiteral("walkorder"), QStringLiteral("manuf"),
+        QStringLiteral("equtype"), field::compact});
+    core::Row r(columns);
+    for (const char16_t* c :
+         {u"productid", u"location", u"serialnum", u"assetno", u"qty", u"version", u"master", u"seq"})
+        r.appendValue(a.value(c));
+    r.appendValue(collapseWhiteSpace(a.value(u"descrip")));
+    r.appendValue(a.value(u"workedon").compare(u"true", Qt::CaseInsensitive) == 0 ? QStringLiteral("Yes")
+                                                                                  : QStringLiteral("No"));
+    for (const char16_t* c : {u"walkorder", u"manuf", u"equtype"})
+        r.appendValue(a.value(c));
+    r.appendValue(QString());
+    return r;
+}
+
+core::Rows listRows(const core::Rows& answer) {
+    core::Rows rows;
+    rows.reserve(answer.size());
+    for (const core::Row& a : answer)
+        rows.append(listRow(a));
+    return rows;
+}
+
+QList<widgets::Column> gridColumns(const core::Layout& layout, const QStringList& captions) {
+    QList<widgets::Column> columns;
+    for (const core::LayoutEntry& entry : layout) {
+        const Known* k = known(entry.name(), static_cast<int>(std::size(gridNames)));
+        if (!k)
+            continue;
+        widgets::Column c;
+        c.field = QString::fromUtf16(k->field);
+        const QString fallback = k->caption < 0 ? QString::fromUtf16(k->header) : captions.value(k->caption);
+        c.caption = entry.caption().isEmpty() ? fallback : entry.caption();
+        c.visible = entry.shownInGrid();
+        if (c.field == u"Description")
+            c.width = 90;
+        if (c.field == u"walkorder")
+            c.sort = widgets::Column::Sort::Number;
+        columns.append(c);
+    }
+    return columns;
+}
+
+QString compactCell(const core::Row& row, const core::Layout& compact) {
+    QString cell;
+    for (const core::LayoutEntry& entry : compact) {
+        const Known* k = known(entry.name(), compactNames);
+        if (k && entry.shownInCompact())
+            cell += row.value(k->field) + u'\n';
+    }
+    return cell;
+}
+
+QString trimCounter(const QString& text, int decimals) {
+    if (decimals <= 0)
+        return text;
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0 || point == text.size() - 1)
+        return text;
+    const qsizetype next = text.indexOf(u'.', point + 1);
+    const qsizetype places = (next < 0 ? text.size() : next) - point - 1;
+    if (places <= decimals)
+        return text;
+    // Cut as decimal text, so that no whole part is too large and no digit is rounded.
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d*)\\.(\\d*)\\s*$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return QStringLiteral("0");
+    QString whole = m.captured(2);
+    whole.remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString fraction = m.captured(3).left(decimals);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const bool zero = whole == u"0" && fraction.isEmpty();
+    return (m.captured(1) == u"-" && !zero ? QStringLiteral("-") : QString()) + whole +
+           (fraction.isEmpty() ? QString() : u'.' + fraction);
+}
+
+QString storedToDisplay(const QString& stored) {
+    const QString date = stored.trimmed().left(10);
+    if (date.isEmpty())
+        return {};
+    // A date written day first (as older saves of the installation date did) has its year last.
+    static const QRegularExpression dayFirstForm(QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{4}"));
+    const QString text = stored.trimmed().section(u'T', 0, 0);
+    const QStringList parts = text.split(u'-');
+    if (parts.size() != 3)
+        return core::dateFormat(stored.trimmed());
+    const bool yearLast = dayFirstForm.match(text).hasMatch();
+    const QDate day(parts[yearLast ? 2 : 0].toInt(), parts[1].toInt(), parts[yearLast ? 0 : 2].toInt());
+    return day.isValid() ? core::displayDate(day) : core::dateFormat(stored.trimmed());
+}
+
+remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind) {
+    const auto v = [&](const char16_t* column) { return f.value(column); };
+    const QString valid2 = dayFirst(v(u"valid2date"));
+    const QString installed = dayFirst(v(u"installed"));
+    remote::FieldList l;
+    l.add(QStringLiteral("productid"), v(u"productid")).add(QStringLiteral("descrip"), v(u"descrip"));
+    switch (kind) {
+    case Save::New:
+        l.add(QStringLiteral("fault"), v(u"fault"))
+            .add(QStringLiteral("action"), v(u"action"))
+            .add(QStringLiteral("manuf"), v(u"manuf"))
+            .add(QStringLiteral("jobtype"), v(u"jobtype"));
+        break;
+    case Save::Existing:
+        l.add(QStringLiteral("manuf"), v(u"manuf"))
+            .add(QStringLiteral("fault"), v(u"fault"))
+            .add(QStringLiteral("action"), v(u"action"))
+            .add(QStringLiteral("jobtype"), v(u"jobtype"));
+        break;
+    case Save::ChecklistPage:
+        l.add(QStringLiteral("manuf"), v(u"manuf"))
+            .add(QStringLiteral("jobtype"), v(u"jobtype"))
+            .add(QStringLiteral("fault"), v(u"fault"))
+            .add(QStringLiteral("action"), v(u"action"));
+        break;
+    }
+    l.add(QStringLiteral("servicecod"), v(u"servicecod"))
+        .add(QStringLiteral("location"), v(u"location"))
+        .add(QStringLiteral("serialnum"), v(u"serialnum"))
+        .add(QStringLiteral("master"), v(u"master"))
+        .add(QStringLiteral("model"), v(u"model"))
+        .add(QStringLiteral("qty"), v(u"qty"))
+        .add(QStringLiteral("counter2"), v(u"counter2"));
+    switch (kind) {
+    case Save::New:
+        l.add(QStringLiteral("counter4"), v(u"counter4"))
+            .add(QStringLiteral("itemseq"), itemSeq)
+            .add(QStringLiteral("revision"), v(u"revision"))
+            .add(QStringLiteral("valid2date"), valid2);
+        break;
+    case Save::Existing:
+        l.add(QStringLiteral("itemseq"), itemSeq)
+            .add(QStringLiteral("counter4"), v(u"counter4"))
+            .add(QStringLiteral("revision"), v(u"revision"))
+            .add(QStringLiteral("valid2date"), valid2);
+        break;
+    case Save::ChecklistPage:
+        l.add(QStringLiteral("counter4"), v(u"counter4"))
+            .add(QStringLiteral("revision"), v(u"revision"))
+            .add(QStringLiteral("valid2date"), valid2)
+            .add(QStringLiteral("itemseq"), itemSeq);
+        break;
+    }
+    l.add(QStringLiteral("assetno"), v(u"assetno"))
+        .add(QStringLiteral("installed"), installed)
+        .add(QStringLiteral("workedon"), v(u"workedon") == u"true" ? QStringLiteral("true") : QStringLiteral("false"))
+        .add(QStringLiteral("counter1"), v(u"counter1"))
+        .add(QStringLiteral("counter3"), v(u"counter3"))
+        .add(QStringLiteral("counter5"), v(u"counter5"))
+        .add(QStringLiteral("version"), v(u"version"));
+    if (kind != Save::ChecklistPage)
+        l.add(QStringLiteral("servdesc"), v(u"servdesc")).add(QStringLiteral("comments"), v(u"comments"));
+    return l;
+}
+
+std::optional<QString> check(const core::Row& form) {
+    if (form.value(u"productid").isEmpty())
+        return noProductText;
+    const QString valid2 = form.value(u"valid2date");
+    if (!valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
+        return badDateText;
+    return std::nullopt;
+}
+
+records::EquipmentItem localItem(const core::Row& f, qint64 seq, records::JobId job) {
+    records::EquipmentItem e;
+    e.seq = seq;
+    e.job = job;
+    e.assetNo = f.value(u"assetno");
+    e.installed = storage(f.value(u"installed"));
+    e.comments = f.value(u"comments");
+    e.counter1 = f.value(u"counter1");
+    e.counter2 = f.value(u"counter2");
+    e.counter3 = f.value(u"counter3");
+    e.counter4 = f.value(u"counter4");
+    e.counter5 = f.value(u"counter5");
+    e.description = f.value(u"descrip");
+    e.manufacturer = f.value(u"manuf");
+    e.model = f.value(u"model");
+    e.productId = f.value(u"productid");
+    e.qty = f.value(u"qty");
+    e.serialNum = f.value(u"serialnum");
+    e.serviceRequested = f.value(u"servdesc");
+    e.jobType = f.value(u"jobtype");
+    e.location = f.value(u"location");
+    e.master = f.value(u"master");
+    e.revision = f.value(u"revision");
+    e.serviceCode = f.value(u"servicecod");
+    e.valid2Date = storage(f.value(u"valid2date"));
+    e.version = f.value(u"version");
+    e.workedOn = f.value(u"workedon") == u"true" ? QStringLiteral("true") : QStringLiteral("false");
+    e.fault = f.value(u"fault");
+    e.action = f.value(u"action");
+    return e;
+}
+
+QString maintainedDescription(const QString& itemdescrip, const QString& productDescription, const QString& details,
+                              const QString& current) {
+    const QString how = itemdescrip.trimmed();
+    if (how == u"1")
+        return productDescription;
+    if (how == u"2")
+        return productDescription + u' ' + details;
+    if (how == u"3")
+        return details;
+    return current;
+}
+
+core::Rows maintenanceRows(const core::Rows& answer) {
+    static const auto columns = std::make_shared<const QStringList>(QStringList{
+        QStringLiteral("ProductID"), QStringLiteral("SerialNum"), QStringLiteral("Itemseq"), QStringLiteral("AssetNO"),
+        QStringLiteral("Master"), QStringLiteral("Version"), QStringLiteral("Description"), QStringLiteral("Model")});
+    core::Rows rows;
+    for (const core::Row& a : answer) {
+        core::Row r(columns);
+        for (const char16_t* c : {u"productid", u"serialnum", u"itemseq", u"assetno", u"master", u"version"})
+            r.appendValue(a.value(c));
+        r.appendValue(a.value(u"details").section(u'\n', 0, 0).section(u'\r', 0, 0));
+        r.appendValue(a.value(u"model"));
+        rows.append(r);
+    }
+    return rows;
+}
+
+QList<widgets::Column> maintenanceColumns(const core::Layout& layout) {
+    static const std::pair<const char16_t*, const char16_t*> names[] = {
+        {u"Serial #", u"SerialNum"},     {u"Product ID", u"ProductID"},
+        {u"Asset #", u"AssetNO"},        {u"Model", u"Model"},
+        {u"Master Serial #", u"Master"}, {u"Version", u"Version"},
+        {u"Description", u"Description"}};
+    QList<widgets::Column> columns;
+    for (const core::LayoutEntry& entry : layout) {
+        const QString name = entry.name();
+        const auto it =
+            std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+        if (it == std::end(names))
+            continue;
+        widgets::Column c;
+        c.field = QString::fromUtf16(it->second);
+        c.caption = entry.caption().isEmpty() ? name : entry.caption();
+        c.visible = entry.shownInGrid();
+        columns.append(c);
+    }
+    return columns;
+}
+
+QString listStatement(qint64 job, const QString& searchColumn, const QString& text) {
+    QString sql = QStringLiteral("select seq, productid, location, serialnum, assetno, qty, version, master, "
+                                 "walkorder, descrip, workedon, manuf, equtype from SevItems where ServCardID = %1")
+                      .arg(job);
+    // The column comes from the fixed list of the search choices, never from the user.
+    const auto& choices = searchChoices();
+    const bool known =
+        std::any_of(choices.begin() + 1, choices.end(), [&](const auto& c) { return c.second == searchColumn; });
+    if (known)
+        sql += QStringLiteral(" and %1 like %2 order by %1").arg(searchColumn, remote::quoted(u'%' + text + u'%'));
+    return sql;
+}
+
+QString lineStatement(qint64 seq) {
+    return QStringLiteral(
+               "select s.productid, s.itemseq, s.installed, s.descrip, cast(equiphist(s.seq) as memo) as eqhist, "
+               "m.walkorder, s.location, s.serialnum, s.master, s.assetno, s.qty, s.workedon, s.manuf, s.model, "
+               "s.jobtype, servicecod, s.revision, s.version, s.valid2date, counter1, counter2, counter3, counter4, "
+               "counter5, servdesc, s.comments, fault, action from SevItems s left join maindetl m on "
+               "m.itemseq = s.itemseq where s.seq = %1")
+        .arg(seq);
+}
+
+QString maintenanceDetailStatement(qint64 itemSeq) {
+    return QStringLiteral("select m.*, j.descrip from maindetl m left join product j on j.productid = m.productid "
+                          "where m.itemseq = %1")
+        .arg(itemSeq);
+}
+
+const QList<std::pair<QString, QString>>& searchChoices() {
+    static const QList<std::pair<QString, QString>> choices = {
+        {QStringLiteral("Select"), QString()},
+        {QStringLiteral("Asset"), QStringLiteral("assetno")},
+        {QStringLiteral("Location"), QStringLiteral("location")},
+        {QStringLiteral("Master Serial"), QStringLiteral("master")},
+        {QStringLiteral("Productid"), QStringLiteral("productid")},
+        {QStringLiteral("Serial"), QStringLiteral("serialnum")}};
+    return choices;
+}
+
+} // namespace jobrecord::equipment

@@ -1,0 +1,328 @@
+#include "jobrecord/jobheader.h"
+
+#include "core/clock.h"
+#include "dbLayer/jobs.h"
+#include "dbLayer/runner.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobpage.h"
+#include "remote/currentrecord.h"
+#include "remote/webservice.h"
+#include "state/session.h"
+#include "widgets/datefield.h"
+#include "widgets/form.h"
+
+#include <QComboBox>
+
+namespace jobrecord {
+
+namespace {
+
+const QString kValidDate = QStringLiteral("Please enter valid date");
+const QString kCustomerId = QStringLiteral("Please enter customer ID");
+
+remote::RowRef jobRow(qint64 job) {
+    return remote::RowRef::existing(QStringLiteral("ServCard"), QStringLiteral("servcardid"), job);
+}
+
+bool stageOrVariation(const records::JobKey& key) {
+    return key.level() != records::JobKey::Level::Job;
+}
+
+} // namespace
+
+// The save chain's answers, told to the Customer and Job tabs.
+class JobHeader::Answers : public remote::RecordAnswers {
+public:
+    explicit Answers(JobHeader& header) : m_h(header) {}
+    void showMessage(const QString& text) override {
+        if (!text.isEmpty())
+            m_h.m_s.message.ask(text);
+    }
+    void keepEditing() override { m_h.m_s.startEdit(); }
+    void hideBusy() override {
+        m_h.m_s.tabPreloader.hide();
+        m_h.m_s.preloader.hide();
+    }
+    void lockPartProduct(bool) override {}
+    void updateListRow(remote::ListRow) override {
+        if (m_h.m_h.updateListRow)
+            m_h.m_h.updateListRow();
+    }
+    void rowsChanged() override {}
+    void returnToGrid(remote::GridReturn) override {
+        if (m_h.m_adding)
+            m_h.newJobCommitted();
+        else
+            hideBusy();
+    }
+    void reloadJobHeader() override {
+        hideBusy();
+        if (m_h.m_h.reloadHeader)
+            m_h.m_h.reloadHeader();
+    }
+    void rebuildJobList() override { hideBusy(); }
+    void showWorkPerformed(const QString&) override {}
+
+private:
+    JobHeader& m_h;
+};
+
+// One tab's face towards the header's buttons.
+class JobHeader::Screen : public editing::RecordScreen {
+public:
+    Screen(JobHeader& header, HeaderTab tab) : editing::RecordScreen(&header), m_h(header), m_tab(tab) {}
+    void open() override {}
+    void save() override { m_h.save(m_tab); }
+    // On an open record's Customer and Job tabs Add starts nothing of its own; a new job is the list's.
+    void cancel() override { m_h.cancel(); }
+
+private:
+    JobHeader& m_h;
+    HeaderTab m_tab;
+};
+
+JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent)
+    : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)),
+      m_answers(std::make_unique<Answers>(*this)) {
+    m_screens[0] = new Screen(*this, HeaderTab::Customer);
+    m_screens[1] = new Screen(*this, HeaderTab::Job);
+}
+
+JobHeader::~JobHeader() {
+    // The save chains hold the answers: they go first.
+    delete m_saves;
+}
+
+editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
+    return m_screens[tab == HeaderTab::Customer ? 0 : 1];
+}
+
+HeaderValues JobHeader::values() const {
+    return readHeader(*m_frame.customer, *m_frame.job, m_s.session.varUserNam, m_h.quotes && m_h.quotes());
+}
+
+remote::ScreenKeys JobHeader::keys(HeaderTab tab) const {
+    remote::ScreenKeys k;
+    const int module = m_s.header.InventoryCB->currentIndex();
+    k.module = module >= 0 && module <= 3 ? static_cast<remote::Module>(module) : remote::Module::Jobs;
+    k.mainTab = QStringLiteral("Job");
+    k.innerTab = tab == HeaderTab::Customer ? QStringLiteral("Customer") : QStringLiteral("Job");
+    k.open = m_h.openKey();
+    k.jobShown = true;
+    return k;
+}
+
+// The other tab's changes go with this Save when it was opened during the edit; the mark is used up.
+bool JobHeader::takeBothTabs(HeaderTab tab) {
+    bool& mark = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    return std::exchange(mark, false);
+}
+
+void JobHeader::refuse(const QString& message) {
+    m_s.tabPreloader.hide();
+    m_s.preloader.hide();
+    m_s.startEdit();
+    m_s.message.ask(message);
+}
+
+bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
+    if (m_adding && m_s.session.online() && m_s.session.config.compulsary_cuID == u"true" &&
+        m_frame.customer->customerCont->value(QStringLiteral("ipCustomer")).isEmpty()) {
+        refuse(kCustomerId);
+        return false;
+    }
+    // The date is checked only where this Save writes it.
+    const bool writesDate = tab == HeaderTab::Job || (bothTabs && (!m_adding || !m_s.session.online()));
+    if (writesDate && !jobDateValid(m_frame.job->dateTxt->text())) {
+        refuse(kValidDate);
+        return false;
+    }
+    return true;
+}
+
+void JobHeader::save(HeaderTab tab) {
+    const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    if (!checks(tab, both))
+        return;
+    takeBothTabs(tab);
+    if (m_s.session.online())
+        saveOnline(tab, both);
+    else
+        saveOffline(tab, both);
+}
+
+void JobHeader::saveOnline(HeaderTab tab, bool both) {
+    if (!m_saves)
+        m_saves = new remote::Saves(m_s.currentRecord(), *m_answers, this);
+    const remote::ScreenKeys k = keys(tab);
+    const bool sendsCustomer = tab == HeaderTab::Customer || both;
+    m_s.tabPreloader.show();
+    if (m_adding) {
+        m_saves->save(k, remote::RowRef::added(QStringLiteral("ServCard")),
+                      [this, tab, both] { return newJobFields(values(), tab, both); });
+    } else if (tab == HeaderTab::Customer && !both) {
+        m_saves->save(k, jobRow(k.open.job.value), [this] { return customerFields(values()); });
+    } else {
+        const bool stage = stageOrVariation(k.open);
+        m_saves->saveJobHeader(k,
+                               [this, tab, both, stage] { return existingRecordFields(values(), tab, both, stage); });
+    }
+    // The note goes beside the write, from the saves that send the customer.
+    if (sendsCustomer && m_h.sendCustomerNote)
+        m_h.sendCustomerNote();
+}
+
+void JobHeader::saveOffline(HeaderTab tab, bool both) {
+    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
+    if (!db) {
+        refuse(QStringLiteral("An error has occured"));
+        return;
+    }
+    const HeaderValues v = values();
+    const db::Status status = db->runner().write([&] { writeOffline(tab, both, v); });
+    if (!status.ok()) {
+        refuse(QStringLiteral("An error has occured\n") + status.error);
+        return;
+    }
+    finishedOffline(tab);
+}
+
+void JobHeader::writeOffline(HeaderTab tab, bool both, const HeaderValues& v) {
+    SqlliteMgr& db = *m_s.db();
+    dbLayer::Runner& runner = db.runner();
+    const records::JobKey key = m_h.openKey();
+    const records::JobId job = m_adding ? records::JobId{m_deviceJob} : key.job;
+    if (m_adding) {
+        const QString fee =
+            runner.getData1(QStringLiteral("select defservfee from Customer where customerid = ?"), {v.customerId});
+        const double serviceFee = fee.toDouble();
+        if (tab == HeaderTab::Customer)
+            runner.exec(QStringLiteral("update ServCard set servicefee = ?, statuscode = ? where ServCardID = ?"),
+                        {serviceFee, v.status, job.value});
+        else
+            runner.exec(QStringLiteral("update ServCard set servicefee = ? where ServCardID = ?"),
+                        {serviceFee, job.value});
+    }
+    if (tab == HeaderTab::Customer || both) {
+        dbLayer::Runner::require(db.jobs().ServCardUpdateCustomer(job, jobCustomer(v)));
+        dbLayer::Runner::require(db.jobs().ServCardUpdateSite(job, jobSite(v)));
+    }
+    if (tab == HeaderTab::Customer && !both)
+        return;
+    const bool stage = !m_adding && stageOrVariation(key);
+    const records::JobLogging logging = jobLogging(v, stage);
+    if (!m_adding && key.level() == records::JobKey::Level::Variation)
+        dbLayer::Runner::require(db.jobs().ServCardUpdateLoggingVar(key.variation, logging));
+    else if (stage)
+        dbLayer::Runner::require(db.jobs().ServCardUpdateLoggingStage(key.stage, logging));
+    else
+        dbLayer::Runner::require(
+            db.jobs().ServCardUpdateLogging(job, logging, state::on(m_s.session.config.AppendToWorkPerformed_config)));
+}
+
+void JobHeader::finishedOffline(HeaderTab tab) {
+    if (tab == HeaderTab::Job)
+        m_frame.job->clearStamps();
+    if (m_adding) {
+        m_adding = false;
+        const qint64 job = m_deviceJob;
+        m_deviceJob = 0;
+        if (m_h.newJobSaved)
+            m_h.newJobSaved(job);
+        return;
+    }
+    if (m_h.reloadJob)
+        m_h.reloadJob();
+    if (m_h.updateListRow)
+        m_h.updateListRow();
+}
+
+void JobHeader::newJobCommitted() {
+    m_adding = false;
+    // The server names the job it just made; the list opens it once it holds it.
+    auto* call = new remote::webService(m_s.remote, QStringLiteral("READ_servcardId"), {}, this);
+    connect(call, &remote::webService::onDataLoad, this, [this, call] {
+        m_s.tabPreloader.hide();
+        const qint64 job = call->output().section(u',', 0, 0).trimmed().toLongLong();
+        if (m_h.newJobSaved)
+            m_h.newJobSaved(job);
+    });
+    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+}
+
+void JobHeader::addCustomer() {
+    const bool quote = m_h.quotes && m_h.quotes();
+    if (!quote && state::off(m_s.session.config.CheckAddJob)) {
+        m_s.preloader.hide();
+        m_s.message.ask(QStringLiteral("User do not have permission to add job"));
+        return;
+    }
+    m_adding = true;
+    m_frame.showCustomerTab();
+    m_frame.customer->DisplayRowDetails(core::Row(), m_s.session.online(), {});
+    addNewJob();
+    m_s.startEdit();
+    if (m_s.session.online()) {
+        m_s.preloader.show();
+        m_s.currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
+            m_s.preloader.hide();
+            if (!outcome.message.isEmpty())
+                m_s.message.ask(outcome.message);
+            if (!outcome.ok())
+                m_adding = false;
+        });
+        if (m_h.newJobStarted)
+            m_h.newJobStarted(0);
+        return;
+    }
+    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
+    const dbLayer::Jobs::NewJob made =
+        db ? db->jobs().ServCardInsert(m_s.session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"),
+                                       QStringLiteral("false"), m_s.clock.now().date().toString(Qt::ISODate),
+                                       m_s.session.config.Def_taxtype_config)
+           : dbLayer::Jobs::NewJob{db::Status::failed(QStringLiteral("no database")), 0};
+    if (!made.status.ok()) {
+        m_adding = false;
+        m_s.message.ask(QStringLiteral("An error has occured\n") + made.status.error);
+        return;
+    }
+    m_deviceJob = made.id;
+    if (m_h.newJobStarted)
+        m_h.newJobStarted(made.id);
+}
+
+void JobHeader::addNewJob() {
+    core::Row defaults;
+    defaults.set(QStringLiteral("jobdate"), m_s.clock.now().date().toString(Qt::ISODate) + QStringLiteral("T00:00:00"));
+    defaults.set(QStringLiteral("employeeid"), m_s.session.varUserNam);
+    m_frame.job->loadJobRowData(defaults, false, {});
+    m_frame.customer->Hide_Cust_Site();
+}
+
+void JobHeader::cancel() {
+    if (!std::exchange(m_adding, false)) {
+        if (m_h.reloadHeader)
+            m_h.reloadHeader();
+        return;
+    }
+    // Online the header's Cancel has already reverted the server's new job.
+    if (SqlliteMgr* db = m_s.db && !m_s.session.online() ? m_s.db() : nullptr; db && m_deviceJob < 0) {
+        // Only the blank row this Add made goes, never another job.
+        const db::Status removed = db->runner().write([&] {
+            db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"),
+                              {m_deviceJob});
+        });
+        if (!removed.ok())
+            m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
+    }
+    m_deviceJob = 0;
+    if (m_s.showListView)
+        m_s.showListView();
+}
+
+} // namespace jobrecord

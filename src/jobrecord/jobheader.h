@@ -1,0 +1,84 @@
+#pragma once
+
+#include "jobrecord/headerfields.h"
+#include "jobrecord/services.h"
+#include "records/jobkey.h"
+#include "remote/saves.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace editing {
+class RecordScreen;
+}
+
+namespace jobrecord {
+
+class CustomerPage;
+class JobFrame;
+class JobPage;
+
+// The save of a job's header from its Customer and Job tabs, online and on the device, and the start of
+// a new job or quote. Online the whole field list of the tab is written into the server's record and
+// committed; on the device one Save is one transaction of the job's (or stage's) row.
+class JobHeader : public QObject {
+    Q_OBJECT
+public:
+    // What the header needs of the record view around it.
+    struct Hooks {
+        std::function<records::JobKey()> openKey;
+        std::function<bool()> quotes;                  // the header's module is Quotes
+        std::function<void()> sendCustomerNote;        // the customer's note, when the user changed it
+        std::function<void()> reloadHeader;            // the job row read again, and the tabs refilled
+        std::function<void()> reloadJob;               // the whole job read again (on the device)
+        std::function<void()> updateListRow;           // the saved values into the list's row
+        std::function<void(qint64 job)> newJobSaved;   // back to the list, which opens the new job
+        std::function<void(qint64 job)> newJobStarted; // a new job is on screen, with this number (0 online)
+    };
+
+    JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent = nullptr);
+    ~JobHeader() override;
+
+    // The behaviour of the Customer and the Job tab, for the header's buttons.
+    editing::RecordScreen* screen(HeaderTab tab) const;
+
+    // Save of a tab: the checks, then the write.
+    void save(HeaderTab tab);
+    // A new job, or a quote in the Quotes module: the tabs emptied and the job made, on the server as its
+    // current record, on the device as a row of its own.
+    void addCustomer();
+    // Cancel: a new job's blank row goes, on the device and on the server.
+    void cancel();
+    bool adding() const { return m_adding; }
+
+    // The Job tab's defaults of a new job.
+    void addNewJob();
+
+private:
+    class Answers;
+    class Screen;
+
+    bool checks(HeaderTab tab, bool bothTabs);
+    void saveOnline(HeaderTab tab, bool bothTabs);
+    void saveOffline(HeaderTab tab, bool bothTabs);
+    void writeOffline(HeaderTab tab, bool bothTabs, const HeaderValues& v);
+    void finishedOffline(HeaderTab tab);
+    void newJobCommitted();
+    void refuse(const QString& message);
+    HeaderValues values() const;
+    remote::ScreenKeys keys(HeaderTab tab) const;
+    bool takeBothTabs(HeaderTab tab);
+
+    Services& m_s;
+    JobFrame& m_frame;
+    Hooks m_h;
+    std::unique_ptr<Answers> m_answers;
+    remote::Saves* m_saves = nullptr;
+    Screen* m_screens[2] = {nullptr, nullptr};
+    bool m_adding = false;  // a new job is under way, from Add to its commit or Cancel
+    qint64 m_deviceJob = 0; // the device's row of a new job
+};
+
+} // namespace jobrecord

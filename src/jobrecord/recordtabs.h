@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/layout.h"
+#include "jobrecord/package.h"
+#include "jobrecord/services.h"
+#include "remote/saves.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace jobrecord {
+
+// What a record tab reads of the open record, given by the record view that shows it.
+struct OpenRecord {
+    std::function<const JobPackage&()> package;
+    std::function<const JobContext&()> context;
+    // Rows read again for the open record take the place of their slot.
+    std::function<void(JobPackage::Slot, core::Rows)> replaceSlot;
+    // config.xml's text, whose support files hold the layouts offline.
+    std::function<QString()> storedConfiguration;
+};
+
+// A column layout: online by the server's layout operation for the file, offline from the stored
+// support files (the compact layouts under the name with "C" in front). `then` runs while the owner lives.
+void fetchLayout(Services& services, QObject* owner, const QString& operation, const QString& fileName,
+                 const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then);
+
+// The answers of a tab's online saves, each handed to the tab's own step.
+class TabAnswers : public remote::RecordAnswers {
+public:
+    std::function<void(const QString&)> message;
+    std::function<void()> editAgain;
+    std::function<void()> busyDone;
+    std::function<void(remote::ListRow)> listRow;
+    std::function<void()> changed;
+    std::function<void(remote::GridReturn)> backToGrid;
+
+    void showMessage(const QString& text) override {
+        if (message && !text.isEmpty())
+            message(text);
+    }
+    void keepEditing() override { call(editAgain); }
+    void hideBusy() override { call(busyDone); }
+    void lockPartProduct(bool) override {}
+    void updateListRow(remote::ListRow row) override {
+        if (listRow)
+            listRow(row);
+    }
+    void rowsChanged() override { call(changed); }
+    void returnToGrid(remote::GridReturn how) override {
+        if (backToGrid)
+            backToGrid(how);
+    }
+    void reloadJobHeader() override {}
+    void rebuildJobList() override {}
+    void showWorkPerformed(const QString&) override {}
+
+private:
+    static void call(const std::function<void()>& f) {
+        if (f)
+            f();
+    }
+};
+
+} // namespace jobrecord

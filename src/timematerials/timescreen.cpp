@@ -1,0 +1,736 @@
+#include "timematerials/timescreen.h"
+
+#include "core/amounts.h"
+#include "core/clock.h"
+#include "core/dates.h"
+#include "dbLayer/labour.h"
+#include "dbLayer/labourrules.h"
+#include "dbLayer/layouts.h"
+#include "dbLayer/removal.h"
+#include "dbLayer/runner.h"
+#include "dbLayer/sqllitemgr.h"
+#include "dbLayer/timeentries.h"
+#include "editing/listrecordtab.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "frame/headerbar.h"
+#include "remote/currentrecord.h"
+#include "remote/query.h"
+#include "remote/webservice.h"
+#include "state/session.h"
+#include "timematerials/timepage.h"
+#include "widgets/combofill.h"
+#include "widgets/datefield.h"
+#include "widgets/form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <pugixml.hpp>
+
+namespace timematerials {
+
+namespace {
+
+constexpr int costCentreList = 0;
+constexpr int labourTypeList = 9;
+const QString timeLayout = QStringLiteral("Time.txt");
+
+bool on(const QString& setting) {
+    return setting.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+std::pair<int, int> hourMinute(const QString& time) {
+    const QStringList parts = time.split(u':');
+    return {parts.value(0).toInt(), parts.value(1).toInt()};
+}
+
+QString plain(double value) {
+    return core::numberText(value);
+}
+
+} // namespace
+
+TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::Services& services, TimeContext context,
+                       QObject* parent)
+    : editing::RecordScreen(parent), m_page(page), m_tab(tab), m_s(services), m_c(std::move(context)) {
+    wire();
+}
+
+TimeScreen::~TimeScreen() = default;
+
+void TimeScreen::wire() {
+    connect(&m_tab, &editing::ListRecordTab::recordOpened, this, [this](const QString& key) { openEntry(key, true); });
+    connect(&m_tab, &editing::ListRecordTab::recordSwitched, this,
+            [this](const QString& key) { openEntry(key, true); });
+    connect(&m_tab, &editing::ListRecordTab::compactLayoutWanted, this,
+            [this] { fetchLayout(true, [this](const core::Layout& layout) { m_tab.setCompactLayout(layout); }); });
+    connect(&m_tab, &editing::ListRecordTab::gridShown, this, [this] {
+        if (m_s.gridButtons)
+            m_s.gridButtons();
+    });
+    connect(m_page.timeContainer1, &widgets::Form::edited, this, [this] { userEdited(); });
+    for (QComboBox* c : {m_page.Time0, m_page.Time1, m_page.Time2, m_page.Time3}) {
+        const remote::TimeEnd end =
+            c == m_page.Time0 || c == m_page.Time1 ? remote::TimeEnd::Start : remote::TimeEnd::Finish;
+        connect(c, &QComboBox::activated, this, [this, end] {
+            userEdited();
+            timeChanged(end);
+        });
+    }
+    connect(m_page.strtNow, &QPushButton::clicked, this, [this] { now(remote::TimeEnd::Start); });
+    connect(m_page.finishNow, &QPushButton::clicked, this, [this] { now(remote::TimeEnd::Finish); });
+    connect(m_page.labourType, &QComboBox::activated, this, &TimeScreen::labourChanged);
+    connect(m_page.billTxt, &QLineEdit::textEdited, this, [this] { typed(true); });
+    connect(m_page.rateTxt, &QLineEdit::textEdited, this, [this] { typed(false); });
+    connect(m_page.hourTxt, &QLineEdit::textEdited, this, [this](const QString& text) { m_amounts.hours = text; });
+    connect(m_page.empId, &QComboBox::activated, this, &TimeScreen::selectdefcostcentre);
+    connect(m_page.SRCmb, &QComboBox::activated, this, [this](int index) {
+        const QString phrase = m_page.SRCmb->itemData(index, widgets::comboValueRole).toString();
+        const QString text = m_page.memoNotes->toPlainText();
+        m_page.memoNotes->setPlainText(text.isEmpty() ? phrase : text + u'\n' + phrase);
+    });
+}
+
+SqlliteMgr* TimeScreen::db() const {
+    return m_s.db ? m_s.db() : nullptr;
+}
+
+void TimeScreen::userEdited() {
+    if (!m_loading && m_s.startEdit)
+        m_s.startEdit();
+}
+
+void TimeScreen::ask(const QString& text) {
+    (m_s.confirm ? *m_s.confirm : m_s.message).ask(text);
+}
+
+void TimeScreen::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
+    if (package.key.job != m_package.key.job)
+        m_tab.forgetSelection();
+    m_package = package;
+    m_job = job;
+    m_filledFor.reset();
+    m_afterAdd = false;
+    if (m_c.shown && m_c.shown())
+        open();
+}
+
+void TimeScreen::rowsChanged() {
+    m_filledFor.reset();
+    m_afterAdd = true;
+}
+
+void TimeScreen::open() {
+    if (m_s.gridButtons)
+        m_s.gridButtons();
+    // With quick time in use, entries are made on the QuickTime tab.
+    const bool quick = on(m_s.session.config.UseQuickTime_config);
+    m_s.header.addBtn->setEnabled(!quick);
+    m_s.header.deleteBtn->setEnabled(!quick);
+    m_tab.showGrid();
+    m_tab.dropCompactLayout();
+    m_page.hidePrices(on(m_s.session.config.HidePrices));
+    if (m_filledFor && *m_filledFor == m_package.key)
+        return;
+    m_filledFor = m_package.key;
+    if (m_gridLayout) {
+        fill();
+        return;
+    }
+    fetchLayout(false, [this](const core::Layout& layout) {
+        m_gridLayout = layout;
+        m_tab.setGridLayout(layout);
+        fill();
+    });
+}
+
+void TimeScreen::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
+    const bool hide = on(m_s.session.config.HidePrices);
+    if (!m_s.session.online()) {
+        core::Layout layout;
+        const QString stored = m_c.storedLayouts ? m_c.storedLayouts() : QString();
+        pugi::xml_document doc;
+        if (!stored.isEmpty() && doc.load_string(stored.toStdString().c_str()))
+            layout = core::readLayout(
+                dbLayer::layoutRows(compact ? QStringLiteral("CTime.txt") : timeLayout, doc.document_element()));
+        then(timeentry::withoutPrices(layout, hide));
+        return;
+    }
+    m_s.tabPreloader.show();
+    auto* call = new remote::webService(
+        m_s.remote, compact ? QStringLiteral("ConfigCompactFileGet") : QStringLiteral("ConfigListFileGet_ti"),
+        {timeLayout}, this);
+    connect(call, &remote::webService::onDataLoad, this, [this, call, then, hide] {
+        m_s.tabPreloader.hide();
+        then(timeentry::withoutPrices(core::readLayout(call->output()), hide));
+    });
+    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+}
+
+void TimeScreen::fill() {
+    if (!m_afterAdd) {
+        showRows(m_package.slot(jobrecord::JobPackage::Time));
+        return;
+    }
+    requery();
+}
+
+void TimeScreen::requery() {
+    const records::JobKey key = m_package.key;
+    if (!m_s.session.online()) {
+        core::Rows rows;
+        if (SqlliteMgr* d = db()) {
+            try {
+                rows = d->timeEntries().TimeRetrieveAll(key);
+            } catch (const std::exception&) {
+                // An unreadable list shows empty.
+            }
+        }
+        m_package.slot(jobrecord::JobPackage::Time) = rows;
+        m_afterAdd = false;
+        showRows(rows);
+        return;
+    }
+    m_s.tabPreloader.show();
+    const QString sql = QStringLiteral("SELECT t.* FROM TIME t JOIN servcard s ON s.servcardid = t.servcardid WHERE "
+                                       "s.nopdaptime = 0 AND t.servcardid = %1 AND t.StageSeq = %2 AND t.VarSeq = %3 "
+                                       "ORDER BY t.date, t.start")
+                            .arg(key.job.value)
+                            .arg(key.stage.value)
+                            .arg(key.variation.value);
+    m_listCall = remote::QORQuery(m_s.remote, sql, this);
+    remote::webService* call = m_listCall;
+    connect(call, &remote::webService::onDataLoad, this, [this, call] {
+        if (call != m_listCall)
+            return;
+        m_s.tabPreloader.hide();
+        m_afterAdd = false;
+        const core::Rows rows = call->rows().value_or(core::Rows());
+        m_package.slot(jobrecord::JobPackage::Time) = rows;
+        showRows(rows);
+    });
+    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+}
+
+void TimeScreen::showRows(const core::Rows& stored) {
+    m_tab.setRows(timeentry::listRows(stored));
+    m_s.tabPreloader.hide();
+    Q_EMIT listed();
+}
+
+void TimeScreen::openEntry(const QString& key, bool seek) {
+    m_openSeq = key;
+    m_adding = false;
+    const quint64 load = ++m_loads;
+    m_page.showPage(1);
+    if (!m_s.session.online()) {
+        core::Rows rows;
+        if (SqlliteMgr* d = db()) {
+            try {
+                rows = d->timeEntries().TimeRetrieve(key.toLongLong());
+            } catch (const std::exception&) {
+                // An entry that cannot be read leaves the form as it is.
+            }
+        }
+        if (!rows.isEmpty())
+            loadEntry(rows.first());
+        return;
+    }
+    if (seek)
+        m_s.currentRecord().open(remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), key), this,
+                                 [this](const remote::Outcome& outcome) {
+                                     if (outcome.end != remote::Outcome::End::Done) {
+                                         showMessage(outcome.message);
+                                         keepEditing();
+                                     }
+                                 });
+    m_s.tabPreloader.show();
+    m_entryCall = remote::QORQuery(
+        m_s.remote,
+        QStringLiteral("SELECT start, finish, bill, esiseq, type, tscomment, account, hours, date, employeeid, "
+                       "stageseq, stage, total, rate FROM Time WHERE seq = %1")
+            .arg(key.toLongLong()),
+        this);
+    remote::webService* call = m_entryCall;
+    connect(call, &remote::webService::onDataLoad, this, [this, call, load] {
+        m_s.tabPreloader.hide();
+        const core::Rows rows = call->rows().value_or(core::Rows());
+        if (load == m_loads && !rows.isEmpty())
+            loadEntry(rows.first());
+    });
+    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+}
+
+void TimeScreen::fillCombos(const QString& employee, const QString& account, const QString& esiseq) {
+    const state::Session& session = m_s.session;
+    widgets::myDropDown(widgets::EmployeeChoices{session.logged_EMP_ID, {}, {}, {}}, m_page.empId, employee);
+    widgets::myDropDown(session.codes.list(costCentreList), m_page.costCentre, account);
+    widgets::allServiceReq(session.Scripts_LogIn_XML, m_page.SRCmb);
+    QComboBox* equipment = m_page.equipment_CB;
+    equipment->clear();
+    equipment->addItem(QString(), QStringLiteral("0"));
+    int chosen = 0;
+    for (const core::Row& item : m_package.slot(jobrecord::JobPackage::Equipment)) {
+        equipment->addItem(item.value(u"productid"), item.value(u"seq"));
+        if (!esiseq.isEmpty() && item.value(u"seq").toLongLong() == esiseq.toLongLong())
+            chosen = equipment->count() - 1;
+    }
+    equipment->setCurrentIndex(chosen);
+}
+
+void TimeScreen::setTimes(const QString& start, const QString& finish) {
+    const auto [startHour, startMinute] = hourMinute(start);
+    const auto [finishHour, finishMinute] = hourMinute(finish);
+    widgets::workpMonthHourMinute(m_page.Time0, startHour, m_page.Time1, startMinute);
+    widgets::workpMonthHourMinute(m_page.Time2, finishHour, m_page.Time3, finishMinute);
+    // A time not given shows the first quarter, 00.
+    if (start.isEmpty())
+        m_page.Time1->setCurrentIndex(0);
+    if (finish.isEmpty())
+        m_page.Time3->setCurrentIndex(0);
+}
+
+void TimeScreen::setAmounts(const Amounts& amounts, bool cut) {
+    m_amounts = amounts;
+    auto show = [cut](QLineEdit* edit, const QString& value) {
+        edit->setText(cut ? core::converterPoint(value) : value);
+    };
+    show(m_page.hourTxt, amounts.hours);
+    show(m_page.billTxt, amounts.bill);
+    show(m_page.rateTxt, amounts.rate);
+    show(m_page.totTxt, amounts.total);
+}
+
+void TimeScreen::loadEntry(const core::Row& row) {
+    m_loading = true;
+    m_page.memoNotes->setPlainText(row.value(u"tscomment"));
+    m_page.dateTxt->setText(timeentry::displayDate(row.value(u"date")));
+    fillCombos(row.value(u"employeeid"), row.value(u"account"), row.value(u"esiseq"));
+    setTimes(row.value(u"start"), row.value(u"finish"));
+    setAmounts({row.value(u"hours"), row.value(u"bill"), row.value(u"rate"), row.value(u"total")}, true);
+    m_manualBill = false;
+    m_loading = false;
+    chooseLabourType(row.value(u"type"));
+    Q_EMIT entryLoaded();
+}
+
+void TimeScreen::setLabourType(const QString& type) {
+    m_loading = true;
+    widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, type);
+    m_loading = false;
+    // A new entry's labour type is written to the server's record once, so that its rate applies.
+    if (m_adding && !m_typeApplied && m_s.session.online() && !type.isEmpty()) {
+        m_typeApplied = true;
+        labourChanged();
+    }
+}
+
+void TimeScreen::chooseLabourType(const QString& own) {
+    if (!own.isEmpty()) {
+        setLabourType(own);
+        return;
+    }
+    const state::Session& session = m_s.session;
+    const QString offered = timeentry::offeredType(session.emp_Def_Lab_Type, session.config.emplabover_Config,
+                                                   m_package.jobRow().value(u"deflabtype"));
+    if (!offered.isEmpty()) {
+        setLabourType(offered);
+        return;
+    }
+    const QString customer = m_c.customerId ? m_c.customerId() : m_job.myCusId;
+    const quint64 load = m_loads;
+    auto answered = [this, load](const core::Rows& rows) {
+        if (load != m_loads)
+            return;
+        const state::LoginConfig& c = m_s.session.config;
+        const QString type = rows.isEmpty() ? QString() : rows.first().value(u"deflabtype");
+        setLabourType(!type.isEmpty()                        ? type
+                      : !c.SystemDefLabType_config.isEmpty() ? c.SystemDefLabType_config
+                                                             : c.DefaultStandardLabourType_config);
+    };
+    if (!session.online()) {
+        core::Rows rows;
+        if (SqlliteMgr* d = db()) {
+            try {
+                rows = d->getData(QStringLiteral("select deflabtype from customer where customerid = ?"), {customer});
+            } catch (const std::exception&) {
+                // The configuration's fallbacks decide.
+            }
+        }
+        answered(rows);
+        return;
+    }
+    m_s.tabPreloader.show();
+    auto* call = remote::QORQuery(
+        m_s.remote, QStringLiteral("SELECT deflabtype FROM customer WHERE customerid = ") + remote::quoted(customer),
+        this);
+    connect(call, &remote::webService::onDataLoad, this, [this, call, answered] {
+        m_s.tabPreloader.hide();
+        answered(call->rows().value_or(core::Rows()));
+    });
+    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+}
+
+remote::RowRef TimeScreen::row() const {
+    return m_adding ? remote::RowRef::added(QStringLiteral("Time"))
+                    : remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), m_openSeq);
+}
+
+void TimeScreen::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    m_s.tabPreloader.hide();
+    if (!outcome.message.isEmpty())
+        showMessage(outcome.message);
+    if (outcome.end != remote::Outcome::End::Done) {
+        keepEditing();
+        return;
+    }
+    if (record && record->holds(u"time"))
+        timeDefault(*record);
+}
+
+void TimeScreen::timeDefault(const remote::ReadBack& record) {
+    const core::Row& r = record.values;
+    m_loading = true;
+    const QString employee = widgets::comboValue(m_page.empId);
+    const QString account = widgets::comboValue(m_page.costCentre);
+    // A recalculation keeps the employee and cost centre chosen in the form.
+    fillCombos(employee.isEmpty() ? r.value(u"employeeid") : employee,
+               account.isEmpty() ? r.value(u"account") : account, r.value(u"esiseq"));
+    setTimes(r.value(u"start"), r.value(u"finish"));
+    setAmounts({r.value(u"hours"), r.value(u"bill"), r.value(u"rate"), r.value(u"total")}, true);
+    m_loading = false;
+    chooseLabourType(widgets::comboValue(m_page.labourType));
+    Q_EMIT entryLoaded();
+}
+
+void TimeScreen::timeChanged(remote::TimeEnd end) {
+    if (!m_s.session.online()) {
+        offlineHours(true);
+        return;
+    }
+    m_s.tabPreloader.show();
+    const QString time = end == remote::TimeEnd::Start ? m_page.start() : m_page.finish();
+    m_s.currentRecord().calculateTime(
+        row(), end, time, std::exchange(m_manualBill, false), this,
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+}
+
+void TimeScreen::now(remote::TimeEnd end) {
+    const QTime clock = m_s.clock.now().time();
+    QComboBox* hour = end == remote::TimeEnd::Start ? m_page.Time0 : m_page.Time2;
+    QComboBox* minute = end == remote::TimeEnd::Start ? m_page.Time1 : m_page.Time3;
+    widgets::workpMonthHourMinute(hour, clock.hour(), minute, clock.minute());
+    userEdited();
+    if (m_s.session.online())
+        timeChanged(end);
+    else if (end == remote::TimeEnd::Finish)
+        offlineHours(false);
+}
+
+void TimeScreen::offlineHours(bool cutTotal) {
+    SqlliteMgr* d = db();
+    if (!d)
+        return;
+    const QString hours = dbLayer::Labour::GetHours(m_page.start(), m_page.finish());
+    // A finish before its start within the hour is no duration: the entry has no hours until it is mended.
+    m_amounts.hours = dbLayer::labour::isDuration(hours) ? hours : QStringLiteral("0");
+    m_page.hourTxt->setText(m_amounts.hours);
+    try {
+        const double bill = d->labour().GetBillHours(
+            m_page.start(), m_page.finish(), widgets::comboValue(m_page.labourType), m_amounts.total.toDouble(),
+            m_amounts.rate.toDouble(), m_amounts.hours.toDouble(), m_package.key.job,
+            m_adding ? 0 : m_openSeq.toLongLong(), m_s.session.config.SystemRounding);
+        m_amounts.bill = plain(bill);
+        m_page.billTxt->setText(m_amounts.bill);
+        m_amounts.total =
+            plain(d->labour().GetTotal(widgets::comboValue(m_page.labourType), bill, m_amounts.rate.toDouble()));
+        m_page.totTxt->setText(cutTotal ? core::converterPoint(m_amounts.total) : m_amounts.total);
+    } catch (const std::exception&) {
+        // Rules that cannot be read leave bill hours and total as they were.
+    }
+}
+
+void TimeScreen::offlineRate() {
+    SqlliteMgr* d = db();
+    if (!d)
+        return;
+    try {
+        m_amounts.rate = plain(d->labour().GetLabourRate(widgets::comboValue(m_page.labourType), m_job.myPriority,
+                                                         m_job.BillCust, m_job.myCusId));
+    } catch (const std::exception&) {
+        return;
+    }
+    m_page.rateTxt->setText(m_amounts.rate);
+}
+
+void TimeScreen::labourChanged() {
+    userEdited();
+    if (!m_s.session.online()) {
+        offlineRate();
+        offlineHours(false);
+        m_s.tabPreloader.hide();
+        return;
+    }
+    if (m_page.labourType->currentText().isEmpty())
+        return;
+    m_s.tabPreloader.show();
+    const remote::FieldList fields{{QStringLiteral("Type"), widgets::comboValue(m_page.labourType)},
+                                   {QStringLiteral("Employeeid"), widgets::comboValue(m_page.empId)}};
+    m_s.currentRecord().applyRule(
+        row(), remote::Rule::LabourType, fields, this,
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+}
+
+void TimeScreen::typed(bool bill) {
+    if (bill) {
+        m_manualBill = true;
+        m_amounts.bill = m_page.billTxt->text();
+    } else {
+        m_amounts.rate = m_page.rateTxt->text();
+    }
+    m_amounts.total = timeentry::typedTotal(m_amounts.bill, m_amounts.rate);
+    m_page.totTxt->setText(m_amounts.total);
+}
+
+void TimeScreen::selectdefcostcentre() {
+    SqlliteMgr* d = db();
+    if (m_s.session.online() || !d)
+        return;
+    auto read = [d](const char* sql, const QString& key) {
+        try {
+            return d->getData1(QString::fromLatin1(sql), {key});
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    const QString centre = timeentry::costCentre(
+        read("select costcentre from employ where employeeid = ?", widgets::comboValue(m_page.empId)),
+        read("select costcentre from customer where customerID = ?", m_job.BillCust),
+        read("select costcentre from customer where customerID = ?", m_job.myCusId),
+        m_s.session.config.defTimeCostCentre);
+    m_loading = true;
+    widgets::myDropDown(m_s.session.codes.list(costCentreList), m_page.costCentre, centre);
+    m_loading = false;
+}
+
+void TimeScreen::add() {
+    m_adding = true;
+    m_typeApplied = false;
+    ++m_loads;
+    m_loading = true;
+    m_page.showPage(1);
+    m_page.dateTxt->setText(core::displayDate(m_s.clock.now().date()));
+    setAmounts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}, false);
+    m_page.memoNotes->clear();
+    fillCombos({}, {}, {});
+    widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, {});
+    setTimes(QStringLiteral("00:00"), QStringLiteral("00:00"));
+    m_loading = false;
+    m_tab.showNewRecord();
+    if (m_s.startEdit)
+        m_s.startEdit();
+    if (m_s.session.online()) {
+        m_s.tabPreloader.show();
+        m_s.currentRecord().append(
+            QStringLiteral("Time"), m_package.key.job.value, QStringLiteral("S"), this,
+            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        return;
+    }
+    m_loading = true;
+    fillCombos(m_package.jobRow().value(u"employeeid"), {}, {});
+    const QString onSite =
+        m_package.offQuickEntry.isEmpty() ? QString() : m_package.offQuickEntry.first().value(u"onsitetype");
+    widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, onSite);
+    m_loading = false;
+    offlineRate();
+    selectdefcostcentre();
+    Q_EMIT entryLoaded();
+}
+
+timeentry::Entry TimeScreen::entry() const {
+    return {widgets::comboValue(m_page.empId),
+            m_page.dateTxt->text(),
+            m_page.start(),
+            m_page.finish(),
+            m_amounts.hours,
+            m_amounts.bill,
+            m_amounts.rate,
+            m_amounts.total,
+            widgets::comboValue(m_page.labourType),
+            widgets::comboValue(m_page.costCentre),
+            m_page.memoNotes->toPlainText(),
+            m_page.equipment_CB->currentData(widgets::comboValueRole).toLongLong()};
+}
+
+timeentry::Owner TimeScreen::owner() const {
+    const auto [latitude, longitude] = m_s.position ? m_s.position() : std::pair<double, double>{0, 0};
+    return {m_package.key,   m_job.myStage,   m_job.myVar,     m_job.myTaxCode,
+            m_job.mytaxrate, plain(latitude), plain(longitude)};
+}
+
+remote::ScreenKeys TimeScreen::keys() const {
+    remote::ScreenKeys k;
+    k.module = m_c.module ? m_c.module() : remote::Module::Jobs;
+    k.mainTab = QStringLiteral("Job Details");
+    k.innerTab = QStringLiteral("Time");
+    k.open = m_package.key;
+    k.manualBill = m_manualBill;
+    k.jobShown = true;
+    return k;
+}
+
+void TimeScreen::save() {
+    if (!m_s.session.online()) {
+        saveOffline();
+        return;
+    }
+    if (!m_saves)
+        m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
+    m_s.tabPreloader.show();
+    const remote::ScreenKeys k = keys();
+    m_manualBill = false;
+    const bool adding = m_adding;
+    m_saves->save(
+        k, row(),
+        [this, adding] {
+            return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
+        },
+        false, [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
+}
+
+void TimeScreen::saveOffline() {
+    const timeentry::Entry e = entry();
+    auto refuse = [this](const QString& text) {
+        if (m_s.startEdit)
+            m_s.startEdit();
+        m_s.message.ask(text);
+        Q_EMIT saved(false);
+    };
+    if (e.employeeId.isEmpty())
+        return refuse(noEmployeeText);
+    if (e.type.isEmpty())
+        return refuse(noLabourTypeText);
+    const QString hours = dbLayer::labour::GetHours(e.start, e.finish);
+    if (!dbLayer::labour::isDuration(hours))
+        return refuse(hours);
+    SqlliteMgr* d = db();
+    if (!d)
+        return;
+    const timeentry::Owner o = owner();
+    records::TimeEntry t;
+    t.key = o.key;
+    t.stage = o.stage;
+    t.varNo = o.varNo;
+    t.bill = e.bill;
+    t.cost = QStringLiteral("0");
+    t.customerId = m_job.myCusId;
+    t.date = e.date.isEmpty() ? QString() : core::dateFormatDDMMYY(e.date);
+    t.employeeId = e.employeeId;
+    t.start = e.start;
+    t.finish = e.finish;
+    t.hours = e.hours;
+    t.rate = e.rate;
+    t.taxCode = o.taxCode;
+    t.taxRate = o.taxRate;
+    t.comment = e.comment;
+    t.total = e.total;
+    t.type = e.type;
+    t.account = e.account;
+    t.esiseq = QString::number(e.esiseq);
+    db::Status status;
+    try {
+        if (m_adding) {
+            t.seq = d->runner().getNextID(u"Time");
+            t.latStart = t.latEnd = o.latitude;
+            t.longStart = t.longEnd = o.longitude;
+            status = d->timeEntries().TimeInsert(t);
+        } else {
+            t.seq = m_openSeq.toLongLong();
+            status = d->timeEntries().TimeUpdate(t);
+        }
+    } catch (const std::exception& error) {
+        status = db::Status::failed(QString::fromUtf8(error.what()));
+    }
+    if (!status.ok()) {
+        refuse(status.error);
+        return;
+    }
+    if (m_adding)
+        returnToGrid(remote::GridReturn::Added);
+    Q_EMIT saved(true);
+}
+
+void TimeScreen::remove() {
+    if (m_tab.rows().isEmpty()) {
+        ask(noRecordText);
+        return;
+    }
+    if (!on(m_s.session.config.CheckDelTime)) {
+        m_s.message.ask(noDeleteTimeText);
+        return;
+    }
+    if (m_s.dispatch)
+        m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
+    ask(deleteQuestionText);
+}
+
+void TimeScreen::deleteSelected() {
+    const QString key = m_tab.selectedKey();
+    if (key.isEmpty())
+        return;
+    auto done = [this] {
+        m_s.tabPreloader.hide();
+        m_afterAdd = true;
+        m_tab.showGrid();
+        requery();
+    };
+    if (!m_s.session.online()) {
+        if (SqlliteMgr* d = db())
+            (void)d->removal().deleteRow(QStringLiteral("Time"), key.toLongLong());
+        done();
+        return;
+    }
+    m_s.tabPreloader.show();
+    m_s.currentRecord().remove(remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), key), this,
+                               [this, done](const remote::Outcome& o) {
+                                   if (o.end == remote::Outcome::End::Refused && !o.message.isEmpty())
+                                       showMessage(o.message);
+                                   done();
+                               });
+}
+
+void TimeScreen::cancel() {
+    m_adding = false;
+    m_tab.showGrid();
+}
+
+void TimeScreen::showMessage(const QString& text) {
+    if (!text.isEmpty())
+        ask(text);
+}
+
+void TimeScreen::keepEditing() {
+    if (m_s.startEdit)
+        m_s.startEdit();
+}
+
+void TimeScreen::hideBusy() {
+    m_s.tabPreloader.hide();
+}
+
+void TimeScreen::returnToGrid(remote::GridReturn how) {
+    m_s.tabPreloader.hide();
+    if (how != remote::GridReturn::Added)
+        return;
+    // The new entry opens once the list is read again.
+    m_adding = false;
+    m_afterAdd = true;
+    m_tab.expectNewRow();
+    requery();
+}
+
+} // namespace timematerials

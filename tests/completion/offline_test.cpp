@@ -1,0 +1,201 @@
+#include "../signatures/loggedin.h"
+#include "completion/jobcompletion.h"
+#include "completion/paymentscreen.h"
+#include "completion/paymenttab.h"
+#include "completion/signaturetab.h"
+#include "dbLayer/sqllitemgr.h"
+#include "signatures/signaturepad.h"
+#include "signatures/signaturepanel.h"
+#include "tabsfixture.h"
+#include "widgets/rowsmodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace completion {
+namespace {
+
+const records::JobKey job{{7}, {}, {}};
+
+// Job 7 on the device: service fee 20, delivery 10 at 10 %; a part line of 100 and a time line of 50 at
+// 10 %, a deleted time line that must not count, and a payment of 50 taken on the device.
+struct OfflineTabs : ::testing::Test {
+    QNetworkAccessManager network;
+    remote::Session remote{network};
+    core::ManualClock dbClock{QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2))};
+    testsupport::LocalDb local{dbClock};
+    std::unique_ptr<fixture::Tabs> t;
+
+    void SetUp() override {
+        ASSERT_TRUE(local.db);
+        SqlliteMgr& db = *local.db;
+        ASSERT_TRUE(db.QOR_Insert_Query(
+            QStringLiteral("insert into ServCard(ServCardID, CustomerID, StatusCode, ServiceFee, Delivery, Taxrate, "
+                           "paidamt, paytype, Workperf) values (7, 'ACME', 'OPEN', '20', '10', '10', '0', 'CHQ', "
+                           "'Replaced the pump')")));
+        ASSERT_TRUE(db.QOR_Insert_Query(QStringLiteral("insert into SevDetl(Seq, Servcardid, Productid, total, "
+                                                       "Taxrate, Quote) values (1, 7, 'P1', '100', '10', 'false')")));
+        ASSERT_TRUE(db.QOR_Insert_Query(
+            QStringLiteral("insert into Time(Seq, Servcardid, Total, Taxrate, Bill) values (1, 7, '50', '10', '1.5'), "
+                           "(2, 7, '400', '10', '8')")));
+        ASSERT_TRUE(db.QOR_Insert_Query(QStringLiteral("update Time set userAction = 'delete' where Seq = 2")));
+        ASSERT_TRUE(db.QOR_Insert_Query(QStringLiteral("insert into Payment(servcardid, amount) values (7, 50)")));
+        t = std::make_unique<fixture::Tabs>(remote, local.db.get(), false);
+        t->session.codes.getCodeId({});
+        t->open(job, db.getData(QStringLiteral("select * from ServCard where ServCardID = 7")));
+    }
+    QString status() {
+        return local.db->getData1(QStringLiteral("select StatusCode from ServCard where ServCardID = 7"));
+    }
+};
+
+TEST_F(OfflineTabs, TheInvoiceAddsUpAndAPaymentLowersWhatIsOwing) {
+    t->openTab(2);
+    EXPECT_EQ(t->invoice().join(u' '),
+              QStringLiteral("$100.00 1.50 $50.00 $20.00 $10.00 $180.00 $18.00 $198.00 $50.00 $148.00"));
+    t->shoot(QStringLiteral("complete-offline"));
+
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    EXPECT_EQ(pay.owning->text(), QStringLiteral("$148.00"));
+    QTest::keyClicks(pay.aPaid, QStringLiteral("48.1"));
+    EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$ 99.90"));
+    EXPECT_GT(t->edits, 0);
+    t->tabs->payment().save();
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select total(amount) from Payment where servcardid = 7")),
+              QStringLiteral("98.1"));
+    // Back on the completion tabs the invoice counts the new payment.
+    EXPECT_EQ(t->invoice().value(Invoice::Owing), QStringLiteral("$99.90"));
+}
+
+TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
+    t->openTab(2);
+    CompleteTab& c = t->tabs->completeTab();
+    t->tabs->complete().EditComGridHandler();
+    EXPECT_FALSE(c.partt->isEnabled());
+    c.partCheck->click();
+    EXPECT_TRUE(c.partt->isEnabled());
+    EXPECT_TRUE(c.quoted->isVisible());
+    for (QLineEdit* e : {c.labourt, c.service, c.delivery})
+        e->clear();
+    QTest::keyClicks(c.partt, QStringLiteral("100"));
+    EXPECT_EQ(c.gst->text(), QStringLiteral("$10.00"));
+    EXPECT_EQ(c.totaljob->text(), QStringLiteral("$110.00"));
+    EXPECT_EQ(c.amtowning->text(), QStringLiteral("$60.00"));
+    t->shoot(QStringLiteral("complete-edit"));
+    t->tabs->complete().save();
+    const core::Rows rows = local.db->getData(
+        QStringLiteral("select QParts, QLabour, ServiceFee, Delivery, TaxAmt, MinCharge, userAction from ServCard"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].values().join(u','), QStringLiteral("100,0,,,0,false,update"));
+    EXPECT_FALSE(c.EdictGridC->isVisible());
+}
+
+TEST_F(OfflineTabs, CompletingAsksOnceAndMarksTheJob) {
+    t->session.config.ccfeo = QStringLiteral("true");
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into SevItems(Seq, ServCardID, Productid) values (3, 7, 'PUMP')")));
+    t->openTab(2);
+    t->tabs->completeTab().jComplete->click();
+    EXPECT_EQ(t->message->text(), QStringLiteral("Please add checklist to all equipments"));
+    EXPECT_FALSE(t->completeBox->isVisible());
+
+    t->session.config.ccfeo.clear();
+    t->session.config.signatureRequired_config = QStringLiteral("True");
+    t->tabs->completeTab().jComplete->click();
+    ASSERT_TRUE(t->completeBox->isVisible());
+    EXPECT_EQ(t->completeBox->text(), completeQuestion);
+    EXPECT_EQ(t->completeBox->okButton()->text(), QStringLiteral("Yes"));
+    t->completeBox->okButton()->click();
+    EXPECT_EQ(t->message->text(), QStringLiteral("You cannot complete job without cumstomer signature"));
+    EXPECT_EQ(status(), QStringLiteral("OPEN"));
+
+    ASSERT_TRUE(local.db->signatures().saveSignature(7, QStringLiteral("SERVCARD"), QStringLiteral("abc"),
+                                                     QStringLiteral("Ann")));
+    t->tabs->completeTab().jComplete->click();
+    t->completeBox->okButton()->click();
+    EXPECT_EQ(status(), QStringLiteral("COMPLETE"));
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select datecomp from ServCard")), QStringLiteral("2024-3-5T09:07:02"));
+    EXPECT_EQ(t->tabs->completeTab().jStatus->text(), QStringLiteral("COMPLETE"));
+    EXPECT_EQ(t->completeBox->okButton()->text(), QStringLiteral("Ok"));
+}
+
+TEST_F(OfflineTabs, UnansweredQuestionsWarnAndASecondYesCompletesWithoutCounting) {
+    t->session.config.CheckListWarning_config = QStringLiteral("true");
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("insert into Questions(seq) values (5)")));
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into SevChkList(seq, CheckSeq, servcardid, ChkResult) values (1, 5, 7, '')")));
+    t->openTab(2);
+    t->tabs->completion().jobCompleteHandler();
+    t->completeBox->okButton()->click();
+    ASSERT_TRUE(t->completeBox->isVisible());
+    EXPECT_EQ(t->completeBox->text(), unansweredQuestion);
+    EXPECT_EQ(status(), QStringLiteral("OPEN"));
+    t->completeBox->okButton()->click();
+    EXPECT_EQ(status(), QStringLiteral("COMPLETE"));
+
+    t->session.config.Chk_Answ_Requ = QStringLiteral("true");
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("update ServCard set StatusCode = 'OPEN'")));
+    t->tabs->completion().jobCompleteHandler();
+    t->completeBox->okButton()->click();
+    EXPECT_EQ(t->message->text(), QStringLiteral("Please Answer all checklist questions."));
+    EXPECT_EQ(status(), QStringLiteral("OPEN"));
+}
+
+TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
+    t->session.config.JobCompleteOnSignature_config = QStringLiteral("true");
+    SignatureTab& s = t->tabs->signatureTab();
+    EXPECT_TRUE(s.customer->isVisible());
+    EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
+    EXPECT_TRUE(s.employee->nameField()->text().isEmpty());
+    QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+    t->tabs->signature().save();
+    EXPECT_EQ(t->message->text(), QStringLiteral("Please enter customer name for signature"));
+    EXPECT_TRUE(local.db->signatures().loadSignature(7, QStringLiteral("SERVCARD")).isEmpty());
+    t->message->hide(); // as the application's OK does
+
+    QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+    t->tabs->signature().save();
+    EXPECT_EQ(local.db->signatures().loadSignature(7, QStringLiteral("SERVCARD")).value(0).value(u"signedby"),
+              QStringLiteral("Ann Customer"));
+    // The job shows no completion date, so storing the customer's signature asks to complete it.
+    EXPECT_TRUE(t->completeBox->isVisible());
+    t->completeBox->cancelButton()->click();
+
+    t->openTab(1);
+    EXPECT_EQ(s.customer->nameField()->text(), QStringLiteral("Ann Customer"));
+    EXPECT_TRUE(s.customer->pad()->showsPicture());
+    EXPECT_EQ(s.employee->nameField()->text(), QStringLiteral("Tess Tech"));
+    t->shoot(QStringLiteral("signature-offline"));
+}
+
+TEST(JobSignatures, ShowWhatTheRowsHold) {
+    const auto row = [](const char* type, const char* by, const char* picture) {
+        core::Row r;
+        r.set(QStringLiteral("type"), QString::fromLatin1(type));
+        r.set(QStringLiteral("signedby"), QString::fromLatin1(by));
+        r.set(QStringLiteral("signature"), QString::fromLatin1(picture));
+        return r;
+    };
+    const QString me = QStringLiteral("Me");
+    JobSignatures none = jobSignatures({}, me);
+    EXPECT_TRUE(none.employee.signedBy.isEmpty());
+    JobSignatures both = jobSignatures({row("SERVCARDE", "", "e"), row("SERVCARD", "Ann", "c")}, me);
+    EXPECT_EQ(both.customer.signedBy, QStringLiteral("Ann"));
+    EXPECT_EQ(both.employee.signedBy, me);
+    EXPECT_EQ(both.employee.imageText, QStringLiteral("e"));
+    JobSignatures noCustomerPicture = jobSignatures({row("SERVCARD", "Ann", ""), row("SERVCARDE", "Bob", "e")}, me);
+    EXPECT_TRUE(noCustomerPicture.employee.imageText.isEmpty());
+    JobSignatures employeeOnly = jobSignatures({row("SERVCARDE", "Bob", "e")}, me);
+    EXPECT_EQ(employeeOnly.employee.signedBy, QStringLiteral("Bob"));
+    EXPECT_EQ(employeeOnly.employee.imageText, QStringLiteral("e"));
+}
+
+} // namespace
+} // namespace completion

@@ -1,0 +1,199 @@
+#include "../signatures/loggedin.h"
+#include "completion/hratab.h"
+#include "completion/jobcompletion.h"
+#include "completion/paymentscreen.h"
+#include "completion/paymenttab.h"
+#include "completion/signaturetab.h"
+#include "dbLayer/runner.h"
+#include "signatures/signaturepad.h"
+#include "signatures/signaturepanel.h"
+#include "tabsfixture.h"
+#include "widgets/datefield.h"
+#include "widgets/grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace completion {
+namespace {
+
+// A technician logged in at the demo server, with the completion tabs on one of their open jobs.
+struct OnlineTabs : ::testing::Test {
+    testsupport::LoggedIn li;
+    std::unique_ptr<db::Connection> serverDb;
+    std::unique_ptr<dbLayer::Runner> server;
+    std::unique_ptr<fixture::Tabs> t;
+    records::JobKey job;
+
+    void SetUp() override {
+        ASSERT_TRUE(li.logIn());
+        li.session.retryDelay = std::chrono::milliseconds(10);
+        serverDb = std::make_unique<db::Connection>(li.server.databasePath());
+        server = std::make_unique<dbLayer::Runner>(*serverDb);
+        job.job.value = server
+                            ->getData1(QStringLiteral("select min(ServCardID) from ServCard s where EmployeeID = "
+                                                      "'TECH1' and not Quote and exists (select 1 from HRA h where "
+                                                      "h.servcardid = s.ServCardID)"))
+                            .toLongLong();
+        ASSERT_GT(job.job.value, 0);
+        t = std::make_unique<fixture::Tabs>(li.session, nullptr, true);
+        t->session.codes.getCodeId(server->getData(QStringLiteral("select * from Code")));
+        t->open(job);
+        ASSERT_TRUE(waitForInvoice());
+    }
+    bool waitForInvoice() {
+        return QTest::qWaitFor([&] { return !t->invoice().isEmpty() && !t->tabBusy->isVisible(); }, 10000);
+    }
+    QString scalar(const QString& sql) { return server->getData1(sql, {job.job.value}); }
+};
+
+TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromWhereTheFirstStopped) {
+    const double owingBefore = t->invoice().value(Invoice::Owing).mid(1).toDouble();
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    const int cheque = pay.pTypeCmb->findText(QStringLiteral("Cheque"));
+    ASSERT_GT(cheque, 0);
+    pay.pTypeCmb->setCurrentIndex(cheque);
+    t->tabs->payment().paymentTypeHandler();
+    EXPECT_TRUE(pay.panels.value(QStringLiteral("chequeType"))->isVisible());
+    pay.input(QStringLiteral("chequeType"), QStringLiteral("cheq"))->setText(QStringLiteral("000123"));
+    QTest::keyClicks(pay.aPaid, QStringLiteral("25"));
+
+    // The sequence cannot be read back: the payment is on the server, its receipt not yet.
+    testsupport::DemoBehaviour fails;
+    fails.status = 500;
+    fails.times = 6;
+    ASSERT_TRUE(li.server.script(QStringLiteral("Qor_Read"), fails));
+    t->tabs->payment().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabs->payment().saving(); }, 10000));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Payment where servcardid = ?")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cash where servcardid = ? and payseq is not null")),
+              QStringLiteral("0"));
+
+    t->tabs->payment().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabs->payment().saving(); }, 10000));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Payment where servcardid = ?")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select p.refno || '|' || p.paytype || '|' || c.paidamt || '|' || c.paytype from "
+                                    "cash c join Payment p on p.payseq = c.payseq where c.servcardid = ?")),
+              QStringLiteral("000123|Cheque|25.0|CHQ"));
+    ASSERT_TRUE(waitForInvoice());
+    EXPECT_EQ(t->invoice().value(Invoice::Owing), QStringLiteral("$") + core::amountText(owingBefore - 25));
+}
+
+TEST_F(OnlineTabs, TheInvoiceIsTheServersTotalAndTheEditPanelSavesToTheJob) {
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update ServCard set Delivery = 10, ServiceFee = 20, QParts = 100, QLabour = 50, Taxrate = 10 "
+                       "where ServCardID = ?"),
+        {job.job.value}));
+    t->openTab(2);
+    ASSERT_TRUE(waitForInvoice());
+    const QStringList shown = t->invoice();
+    EXPECT_EQ(shown.value(Invoice::SubTotal), QStringLiteral("$180.00"));
+    EXPECT_EQ(shown.value(Invoice::Tax), QStringLiteral("$18.00"));
+    EXPECT_EQ(shown.value(Invoice::Total), QStringLiteral("$198.00"));
+
+    CompleteTab& c = t->tabs->completeTab();
+    t->tabs->complete().EditComGridHandler();
+    EXPECT_TRUE(c.partCheck->isChecked());
+    c.labour->click(); // cleared: the labour lines count again, and the panel is filled afresh
+    ASSERT_TRUE(waitForInvoice());
+    c.partt->setText(QStringLiteral("120.50"));
+    t->tabs->complete().save();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scalar(QStringLiteral("select QParts from ServCard where ServCardID = ?")) ==
+                   QStringLiteral("120.5");
+        },
+        10000));
+    EXPECT_EQ(scalar(QStringLiteral("select QLabour from ServCard where ServCardID = ?")), QStringLiteral("0.0"));
+    ASSERT_TRUE(waitForInvoice());
+    EXPECT_FALSE(c.EdictGridC->isVisible());
+}
+
+TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update ServCard set datecomp = null, StatusCode = 'OPEN' where ServCardID = ?"),
+        {job.job.value}));
+    t->session.config.signatureRequired_config = QStringLiteral("true");
+    t->openTab(2);
+    ASSERT_TRUE(waitForInvoice());
+    t->tabs->completeTab().jComplete->click();
+    ASSERT_TRUE(t->completeBox->isVisible());
+    t->completeBox->okButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->message->isVisible(); }, 10000));
+    EXPECT_EQ(t->message->text(), QStringLiteral("You cannot complete job without cumstomer signature"));
+    EXPECT_TRUE(li.server.calls(QStringLiteral("JobComplete")).isEmpty());
+    t->message->hide();
+
+    // The customer signs; the configuration then asks to complete at once.
+    t->session.config.JobCompleteOnSignature_config = QStringLiteral("true");
+    t->openTab(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabBusy->isVisible(); }, 10000));
+    SignatureTab& s = t->tabs->signatureTab();
+    QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+    QSignalSpy stored(&t->tabs->signature(), &SignatureScreen::signatureSaved);
+    t->tabs->signature().save();
+    ASSERT_TRUE(stored.wait(10000));
+    ASSERT_TRUE(t->completeBox->isVisible());
+    t->completeBox->okButton()->click();
+    t->completeBox->okButton()->click(); // a second Yes while the first is out does nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !li.server.calls(QStringLiteral("JobComplete")).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return scalar(QStringLiteral("select StatusCode from ServCard where ServCardID = ?")) == u"COMPLETE"; },
+        10000));
+    QTest::qWait(200);
+    const auto calls = li.server.calls(QStringLiteral("JobComplete"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].value(QStringLiteral("cDateTime")), QStringLiteral("2024-3-5T09:07:02"));
+    EXPECT_EQ(calls[0].value(QStringLiteral("nStageSeq")), QStringLiteral("0"));
+
+    // Opened again, the tab shows the stored signature.
+    t->openTab(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.customer->pad()->showsPicture(); }, 10000));
+    EXPECT_EQ(s.customer->nameField()->text(), QStringLiteral("Ann Customer"));
+}
+
+TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
+    HraTab& h = t->tabs->hraTab();
+    t->frame->ChangeTab(jobrecord::JobFrame::Job);
+    t->frame->changeInnerTab(jobrecord::JobFrame::Job, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.rows->rows().isEmpty(); }, 10000));
+    const core::Row first = h.rows->rows().first();
+    EXPECT_FALSE(first.value(u"Control").contains(u'\n'));
+    EXPECT_TRUE(first.value(u"controlText").contains(u'\n'));
+
+    QSignalSpy opened(&t->tabs->hra(), &HraScreen::opened);
+    Q_EMIT h.hraDG->rowOpened(first.value(u"Seq"));
+    ASSERT_TRUE(opened.wait(10000));
+    EXPECT_TRUE(h.HRADetails->isVisible());
+    EXPECT_EQ(h.Controltxt->toPlainText(), first.value(u"controlText"));
+    EXPECT_TRUE(h.dateTxt->hasValidDate()) << qPrintable(h.dateTxt->text());
+    t->shoot(QStringLiteral("hra-form"));
+    h.check_hazard->click(); // free text instead of the pick list
+    EXPECT_TRUE(h.Hazardtxt->isVisible());
+    h.Hazardtxt->setText(QStringLiteral("Hot surfaces"));
+    h.Taskstxt->setPlainText(QStringLiteral("Drain the loop\nRefill"));
+    t->tabs->hra().save();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server->getData1(QStringLiteral("select hazard from HRA where seq = ?"), {first.value(u"Seq")}) ==
+                   u"Hot surfaces";
+        },
+        10000));
+    EXPECT_EQ(server->getData1(QStringLiteral("select task from HRA where seq = ?"), {first.value(u"Seq")}),
+              QStringLiteral("Drain the loop\nRefill"));
+    EXPECT_EQ(server->getData1(QStringLiteral("select date from HRA where seq = ?"), {first.value(u"Seq")}),
+              first.value(u"date"));
+}
+
+} // namespace
+} // namespace completion

@@ -1,0 +1,76 @@
+#include "app/shell.h"
+#include "completion/paymenttab.h"
+#include "core/myglobal.h"
+#include "editing/recordscreen.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/jobframe.h"
+#include "support/driver.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+
+void shot(const Driver& d, const QString& name) {
+    QCoreApplication::sendPostedEvents();
+    d.screenshot(name);
+}
+
+struct CompletionScenario : ::testing::Test {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+// A technician opens a job in the whole client, signs it off on its Job Completion tabs and takes a payment.
+TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+
+    record.frame().tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
+    EXPECT_EQ(record.frame().innerTab(), QStringLiteral("Signature"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    EXPECT_TRUE(d.visible(QStringLiteral("signature")));
+    shot(d, QStringLiteral("completion-signature"));
+
+    record.frame().equipmentTabs->button(2)->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    auto* invoice = d.get<widgets::Grid>(QStringLiteral("completeText"));
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->table()->model()->rowCount(), 10);
+    shot(d, QStringLiteral("completion-complete"));
+
+    record.frame().equipmentTabs->button(0)->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    auto* owing = d.get<QLabel>(QStringLiteral("owning"));
+    ASSERT_TRUE(owing);
+    EXPECT_TRUE(owing->text().startsWith(u'$'));
+    ASSERT_TRUE(d.type(QStringLiteral("aPaid"), QStringLiteral("10")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    shot(d, QStringLiteral("completion-payment"));
+    const qsizetype before = d.server().calls(QStringLiteral("QOR_TableUpdate")).size();
+    record.frame().currentScreen()->save();
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_TableUpdate")).size() == before + 2; }));
+    // Back on the Complete tab's figures, the payment counted.
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    shot(d, QStringLiteral("completion-after-payment"));
+}
+
+} // namespace

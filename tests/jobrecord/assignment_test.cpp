@@ -1,0 +1,239 @@
+#include "jobrecord/assignmentfields.h"
+#include "jobrecord/assignmentform.h"
+#include "jobrecord/assignmentstab.h"
+#include "remote/query.h"
+#include "remote/webservice.h"
+#include "support/demoserver.h"
+#include "tabfixture.h"
+#include "widgets/combofill.h"
+#include "widgets/datefield.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace jobrecord;
+namespace as = jobrecord::assignment;
+using tabfixture::row;
+
+TEST(AssignmentTimes, DurationAndFinish) {
+    struct Case {
+        const char* duration;
+        int hours, minutes;
+    };
+    for (const Case& c : {Case{"1.5", 1, 30}, Case{"1.50", 1, 30}, Case{"1.05", 1, 3}, Case{"1.333", 1, 20},
+                          Case{"2", 2, 0}, Case{"", 0, 0}}) {
+        EXPECT_EQ(as::durationHours(QString::fromLatin1(c.duration)), c.hours) << c.duration;
+        EXPECT_EQ(as::durationMinutes(QString::fromLatin1(c.duration)), c.minutes) << c.duration;
+    }
+    EXPECT_EQ(as::finishTime(10, 45, QStringLiteral("0.50")), std::make_pair(11, 15));
+    EXPECT_EQ(as::finishTime(23, 30, QStringLiteral("1.00")), std::make_pair(0, 30));
+    EXPECT_EQ(as::stampOf(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))), u"2024-3-5T9:7:3");
+    EXPECT_EQ(as::dateTime(QString(), QStringLiteral("08"), QStringLiteral("00")), u"T08:00:00");
+}
+
+TEST(AssignmentSaves, CheckTheDatesAndSendTheirFields) {
+    as::Values v;
+    v.date = QStringLiteral("bad");
+    v.completionDate.clear();
+    EXPECT_TRUE(as::allAssignmentDatesPass(v)) << "a bad date with no completion date is saved";
+    v.completionDate = QStringLiteral("05-Mar-2024");
+    EXPECT_FALSE(as::allAssignmentDatesPass(v));
+    v.date.clear();
+    EXPECT_TRUE(as::allAssignmentDatesPass(v));
+    v.completionDate = QStringLiteral("99-Mar-2024");
+    EXPECT_FALSE(as::allAssignmentDatesPass(v));
+
+    v.date = QStringLiteral("05-Mar-2024");
+    v.startHour = QStringLiteral("09");
+    v.startMinute = QStringLiteral("30");
+    v.completionDate = QStringLiteral("5-Mar-2024");
+    v.completionHour = QStringLiteral("14");
+    v.completionMinute = QStringLiteral("30");
+    v.jobNum = QStringLiteral("121");
+    v.stageKey = QStringLiteral("31");
+    const remote::FieldList added = as::newAllAssignment(v);
+    EXPECT_EQ(added.size(), 14);
+    EXPECT_EQ(added.value(u"jobdate"), u"2024-03-05T09:30:00");
+    EXPECT_EQ(added.value(u"completed"), u"2024-03-05T14:30:00");
+    EXPECT_EQ(as::changedAllAssignment(v).value(u"completed"), u"5-03-2024T14:30:00");
+    EXPECT_EQ(as::changedAllAssignment(v).fields().at(7).first, u"servcardid");
+    EXPECT_EQ(as::jobTabAssignment(v, {{{5}, {7}, {0}}, 2, 0}).value(u"stageseq"), u"7");
+    EXPECT_EQ(as::changedJobTabAssignment(v).size(), 9);
+
+    // A new row carries who assigned it; the job choice "0" puts it on no job, stage or variation.
+    v.jobNum.clear();
+    const records::Assignment local = as::localAllAssignment(v, -1, true, QStringLiteral("TECH1"));
+    EXPECT_EQ(local.key.job.value, 0);
+    EXPECT_EQ(local.key.stage.value, 0);
+    EXPECT_EQ(local.duration, u"0");
+    EXPECT_EQ(local.asgby, u"TECH1");
+    EXPECT_EQ(as::localAllAssignment(v, 4, false, {}).duration, u"");
+}
+
+namespace {
+
+struct Form : ::testing::Test {
+    tabfixture::Surroundings s{false};
+    std::unique_ptr<AssignmentForm> jobForm;
+    std::unique_ptr<AssignmentForm> allForm;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.ready());
+        s.session.Scripts_LogIn_XML = {row({{"script", "B"}, {"scriptmemo", "Bravo"}})};
+        jobForm = std::make_unique<AssignmentForm>(&s.window, AssignmentForm::Kind::JobTab, *s.services);
+        allForm = std::make_unique<AssignmentForm>(&s.window, AssignmentForm::Kind::AllAssignments, *s.services);
+    }
+    void choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+};
+
+} // namespace
+
+TEST_F(Form, LoadsARowIntoEitherFormWithItsFinish) {
+    const core::Row r = row({{"jobdate", "2024-03-05T09:30:00"},
+                             {"duration", "1.5"},
+                             {"acknowledg", "2024-3-5T9:7:3"},
+                             {"completed", "2024-03-05T11:00:00"},
+                             {"servcardid", "121"}});
+    for (AssignmentForm* f : {jobForm.get(), allForm.get()}) {
+        f->load(r);
+        EXPECT_EQ(f->duration->text(), u"1.50");
+        EXPECT_EQ(f->Time2->currentText(), u"11");
+        EXPECT_EQ(f->Time3->currentIndex(), 4);
+        EXPECT_EQ(f->Time1->currentIndex(), 34);
+        EXPECT_TRUE(f->ack_checkBox->isChecked());
+        EXPECT_EQ(f->dateTxt->text(), u"05-Mar-2024");
+    }
+    EXPECT_EQ(allForm->cdateTxt->text(), u"05-Mar-2024");
+    EXPECT_EQ(jobForm->values().completed, u"2024-03-05T11:00:00");
+    // Leaving the duration twice keeps one set of entries and the held start.
+    jobForm->Time0->setCurrentIndex(3);
+    jobForm->changeFTHand();
+    jobForm->changeFTHand();
+    EXPECT_EQ(jobForm->Time0->count(), 24);
+    EXPECT_EQ(jobForm->Time1->count(), 64);
+    EXPECT_EQ(jobForm->Time0->currentText(), u"09");
+}
+
+TEST_F(Form, FlagsStampTheMomentAndPhrasesJoinTheNote) {
+    jobForm->load(core::Row());
+    jobForm->ack_checkBox->click();
+    EXPECT_EQ(jobForm->values().acknowledged, u"2024-3-5T9:7:3");
+    jobForm->ack_checkBox->click();
+    EXPECT_EQ(jobForm->values().acknowledged, u"");
+    allForm->load(core::Row());
+    allForm->Completed_check->click();
+    EXPECT_EQ(allForm->cdateTxt->text(), u"05-Mar-2024");
+    EXPECT_EQ(as::completionValue(allForm->values(), false), u"2024-03-05T09:07:00");
+    allForm->Completed_check->click();
+    EXPECT_EQ(allForm->cdateTxt->text(), u"");
+    EXPECT_EQ(allForm->Time5->currentText(), u"00");
+
+    jobForm->serviceRequ->setPlainText(QStringLiteral("A"));
+    allForm->serviceRequ->setPlainText(QStringLiteral("A"));
+    choose(jobForm->noteMemo, 1);
+    choose(allForm->noteMemo, 1);
+    EXPECT_EQ(jobForm->serviceRequ->toPlainText(), u"ABravo\n");
+    EXPECT_EQ(allForm->serviceRequ->toPlainText(), u"A\nBravo");
+}
+
+TEST_F(Form, OfflineATimeChangeWorksTheDurationOut) {
+    jobForm->load(core::Row());
+    QSignalSpy edited(jobForm.get(), &AssignmentForm::edited);
+    jobForm->Time0->setCurrentIndex(9);
+    jobForm->Time2->setCurrentIndex(10);
+    choose(jobForm->Time3, 34);
+    EXPECT_EQ(jobForm->duration->text(), u"01.50");
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST_F(Form, ANewAssignmentInheritsNothingOfTheLastOne) {
+    jobForm->load(row({{"acknowledg", "2024-3-5T9:7:3"}, {"completed", "x"}, {"statuscode", "DONE"}}));
+    jobForm->prepareNew(QStringLiteral("TECH2"), {}, QStringLiteral("500"));
+    EXPECT_FALSE(jobForm->ack_checkBox->isChecked());
+    EXPECT_FALSE(jobForm->Completed_check->isChecked());
+    const as::Values v = jobForm->values();
+    EXPECT_EQ(v.acknowledged, u"");
+    EXPECT_EQ(v.completed, u"");
+    EXPECT_EQ(v.status, u"");
+    EXPECT_EQ(v.employee, u"TECH2");
+    EXPECT_EQ(jobForm->job->text(), u"500");
+}
+
+namespace {
+
+// The tab over the local database, job 500 with two assignments.
+struct OfflineAssignments : ::testing::Test {
+    tabfixture::Surroundings s{false};
+    std::unique_ptr<AssignmentsTab> tab;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.ready());
+        s.storeLayout(QStringLiteral("Assignment.txt"), {"Employee", "Date"});
+        s.storeLayout(QStringLiteral("CAssignment.txt"), {"Employee|true"});
+        for (const auto& [seq, emp] : {std::pair{21, "TECH1"}, std::pair{22, "TECH2"}}) {
+            const db::Status put = s.db().QOR_Insert_Query(
+                QStringLiteral("insert into Assignment (Seq, ServCardID, Stageseq, Varseq, EmployeeID, Jobdate, "
+                               "Duration, Asgby, ackby, [primary]) values (?, 500, 0, 0, ?, "
+                               "'2024-03-01T08:00:00', '2', 'BOSS', 'OLD', 'YES')"),
+                {seq, emp});
+            ASSERT_TRUE(put.ok()) << put.error.toStdString();
+        }
+        s.package.key = records::JobKey{{500}, {0}, {0}};
+        s.package.slot(JobPackage::Assignments) = s.db().assignments().AssignmentRetrieveAll(s.package.key);
+        tab = std::make_unique<AssignmentsTab>(s.container, *s.services, s.open());
+        s.window.show();
+        tab->open();
+    }
+    core::Row stored(qint64 seq) { return s.db().assignments().AssignmentRetrieve(seq).value(0); }
+};
+
+} // namespace
+
+TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
+    ASSERT_EQ(tab->rows()->rowCount(), 2);
+    tab->AssDg->selectKey(QStringLiteral("22"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"22");
+    EXPECT_EQ(widgets::comboValue(tab->form->empId), u"TECH2");
+    tab->form->reff->setText(QStringLiteral("R-9"));
+    tab->save();
+    const core::Row changed = stored(22);
+    EXPECT_EQ(changed.value(u"reference"), u"R-9");
+    EXPECT_EQ(changed.value(u"asgby"), u"BOSS");
+    EXPECT_EQ(changed.value(u"ackby"), u"OLD");
+    EXPECT_EQ(changed.value(u"primary"), u"YES");
+    EXPECT_EQ(changed.value(u"jobdate"), u"2024-03-01T08:00:00");
+
+    tab->add();
+    tab->form->duration->clear();
+    tab->save();
+    EXPECT_EQ(tab->shownKey(), u"-1");
+    const core::Row added = stored(-1);
+    EXPECT_EQ(added.value(u"asgby"), u"TECH1");
+    EXPECT_EQ(added.value(u"ackby"), u"ackby");
+    EXPECT_EQ(added.value(u"duration"), u"0");
+    EXPECT_EQ(added.value(u"jobdate"), u"2024-03-05T00:00:00");
+
+    tab->remove();
+    EXPECT_TRUE(stored(-1).value(u"seq").isEmpty());
+    EXPECT_EQ(tab->rows()->rowCount(), 2);
+    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
+    tab->AssDg->selectKey(QStringLiteral("21"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    s.window.grab().save(QStringLiteral("/work/shots/equipment/assignment-offline-record.png"));
+}

@@ -1,0 +1,323 @@
+#include "jobrecord/equipmentfields.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
+#include "remote/query.h"
+#include "remote/webservice.h"
+#include "support/demoserver.h"
+#include "tabfixture.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace jobrecord;
+namespace eq = jobrecord::equipment;
+using tabfixture::row;
+
+TEST(EquipmentCounter, IsCutTowardZeroOnlyPastTheAllowedDecimals) {
+    struct Case {
+        const char* typed;
+        int decimals;
+        const char* kept;
+    };
+    const Case cases[] = {{"12.345", 2, "12.34"},     {"12.3", 2, "12.3"},     {"12.", 2, "12."},
+                          {"12.300", 2, "12.3"},      {"4.350", 2, "4.35"},    {"1.234567", 4, "1.2345"},
+                          {"1.234567", 5, "1.23456"}, {"-7.899", 2, "-7.89"},  {"1.23456789", 0, "1.23456789"},
+                          {"1.234.5", 2, "0"},        {"1.23.4", 2, "1.23.4"}, {"3000000.12345", 3, "3000000.123"},
+                          {"abc.123", 2, "0"},        {"-0.001", 2, "0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(eq::trimCounter(QString::fromLatin1(c.typed), c.decimals), QString::fromLatin1(c.kept))
+            << c.typed << " with " << c.decimals;
+}
+
+TEST(EquipmentRows, ShowWhatTheGridNeeds) {
+    const core::Row r = eq::listRow(row({{"seq", "7"},
+                                         {"productid", "AC-200"},
+                                         {"descrip", "Split\tunit\n\n  outdoor"},
+                                         {"workedon", "TRUE"},
+                                         {"walkorder", "10"}}));
+    EXPECT_EQ(r.value(u"Seq"), u"7");
+    EXPECT_EQ(r.value(u"Description"), u"Split unit outdoor");
+    EXPECT_EQ(r.value(u"WorkedOn"), u"Yes");
+    EXPECT_EQ(eq::listRow(row({{"workedon", ""}})).value(u"WorkedOn"), u"No");
+
+    const core::Layout layout = {{QStringLiteral("Serial No - Serial"), QStringLiteral("True")},
+                                 {QStringLiteral("Customer"), QStringLiteral("True")},
+                                 {QStringLiteral("Asset No"), QStringLiteral("true")},
+                                 {QStringLiteral("Description - "), QStringLiteral("True")},
+                                 {QStringLiteral("Walk Order"), QStringLiteral("True")}};
+    QStringList captions;
+    for (int i = 0; i < 27; ++i)
+        captions << QStringLiteral("E%1").arg(i);
+    const QList<widgets::Column> columns = eq::gridColumns(layout, captions);
+    ASSERT_EQ(columns.size(), 4);
+    EXPECT_EQ(columns[0].field, u"SerialNo");
+    EXPECT_EQ(columns[0].caption, u"Serial");
+    EXPECT_FALSE(columns[1].visible) << "a lower-case true hides a grid column";
+    EXPECT_EQ(columns[2].caption, u"E9");
+    EXPECT_EQ(columns[2].width, 90);
+    EXPECT_EQ(columns[3].sort, widgets::Column::Sort::Number);
+
+    const core::Layout compact = {{QStringLiteral("Product"), QStringLiteral("true")},
+                                  {QStringLiteral("Worked On"), QStringLiteral("True")},
+                                  {QStringLiteral("Serial No"), QStringLiteral("TRUE")}};
+    EXPECT_EQ(eq::compactCell(eq::listRow(row({{"productid", "P1"}, {"serialnum", "S9"}})), compact), u"P1\nS9\n");
+}
+
+TEST(EquipmentDates, StoredInEitherFormShowInDisplayForm) {
+    EXPECT_EQ(eq::storedToDisplay(QStringLiteral("2014-03-07T10:20:00")), u"07-Mar-2014");
+    EXPECT_EQ(eq::storedToDisplay(QStringLiteral("7-3-2014")), u"07-Mar-2014");
+    EXPECT_EQ(eq::storedToDisplay(QStringLiteral("07-03-2014")), u"07-Mar-2014");
+    EXPECT_EQ(eq::storedToDisplay(QString()), u"");
+}
+
+TEST(EquipmentSave, SendsEachKindInItsOrder) {
+    const core::Row form = row({{"productid", "P1"},
+                                {"descrip", "Unit <A&B>"},
+                                {"valid2date", "07-Jan-2024"},
+                                {"installed", "05-Mar-2020"},
+                                {"workedon", "true"},
+                                {"servdesc", "x"},
+                                {"comments", "y"}});
+    const auto columns = [](const remote::FieldList& l) {
+        QStringList c;
+        for (const auto& f : l.fields())
+            c << f.first;
+        return c;
+    };
+    const remote::FieldList added = eq::saveFields(form, QStringLiteral("12"), eq::Save::New);
+    EXPECT_EQ(columns(added).mid(0, 7),
+              (QStringList{"productid", "descrip", "fault", "action", "manuf", "jobtype", "servicecod"}));
+    EXPECT_EQ(columns(added).indexOf(u"itemseq"), 14);
+    EXPECT_EQ(columns(added).size(), 26);
+    EXPECT_EQ(added.value(u"valid2date"), u"07-01-2024");
+    EXPECT_EQ(added.value(u"descrip"), u"Unit <A&B>");
+    const remote::FieldList existing = eq::saveFields(form, QStringLiteral("12"), eq::Save::Existing);
+    EXPECT_EQ(columns(existing).indexOf(u"manuf"), 2);
+    EXPECT_EQ(columns(existing).indexOf(u"itemseq"), 13);
+    const remote::FieldList onChecklist = eq::saveFields(form, {}, eq::Save::ChecklistPage);
+    EXPECT_EQ(columns(onChecklist).size(), 24);
+    EXPECT_EQ(columns(onChecklist).indexOf(u"itemseq"), 16);
+    EXPECT_FALSE(columns(onChecklist).contains(u"servdesc"));
+
+    EXPECT_EQ(eq::check(row({{"productid", ""}, {"valid2date", "xx"}})), eq::noProductText);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), std::nullopt);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", ""}})), std::nullopt);
+    EXPECT_EQ(eq::localItem(form, -1, records::JobId{5}).valid2Date, u"2024-01-07");
+}
+
+TEST(EquipmentMaintenance, DescribesAPickedItemByTheSetting) {
+    EXPECT_EQ(eq::maintainedDescription("1", "Pump", "Line 1", "old"), u"Pump");
+    EXPECT_EQ(eq::maintainedDescription("2", "Pump", "", "old"), u"Pump ");
+    EXPECT_EQ(eq::maintainedDescription("3", "Pump", "Line 1", "old"), u"Line 1");
+    EXPECT_EQ(eq::maintainedDescription("0", "Pump", "Line 1", "old"), u"old");
+    const core::Rows rows = eq::maintenanceRows({row({{"itemseq", "4"}, {"details", "first\nsecond"}})});
+    EXPECT_EQ(rows[0].value(u"Description"), u"first");
+    const QList<widgets::Column> columns = eq::maintenanceColumns(
+        {{QStringLiteral("Serial # - Serial No."), QStringLiteral("True")}, {QStringLiteral("Model"), "true"}});
+    EXPECT_EQ(columns[0].caption, u"Serial No.");
+    EXPECT_FALSE(columns[1].visible);
+}
+
+namespace {
+
+// The tab over the local database, with job 500's two items.
+struct OfflineEquipment : ::testing::Test {
+    tabfixture::Surroundings s{false};
+    std::unique_ptr<EquipmentTab> tab;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.ready());
+        s.session.config.CounterDec = 2;
+        s.storeLayout(QStringLiteral("Equipment.txt"), {"Product", "Serial No - Serial", "Walk Order"});
+        s.storeLayout(QStringLiteral("CEquipment.txt"), {"Product|true", "Serial No|true"});
+        for (const auto& [seq, product, serial, walk] :
+             {std::tuple{11, "PUMP", "S-B", "10"}, std::tuple{12, "FAN", "S-A", "9"}}) {
+            const db::Status put =
+                s.db().QOR_Insert_Query(QStringLiteral("insert into SevItems (Seq, ServCardID, Productid, SerialNum, "
+                                                       "installed, Workedon, walkorder) values "
+                                                       "(?, 500, ?, ?, '7-3-2014', 'true', ?)"),
+                                        {seq, product, serial, walk});
+            ASSERT_TRUE(put.ok()) << put.error.toStdString();
+        }
+        s.package.key = records::JobKey{{500}, {0}, {0}};
+        s.package.online = false;
+        s.package.slot(JobPackage::Equipment) = s.db().equipment().EquipmentRetrieveAll(records::JobId{500});
+        tab = std::make_unique<EquipmentTab>(s.container, *s.services, s.open());
+        s.window.show();
+        tab->open();
+    }
+    core::Row stored(const QString& seq) { return s.db().equipment().EquipmentRetrieve(seq.toLongLong()).value(0); }
+    QLineEdit* field(widgets::Form* form, const char* name) {
+        return form->controlAs<QLineEdit>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
+    ASSERT_EQ(tab->rows()->rowCount(), 2);
+    // Sorted by walk order the fan (9) comes before the pump (10).
+    QTableView* table = tab->EqDg->table();
+    table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
+    EXPECT_EQ(tab->EqDg->view()->keyAt(0), u"12");
+    tab->EqDg->selectKey(QStringLiteral("11"));
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(tab->recordShown());
+    EXPECT_EQ(tab->shownKey(), u"11");
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), u"PUMP");
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("installed")), u"07-Mar-2014");
+    EXPECT_TRUE(tab->datafields->detail2->controlAs<QCheckBox>(QStringLiteral("work"))->isChecked());
+    EXPECT_EQ(tab->smallGrid->currentKey(), u"11");
+
+    QLineEdit* counter = field(tab->datafields->detail2, "counter1");
+    counter->setFocus();
+    QTest::keyClicks(counter, QStringLiteral("12.345"));
+    EXPECT_EQ(counter->text(), u"12.34");
+    EXPECT_EQ(s.edits, 1);
+    tab->save();
+    const core::Row saved = stored(QStringLiteral("11"));
+    EXPECT_EQ(saved.value(u"counter1"), u"12.34");
+    EXPECT_EQ(saved.value(u"installed"), u"2014-03-07");
+    EXPECT_EQ(saved.value(u"useraction"), u"update");
+    EXPECT_EQ(tab->shownKey(), u"11");
+}
+
+TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
+    tab->add();
+    ASSERT_TRUE(tab->adding());
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("qty")), u"1");
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("valid2date")), u"05-Mar-2024");
+    tab->save();
+    EXPECT_TRUE(s.message->isVisible());
+    EXPECT_EQ(s.message->text(), eq::noProductText);
+    EXPECT_TRUE(tab->adding());
+
+    tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
+    tab->save();
+    EXPECT_FALSE(tab->adding());
+    EXPECT_EQ(tab->shownKey(), u"-1") << "the new item opens, not the last row of the grid";
+    EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
+    EXPECT_EQ(stored(QStringLiteral("-1")).value(u"useraction"), u"add");
+
+    tab->remove();
+    EXPECT_TRUE(stored(QStringLiteral("-1")).value(u"seq").isEmpty());
+    EXPECT_EQ(tab->rows()->rowCount(), 2);
+    EXPECT_FALSE(tab->recordShown());
+}
+
+TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
+    tab->equipGridSearch->setCurrentIndex(5); // Serial
+    tab->equipGridSearchInput->setText(QStringLiteral("s-a"));
+    tab->search->click();
+    ASSERT_EQ(tab->rows()->rowCount(), 1);
+    EXPECT_EQ(tab->rows()->keyAt(0), u"12");
+    EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
+    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
+    tab->EqDg->selectKey(QStringLiteral("12"));
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-offline-record.png"));
+}
+
+namespace {
+
+struct OnlineEquipment : ::testing::Test {
+    tabfixture::Surroundings s{true};
+    std::unique_ptr<EquipmentTab> tab;
+    qint64 job = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.ready());
+        s.li->session.retryDelay = std::chrono::milliseconds(20);
+        // A job of the demo server with two items.
+        QSignalSpy none(&s.li->session, &remote::Session::unableToConnect);
+        auto* call = remote::QORQuery(s.li->session,
+                                      QStringLiteral("select servcardid, count(*) as n from SevItems group by "
+                                                     "servcardid having count(*) = 2 order by servcardid"),
+                                      &s.window);
+        QSignalSpy answered(call, &remote::webService::onDataLoad);
+        ASSERT_TRUE(answered.wait(10000));
+        job = call->rows()->value(0).value(u"servcardid").toLongLong();
+        ASSERT_GT(job, 0);
+        auto* rows = remote::QORQuery(s.li->session, eq::listStatement(job) + QStringLiteral(" "), &s.window);
+        QSignalSpy listed(rows, &remote::webService::onDataLoad);
+        ASSERT_TRUE(listed.wait(10000));
+        s.package.key = records::JobKey{{job}, {0}, {0}};
+        s.package.slot(JobPackage::Equipment) = *rows->rows();
+        tab = std::make_unique<EquipmentTab>(s.container, *s.services, s.open());
+        s.window.show();
+        QSignalSpy shown(tab.get(), &EquipmentTab::listed);
+        tab->open();
+        ASSERT_TRUE(shown.wait(10000));
+    }
+    bool loaded(const std::function<void()>& action) {
+        QSignalSpy spy(tab.get(), &EquipmentTab::recordLoaded);
+        action();
+        return spy.wait(10000);
+    }
+};
+
+} // namespace
+
+TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
+    ASSERT_EQ(tab->rows()->rowCount(), 2);
+    const QString first = tab->rows()->keyAt(0);
+    const QString second = tab->rows()->keyAt(1);
+    ASSERT_TRUE(loaded([&] {
+        tab->EqDg->selectKey(first);
+        QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    }));
+    EXPECT_FALSE(tab->datafields->value(QStringLiteral("eqhist")).isNull());
+    ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
+    EXPECT_EQ(tab->shownKey(), second);
+    tab->datafields->setValue(QStringLiteral("location"), QStringLiteral("Roof <east>"));
+    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
+    EXPECT_TRUE(saved.first().first().toBool());
+    const auto writes = s.li->server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+    auto* check = remote::QORQuery(
+        s.li->session, QStringLiteral("select location from SevItems where seq = %1").arg(second), &s.window);
+    QSignalSpy read(check, &remote::webService::onDataLoad);
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(check->rows()->value(0).value(u"location"), u"Roof <east>");
+}
+
+TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
+    s.package.slot(JobPackage::JobRow) = {};
+    auto* site = remote::QORQuery(
+        s.li->session, QStringLiteral("select siteid, customerid from ServCard where servcardid = %1").arg(job),
+        &s.window);
+    QSignalSpy got(site, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    s.package.slot(JobPackage::JobRow) = *site->rows();
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    tab->datafields->pageButtons[EquipmentForm::Maintenance]->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->datafields->maintenanceRows->rowCount() > 0; }, 10000));
+    const QString item = tab->datafields->maintenanceGrid->currentKey();
+    tab->datafields->maintenancePick->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->datafields->value("serialnum").isEmpty(); }, 10000));
+    EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
+    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));
+    const auto commits = s.li->server.calls(QStringLiteral("QOR_TableUpdate"));
+    ASSERT_FALSE(commits.isEmpty());
+    EXPECT_EQ(commits.last().parameters.last().second, item);
+    EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
+    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-online-added.png"));
+}

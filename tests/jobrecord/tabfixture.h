@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/clock.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "jobrecord/package.h"
+#include "jobrecord/recordtabs.h"
+#include "jobrecord/services.h"
+#include "remote/currentrecord.h"
+#include "remote/session.h"
+#include "signatures/loggedin.h"
+#include "state/session.h"
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tabfixture {
+
+inline core::Row row(std::initializer_list<std::pair<const char*, QString>> values) {
+    core::Row r;
+    for (const auto& [column, value] : values)
+        r.set(QString::fromLatin1(column), value);
+    return r;
+}
+
+// A record tab's surroundings: the header, the busy marks, the message box and the open record, over a
+// local database (offline) or a demo server (online), the clock at 9:07:03 on 5 March 2024.
+struct Surroundings {
+    std::unique_ptr<testsupport::LoggedIn> li;
+    core::ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))};
+    std::unique_ptr<testsupport::LocalDb> local;
+    QNetworkAccessManager network;
+    remote::Session offlineRemote{network};
+    state::Session session;
+    QWidget window;
+    QWidget* container = new QWidget(&window);
+    frame::HeaderBar* header = new frame::HeaderBar(&window);
+    frame::BusyIndicator* busy = new frame::BusyIndicator(&window, QStringLiteral("preloader_mc"));
+    frame::BusyIndicator* tabBusy = new frame::BusyIndicator(&window, QStringLiteral("tab_preloader_mc"));
+    frame::ConfirmBox* message =
+        new frame::ConfirmBox(&window, QStringLiteral("confirm_main_message"), QStringLiteral("body"),
+                              QStringLiteral("ok"), frame::ConfirmBox::Buttons::OkOnly);
+    std::unique_ptr<remote::CurrentRecord> current;
+    bool editing = false;
+    int edits = 0;
+    jobrecord::JobPackage package;
+    jobrecord::JobContext context;
+    QString stored; // config.xml's text
+    std::unique_ptr<jobrecord::Services> services;
+
+    explicit Surroundings(bool online) {
+        if (online) {
+            li = std::make_unique<testsupport::LoggedIn>();
+            session.deploymentType = QStringLiteral("Web");
+        } else {
+            local = std::make_unique<testsupport::LocalDb>(clock);
+            session.deploymentType = QStringLiteral("Device");
+        }
+        session.varUserNam = QStringLiteral("TECH1");
+        session.DeviceID = QStringLiteral("L");
+        remote::Session& r = online ? li->session : offlineRemote;
+        current = std::make_unique<remote::CurrentRecord>(r, QStringLiteral("TECH1"));
+        services = std::make_unique<jobrecord::Services>(jobrecord::Services{
+            session, r, [this] { return local ? local->db.get() : nullptr; }, clock, *header, *busy, *tabBusy, *message,
+            [this] {
+                editing = true;
+                ++edits;
+            },
+            [] {}, [] {}, [this] { return editing; }, [] {}, [this]() -> remote::CurrentRecord& { return *current; }});
+        window.resize(1280, 800);
+        window.setStyleSheet(widgets::theme::styleSheet());
+        new QVBoxLayout(container);
+        container->setGeometry(0, 80, 1280, 720);
+        header->InventoryCB->addItems(
+            {QStringLiteral("Jobs"), QStringLiteral("Assignments"), QStringLiteral("Tasks"), QStringLiteral("Quotes")});
+        header->myGrpStaffCB->addItems({QStringLiteral("All Staff"), QStringLiteral("Me")});
+    }
+    bool ready() const { return li ? li->logIn() : local && local->db; }
+    SqlliteMgr& db() { return *local->db; }
+
+    jobrecord::OpenRecord open() {
+        return {[this]() -> const jobrecord::JobPackage& { return package; },
+                [this]() -> const jobrecord::JobContext& { return context; },
+                [this](jobrecord::JobPackage::Slot slot, core::Rows rows) { package.slot(slot) = std::move(rows); },
+                [this] { return stored; }};
+    }
+    // A layout file kept in config.xml, as the support files store it offline; "name|visibility" entries.
+    void storeLayout(const QString& fileName, const QStringList& columns) {
+        QString rows;
+        for (const QString& c : columns)
+            rows += QStringLiteral("<Row><Column>%1</Column><Visibility>%2</Visibility><Position>0</Position></Row>")
+                        .arg(c.section(u'|', 0, 0).toHtmlEscaped(),
+                             c.contains(u'|') ? c.section(u'|', 1) : QStringLiteral("True"));
+        m_files += QStringLiteral("<TextFile filename=\"%1\">%2</TextFile>").arg(fileName, rows);
+        stored = QStringLiteral("<config><dsData>") + m_files + QStringLiteral("</dsData></config>");
+    }
+
+private:
+    QString m_files;
+};
+
+} // namespace tabfixture

@@ -1,0 +1,141 @@
+#include "dbLayer/fixture.h"
+#include "editing/listrecordtab.h"
+#include "screenfixture.h"
+#include "timematerials/timeentry.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
+#include "widgets/datefield.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using timematerials::TimePage;
+using timematerials::TimeScreen;
+
+namespace {
+
+// The Time tab offline on job 120 of customer C1 billed to B1: normal time 90 an hour.
+struct TimeOffline : dbtest::DbTest, tmtest::Screens {
+    TimePage* page = new TimePage(nullptr);
+    editing::ListRecordTab* tab = nullptr;
+    std::unique_ptr<TimeScreen> screen;
+    jobrecord::JobPackage package;
+
+    void SetUp() override {
+        dbtest::DbTest::SetUp();
+        database = m_db.get();
+        session.deploymentType = QStringLiteral("Device");
+        session.logged_EMP_ID = {tmtest::row({{"employeeid", "TECH1"}, {"name", "Robin"}}),
+                                 tmtest::row({{"employeeid", "TECH2"}, {"name", "Sam"}})};
+        session.codes.dp_Array[0] = {tmtest::row({{"codeid", "CC-B"}, {"codetext", "Billing"}}),
+                                     tmtest::row({{"codeid", "CC-E"}, {"codetext", "Engineers"}})};
+        put(QStringLiteral("Code"), {{QStringLiteral("type"), "Labour Type"},
+                                     {QStringLiteral("CodeID"), "NORMAL"},
+                                     {QStringLiteral("codeval"), "90"}});
+        put(QStringLiteral("Customer"), {{QStringLiteral("customerid"), "B1"}, {QStringLiteral("costcentre"), "CC-B"}});
+        put(QStringLiteral("Employ"),
+            {{QStringLiteral("employeeid"), "TECH2"}, {QStringLiteral("costcentre"), "CC-E"}});
+        editing::ListRecordTab::Options o;
+        o.gridName = QStringLiteral("timeDG");
+        o.recordName = QStringLiteral("timeDetails");
+        o.gridFields = timematerials::timeentry::listFields({});
+        tab = new editing::ListRecordTab(&window, o, page);
+        screen = std::make_unique<TimeScreen>(*page, *tab, services, timematerials::TimeContext{});
+        package.online = false;
+        package.key = {records::JobId{120}, {}, {}};
+        package.slot(jobrecord::JobPackage::JobRow) = {
+            tmtest::row({{"employeeid", "TECH1"}, {"deflabtype", "NORMAL"}})};
+        package.offQuickEntry = {tmtest::row({{"onsitetype", "NORMAL"}})};
+        jobrecord::JobContext job;
+        job.myCusId = QStringLiteral("C1");
+        job.BillCust = QStringLiteral("B1");
+        job.myTaxCode = QStringLiteral("GST");
+        screen->setPackage(package, job);
+        screen->open();
+    }
+    static void pick(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+};
+
+} // namespace
+
+TEST_F(TimeOffline, ANewEntryIsPresetWorkedOutAndSavedOnce) {
+    screen->add();
+    EXPECT_EQ(page->empId->currentData().toString(), u"TECH1") << "the job's employee";
+    EXPECT_EQ(page->labourType->currentData().toString(), u"NORMAL") << "the on-site leg's type";
+    EXPECT_EQ(page->rateTxt->text(), u"90");
+    EXPECT_EQ(page->costCentre->currentData().toString(), u"CC-B") << "the bill-to customer's";
+    EXPECT_EQ(page->dateTxt->text(), u"05-Mar-2024");
+
+    // 09:15 to 10:45 at 90: 1.5 hours, 135.
+    pick(page->Time0, QStringLiteral("09"));
+    pick(page->Time1, QStringLiteral("15"));
+    pick(page->Time2, QStringLiteral("10"));
+    pick(page->Time3, QStringLiteral("45"));
+    EXPECT_EQ(page->hourTxt->text(), u"01.50");
+    EXPECT_EQ(page->billTxt->text(), u"1.5");
+    EXPECT_EQ(page->totTxt->text(), u"135.00");
+
+    pick(page->empId, QStringLiteral("Sam | TECH2"));
+    EXPECT_EQ(page->costCentre->currentData().toString(), u"CC-E") << "another employee brings his own";
+
+    screen->save();
+    const core::Rows rows = db().getData(QStringLiteral("select * from Time"));
+    ASSERT_EQ(rows.size(), 1);
+    const core::Row& r = rows.first();
+    EXPECT_EQ(r.value(u"start") + u'-' + r.value(u"finish"), u"09:15-10:45");
+    EXPECT_EQ(r.value(u"total"), u"135");
+    EXPECT_EQ(r.value(u"employeeid"), u"TECH2");
+    EXPECT_EQ(r.value(u"account"), u"CC-E");
+    EXPECT_EQ(r.value(u"date"), u"05-03-2024");
+    EXPECT_EQ(r.value(u"customerid"), u"C1");
+    EXPECT_FALSE(screen->adding());
+    EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "the new entry opens";
+    EXPECT_EQ(page->dateTxt->text(), u"05-Mar-2024") << "its stored date shows again";
+
+    // An edit of the rate keeps the full hours; the update writes the same row.
+    page->rateTxt->setText(QStringLiteral("0.125"));
+    Q_EMIT page->rateTxt->textEdited(page->rateTxt->text());
+    EXPECT_EQ(page->totTxt->text(), u"0.18");
+    screen->save();
+    EXPECT_EQ(db().getData(QStringLiteral("select count(*) as n from Time")).first().value(u"n"), u"1");
+    EXPECT_EQ(value(QStringLiteral("select rate || ' ' || total from Time")), u"0.125 0.18");
+}
+
+TEST_F(TimeOffline, AFinishBeforeItsStartInTheHourIsRefused) {
+    screen->add();
+    pick(page->Time0, QStringLiteral("09"));
+    pick(page->Time1, QStringLiteral("45"));
+    pick(page->Time2, QStringLiteral("09"));
+    pick(page->Time3, QStringLiteral("15"));
+    EXPECT_EQ(page->hourTxt->text(), u"0");
+    screen->save();
+    EXPECT_FALSE(message->text().isEmpty());
+    EXPECT_EQ(db().getData(QStringLiteral("select * from Time")).size(), 0);
+    EXPECT_TRUE(screen->adding());
+
+    pick(page->labourType, QString());
+    pick(page->Time3, QStringLiteral("59"));
+    screen->save();
+    EXPECT_EQ(message->text(), timematerials::noLabourTypeText);
+}
+
+TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
+    screen->add();
+    screen->save();
+    ASSERT_EQ(tab->rows().size(), 1);
+    screen->remove();
+    EXPECT_EQ(message->text(), timematerials::noDeleteTimeText);
+    session.config.CheckDelTime = QStringLiteral("TRUE");
+    screen->remove();
+    EXPECT_EQ(confirm->text(), timematerials::deleteQuestionText);
+    dispatch.deleteSelectedTab();
+    EXPECT_TRUE(tab->rows().isEmpty());
+    screen->remove();
+    EXPECT_EQ(confirm->text(), timematerials::noRecordText);
+}

@@ -1,0 +1,86 @@
+#include "editing/listrecordtab.h"
+#include "onlinefixture.h"
+#include "timematerials/timeentry.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using timematerials::TimePage;
+using timematerials::TimeScreen;
+
+namespace {
+
+// The Time tab on the demo server, on a job whose customer pays the standard rates.
+struct TimeOnline : tmtest::Online {
+    TimePage* page = new TimePage(nullptr);
+    editing::ListRecordTab* tab = nullptr;
+    std::unique_ptr<TimeScreen> screen;
+    qlonglong job = 0;
+
+    void SetUp() override {
+        tmtest::Online::SetUp();
+        session.logged_EMP_ID = {tmtest::row({{"employeeid", "SUPER1"}, {"name", "Dana"}})};
+        job = value(QStringLiteral("SELECT min(ServCardID) AS id FROM ServCard WHERE CustomerID NOT IN "
+                                   "(SELECT customerid FROM CustPriceX)"))
+                  .toLongLong();
+        ASSERT_GT(job, 0);
+        editing::ListRecordTab::Options o;
+        o.gridName = QStringLiteral("timeDG");
+        o.recordName = QStringLiteral("timeDetails");
+        o.gridFields = timematerials::timeentry::listFields({});
+        tab = new editing::ListRecordTab(&window, o, page);
+        timematerials::TimeContext c;
+        c.customerId = [] { return QStringLiteral("C1001"); };
+        screen = std::make_unique<TimeScreen>(*page, *tab, services, c);
+        jobrecord::JobPackage p = package(job);
+        p.slot(jobrecord::JobPackage::JobRow).first().set(QStringLiteral("deflabtype"), QStringLiteral("NORMAL"));
+        screen->setPackage(p, {});
+        QSignalSpy listed(screen.get(), &TimeScreen::listed);
+        screen->open();
+        ASSERT_TRUE(listed.size() == 1 || listed.wait(10000));
+    }
+    // Chooses an item as the user does, and waits for the server's record to fill the form again.
+    bool pick(QComboBox* combo, const QString& text) {
+        QSignalSpy loaded(screen.get(), &TimeScreen::entryLoaded);
+        const int index = combo->findText(text);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        return index >= 0 && loaded.wait(10000);
+    }
+};
+
+} // namespace
+
+TEST_F(TimeOnline, ANewEntryIsWorkedOutByTheServerAndOpensAfterItsSave) {
+    const int before = tab->rows().size();
+    QSignalSpy loaded(screen.get(), &TimeScreen::entryLoaded);
+    screen->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() >= 2; }, 10000)) << "the new record, then its type's rate";
+    EXPECT_EQ(page->labourType->currentData().toString(), u"NORMAL");
+    EXPECT_EQ(page->rateTxt->text(), u"95.00");
+    EXPECT_TRUE(server.calls(QStringLiteral("QOR_LabType_Valid")).size() == 1);
+
+    ASSERT_TRUE(pick(page->Time0, QStringLiteral("08")));
+    ASSERT_TRUE(pick(page->Time1, QStringLiteral("30")));
+    ASSERT_TRUE(pick(page->Time2, QStringLiteral("10")));
+    ASSERT_TRUE(pick(page->Time3, QStringLiteral("15")));
+    // By hand: 1.75 hours at 95.00 is 166.25.
+    EXPECT_EQ(page->hourTxt->text(), u"1.75");
+    EXPECT_EQ(page->totTxt->text(), u"166.25");
+
+    QSignalSpy listed(screen.get(), &TimeScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(tab->rows().size(), before + 1);
+    const QString seq = tab->openKey();
+    ASSERT_FALSE(seq.isEmpty()) << "the new entry opens";
+    const core::Row saved =
+        query(QStringLiteral("SELECT Start, Finish, Hours, Rate, Total, Type FROM Time WHERE Seq = %1").arg(seq))
+            .value(0);
+    EXPECT_EQ(saved.value(u"Start") + u'-' + saved.value(u"Finish"), u"08:30-10:15");
+    EXPECT_DOUBLE_EQ(saved.value(u"Total").toDouble(), 166.25);
+    EXPECT_EQ(saved.value(u"Type"), u"NORMAL");
+}
