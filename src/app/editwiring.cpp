@@ -9,6 +9,8 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "joblist/allassignments.h"
+#include "joblist/alltasks.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
@@ -128,6 +130,8 @@ void Shell::wireRecordEdits() {
     jobrecord::JobFrame& frame = m_jobScreens->record().frame();
     connect(frame.customer, &jobrecord::CustomerPage::edited, m_edit, &editing::EditMode::userChanged);
     connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
+    m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);
+    m_dispatch->hangModule(editing::Module::Tasks, m_jobScreens->equipmentScreens().allTasks);
 }
 
 editing::Dispatch::Place Shell::place() const {

@@ -7,6 +7,9 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
+#include "jobrecord/jobheader.h"
 #include "sync/synchronisation.h"
 
 #include <QApplication>
@@ -75,9 +78,9 @@ void Shell::dataRefresh() {
 }
 
 void Shell::logoutFunction() {
-    // The blank row of an offline Add that no Save kept goes with the session.
-    if (!m_session.online() && m_edit->editing())
-        m_dispatch->cancel();
+    // The blank job of an offline Add that no Save kept goes with the session.
+    if (jobrecord::JobHeader* header = m_jobScreens ? m_jobScreens->record().jobHeader() : nullptr)
+        header->loggingOut();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
     m_sync->stop();

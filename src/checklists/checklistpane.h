@@ -73,6 +73,8 @@ public:
     bool changed() const { return m_model.changed(); }
     // Sends every question's answer and comment; false when there is nothing to send. saved() follows.
     bool save();
+    // The answers were written by a Save of the device that holds other writes too.
+    void markSaved() { m_model.markSaved(); }
 
     // The controls, for the tab's layout and for tests.
     widgets::Grid* grid() const { return m_grid; }

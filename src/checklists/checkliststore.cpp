@@ -181,11 +181,7 @@ void ChecklistStore::defaults(const QStringList& resultGroups, QObject* owner,
 
 void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::function<void(const core::Verdict&)> done) {
     if (!m_setup.online) {
-        dbLayer::Checklists& local = m_setup.db->checklists();
-        const db::Status status = m_setup.db->runner().write([&] {
-            for (const Question& q : model.questions())
-                dbLayer::Runner::require(local.CheckListItemUpdate(q.response, q.comment, q.seq.toLongLong()));
-        });
+        const db::Status status = m_setup.db->runner().write([&] { writeLocal(model, *m_setup.db); });
         done(status ? core::Verdict{true, {}} : core::Verdict{false, saveFailedText});
         return;
     }
@@ -199,6 +195,12 @@ void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::func
             done({false, answer == u"incomplete" ? incompleteText : saveFailedText});
     });
     connect(call, &remote::webService::unanswered, owner, [done] { done({false, {}}); });
+}
+
+void ChecklistStore::writeLocal(const ChecklistModel& model, SqlliteMgr& db) {
+    dbLayer::Checklists& local = db.checklists();
+    for (const Question& q : model.questions())
+        dbLayer::Runner::require(local.CheckListItemUpdate(q.response, q.comment, q.seq.toLongLong()));
 }
 
 core::Rows ChecklistStore::codes(bool groups) const {

@@ -74,6 +74,10 @@ public:
     // Offline every row is written in one transaction.
     void save(const ChecklistModel& model, QObject* owner, std::function<void(const core::Verdict&)> done);
 
+    // Every question's answer and comment written on the device, inside the caller's transaction; a
+    // refused write throws, so that the whole Save is undone.
+    static void writeLocal(const ChecklistModel& model, SqlliteMgr& db);
+
     // The checklist codes (group false) or group codes: rows of codeid and codetext.
     core::Rows codes(bool groups) const;
     // Adds the questions of a checklist, or of a group's checklists, to the target; done runs once the

@@ -81,10 +81,30 @@ void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
         Q_EMIT saveEnded(false);
         return;
     }
-    m_rows = m_sent;
-    m_host.store(m_rows);
+    kept();
     Q_EMIT saveEnded(true);
     stored();
+}
+
+editing::OfflineSave PackageChecklistTab::saveOffline(SqlliteMgr& db) {
+    m_fresh = false;
+    if (m_pane->model().isEmpty())
+        return editing::OfflineSave::NotSaved;
+    saving();
+    m_sent = m_pane->model().toRows();
+    ChecklistStore::writeLocal(m_pane->model(), db);
+    return editing::OfflineSave::Saved;
+}
+
+void PackageChecklistTab::savedOffline() {
+    m_pane->markSaved();
+    kept();
+    stored();
+}
+
+void PackageChecklistTab::kept() {
+    m_rows = m_sent;
+    m_host.store(m_rows);
 }
 
 JobChecklistTab::JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host)

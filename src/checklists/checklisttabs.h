@@ -36,6 +36,8 @@ public:
 
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override;
     bool busy() const override { return m_saving; }
 
@@ -60,6 +62,8 @@ protected:
 private:
     void rebuild();
     void onSaved(const core::Verdict& verdict);
+    // The answers sent are stored: the package keeps them.
+    void kept();
 
     ChecklistPane* m_pane = nullptr;
     core::Rows m_rows;

@@ -56,6 +56,13 @@ void RecordChecklist::save(std::function<void(const core::Verdict&)> done) {
         nothing({true, {}});
 }
 
+bool RecordChecklist::saveOffline(SqlliteMgr& db) {
+    if (!m_pane->changed())
+        return false;
+    ChecklistStore::writeLocal(m_pane->model(), db);
+    return true;
+}
+
 void RecordChecklist::cancel() {
     if (m_read)
         reload();

@@ -2,6 +2,8 @@
 
 #include "checklists/checklisttabs.h"
 
+class SqlliteMgr;
+
 namespace checklists {
 
 // The checklist of one record: the checklist page of an equipment item or of an assignment, and the
@@ -32,6 +34,10 @@ public:
     // Sends every answer when one changed; done gets the verdict (at once, with success, when there
     // was nothing to send). A refusal shows its message and returns to the edit.
     void save(std::function<void(const core::Verdict&)> done = {});
+    // The same within the record's offline Save, in its transaction: false when nothing changed.
+    bool saveOffline(SqlliteMgr& db);
+    // That Save was kept.
+    void savedOffline() { m_pane->markSaved(); }
     // Cancel: the questions read again, as stored.
     void cancel();
 

@@ -72,6 +72,7 @@ void CompleteScreen::loadComplete() {
 
 void CompleteScreen::show(const InvoiceState& state) {
     m_tab.jStatus->setText(state.status);
+    Q_EMIT statusShown(state.status);
     m_tab.completed->setText(core::jobDateFormat(state.completedAt));
     m_c.invoice = state;
     if (state.invoice) {
@@ -176,47 +177,43 @@ QString CompleteScreen::quotedAmount(bool ticked, const QString& typed) const {
 }
 
 void CompleteScreen::save() {
-    const QString delivery = m_tab.delivery->text();
-    const QString labour = quotedAmount(m_tab.labour->isChecked(), m_tab.labourt->text());
-    const QString parts = quotedAmount(m_tab.partCheck->isChecked(), m_tab.partt->text());
-    const QString service = m_tab.service->text();
-    const bool minCharge = m_tab.mcharge->isChecked();
+    if (!m_c.online())
+        return saveOnDevice(*this, m_c);
+    const records::JobInvoice invoice = invoiceFields();
     const records::JobKey key = m_c.key;
-    if (m_c.online()) {
-        remote::ScreenKeys keys;
-        keys.mainTab = QStringLiteral("Job Completion");
-        keys.innerTab = QStringLiteral("Complete");
-        keys.open = key;
-        m_c.s.tabPreloader.show();
-        m_c.saves.save(
-            keys, remote::RowRef::existing(QStringLiteral("servcard"), QStringLiteral("servcardid"), key.job.value),
-            [=] {
-                remote::FieldList fields;
-                fields.add(QStringLiteral("Delivery"), delivery)
-                    .add(QStringLiteral("Qlabour"), labour)
-                    .add(QStringLiteral("Qparts"), parts)
-                    .addFlag(QStringLiteral("MinCharge"), minCharge)
-                    .add(QStringLiteral("ServiceFee"), service);
-                return fields;
-            });
-        return;
-    }
-    SqlliteMgr* db = m_c.db();
-    const records::JobInvoice invoice{delivery,
-                                      labour,
-                                      parts,
-                                      service,
-                                      QStringLiteral("0"),
-                                      minCharge ? QStringLiteral("true") : QStringLiteral("false")};
-    const db::Status written =
-        db ? db->jobs().ServCardUpdateInvoice(key.job, invoice) : db::Status::failed(QStringLiteral("no database"));
+    remote::ScreenKeys keys;
+    keys.mainTab = QStringLiteral("Job Completion");
+    keys.innerTab = QStringLiteral("Complete");
+    keys.open = key;
+    m_c.s.tabPreloader.show();
+    m_c.saves.save(
+        keys, remote::RowRef::existing(QStringLiteral("servcard"), QStringLiteral("servcardid"), key.job.value),
+        [invoice] {
+            return remote::FieldList{{QStringLiteral("Delivery"), invoice.delivery},
+                                     {QStringLiteral("Qlabour"), invoice.quotedLabour},
+                                     {QStringLiteral("Qparts"), invoice.quotedParts},
+                                     {QStringLiteral("MinCharge"), invoice.minCharge},
+                                     {QStringLiteral("ServiceFee"), invoice.serviceFee}};
+        },
+        false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
+}
+
+records::JobInvoice CompleteScreen::invoiceFields() const {
+    return {m_tab.delivery->text(),
+            quotedAmount(m_tab.labour->isChecked(), m_tab.labourt->text()),
+            quotedAmount(m_tab.partCheck->isChecked(), m_tab.partt->text()),
+            m_tab.service->text(),
+            QStringLiteral("0"),
+            m_tab.mcharge->isChecked() ? QStringLiteral("true") : QStringLiteral("false")};
+}
+
+editing::OfflineSave CompleteScreen::saveOffline(SqlliteMgr& db) {
+    dbLayer::Runner::require(db.jobs().ServCardUpdateInvoice(m_c.key.job, invoiceFields()));
+    return editing::OfflineSave::Saved;
+}
+
+void CompleteScreen::savedOffline() {
     m_c.s.tabPreloader.hide();
-    if (!written) {
-        // The amounts stay in the panel, for another Save.
-        m_c.s.message.ask(remote::anErrorHasOccuredText);
-        m_c.s.startEdit();
-        return;
-    }
     m_c.showCompGrid();
 }
 

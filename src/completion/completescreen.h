@@ -2,6 +2,7 @@
 
 #include "completion/completioncontext.h"
 #include "editing/recordscreen.h"
+#include "records/jobheader.h"
 
 namespace completion {
 
@@ -18,6 +19,9 @@ public:
     void open() override { loadComplete(); }
     // Writes the edit panel's amounts to the job.
     void save() override;
+    // Offline the amounts go into the job row, marked for upload.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override { closeEditCompleteGrid(); }
 
     void loadComplete();
@@ -31,6 +35,8 @@ public:
 Q_SIGNALS:
     // An invoice of the open job was shown.
     void invoiceShown();
+    // The status of the open record as read; the job's row of the package takes it.
+    void statusShown(const QString& status);
 
 private:
     void show(const InvoiceState& state);
@@ -38,6 +44,7 @@ private:
     void quotedChanged(bool parts);
     void updateQuotedMark();
     QString quotedAmount(bool ticked, const QString& typed) const;
+    records::JobInvoice invoiceFields() const;
     void saved();
 
     CompleteTab& m_tab;

@@ -105,7 +105,7 @@ CompleteTab::CompleteTab(QWidget* parent) : QWidget(parent) {
     quoted = text(EdictGridC, QStringLiteral("quoted"));
     quoted->setText(tr("Quoted"));
     quoted->setProperty("muted", true);
-    editCClose = button(EdictGridC, QStringLiteral("editCClose"), tr("Close"), QStringLiteral("close"));
+    editCClose = button(EdictGridC, QStringLiteral("editCClose"), tr("Close"), QStringLiteral("cancel"));
     auto* ticks = new QHBoxLayout;
     for (QCheckBox* c : {partCheck, labour, mcharge})
         ticks->addWidget(c);
@@ -120,14 +120,17 @@ CompleteTab::CompleteTab(QWidget* parent) : QWidget(parent) {
     panel->addRow(tr("Total"), totaljob);
     panel->addRow(tr("Paid"), paid);
     panel->addRow(tr("Owing"), amtowning);
-    panel->addRow(editCClose);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    closeRow->addWidget(editCClose);
+    panel->addRow(closeRow);
     EdictGridC->hide();
     quoted->hide();
     body->addWidget(EdictGridC, 1);
     outer->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    eidtCom = button(this, QStringLiteral("eidtCom"), tr("Edit invoice"), QStringLiteral("edit"));
+    eidtCom = button(this, QStringLiteral("eidtCom"), tr("Edit invoice"), QStringLiteral("list"));
     jComplete = button(this, QStringLiteral("jComplete"), tr("Complete"), QStringLiteral("check"));
     widgets::theme::setPrimary(jComplete);
     buttons->addWidget(eidtCom);

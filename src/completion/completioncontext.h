@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+namespace editing {
+class RecordScreen;
+}
 namespace remote {
 class Saves;
 }
@@ -45,5 +48,9 @@ struct CompletionContext {
     // The invoice belongs to the job alone; the configuration may hide it for every job too.
     bool invoiceHidden() const;
 };
+
+// A Save pressed on the device, as the header's dispatch runs it: the screen's writes in one
+// transaction, then what follows a kept Save; a refusal leaves the edit open with the database's words.
+void saveOnDevice(editing::RecordScreen& screen, CompletionContext& context);
 
 } // namespace completion

@@ -11,19 +11,24 @@
 #include "completion/paymentscreen.h"
 #include "completion/paymenttab.h"
 #include "completion/signaturetab.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "remote/currentrecord.h"
+#include "remote/recordqueue.h"
 #include "signatures/signaturestore.h"
 #include "state/session.h"
+#include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -36,6 +41,23 @@ bool CompletionContext::online() const {
 
 bool CompletionContext::invoiceHidden() const {
     return key.level() != records::JobKey::Level::Job || state::on(s.session.config.HideInvoiceDetails_config);
+}
+
+void saveOnDevice(editing::RecordScreen& screen, CompletionContext& c) {
+    SqlliteMgr* db = c.db();
+    editing::OfflineSave result = editing::OfflineSave::NotSaved;
+    const db::Status written = db ? db->runner().write([&] { result = screen.saveOffline(*db); })
+                                  : db::Status::failed(QStringLiteral("no local database"));
+    if (!written || result == editing::OfflineSave::Held) {
+        if (!written)
+            c.s.message.ask(remote::anErrorHasOccuredText);
+        c.s.startEdit();
+        return Q_EMIT screen.saveEnded(false);
+    }
+    if (result == editing::OfflineSave::NotSaved)
+        return;
+    screen.savedOffline();
+    Q_EMIT screen.saveEnded(true);
 }
 
 namespace {
@@ -179,6 +201,9 @@ void CompletionTabs::HideInvoiceDetails() {
     const bool hidden = m_context->invoiceHidden();
     m_frame.equipmentTabs->setTabVisible(0, !hidden);
     m_frame.disAbleMc_c->setVisible(hidden && m_frame.innerTab() == u"Complete");
+    // The Complete tab keeps its status, date and Complete button; the invoice and its edit go.
+    m_completeTab->completeText->setVisible(!hidden);
+    m_completeTab->eidtCom->setVisible(!hidden);
 }
 
 void CompletionTabs::ShowCompGrid() {

@@ -4,6 +4,7 @@
 #include "completion/documentstab.h"
 #include "core/clock.h"
 #include "core/fileutils.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "platform/camera.h"
@@ -371,11 +372,16 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
 
 void DocumentsScreen::updateLink() {
     const auto row = selectedRow();
-    if (!row)
-        return hideBusy();
+    if (!row) {
+        hideBusy();
+        return Q_EMIT saveEnded(true);
+    }
     showBusy();
     const QString key = row->value(u"seq");
     m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok) {
+        if (!ok && m_c.startEdit)
+            m_c.startEdit();
+        Q_EMIT saveEnded(ok);
         if (!ok)
             return showError();
         m_described = key;
@@ -397,12 +403,37 @@ void DocumentsScreen::delete_doc() {
     m_c.confirm->ask(frame::ConfirmDispatch::deleteQuestion);
 }
 
-void DocumentsScreen::deleteSelected() {
+editing::OfflineSave DocumentsScreen::saveOffline(SqlliteMgr& db) {
     const auto row = selectedRow();
     if (!row)
+        return editing::OfflineSave::NotSaved;
+    const QString key = row->value(u"seq");
+    dbLayer::Runner::require(db.documents().QOR_Insert_Query_linkdesc(m_tab.description->text(), key.toLongLong()));
+    m_described = key;
+    return editing::OfflineSave::Saved;
+}
+
+editing::DeleteCheck DocumentsScreen::deleteCheck() const {
+    using Kind = editing::DeleteCheck::Kind;
+    if (!m_c.canEdit)
+        return {Kind::Refused, {}, noPermissionText};
+    const auto row = selectedRow();
+    if (!row)
+        return {};
+    if (!m_c.store->online() && row->value(u"Status") == u"ONLINE")
+        return {Kind::Refused, {}, cannotDeleteText};
+    return {Kind::Ask, row->value(u"seq"), {}};
+}
+
+void DocumentsScreen::deleteSelected() {
+    if (const auto row = selectedRow())
+        removeRecord(row->value(u"seq"));
+}
+
+void DocumentsScreen::removeRecord(const QString& key) {
+    if (key.isEmpty())
         return;
     showBusy();
-    const QString key = row->value(u"seq");
     m_c.store->remove(key.toLongLong(), this, [this, key](bool ok) {
         if (!ok)
             return showError();

@@ -76,10 +76,18 @@ public:
     void open() override { callDocListing(); }
     // Saves the description typed for the selected document.
     void save() override { updateLink(); }
+    // Offline the description goes into the document's row; the list then shows it selected.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override { callDocListing(); }
     // Asks whether to delete the selected document.
     void remove() override { delete_doc(); }
     // The delete question was answered OK.
     void deleteSelected();
+    // What the header's Delete acts on: the selected document, unless the user may not edit jobs or,
+    // offline, the document is the server's.
+    editing::DeleteCheck deleteCheck() const override;
+    // Deletes the document the question named.
+    void removeRecord(const QString& key) override;
 
     void callDocListing();
     void updateLink();

@@ -176,10 +176,14 @@ void HraScreen::applyCaptions() {
         m_tab.labels[i]->setText(captions[i]);
 }
 
+void HraScreen::open() {
+    m_c.s.gridButtons();
+    callHraListing();
+}
+
 void HraScreen::callHraListing() {
     if (!m_c.online())
         return;
-    m_c.s.gridButtons();
     m_c.s.tabPreloader.show();
     delete m_listing.data();
     m_listing = remote::QORQuery(
@@ -190,6 +194,8 @@ void HraScreen::callHraListing() {
 }
 
 void HraScreen::hralistLoad(const core::Rows& rows) {
+    // Back on the list no assessment is open, so a Save writes none.
+    m_openSeq.clear();
     core::Rows shown;
     for (const core::Row& row : rows)
         shown.append(hraRow(row));
@@ -277,15 +283,16 @@ remote::FieldList HraScreen::fields() const {
 
 void HraScreen::save() {
     if (m_openSeq.isEmpty() || !m_c.online())
-        return;
+        return Q_EMIT saveEnded(true);
     remote::ScreenKeys keys;
     keys.mainTab = QStringLiteral("Job");
     keys.innerTab = QStringLiteral("HRA");
     keys.open = m_c.key;
     m_c.s.tabPreloader.show();
     const remote::FieldList text = fields();
-    m_c.saves.save(keys, remote::RowRef::existing(QStringLiteral("Hra"), QStringLiteral("seq"), m_openSeq),
-                   [text] { return text; });
+    m_c.saves.save(
+        keys, remote::RowRef::existing(QStringLiteral("Hra"), QStringLiteral("seq"), m_openSeq),
+        [text] { return text; }, false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
 }
 
 void HraScreen::cancel() {

@@ -62,7 +62,8 @@ class HraScreen : public editing::RecordScreen {
 public:
     HraScreen(HraTab& tab, CompletionContext& context, QObject* parent = nullptr);
 
-    void open() override { callHraListing(); }
+    // The tab was chosen: its list, with the header of a grid tab.
+    void open() override;
     void save() override;
     void cancel() override;
 

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "remote/currentrecord.h"
 #include "remote/recordqueue.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
@@ -173,19 +174,8 @@ void PaymentScreen::save() {
     const PaymentInputs in = inputs();
     const qint64 job = m_c.key.job.value;
     const QString today = core::current_Date1(m_c.s.clock);
-    if (!m_c.online()) {
-        SqlliteMgr* db = m_c.db();
-        const db::Status written = db ? db->payments().PaymentInsert(localPayment(in, job, today))
-                                      : db::Status::failed(QStringLiteral("no database"));
-        if (!written) {
-            m_c.s.message.ask(remote::anErrorHasOccuredText);
-            m_c.s.startEdit();
-            return;
-        }
-        saved();
-        m_c.showCompGrid();
-        return;
-    }
+    if (!m_c.online())
+        return saveOnDevice(*this, m_c);
     if (!m_progress)
         m_progress = std::make_shared<remote::Saves::PaymentProgress>();
     remote::ScreenKeys keys;
@@ -203,8 +193,22 @@ void PaymentScreen::save() {
                 m_progress.reset();
                 saved();
             }
+            Q_EMIT saveEnded(outcome.ok());
         },
         m_progress);
+}
+
+editing::OfflineSave PaymentScreen::saveOffline(SqlliteMgr& db) {
+    if (m_saving)
+        return editing::OfflineSave::NotSaved;
+    dbLayer::Runner::require(
+        db.payments().PaymentInsert(localPayment(inputs(), m_c.key.job.value, core::current_Date1(m_c.s.clock))));
+    return editing::OfflineSave::Saved;
+}
+
+void PaymentScreen::savedOffline() {
+    saved();
+    m_c.showCompGrid();
 }
 
 void PaymentScreen::saved() {
@@ -215,6 +219,10 @@ void PaymentScreen::saved() {
 }
 
 void PaymentScreen::cancel() {
+    // A Save that stopped half-way leaves a new record pending on the server: it is dropped.
+    if (m_progress && m_c.online())
+        m_c.s.currentRecord().revert(m_progress->paymentCommitted ? QStringLiteral("cash") : QStringLiteral("Payment"),
+                                     this, [](const remote::Outcome&) {});
     m_progress.reset();
     loadPaymentData();
 }

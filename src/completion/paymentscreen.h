@@ -20,6 +20,9 @@ public:
 
     void open() override { loadPaymentData(); }
     void save() override;
+    // Offline one payment row is written, and the completion tabs show the new amount owing.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override;
 
     void loadPaymentData();
@@ -30,6 +33,7 @@ public:
 
     // A save is under way (online the chain has not ended).
     bool saving() const { return m_saving; }
+    bool busy() const override { return m_saving; }
 
 Q_SIGNALS:
     // A payment was stored (online both records, offline the row).

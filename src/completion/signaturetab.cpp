@@ -90,7 +90,7 @@ SignatureTab::SignatureTab(QWidget* parent) : QWidget(parent) {
     c.nameFieldName = QStringLiteral("nameTxt");
     c.clearName = QStringLiteral("clearSig_e");
     c.textName = QStringLiteral("jobName");
-    c.clearResetsName = false;
+    c.clearResetsName = true; // Clear takes the name and the changed mark back
     customer = new signatures::SignaturePanel(this, c);
     signatures::SignaturePanel::Options e = c;
     e.name = QStringLiteral("employeeSignature");
@@ -221,29 +221,65 @@ void SignatureScreen::formatjobsignlabel(const core::Rows& rows) {
     colour(m_tab.emp_sig, employeeType);
 }
 
+void SignatureScreen::save() {
+    if (!m_c.online())
+        return saveOnDevice(*this, m_c);
+    callSaveSignature();
+}
+
+editing::OfflineSave SignatureScreen::saveOffline(SqlliteMgr&) {
+    if (!m_tab.customer->changed() && !m_tab.employee->changed())
+        return editing::OfflineSave::NotSaved;
+    m_onDevice = true;
+    callSaveSignature();
+    m_onDevice = false;
+    return m_allStored ? editing::OfflineSave::Saved : editing::OfflineSave::Held;
+}
+
+void SignatureScreen::padDone(bool ok) {
+    m_allStored = m_allStored && ok;
+    if (--m_pending != 0 || m_onDevice)
+        return;
+    // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save.
+    if (!m_allStored)
+        m_c.s.startEdit();
+    Q_EMIT saveEnded(m_allStored);
+}
+
 void SignatureScreen::callSaveSignature() {
+    // The save counts itself as one pad out until both pads were sent, so that it ends once, after the last.
+    m_pending = 1;
+    m_allStored = true;
+    saveCustomer();
+    callSaveSignature1();
+    padDone(true);
+}
+
+void SignatureScreen::saveCustomer() {
     signatures::SignaturePanel* panel = m_tab.customer;
     if (!panel->changed())
-        return callSaveSignature1();
+        return;
     if (panel->signer().isEmpty()) {
         m_c.completeBox.hide();
         m_c.s.message.ask(QStringLiteral("Please enter customer name for signature"));
-        return callSaveSignature1();
+        m_allStored = false;
+        return;
     }
     const records::JobKey key = m_c.key;
     if (m_c.online())
         m_c.s.tabPreloader.show();
+    ++m_pending;
     panel->save(m_store, [this, key](const core::Verdict& verdict) {
         m_c.s.tabPreloader.hide();
-        if (!verdict.ok || !(key == m_c.key))
-            return;
-        Q_EMIT signatureSaved(customerType);
-        // The question comes once the customer's signature is stored, and only for a job not completed.
-        const QString completed = completedText ? completedText() : QString();
-        if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed.isEmpty())
-            m_completion.jobCompleteHandler();
+        if (verdict.ok && key == m_c.key) {
+            Q_EMIT signatureSaved(customerType);
+            // The question comes once the customer's signature is stored, and only for a job not completed.
+            const QString completed = completedText ? completedText() : QString();
+            if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed.isEmpty())
+                m_completion.jobCompleteHandler();
+        }
+        padDone(verdict.ok);
     });
-    callSaveSignature1();
 }
 
 void SignatureScreen::callSaveSignature1() {
@@ -253,14 +289,17 @@ void SignatureScreen::callSaveSignature1() {
     if (panel->signer().isEmpty()) {
         m_c.completeBox.hide();
         m_c.s.message.ask(QStringLiteral("Please enter employee name for signature"));
+        m_allStored = false;
         return;
     }
     if (m_c.online())
         m_c.s.tabPreloader.show();
+    ++m_pending;
     panel->save(m_store, [this](const core::Verdict& verdict) {
         m_c.s.tabPreloader.hide();
         if (verdict.ok)
             Q_EMIT signatureSaved(employeeType);
+        padDone(verdict.ok);
     });
 }
 

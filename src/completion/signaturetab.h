@@ -62,8 +62,11 @@ public:
                     JobCompletion& completion, QObject* parent = nullptr);
 
     void open() override { loadSignature(); }
-    void save() override { callSaveSignature(); }
+    void save() override;
+    // Offline the changed pads are written at once; a pad without its signer's name holds the Save.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override { loadSignature(); }
+    bool busy() const override { return m_pending > 0; }
 
     void loadSignature();
     void callSaveSignature();
@@ -81,13 +84,19 @@ Q_SIGNALS:
 private:
     void loadSignatureQuery(const core::Rows& rows);
     void formatjobsignlabel(const core::Rows& rows);
+    void saveCustomer();
     void callSaveSignature1();
+    // One pad's save ended; the tab's save ends with the last.
+    void padDone(bool ok);
 
     SignatureTab& m_tab;
     CompletionContext& m_c;
     signatures::SignatureStore& m_store;
     JobCompletion& m_completion;
     QPointer<remote::webService> m_query;
+    int m_pending = 0;
+    bool m_onDevice = false; // the offline Save tells its own end
+    bool m_allStored = true;
 };
 
 } // namespace completion

@@ -34,15 +34,14 @@ core::Rows Customers::customerSearch(bool contains, const QString& area, const Q
     if (text.isEmpty())
         return {};
     const QString by = search::column(searchColumns(), column);
-    db::Values values{search::pattern(text, matchOf(contains))};
+    db::Values values{search::wildcardPattern(text, matchOf(contains))};
     QString areaCondition;
     if (custBySvcArea) {
         areaCondition = QStringLiteral(" and Area = ?");
         values.append(area);
     }
     return m_runner.getData(
-        QStringLiteral(
-            "select %1 from Customer where type = 1 and %2 like ? escape '\\'%3 order by %2 collate nocase, rowid")
+        QStringLiteral("select %1 from Customer where type = 1 and %2 like ?%3 order by %2 collate nocase, rowid")
             .arg(kCustomerColumns, by, areaCondition),
         values);
 }
@@ -56,10 +55,9 @@ core::Rows Customers::siteSearch(bool contains, const QString& column, const QSt
         return {};
     const QString by = search::column(searchColumns(), column);
     return m_runner.getData(
-        QStringLiteral(
-            "select %1 from Customer where type = 1 and %2 like ? escape '\\' order by %2 collate nocase, rowid")
+        QStringLiteral("select %1 from Customer where type = 1 and %2 like ? order by %2 collate nocase, rowid")
             .arg(kSiteColumns, by),
-        {search::pattern(text, matchOf(contains))});
+        {search::wildcardPattern(text, matchOf(contains))});
 }
 
 core::Rows Customers::supplierSearch(const QString& column, const QString& text, bool contains) {
@@ -68,8 +66,8 @@ core::Rows Customers::supplierSearch(const QString& column, const QString& text,
     QString condition;
     db::Values values;
     if (!text.isEmpty()) {
-        condition = QStringLiteral(" and %1 like ? escape '\\'").arg(by);
-        values.append(search::pattern(text, matchOf(contains)));
+        condition = QStringLiteral(" and %1 like ?").arg(by);
+        values.append(search::wildcardPattern(text, matchOf(contains)));
     }
     return m_runner.getData(QStringLiteral("select %1 from Customer where type = 2%2 order by %3 collate nocase, rowid")
                                 .arg(kCustomerColumns, condition, by),

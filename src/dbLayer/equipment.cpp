@@ -36,8 +36,9 @@ Fields fieldsOf(const records::EquipmentItem& e) {
             {QStringLiteral("action"), e.action}};
 }
 
-const QString kGridColumns =
-    QStringLiteral("seq, productid, location, serialnum, assetno, qty, version, master, walkorder, descrip");
+// The columns of the full list, so that a searched row shows as much as a listed one.
+const QString kGridColumns = QStringLiteral(
+    "seq, productid, location, serialnum, assetno, qty, version, master, walkorder, descrip, workedon, manuf, equtype");
 
 } // namespace
 

@@ -49,7 +49,10 @@ db::Status PartLines::SevDetlInsert(const records::PartLine& line) {
 }
 
 db::Status PartLines::SevDetlUpdate(const records::PartLine& line) {
-    return m_runner.updateBySeq(QStringLiteral("SevDetl"), fieldsOf(line), line.seq, QStringLiteral("UserAction"));
+    Fields fields = fieldsOf(line);
+    // The line's note is the server's; an edit on the device does not replace it.
+    fields.removeIf([](const Field& field) { return field.column == u"Note"; });
+    return m_runner.updateBySeq(QStringLiteral("SevDetl"), fields, line.seq, QStringLiteral("UserAction"));
 }
 
 } // namespace dbLayer

@@ -23,7 +23,7 @@ public:
     // A new line under the seq the caller took from getNextID; its account number comes from the
     // product.
     db::Status SevDetlInsert(const records::PartLine& line);
-    // Writes everything but the site, order seq and account number, which stay as the line was made.
+    // Writes everything but the site, order seq, account number and note, which stay as the line was made.
     db::Status SevDetlUpdate(const records::PartLine& line);
 
 private:

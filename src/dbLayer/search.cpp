@@ -22,4 +22,8 @@ QString pattern(const QString& text, Match match) {
     return match == Match::Contains ? u'%' + literal + u'%' : literal + u'%';
 }
 
+QString wildcardPattern(const QString& text, Match match) {
+    return match == Match::Contains ? u'%' + text + u'%' : text + u'%';
+}
+
 } // namespace dbLayer::search

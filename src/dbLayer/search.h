@@ -14,5 +14,8 @@ QString column(const QStringList& allowed, const QString& name);
 
 // The pattern for "like ? escape '\'".
 QString pattern(const QString& text, Match match);
+// The pattern for a plain "like ?" of the customer, site and supplier searches, where the user's own
+// "%" and "_" match as wildcards, as they always have there. It is still a bound value.
+QString wildcardPattern(const QString& text, Match match);
 
 } // namespace dbLayer::search

@@ -101,7 +101,8 @@ void ListRecordTab::setGridLayout(const core::Layout& layout) {
         if (!f)
             continue;
         const QString caption = entry.caption();
-        columns.append({f->field, caption.isEmpty() ? f->caption : caption, entry.shownInGrid()});
+        columns.append(
+            {f->field, caption.isEmpty() ? f->caption : caption, entry.shownInGrid(), f->width, {}, f->sort});
     }
     columns.append({compactField, QString(), false});
     m_model.setColumns(std::move(columns));

@@ -40,6 +40,8 @@ public:
         QString name;
         QString field;
         QString caption;
+        int width = -1; // -1: fit the content
+        widgets::Column::Sort sort = widgets::Column::Sort::Text;
     };
     struct Options {
         QString name;     // the tab's container
@@ -67,6 +69,8 @@ public:
     // "True" exactly and headed by the layout's caption or else the field's.
     void setGridLayout(const core::Layout& layout);
     bool hasGridLayout() const { return m_hasGridLayout; }
+    // The server's captions came: the grid's default headers follow them from the next layout on.
+    void setGridFields(QList<Field> fields) { m_options.gridFields = std::move(fields); }
     void dropGridLayout() { m_hasGridLayout = false; }
     // The compact list's lines: the values of the fields shown ("true" in any case), one a line. A
     // layout without a shown field hides the compact list, and the record page takes its place.

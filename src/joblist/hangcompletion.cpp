@@ -1,10 +1,16 @@
 #include "joblist/hangcompletion.h"
 
+#include "completion/completescreen.h"
 #include "completion/completiontabs.h"
 #include "completion/reports.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
+#include "jobrecord/assignmentstab.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "signatures/recordsignaturepage.h"
+#include "signatures/signaturestore.h"
 #include "state/session.h"
 #include "widgets/desktoplinks.h"
 #include "widgets/devicecamera.h"
@@ -12,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 #include <memory>
@@ -19,6 +26,46 @@
 namespace joblist {
 
 namespace {
+
+// An equipment item's or an assignment's signature page: read when its page is chosen, stored with a
+// save of the record, and a drawing made while the record was added stored once the new record opens.
+// Online a save from the checklist page stores the checklist and leaves the pad for a later save.
+template <typename Tab>
+void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, QPushButton* checklistButton,
+                         const QString& type, signatures::SignatureStore& store, jobrecord::Services& s) {
+    if (!tab || !host || !pageButton)
+        return;
+    auto* page = new signatures::RecordSignaturePage(host, store, {type, type.toLower() + QStringLiteral("Signature")});
+    if (!host->layout())
+        new QVBoxLayout(host);
+    host->layout()->addWidget(page);
+    page->message = &s.message;
+    page->busy = &s.tabPreloader;
+    struct Drawn {
+        QString key;         // the record the page was read for
+        bool adding = false; // read while the record was being added
+    };
+    auto drawn = std::make_shared<Drawn>();
+    QObject::connect(page, &signatures::RecordSignaturePage::edited, tab, [&s] { s.startEdit(); });
+    QObject::connect(pageButton, &QPushButton::clicked, page, [tab, page, drawn, &s] {
+        *drawn = {tab->shownKey(), tab->adding()};
+        page->load(tab->shownKey().toLongLong(), tab->adding(), s.session.config.SignatureText_config);
+    });
+    QObject::connect(tab, &Tab::recordLoaded, page, [page, drawn](const QString& key) {
+        if (drawn->adding && page->changed())
+            page->save(key.toLongLong());
+        else if (key != drawn->key)
+            page->drop();
+        *drawn = {key, false};
+    });
+    QObject::connect(tab, &Tab::saveEnded, page, [tab, page, drawn, checklistButton, &s](bool ok) {
+        if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != tab->shownKey())
+            return;
+        if (s.session.online() && checklistButton && checklistButton->isChecked())
+            return;
+        page->save(drawn->key.toLongLong());
+    });
+}
 
 // The link opener lives as long as the tabs that use it.
 class Links : public QObject, public widgets::DesktopLinks {
@@ -40,6 +87,35 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     devices.documentsFolder = s.documentsFolder;
     auto* tabs = new completion::CompletionTabs(frame, s, {*s.confirm, *s.completeBox, s.dispatch}, devices, &view);
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
+    // The equipment and assignment tabs hang in after this frame is built: their signature pages are
+    // placed when the first record opens.
+    auto* recordPads = new signatures::SignatureStore(s.session.online(), &s.remote, s.db, &view);
+    auto placed = std::make_shared<bool>(false);
+    view.addLoader([&frame, &s, recordPads, placed](const jobrecord::JobPackage&) {
+        if (*placed)
+            return;
+        *placed = true;
+        if (auto* equipment = qobject_cast<jobrecord::EquipmentTab*>(frame.screen(QStringLiteral("Job Equipment")))) {
+            jobrecord::EquipmentForm* f = equipment->datafields;
+            hangRecordSignature(equipment, f->equip_sig, f->pageButtons.value(jobrecord::EquipmentForm::Signature),
+                                f->pageButtons.value(jobrecord::EquipmentForm::Checklist), QStringLiteral("EQUIPMENT"),
+                                *recordPads, s);
+        }
+        if (auto* assignments = qobject_cast<jobrecord::AssignmentsTab*>(frame.screen(QStringLiteral("Assignments"))))
+            hangRecordSignature(assignments, assignments->detail4,
+                                assignments->pageButtons.value(jobrecord::AssignmentsTab::Signature),
+                                assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist),
+                                QStringLiteral("ASSIGNMENT"), *recordPads, s);
+    });
+    // The status the Complete tab read becomes the status of the package's job row.
+    QObject::connect(&tabs->complete(), &completion::CompleteScreen::statusShown, &view,
+                     [&view](const QString& status) {
+                         core::Rows rows = view.package().slot(jobrecord::JobPackage::JobRow);
+                         if (rows.isEmpty())
+                             return;
+                         rows.first().set(QStringLiteral("statuscode"), status);
+                         view.replaceSlot(jobrecord::JobPackage::JobRow, rows);
+                     });
     QObject::connect(tabs, &completion::CompletionTabs::syncWanted, &view, [&view] {
         view.gotoJSList();
         Q_EMIT view.syncWanted();

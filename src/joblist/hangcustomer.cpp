@@ -7,11 +7,13 @@
 #include "jobrecord/customersearch.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobheader.h"
+#include "jobrecord/jobpage.h"
 #include "jobrecord/searchlayouts.h"
 #include "remote/recordqueue.h"
 #include "state/loginconfig.h"
 #include "state/session.h"
 #include "widgets/desktoplinks.h"
+#include "widgets/form.h"
 
 #include <QLabel>
 
@@ -30,6 +32,7 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
     };
     context.quotes = [&s] { return s.header.InventoryCB->currentIndex() == 3; };
     context.opener = &links;
+    context.status = view.frame().job->detail1->controlAs<QComboBox>(QStringLiteral("status"));
     jobrecord::CustomerPage* page = view.frame().customer;
     auto* search = new jobrecord::CustomerSearch(s, *page, *layouts, context, &view);
     QObject::connect(&view, &RecordView::packageLoaded, search, &jobrecord::CustomerSearch::rememberIds);
@@ -61,6 +64,7 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
     };
     hooks.newJobStarted = [&view](qint64 job) { view.showNewJob({records::JobId{job}, {}, {}}); };
     auto* header = new jobrecord::JobHeader(s, view.frame(), hooks, &view);
+    QObject::connect(&view, &RecordView::packageLoaded, header, &jobrecord::JobHeader::recordShown);
     view.frame().hang(QStringLiteral("Customer"), header->screen(jobrecord::HeaderTab::Customer));
     view.frame().hang(QStringLiteral("Job"), header->screen(jobrecord::HeaderTab::Job));
     return header;

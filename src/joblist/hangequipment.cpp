@@ -1,5 +1,7 @@
 #include "joblist/hangequipment.h"
 
+#include "joblist/allassignments.h"
+#include "joblist/alltasks.h"
 #include "joblist/recordview.h"
 #include "jobrecord/assignmentstab.h"
 #include "jobrecord/equipmenttab.h"
@@ -7,7 +9,7 @@
 
 namespace joblist {
 
-EquipmentScreens hangEquipment(RecordView& record, jobrecord::Services& services,
+EquipmentScreens hangEquipment(RecordView& record, JobCentre& centre, jobrecord::Services& services, ListScreens lists,
                                std::function<QString()> storedConfiguration) {
     jobrecord::OpenRecord open{
         [&record]() -> const jobrecord::JobPackage& { return record.package(); },
@@ -24,12 +26,18 @@ EquipmentScreens hangEquipment(RecordView& record, jobrecord::Services& services
         screens.equipment->packageLoaded();
         screens.assignments->packageLoaded();
     });
+    screens.allAssignments = new AllAssignmentsScreen(services, lists, centre, storedConfiguration);
+    QObject::connect(&centre, &JobCentre::assignmentOpenRequested, screens.allAssignments,
+                     &AllAssignmentsScreen::openAssignment);
+    screens.allTasks = new AllTasksScreen(services, lists, centre, storedConfiguration);
+    QObject::connect(&centre, &JobCentre::taskOpenRequested, screens.allTasks, &AllTasksScreen::openTask);
     return screens;
 }
 
 void EquipmentScreens::applyCaptions() {
     equipment->applyCaptions();
     assignments->applyCaptions();
+    allAssignments->applyCaptions();
 }
 
 void EquipmentScreens::applyConfiguration() {

@@ -2,23 +2,31 @@
 
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/productsearch.h"
 #include "remote/saves.h"
 #include "state/session.h"
+#include "timematerials/partline.h"
+#include "timematerials/partpage.h"
+#include "timematerials/partsscreen.h"
 #include "timematerials/quicktimepage.h"
 #include "timematerials/quicktimescreen.h"
+#include "timematerials/suppliersearch.h"
 #include "timematerials/timeentry.h"
 #include "timematerials/timepage.h"
 #include "timematerials/timescreen.h"
 #include "timematerials/workperformedpage.h"
 #include "timematerials/workperformedscreen.h"
 #include "widgets/form.h"
+#include "widgets/theme.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,6 +38,7 @@ const QString details = QStringLiteral("Job Details");
 const QString quickTab = QStringLiteral("QuickTime");
 const QString workTab = QStringLiteral("Work Performed");
 const QString timeTab = QStringLiteral("Time");
+const QString partsTab = QStringLiteral("Parts");
 
 template <typename Page> Page* place(QWidget* container) {
     auto* layout = new QVBoxLayout(container);
@@ -161,10 +170,12 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
     layout->addWidget(tab);
     page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Time));
+    });
     timematerials::TimeContext c;
     c.shown = [&frame] { return frame.innerTab() == timeTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
-    c.storedLayouts = s.storedConfiguration;
     c.module = [&s] { return moduleOf(s.header); };
     auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(timeTab, screen);
@@ -180,9 +191,67 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     return screen;
 }
 
+void hangParts(RecordView& view) {
+    jobrecord::JobFrame& frame = view.frame();
+    jobrecord::Services& s = view.services();
+    QWidget* container = frame.container(partsTab);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* kinds = new QHBoxLayout;
+    kinds->setContentsMargins(16, 8, 16, 0);
+    auto* actual = new QRadioButton(QObject::tr("Actual"), container);
+    actual->setObjectName(QStringLiteral("actual"));
+    auto* quoted = new QRadioButton(QObject::tr("Quoted"), container);
+    quoted->setObjectName(QStringLiteral("quoted"));
+    kinds->addWidget(actual);
+    kinds->addWidget(quoted);
+    kinds->addStretch(1);
+    layout->addLayout(kinds);
+    auto* page = new timematerials::PartPage(nullptr);
+    editing::ListRecordTab::Options o;
+    o.name = QStringLiteral("partTab");
+    o.gridName = QStringLiteral("partDG");
+    o.upArrowName = QStringLiteral("upArrow_Part");
+    o.downArrowName = QStringLiteral("downArrow_Part");
+    o.recordName = QStringLiteral("partDetails");
+    const QStringList captions = s.session.captions.captions(state::CaptionSets::Part);
+    o.gridFields = timematerials::partline::listFields(captions);
+    auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
+    layout->addWidget(tab, 1);
+    page->applyCaptions(captions);
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::Part));
+    });
+    auto* cover = new frame::Cover(container, widgets::theme::cover);
+    cover->setObjectName(QStringLiteral("searchCover"));
+    cover->hide();
+    auto* search =
+        new jobrecord::ProductSearch(cover, s,
+                                     {jobrecord::ProductSearch::Kind::Part, QStringLiteral("upArrow_Part_search"),
+                                      QStringLiteral("downArrow_Part_search"), 9},
+                                     &view);
+    auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
+    timematerials::PartsContext c;
+    c.shown = [&frame] { return frame.innerTab() == partsTab; };
+    c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
+    c.siteId = [&frame] { return frame.customer->siteContainer->value(QStringLiteral("ipSiteId")); };
+    c.module = [&s] { return moduleOf(s.header); };
+    c.actual = actual;
+    c.quoted = quoted;
+    c.search = search;
+    c.suppliers = suppliers;
+    auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
+    frame.hang(partsTab, screen);
+    view.addLoader([screen, search, &view](const jobrecord::JobPackage& package) {
+        search->setJob(package.key.job.value);
+        screen->setPackage(package, view.context());
+    });
+}
+
 } // namespace
 
 void hangTimeMaterials(RecordView& view) {
+    hangParts(view);
     timematerials::TimeScreen* time = hangTime(view);
     hangQuickTime(view, hangWork(view), time);
 }

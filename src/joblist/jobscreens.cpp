@@ -9,7 +9,7 @@ JobScreens::JobScreens(const jobrecord::Services& services, ListScreens screens,
     : QObject(parent), m_services(services) {
     m_centre = new JobCentre(m_services, screens, storedConfiguration, this);
     m_record = new RecordView(m_services, screens, *m_centre, this);
-    m_equipment = hangEquipment(*m_record, m_services, storedConfiguration);
+    m_equipment = hangEquipment(*m_record, *m_centre, m_services, screens, storedConfiguration);
 }
 
 JobScreens::~JobScreens() = default;

@@ -22,6 +22,8 @@ public:
 
     JobCentre& centre() { return *m_centre; }
     RecordView& record() { return *m_record; }
+    // The equipment and assignment tabs and the all-assignments and all-tasks screens.
+    const EquipmentScreens& equipmentScreens() const { return m_equipment; }
 
     // The login has reached the job centre.
     void jobCentreRequested();

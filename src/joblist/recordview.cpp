@@ -1,7 +1,7 @@
 #include "joblist/recordview.h"
 
-#include "joblist/hangtimematerials.h"
 #include "joblist/hangcompletion.h"
+#include "joblist/hangtimematerials.h"
 
 #include "core/formats.h"
 #include "core/xml.h"
@@ -467,6 +467,7 @@ void RecordView::applyCaptions() {
     m_frame->customer->applyCaptions(sets.captions(state::CaptionSets::Customer));
     if (job.size() > 13)
         m_title->setText(job[13] + QStringLiteral(" :"));
+    Q_EMIT captionsApplied(sets);
 }
 
 void RecordView::Update_CustNote() {

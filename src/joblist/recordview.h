@@ -5,6 +5,7 @@
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
 #include "records/jobkey.h"
+#include "state/captions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -80,6 +81,8 @@ public:
 Q_SIGNALS:
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
+    // The server's captions were applied; the later tabs take theirs.
+    void captionsApplied(const state::CaptionSets& sets);
     // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
     void syncWanted();
 

@@ -176,28 +176,6 @@ records::Assignment localAllAssignment(const Values& v, qint64 seq, bool isNew, 
 
 namespace {
 
-struct Known {
-    const char16_t* name;
-    const char16_t* field;
-    int caption; // Assignment caption position, -1 for a fixed header
-    const char16_t* header;
-};
-
-constexpr Known tabNames[] = {
-    {u"Job no", u"ServcardID", 3, u""},
-    {u"Employee", u"EmployeeID", 0, u""},
-    {u"Date", u"JobDate", 1, u""},
-    {u"Duration", u"Duration", -1, u"Duration"},
-    {u"Completed", u"Completed", -1, u"Completed"},
-    {u"Company", u"Company", -1, u"Company"},
-    {u"Contact", u"Contact", -1, u"Contact"},
-    {u"Site Suburb", u"Site_Suburb", -1, u"Site_Suburb"},
-    {u"Job Type", u"Job_Type", -1, u"Job_Type"},
-    {u"Mobile", u"Mobile", -1, u"Mobile"},
-    {u"Phone", u"Phone", -1, u"Phone"},
-    {u"Work Phone", u"Work_Phone", -1, u"Work_Phone"},
-};
-
 QString cell(const core::Row& row, const core::Layout& compact,
              std::initializer_list<std::pair<const char16_t*, const char16_t*>> names) {
     QString text;
@@ -221,48 +199,43 @@ core::Rows tabRows(const core::Rows& answer) {
         QStringLiteral("Seq"), QStringLiteral("ServcardID"), QStringLiteral("EmployeeID"), QStringLiteral("JobDate"),
         QStringLiteral("Duration"), QStringLiteral("Completed"), QStringLiteral("Stage"), QStringLiteral("VarNo"),
         QStringLiteral("Company"), QStringLiteral("Contact"), QStringLiteral("Site_Suburb"), QStringLiteral("Job_Type"),
-        QStringLiteral("Mobile"), QStringLiteral("Phone"), QStringLiteral("Work_Phone"), field::compact});
+        QStringLiteral("Mobile"), QStringLiteral("Phone"), QStringLiteral("Work_Phone")});
     core::Rows rows;
     for (const core::Row& a : answer) {
         core::Row r(columns);
         for (const char16_t* c :
              {u"seq", u"servcardid", u"employeeid", u"jobdate", u"duration", u"completed", u"stage", u"varno"})
             r.appendValue(a.value(c));
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 7; ++i)
             r.appendValue(QString());
         rows.append(r);
     }
     return rows;
 }
 
-QList<widgets::Column> tabColumns(const core::Layout& layout, const QStringList& captions) {
-    QList<widgets::Column> columns;
-    for (const core::LayoutEntry& entry : layout) {
-        const QString name = entry.name();
-        for (const Known& k : tabNames) {
-            if (name != k.name)
-                continue;
-            widgets::Column c;
-            c.field = QString::fromUtf16(k.field);
-            const QString fallback = k.caption < 0 ? QString::fromUtf16(k.header) : captions.value(k.caption);
-            c.caption = entry.caption().isEmpty() ? fallback : entry.caption();
-            c.visible = entry.shownInGrid();
-            columns.append(c);
-            break;
-        }
-    }
-    return columns;
+QList<editing::ListRecordTab::Field> tabFields(const QStringList& captions) {
+    return {{QStringLiteral("Job no"), QStringLiteral("ServcardID"), captions.value(3)},
+            {QStringLiteral("Employee"), QStringLiteral("EmployeeID"), captions.value(0)},
+            {QStringLiteral("Date"), QStringLiteral("JobDate"), captions.value(1)},
+            {QStringLiteral("Duration"), QStringLiteral("Duration"), QStringLiteral("Duration")},
+            {QStringLiteral("Completed"), QStringLiteral("Completed"), QStringLiteral("Completed")},
+            {QStringLiteral("Company"), QStringLiteral("Company"), QStringLiteral("Company")},
+            {QStringLiteral("Contact"), QStringLiteral("Contact"), QStringLiteral("Contact")},
+            {QStringLiteral("Site Suburb"), QStringLiteral("Site_Suburb"), QStringLiteral("Site_Suburb")},
+            {QStringLiteral("Job Type"), QStringLiteral("Job_Type"), QStringLiteral("Job_Type")},
+            {QStringLiteral("Mobile"), QStringLiteral("Mobile"), QStringLiteral("Mobile")},
+            {QStringLiteral("Phone"), QStringLiteral("Phone"), QStringLiteral("Phone")},
+            {QStringLiteral("Work Phone"), QStringLiteral("Work_Phone"), QStringLiteral("Work_Phone")}};
 }
 
-QString tabCompactCell(const core::Row& row, const core::Layout& compact) {
-    return cell(row, compact,
-                {{u"Job no", u"ServcardID"},
-                 {u"Employee", u"EmployeeID"},
-                 {u"Date", u"JobDate"},
-                 {u"Duration", u"Duration"},
-                 {u"Completed", u"Completed"},
-                 {u"Stage", u"Stage"},
-                 {u"Var No", u"VarNo"}});
+QList<editing::ListRecordTab::Field> tabCompactFields() {
+    return {{QStringLiteral("Job no"), QStringLiteral("ServcardID"), {}},
+            {QStringLiteral("Employee"), QStringLiteral("EmployeeID"), {}},
+            {QStringLiteral("Date"), QStringLiteral("JobDate"), {}},
+            {QStringLiteral("Duration"), QStringLiteral("Duration"), {}},
+            {QStringLiteral("Completed"), QStringLiteral("Completed"), {}},
+            {QStringLiteral("Stage"), QStringLiteral("Stage"), {}},
+            {QStringLiteral("Var No"), QStringLiteral("VarNo"), {}}};
 }
 
 QString listCompactCell(const core::Row& row, const core::Layout& compact) {

@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "core/row.h"
+#include "editing/listrecordtab.h"
 #include "records/assignment.h"
 #include "remote/fields.h"
 #include "widgets/rowsmodel.h"
@@ -82,11 +83,12 @@ inline const QString compact = QStringLiteral("AssignmentList");
 } // namespace field
 
 // The job tab's grid rows (Seq, ServcardID, EmployeeID, JobDate, Duration, Completed, Stage, VarNo and
-// the empty company columns) and columns by the layout (the Assignment captions by position).
+// the empty company columns), the layout names its grid knows (the Assignment captions by position)
+// and those its compact list knows.
 core::Rows tabRows(const core::Rows& answer);
-QList<widgets::Column> tabColumns(const core::Layout& layout, const QStringList& captions);
-// The compact cells of the job tab's rows and of the all-assignments list's rows.
-QString tabCompactCell(const core::Row& row, const core::Layout& compact);
+QList<editing::ListRecordTab::Field> tabFields(const QStringList& captions);
+QList<editing::ListRecordTab::Field> tabCompactFields();
+// The compact cell of a row of the all-assignments list.
 QString listCompactCell(const core::Row& row, const core::Layout& compact);
 
 // The statements sent to the server.

@@ -1,6 +1,8 @@
 #include "jobrecord/assignmentstab.h"
 
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/assignmentfields.h"
@@ -33,54 +35,18 @@ namespace {
 const QString table = QStringLiteral("Assignment");
 const QString layoutFile = QStringLiteral("Assignment.txt");
 
-QStringList keysOf(const widgets::RowsModel& model) {
-    QStringList keys;
-    for (int i = 0; i < model.rowCount(); ++i)
-        keys.append(model.keyAt(i));
-    return keys;
-}
-
 } // namespace
 
 AssignmentsTab::AssignmentsTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)) {
+    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
     build(container);
-    m_answers.message = [this](const QString& text) { m_s.message.ask(text); };
-    m_answers.editAgain = [this] { m_s.startEdit(); };
-    m_answers.busyDone = [this] { m_s.tabPreloader.hide(); };
 }
 
 AssignmentsTab::~AssignmentsTab() = default;
 
 void AssignmentsTab::build(QWidget* container) {
     auto* layout = container->layout() ? container->layout() : new QVBoxLayout(container);
-    m_views = new QStackedWidget(container);
-    m_views->setObjectName(QStringLiteral("job_contain4"));
-    layout->addWidget(m_views);
-    m_rows = new widgets::RowsModel(this);
-    m_rows->setKeyField(as::field::seq);
-    widgets::Grid::Options options;
-    options.name = QStringLiteral("AssDg");
-    options.upArrowName = QStringLiteral("upArrowAss");
-    options.downArrowName = QStringLiteral("downArrowAss");
-    options.arrowsAbove = 13;
-    AssDg = new widgets::Grid(m_views, m_rows, options);
-    m_views->addWidget(AssDg);
-
-    auto* recordView = new QWidget(m_views);
-    auto* recordLayout = new QHBoxLayout(recordView);
-    recordLayout->setContentsMargins(0, 0, 0, 0);
-    widgets::Grid::Options compact;
-    compact.name = QStringLiteral("smallGrid");
-    compact.sortable = false;
-    compact.compact = true;
-    smallGrid = new widgets::Grid(recordView, m_rows, compact);
-    smallGrid->view()->setShownFields({as::field::compact});
-    smallGrid->table()->horizontalHeader()->hide();
-    smallGrid->setFixedWidth(240);
-    recordLayout->addWidget(smallGrid);
-    auto* datafields = new QWidget(recordView);
-    datafields->setObjectName(QStringLiteral("datafields"));
+    auto* datafields = new QWidget;
     auto* pagesLayout = new QVBoxLayout(datafields);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
@@ -111,19 +77,30 @@ void AssignmentsTab::build(QWidget* container) {
     for (QWidget* page : {static_cast<QWidget*>(form), detail2, detail3, detail4})
         m_pages->addWidget(page);
     pagesLayout->addWidget(m_pages, 1);
-    recordLayout->addWidget(datafields, 1);
-    m_views->addWidget(recordView);
+
+    editing::ListRecordTab::Options o;
+    o.name = QStringLiteral("job_contain4");
+    o.gridName = QStringLiteral("AssDg");
+    o.upArrowName = QStringLiteral("upArrowAss");
+    o.downArrowName = QStringLiteral("downArrowAss");
+    o.recordName = QStringLiteral("datafields");
+    o.gridFields = as::tabFields(m_s.session.captions.captions(state::CaptionSets::Assignment));
+    o.compactFields = as::tabCompactFields();
+    o.compactWidth = 240;
+    list = new editing::ListRecordTab(container, o, datafields, m_s.edit);
+    layout->addWidget(list);
+    AssDg = list->grid();
+    smallGrid = list->compactList();
     showPage(Details);
 
-    connect(AssDg, &widgets::Grid::rowSelected, this, [this](const QString& key) { m_chosen = key; });
-    connect(AssDg, &widgets::Grid::rowOpened, this, &AssignmentsTab::openRow);
-    connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
-        if (recordShown() && !m_adding && key != m_shown)
-            switchTo(key);
-    });
-    connect(smallGrid, &widgets::Grid::rowOpened, this, [this] {
-        if (!m_s.editing())
-            showGrid();
+    connect(list, &editing::ListRecordTab::recordOpened, this, &AssignmentsTab::opened);
+    connect(list, &editing::ListRecordTab::recordSwitched, this, &AssignmentsTab::switchTo);
+    connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
+        fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
+                    [this](const core::Layout& compact) {
+                        list->setCompactLayout(compact);
+                        smallGrid->setVisible(list->compactLines() > 0 && m_page != Checklist);
+                    });
     });
     connect(form, &AssignmentForm::edited, this, [this] {
         if (!m_s.editing())
@@ -132,40 +109,58 @@ void AssignmentsTab::build(QWidget* container) {
     connect(form, &AssignmentForm::timeChanged, this, &AssignmentsTab::timeChanged);
 }
 
+widgets::RowsModel* AssignmentsTab::rows() const {
+    return &list->model();
+}
+
+QString AssignmentsTab::shownKey() const {
+    return list->openKey();
+}
+
+bool AssignmentsTab::adding() const {
+    return list->adding();
+}
+
 bool AssignmentsTab::online() const {
     return m_s.session.online();
 }
 
 bool AssignmentsTab::recordShown() const {
-    return m_views->currentIndex() == 1;
+    return list->recordShown();
 }
 
 void AssignmentsTab::showPage(Page page) {
     m_page = page;
     m_pages->setCurrentIndex(int(page));
     pageButtons[int(page)]->setChecked(true);
-    smallGrid->setVisible(page != Checklist && core::compactCount(m_compact) > 0);
+    if (list->recordShown())
+        smallGrid->setVisible(page != Checklist && list->compactLines() > 0);
 }
 
 void AssignmentsTab::applyCaptions() {
-    form->applyCaptions(m_s.session.captions.captions(state::CaptionSets::Assignment));
+    const QStringList captions = m_s.session.captions.captions(state::CaptionSets::Assignment);
+    form->applyCaptions(captions);
+    list->setGridFields(as::tabFields(captions));
+    if (m_layoutRead)
+        list->setGridLayout(m_layout);
 }
 
 void AssignmentsTab::packageLoaded() {
     m_stale = true;
-    if (recordShown() && !m_adding)
-        showGrid();
+    if (recordShown() && !adding())
+        list->showGrid();
 }
 
 void AssignmentsTab::open() {
     m_s.gridButtons();
-    showGrid();
+    list->dropCompactLayout();
+    list->showGrid();
     const records::JobKey key = m_record.package().key;
     if (!m_stale && m_listed == key)
         return Q_EMIT listed();
     m_stale = false;
     if (m_listed.job != key.job)
-        m_chosen.clear();
+        list->forgetSelection();
     m_listed = key;
     m_s.tabPreloader.show();
     if (m_layoutRead)
@@ -174,127 +169,61 @@ void AssignmentsTab::open() {
                 [this](const core::Layout& layout) {
                     m_layout = layout;
                     m_layoutRead = true;
+                    list->setGridLayout(layout);
                     loadRows();
                 });
 }
 
-void AssignmentsTab::showGrid() {
-    m_shown.clear();
-    m_adding = false;
-    m_views->setCurrentIndex(0);
-    if (!m_chosen.isEmpty() && AssDg->selectKey(m_chosen))
-        return;
-    if (m_rows->rowCount() > 0)
-        AssDg->selectKey(AssDg->view()->keyAt(0));
-}
-
-void AssignmentsTab::loadRows(std::function<void()> then) {
+void AssignmentsTab::loadRows() {
     const records::JobKey key = m_record.package().key;
     if (!m_afterAdd)
-        return showRows(m_record.package().slot(JobPackage::Assignments), std::move(then));
+        return showRows(m_record.package().slot(JobPackage::Assignments));
     if (!online()) {
         core::Rows rows;
         if (SqlliteMgr* db = m_s.db())
             rows = db->assignments().AssignmentRetrieveAll(key);
         m_record.replaceSlot(JobPackage::Assignments, rows);
         m_afterAdd = false;
-        return showRows(rows, std::move(then));
+        return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, as::tabStatement(key), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data(), then] {
+    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data()] {
         if (call != m_listCall)
             return;
         m_afterAdd = false;
-        showRows(call->rows().value_or(core::Rows()), then);
+        showRows(call->rows().value_or(core::Rows()));
     });
 }
 
-void AssignmentsTab::showRows(const core::Rows& answer, std::function<void()> then) {
-    QList<widgets::Column> columns =
-        as::tabColumns(m_layout, m_s.session.captions.captions(state::CaptionSets::Assignment));
-    widgets::Column compact;
-    compact.field = as::field::compact;
-    compact.visible = false;
-    columns.append(compact);
-    m_rows->setColumns(columns);
-    m_rows->setRows(as::tabRows(answer));
-    compactCells();
-    AssDg->checkScroll();
-    AssDg->fitColumns();
-    showGrid();
+void AssignmentsTab::showRows(const core::Rows& answer) {
     m_s.tabPreloader.hide();
-    if (then)
-        then();
+    list->setRows(as::tabRows(answer));
+    AssDg->fitColumns();
     Q_EMIT listed();
 }
 
-void AssignmentsTab::compactCells() {
-    for (int i = 0; i < m_rows->rowCount(); ++i) {
-        core::Row row = m_rows->rows().at(i);
-        row.set(as::field::compact, as::tabCompactCell(row, m_compact));
-        m_rows->updateRow(m_rows->keyAt(i), row);
-    }
-    const int lines = core::compactCount(m_compact);
-    smallGrid->table()->verticalHeader()->setDefaultSectionSize(
-        std::max(widgets::theme::touchTarget, smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-}
-
-void AssignmentsTab::openRow(const QString& key) {
-    if (key.isEmpty() || !m_rows->find(key))
-        return;
-    m_adding = false;
-    m_chosen = key;
+void AssignmentsTab::opened(const QString& key) {
+    m_s.gridButtons();
     if (online())
         m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this, {});
     else if (key.toLongLong() >= 0)
         pageButtons[Signature]->setEnabled(true);
-    showRecordView();
     readRecord(key);
 }
 
-void AssignmentsTab::showRecordView() {
-    m_s.gridButtons();
-    showPage(Details);
-    m_views->setCurrentIndex(1);
-    fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                [this](const core::Layout& layout) {
-                    m_compact = layout;
-                    compactCells();
-                    smallGrid->setVisible(core::compactCount(m_compact) > 0 && m_page != Checklist);
-                    if (!m_shown.isEmpty())
-                        smallGrid->selectKey(m_shown);
-                });
-}
-
 void AssignmentsTab::switchTo(const QString& key) {
-    if (m_s.editing())
-        return;
-    m_chosen = key;
-    AssDg->selectKey(key);
     if (!online()) {
         if (key.toLongLong() >= 0)
             pageButtons[Signature]->setEnabled(true);
         return readRecord(key);
     }
     m_shown = key;
-    m_s.tabPreloader.show();
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             [this, key](const remote::Outcome& outcome) {
-                                 if (key != m_shown)
-                                     return;
-                                 if (!outcome.ok()) {
-                                     m_s.tabPreloader.hide();
-                                     if (!outcome.message.isEmpty())
-                                         m_s.message.ask(outcome.message);
-                                     return;
-                                 }
-                                 readRecord(key);
-                             });
+    seekThen(
+        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readRecord(key); });
 }
 
 void AssignmentsTab::readRecord(const QString& key) {
     m_shown = key;
-    smallGrid->selectKey(key);
     showPage(Details);
     const quint64 generation = ++m_generation;
     if (!online()) {
@@ -318,7 +247,7 @@ void AssignmentsTab::readRecord(const QString& key) {
 
 void AssignmentsTab::timeChanged(bool fromStart) {
     const remote::RowRef row =
-        m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+        adding() ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
     // What the user chose stays, whatever the server's record holds.
     const std::array<QString, 3> kept = form->choices();
     const QString shown = m_shown;
@@ -367,61 +296,59 @@ void AssignmentsTab::save() {
     if (!recordShown())
         return;
     const as::Values v = form->values();
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        if (!db)
-            return Q_EMIT saved(false);
-        const bool isNew = m_adding;
-        const qint64 seq = isNew ? db->getNextID(table) : m_shown.toLongLong();
-        const records::Assignment a = as::localJobTabAssignment(v, seq, openRecord(), isNew, m_s.session.varUserNam);
-        const db::Status status = isNew ? db->assignments().AssignmentInsert(a) : db->assignments().AssignmentUpdate(a);
-        m_adding = false;
-        m_afterAdd = true;
-        const QString key = QString::number(seq);
-        loadRows([this, key] { openRow(key); });
-        return Q_EMIT saved(status.ok());
-    }
+    const bool isNew = adding();
     if (!as::jobTabDatePasses(v)) {
         m_s.startEdit();
-        m_s.message.ask(m_adding ? as::selectValidDateText : as::enterValidDateText);
-        return Q_EMIT saved(false);
+        m_s.message.ask(isNew ? as::selectValidDateText : as::enterValidDateText);
+        return Q_EMIT saveEnded(false);
     }
-    const bool isNew = m_adding;
     const remote::FieldList fields =
         isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
-    const QStringList before = keysOf(*m_rows);
+    m_busy = true;
     m_s.tabPreloader.show();
+    // A new assignment is committed by its write and then added: the server takes both.
     saves().save(
         keys(), row, [fields] { return fields; }, isNew,
-        [this, isNew, before](const remote::Outcome& o) {
+        [this, isNew](const remote::Outcome& o) {
+            m_busy = false;
             m_s.tabPreloader.hide();
-            if (o.ok() && isNew)
-                afterAdd(before);
-            Q_EMIT saved(o.ok());
+            if (o.ok())
+                reloadAfterSave(isNew);
+            Q_EMIT saveEnded(o.ok());
         });
 }
 
-void AssignmentsTab::afterAdd(const QStringList& before) {
-    m_adding = false;
+editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
+    if (!recordShown())
+        return editing::OfflineSave::NotSaved;
+    m_savedNew = adding();
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
+    const records::Assignment a =
+        as::localJobTabAssignment(form->values(), seq, openRecord(), m_savedNew, m_s.session.varUserNam);
+    dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
+    return editing::OfflineSave::Saved;
+}
+
+void AssignmentsTab::savedOffline() {
+    reloadAfterSave(m_savedNew);
+}
+
+void AssignmentsTab::reloadAfterSave(bool added) {
+    if (added)
+        list->expectNewRow();
     m_afterAdd = true;
-    loadRows([this, before] {
-        for (int i = 0; i < m_rows->rowCount(); ++i)
-            if (!before.contains(m_rows->keyAt(i)))
-                return openRow(m_rows->keyAt(i));
-    });
+    loadRows();
 }
 
 void AssignmentsTab::add() {
-    m_adding = true;
     m_shown.clear();
     const core::Row jobRow = m_record.package().jobRow();
     form->prepareNew(online() ? QString() : jobRow.value(u"employeeid"), {},
                      QString::number(m_record.package().key.job.value));
+    list->showNewRecord();
     showPage(Details);
-    m_views->setCurrentIndex(1);
-    smallGrid->clearSelection();
     if (!online())
         return;
     pageButtons[Signature]->setEnabled(true);
@@ -435,45 +362,43 @@ void AssignmentsTab::add() {
                                    m_s.tabPreloader.hide();
                                    if (!o.ok() && !o.message.isEmpty())
                                        m_s.message.ask(o.message);
-                                   if (r && m_adding) {
+                                   if (r && adding()) {
                                        form->refill(r->values);
                                        form->changeFTHand();
                                    }
                                });
 }
 
+editing::DeleteCheck AssignmentsTab::deleteCheck() const {
+    const QString key = recordShown() ? list->openKey() : list->selectedKey();
+    if (key.isEmpty() || !rows()->find(key))
+        return {editing::DeleteCheck::Kind::NoRecord};
+    return {editing::DeleteCheck::Kind::Ask, key};
+}
+
 void AssignmentsTab::remove() {
-    const QString key = recordShown() ? m_shown : AssDg->currentKey();
-    if (key.isEmpty() || !m_rows->find(key))
-        return;
-    const auto done = [this](bool ok) {
+    const editing::DeleteCheck check = deleteCheck();
+    if (check.kind == editing::DeleteCheck::Kind::Ask)
+        removeRecord(check.key);
+}
+
+void AssignmentsTab::removeRecord(const QString& key) {
+    m_busy = true;
+    deleteRecord(m_s, this, table, key, [this](bool ok) {
+        m_busy = false;
         if (ok) {
             m_afterAdd = true;
-            m_chosen.clear();
+            list->showGrid();
             loadRows();
         }
-        Q_EMIT saved(ok);
-    };
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        return done(db && db->removal().deleteRow(table, key.toLongLong()).ok());
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   m_s.tabPreloader.hide();
-                                   if (!o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   done(o.ok());
-                               });
+        Q_EMIT removed(ok);
+    });
 }
 
 void AssignmentsTab::cancel() {
-    if (m_adding) {
-        if (online())
-            m_s.currentRecord().revert(table, this, {});
-        return showGrid();
-    }
+    // The server's record is reverted by the header's Cancel itself.
+    if (adding())
+        return list->showGrid();
     if (recordShown() && !m_shown.isEmpty())
         readRecord(m_shown);
 }

@@ -14,6 +14,9 @@ namespace remote {
 class Saves;
 class webService;
 } // namespace remote
+namespace editing {
+class ListRecordTab;
+}
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -37,13 +40,19 @@ public:
 
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void remove() override;
+    void removeRecord(const QString& key) override;
+    editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
+    bool busy() const override { return m_busy; }
     void packageLoaded();
     void applyCaptions();
 
-    widgets::RowsModel* rows() const { return m_rows; }
+    widgets::RowsModel* rows() const;
+    editing::ListRecordTab* list = nullptr;
     widgets::Grid* AssDg = nullptr;
     widgets::Grid* smallGrid = nullptr;
     AssignmentForm* form = nullptr;
@@ -52,8 +61,8 @@ public:
     QWidget* detail3 = nullptr; // the assignment's checklist is placed here
     QWidget* detail4 = nullptr; // its signature pad is placed here
 
-    const QString& shownKey() const { return m_shown; }
-    bool adding() const { return m_adding; }
+    QString shownKey() const;
+    bool adding() const;
     bool recordShown() const;
     Page page() const { return m_page; }
     void showPage(Page page);
@@ -61,20 +70,17 @@ public:
 Q_SIGNALS:
     void listed();
     void recordLoaded(const QString& key);
-    void saved(bool ok);
+    void removed(bool ok);
 
 private:
     void build(QWidget* container);
-    void showGrid();
-    void loadRows(std::function<void()> then = {});
-    void showRows(const core::Rows& answer, std::function<void()> then);
-    void compactCells();
-    void openRow(const QString& key);
-    void showRecordView();
+    void loadRows();
+    void showRows(const core::Rows& answer);
+    void opened(const QString& key);
     void switchTo(const QString& key);
     void readRecord(const QString& key);
     void timeChanged(bool fromStart);
-    void afterAdd(const QStringList& before);
+    void reloadAfterSave(bool added);
     assignment::Open openRecord() const;
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
@@ -82,18 +88,15 @@ private:
 
     Services& m_s;
     OpenRecord m_record;
-    QStackedWidget* m_views = nullptr;
     QStackedWidget* m_pages = nullptr;
-    widgets::RowsModel* m_rows = nullptr;
     core::Layout m_layout;
-    core::Layout m_compact;
     bool m_layoutRead = false;
-    QString m_shown;
-    QString m_chosen;
+    QString m_shown; // the assignment whose values the form is to show
     records::JobKey m_listed;
     bool m_stale = true;
     bool m_afterAdd = false;
-    bool m_adding = false;
+    bool m_savedNew = false;
+    bool m_busy = false;
     Page m_page = Details;
     quint64 m_generation = 0;
     QPointer<remote::webService> m_listCall;

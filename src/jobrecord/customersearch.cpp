@@ -14,6 +14,7 @@
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "widgets/combofill.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/searchpopup.h"
@@ -101,6 +102,9 @@ CustomerSearch::CustomerSearch(Services& services, CustomerPage& page, SearchLay
     m_siteId = m_page.siteContainer->controlAs<QLineEdit>(QStringLiteral("ipSiteId"));
     m_customerId->installEventFilter(this);
     m_siteId->installEventFilter(this);
+    // Only the user's typing is a change of the id; a job or a choice filling the field is not.
+    connect(m_customerId, &QLineEdit::textEdited, this, [this] { m_customerTyped = true; });
+    connect(m_siteId, &QLineEdit::textEdited, this, [this] { m_siteTyped = true; });
 }
 
 QLineEdit* CustomerSearch::customerId() const {
@@ -234,6 +238,11 @@ core::Rows CustomerSearch::local(const std::function<core::Rows()>& read) {
     }
 }
 
+core::Row CustomerSearch::localCustomer(const QString& id) {
+    const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(id); });
+    return rows.isEmpty() ? core::Row() : rows.first();
+}
+
 void CustomerSearch::customerSearch() {
     CustomerQuery q;
     q.column = m_customer->column();
@@ -323,11 +332,9 @@ void CustomerSearch::chooseSite(const core::Row& row) {
 
 void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
     if (!m_s.session.online()) {
-        const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(customerSeraServ); });
-        const core::Row row = rows.isEmpty() ? core::Row() : rows.first();
+        const core::Row row = localCustomer(customerSeraServ);
         customerId()->setText(row.value(u"customerid"));
-        CustIdDefault(row, false);
-        return;
+        return CustIdDefault(row, false);
     }
     m_s.tabPreloader.show();
     const remote::RowRef job = m_c.jobRow();
@@ -338,24 +345,14 @@ void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
             customerId()->setText(id);
             return remote::RuleRequest{job, remote::Rule::Customer, {{QStringLiteral("Customerid"), id}}};
         },
-        [this](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            m_s.tabPreloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_s.startEdit();
-            if (record && record->holds(u"servcard"))
-                CustIdDefault(record->values, true);
-        });
+        refilled([this](const core::Row& row) { CustIdDefault(row, true); }));
 }
 
 void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
     if (!m_s.session.online()) {
-        const core::Rows rows = local([&] { return m_s.db()->customers().CustomerRetrieve(siteidSearchid); });
-        const core::Row row = rows.isEmpty() ? core::Row() : rows.first();
+        const core::Row row = localCustomer(siteidSearchid);
         siteId()->setText(row.value(u"customerid"));
-        SiteIdDefault(row, false);
-        return;
+        return SiteIdDefault(row, false);
     }
     m_s.tabPreloader.show();
     const remote::RowRef job = m_c.jobRow();
@@ -368,15 +365,7 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
                                        remote::Rule::Site,
                                        {{QStringLiteral("Siteid"), siteidSearchid}, {QStringLiteral("email"), email}}};
         },
-        [this](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            m_s.tabPreloader.hide();
-            if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
-            if (!outcome.ok())
-                m_s.startEdit();
-            if (record && record->holds(u"servcard"))
-                SiteIdDefault(record->values, true);
-        });
+        refilled([this](const core::Row& row) { SiteIdDefault(row, true); }));
     // The site's company name comes with its own question; a quote keeps the company it has.
     delete m_companyCall.data();
     m_companyCall = remote::QORQuery(m_s.remote, customerSql::companyOf(siteidSearchid), this);
@@ -387,6 +376,19 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
         m_page.textArea2->setValue(QStringLiteral("siteCompany"),
                                    rows.isEmpty() ? QString() : rows.first().value(u"orgname"));
     });
+}
+
+remote::CurrentRecord::Refilled CustomerSearch::refilled(std::function<void(const core::Row&)> fill) {
+    return [this, fill](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+        m_s.tabPreloader.hide();
+        if (!outcome.message.isEmpty())
+            m_s.message.ask(outcome.message);
+        if (!outcome.ok())
+            m_s.startEdit();
+        // Only the job's record fills the panel; another table's answer leaves it as it is.
+        if (record && record->holds(u"servcard"))
+            fill(record->values);
+    };
 }
 
 void CustomerSearch::CustIdDefault(const core::Row& row, bool online) {
@@ -404,6 +406,10 @@ void CustomerSearch::CustIdDefault(const core::Row& row, bool online) {
     m_page.textArea1->setValue(QStringLiteral("billing"),
                                online ? joined(row, {u"billing", u"sitesub", u"sitestate", u"sitepcode"})
                                       : joined(row, {u"address", u"city", u"state", u"postalcode"}));
+    const QString newJobStatus = m_s.session.config.NewJobStatus;
+    if (!newJobStatus.isEmpty() && m_c.status)
+        widgets::myDropDown(m_s.session.codes.list(QStringLiteral("Status Code")), m_c.status,
+                            online ? row.value(u"statuscode") : newJobStatus);
     m_copyCusID = id;
     m_page.Hide_Cust_Site();
 }
@@ -467,10 +473,13 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
     const bool customer = watched == m_customerId;
     if (customer || (watched == m_siteId && m_siteId)) {
         if (event->type() == QEvent::FocusIn) {
-            if (customer)
+            if (customer) {
                 m_copyCust = m_copyCusID = customerId()->text();
-            else
+                m_customerTyped = false;
+            } else {
                 m_copySite = m_copySiteId = siteId()->text();
+                m_siteTyped = false;
+            }
         } else if (event->type() == QEvent::FocusOut && !state::off(m_s.session.config.CheckEditJob)) {
             if (customer)
                 customerIdEntered();
@@ -483,7 +492,7 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomerSearch::customerIdEntered() {
     const QString text = customerId()->text();
-    if (text == m_copyCust)
+    if (!std::exchange(m_customerTyped, false) || text == m_copyCust)
         return;
     m_copyCust = text;
     const QString typed = text.toUpper();
@@ -505,7 +514,7 @@ void CustomerSearch::customerIdEntered() {
 
 void CustomerSearch::siteIdEntered() {
     const QString text = siteId()->text();
-    if (text.isEmpty() || text == m_copySite)
+    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || text == m_copySite)
         return;
     m_copySite = text;
     const QString typed = text.toUpper();

@@ -2,12 +2,14 @@
 
 #include "core/row.h"
 #include "jobrecord/services.h"
+#include "remote/currentrecord.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 namespace frame {
@@ -40,6 +42,7 @@ public:
         std::function<remote::RowRef()> jobRow; // the job's row on the server: the open job, or the one being added
         std::function<bool()> quotes;           // the header's module is Quotes
         platform::LinkOpener* opener = nullptr; // phone, message and mail addresses
+        QComboBox* status = nullptr;            // the Job tab's status, which a chosen customer may set
     };
 
     CustomerSearch(Services& services, CustomerPage& page, SearchLayouts& layouts, Context context,
@@ -84,8 +87,12 @@ private:
     void query(QPointer<remote::webService>& slot, const QString& sql, std::function<void(const core::Rows&)> then);
     // A typed id looked up on the server, in the turn of the job's record.
     void lookUp(const QString& sql, std::function<void(const core::Rows&)> then);
+    // The end of a choice written online: the record the server completed fills the panel.
+    remote::CurrentRecord::Refilled refilled(std::function<void(const core::Row&)> fill);
     // Runs a local read; a failure of the database shows its text and gives no rows.
     core::Rows local(const std::function<core::Rows()>& read);
+    // The device's row of a customer or site; an empty row when there is none.
+    core::Row localCustomer(const QString& id);
     bool mayEdit();
     void openAddress(const QString& scheme, const QString& text);
     QString area() const;
@@ -105,6 +112,8 @@ private:
     QString m_copySiteId; // the site id before the current change
     QString m_copyCust;   // the field's text when it last gained focus
     QString m_copySite;
+    bool m_customerTyped = false; // the user typed into the field since it gained focus
+    bool m_siteTyped = false;
     QPointer<remote::webService> m_customerCall;
     QPointer<remote::webService> m_siteCall;
     QPointer<remote::webService> m_companyCall;

@@ -6,42 +6,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 namespace jobrecord::equipment {
 
 namespace {
-
-struct Known {
-    const char16_t* name;
-    const char16_t* field;
-    int caption; // position in the Equipment captions, -1 for a fixed header
-    const char16_t* header;
-};
-
-// The layout names the grid knows.
-constexpr Known gridNames[] = {
-    {u"Product", u"Product", 0, u""},
-    {u"Location", u"Location", 5, u""},
-    {u"Serial No", u"SerialNo", 8, u""},
-    {u"Asset No", u"AssetNo", 1, u""},
-    {u"Qty", u"Qty", 11, u""},
-    {u"Version", u"Version", 6, u""},
-    {u"Master", u"Master", 10, u""},
-    {u"Description", u"Description", 9, u""},
-    {u"Worked On", u"WorkedOn", 22, u""},
-    {u"Walk Order", u"walkorder", -1, u"Walk Order"},
-    {u"Manufacturer", u"manuf", -1, u"Manufacturer"},
-    {u"Equipment Type", u"equtype", -1, u"Equipment Type"},
-};
-
-// The compact list knows the first eight.
-constexpr int compactNames = 8;
-
-const Known* known(const QString& name, int count) {
-    const auto end = std::begin(gridNames) + count;
-    const auto it = std::find_if(std::begin(gridNames), end, [&](const Known& k) { return name == k.name; });
-    return it == end ? nullptr : it;
-}
 
 QString storage(const QString& display) {
     return display.isEmpty() ? QString() : core::dateFormatYYMMDD(display);
@@ -64,7 +33,7 @@ core::Row listRow(const core::Row& a) {
         QStringLiteral("Product"), QStringLiteral("Location"), QStringLiteral("SerialNo"), QStringLiteral("AssetNo"),
         QStringLiteral("Qty"), QStringLiteral("Version"), QStringLiteral("Master"), QStringLiteral("Seq"),
         QStringLiteral("Description"), QStringLiteral("WorkedOn"), QStringLiteral("walkorder"), QStringLiteral("manuf"),
-        QStringLiteral("equtype"), field::compact});
+        QStringLiteral("equtype")});
     core::Row r(columns);
     for (const char16_t* c :
          {u"productid", u"location", u"serialnum", u"assetno", u"qty", u"version", u"master", u"seq"})
@@ -74,7 +43,6 @@ core::Row listRow(const core::Row& a) {
                                                                                   : QStringLiteral("No"));
     for (const char16_t* c : {u"walkorder", u"manuf", u"equtype"})
         r.appendValue(a.value(c));
-    r.appendValue(QString());
     return r;
 }
 
@@ -86,34 +54,26 @@ core::Rows listRows(const core::Rows& answer) {
     return rows;
 }
 
-QList<widgets::Column> gridColumns(const core::Layout& layout, const QStringList& captions) {
-    QList<widgets::Column> columns;
-    for (const core::LayoutEntry& entry : layout) {
-        const Known* k = known(entry.name(), static_cast<int>(std::size(gridNames)));
-        if (!k)
-            continue;
-        widgets::Column c;
-        c.field = QString::fromUtf16(k->field);
-        const QString fallback = k->caption < 0 ? QString::fromUtf16(k->header) : captions.value(k->caption);
-        c.caption = entry.caption().isEmpty() ? fallback : entry.caption();
-        c.visible = entry.shownInGrid();
-        if (c.field == u"Description")
-            c.width = 90;
-        if (c.field == u"walkorder")
-            c.sort = widgets::Column::Sort::Number;
-        columns.append(c);
-    }
-    return columns;
+QList<editing::ListRecordTab::Field> gridFields(const QStringList& captions) {
+    const auto c = [&](int i) { return captions.value(i); };
+    return {{QStringLiteral("Product"), QStringLiteral("Product"), c(0)},
+            {QStringLiteral("Location"), QStringLiteral("Location"), c(5)},
+            {QStringLiteral("Serial No"), QStringLiteral("SerialNo"), c(8)},
+            {QStringLiteral("Asset No"), QStringLiteral("AssetNo"), c(1)},
+            {QStringLiteral("Qty"), QStringLiteral("Qty"), c(11)},
+            {QStringLiteral("Version"), QStringLiteral("Version"), c(6)},
+            {QStringLiteral("Master"), QStringLiteral("Master"), c(10)},
+            {QStringLiteral("Description"), QStringLiteral("Description"), c(9), 90},
+            {QStringLiteral("Worked On"), QStringLiteral("WorkedOn"), c(22)},
+            {QStringLiteral("Walk Order"), QStringLiteral("walkorder"), QStringLiteral("Walk Order"), -1,
+             widgets::Column::Sort::Number},
+            {QStringLiteral("Manufacturer"), QStringLiteral("manuf"), QStringLiteral("Manufacturer")},
+            {QStringLiteral("Equipment Type"), QStringLiteral("equtype"), QStringLiteral("Equipment Type")}};
 }
 
-QString compactCell(const core::Row& row, const core::Layout& compact) {
-    QString cell;
-    for (const core::LayoutEntry& entry : compact) {
-        const Known* k = known(entry.name(), compactNames);
-        if (k && entry.shownInCompact())
-            cell += row.value(k->field) + u'\n';
-    }
-    return cell;
+QList<editing::ListRecordTab::Field> compactFields() {
+    // The compact list knows the first eight of the grid's names.
+    return gridFields({}).mid(0, 8);
 }
 
 QString trimCounter(const QString& text, int decimals) {
@@ -158,7 +118,7 @@ QString storedToDisplay(const QString& stored) {
     return day.isValid() ? core::displayDate(day) : core::dateFormat(stored.trimmed());
 }
 
-remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind) {
+remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save kind, const QStringList& changed) {
     const auto v = [&](const char16_t* column) { return f.value(column); };
     const QString valid2 = dayFirst(v(u"valid2date"));
     const QString installed = dayFirst(v(u"installed"));
@@ -218,8 +178,11 @@ remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save ki
         .add(QStringLiteral("counter3"), v(u"counter3"))
         .add(QStringLiteral("counter5"), v(u"counter5"))
         .add(QStringLiteral("version"), v(u"version"));
-    if (kind != Save::ChecklistPage)
-        l.add(QStringLiteral("servdesc"), v(u"servdesc")).add(QStringLiteral("comments"), v(u"comments"));
+    for (const char16_t* text : {u"servdesc", u"comments"}) {
+        const QString column = QString::fromUtf16(text);
+        if (kind != Save::ChecklistPage || changed.contains(column))
+            l.add(column, v(text));
+    }
     return l;
 }
 

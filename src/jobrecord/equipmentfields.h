@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "core/row.h"
+#include "editing/listrecordtab.h"
 #include "records/equipmentitem.h"
 #include "remote/fields.h"
 #include "widgets/rowsmodel.h"
@@ -18,7 +19,6 @@ namespace jobrecord::equipment {
 namespace field {
 inline const QString product = QStringLiteral("Product");
 inline const QString seq = QStringLiteral("Seq");
-inline const QString compact = QStringLiteral("EquipmentList");
 } // namespace field
 
 // Every run of blanks, tabs and line breaks as one blank.
@@ -30,11 +30,10 @@ QString collapseWhiteSpace(const QString& text);
 core::Row listRow(const core::Row& answer);
 core::Rows listRows(const core::Rows& answer);
 
-// The grid's columns by the layout: one per known name, in the layout's order, shown only for
-// "True", headed by the layout's caption or the default one (the Equipment captions by position).
-QList<widgets::Column> gridColumns(const core::Layout& layout, const QStringList& captions);
-// The compact cell: the shown compact fields' values, each followed by a line break.
-QString compactCell(const core::Row& row, const core::Layout& compact);
+// The layout names the grid knows, with their fields and default headers (the Equipment captions
+// by position), and the names the compact list knows.
+QList<editing::ListRecordTab::Field> gridFields(const QStringList& captions);
+QList<editing::ListRecordTab::Field> compactFields();
 
 // A meter counter as the user typed it, cut toward zero to `decimals` decimals once it has more of
 // them; 0 decimals keeps the text. A text that does not read as a number becomes "0" once cut.
@@ -45,8 +44,10 @@ QString storedToDisplay(const QString& stored);
 
 // The form's columns (the form holds dates in display form, codes by their id, the tick as "true" or
 // "false"), as the three saves send them.
+// On the checklist page the service requested and the comments go only when the user changed them
+// (`changed` names the columns changed since the item was shown).
 enum class Save { New, Existing, ChecklistPage };
-remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind);
+remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind, const QStringList& changed = {});
 
 // Why the form cannot be saved: the product id is missing, or the warranty date is filled in and is
 // no date; none when it can.

@@ -303,6 +303,10 @@ core::Row EquipmentForm::values() const {
     return row;
 }
 
+QStringList EquipmentForm::changedColumns() const {
+    return detail1->changedColumns() + detail2->changedColumns() + detail3->changedColumns();
+}
+
 void EquipmentForm::applyCaptions(const QStringList& captions) {
     for (widgets::Form* form : {detail1, detail2, detail3})
         form->applyCaptions(captionLabels, captions);

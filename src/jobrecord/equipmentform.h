@@ -58,6 +58,8 @@ public:
     void load(const core::Row& row);
     // The item's columns as the pages hold them; dates in display form.
     core::Row values() const;
+    // The columns the user changed since the item was shown.
+    QStringList changedColumns() const;
     // A control's value by the item's column.
     QString value(const QString& column) const;
     void setValue(const QString& column, const QString& value);

@@ -1,11 +1,14 @@
 #include "jobrecord/equipmenttab.h"
 
 #include "core/dates.h"
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
+#include "jobrecord/productsearch.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/saves.h"
@@ -13,6 +16,7 @@
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
+#include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -36,100 +40,96 @@ namespace {
 const QString table = QStringLiteral("SevItems");
 const QString layoutFile = QStringLiteral("Equipment.txt");
 
-QSet<QString> keysOf(const widgets::RowsModel& model) {
-    QSet<QString> keys;
-    for (int i = 0; i < model.rowCount(); ++i)
-        keys.insert(model.keyAt(i));
-    return keys;
-}
-
 } // namespace
 
 EquipmentTab::EquipmentTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)) {
+    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
     build(container);
-    m_answers.message = [this](const QString& text) { m_s.message.ask(text); };
-    m_answers.editAgain = [this] { m_s.startEdit(); };
-    m_answers.busyDone = [this] { m_s.tabPreloader.hide(); };
 }
 
 EquipmentTab::~EquipmentTab() = default;
 
 void EquipmentTab::build(QWidget* container) {
     auto* layout = container->layout() ? container->layout() : new QVBoxLayout(container);
-    m_views = new QStackedWidget(container);
-    m_views->setObjectName(QStringLiteral("job_contain3"));
-    layout->addWidget(m_views);
-
-    auto* gridView = new QWidget(m_views);
-    auto* gridLayout = new QVBoxLayout(gridView);
-    auto* searchRow = new QHBoxLayout;
-    equipGridSearch = new QComboBox(gridView);
+    m_searchRow = new QWidget(container);
+    auto* searchRow = new QHBoxLayout(m_searchRow);
+    searchRow->setContentsMargins(12, 8, 12, 0);
+    equipGridSearch = new QComboBox(m_searchRow);
     equipGridSearch->setObjectName(QStringLiteral("equipGridSearch"));
     equipGridSearch->setAccessibleName(tr("Search by"));
     equipGridSearch->setMinimumHeight(widgets::theme::touchTarget);
-    equipGridSearchInput = new QLineEdit(gridView);
+    equipGridSearchInput = new QLineEdit(m_searchRow);
     equipGridSearchInput->setObjectName(QStringLiteral("equipGridSearchInput"));
     equipGridSearchInput->setAccessibleName(tr("Search text"));
     equipGridSearchInput->setPlaceholderText(tr("Search the items"));
     equipGridSearchInput->setMinimumHeight(widgets::theme::touchTarget);
-    search = new QPushButton(widgets::theme::icon(QStringLiteral("search")), tr("Search"), gridView);
+    search = new QPushButton(widgets::theme::icon(QStringLiteral("search")), tr("Search"), m_searchRow);
     search->setObjectName(QStringLiteral("search"));
     search->setMinimumHeight(widgets::theme::touchTarget);
     searchRow->addWidget(equipGridSearch);
     searchRow->addWidget(equipGridSearchInput, 1);
     searchRow->addWidget(search);
-    gridLayout->addLayout(searchRow);
+    layout->addWidget(m_searchRow);
 
-    m_rows = new widgets::RowsModel(this);
-    m_rows->setKeyField(eq::field::seq);
-    widgets::Grid::Options options;
-    options.name = QStringLiteral("EqDg");
-    options.upArrowName = QStringLiteral("upArrowEQ");
-    options.downArrowName = QStringLiteral("downArrowEQ");
-    options.arrowsAbove = 13;
-    EqDg = new widgets::Grid(gridView, m_rows, options);
-    gridLayout->addWidget(EqDg, 1);
-    m_views->addWidget(gridView);
-
-    auto* recordView = new QWidget(m_views);
-    auto* recordLayout = new QHBoxLayout(recordView);
-    recordLayout->setContentsMargins(0, 0, 0, 0);
-    widgets::Grid::Options compact;
-    compact.name = QStringLiteral("smallGrid");
-    compact.sortable = false;
-    compact.compact = true;
-    smallGrid = new widgets::Grid(recordView, m_rows, compact);
-    smallGrid->view()->setShownFields({eq::field::compact});
-    smallGrid->table()->horizontalHeader()->hide();
-    smallGrid->setFixedWidth(240);
-    recordLayout->addWidget(smallGrid);
-    datafields = new EquipmentForm(recordView, m_s.session, m_s.clock);
-    recordLayout->addWidget(datafields, 1);
-    m_views->addWidget(recordView);
+    datafields = new EquipmentForm(nullptr, m_s.session, m_s.clock);
+    editing::ListRecordTab::Options o;
+    o.name = QStringLiteral("job_contain3");
+    o.gridName = QStringLiteral("EqDg");
+    o.upArrowName = QStringLiteral("upArrowEQ");
+    o.downArrowName = QStringLiteral("downArrowEQ");
+    o.recordName = QStringLiteral("datafields");
+    o.gridFields = eq::gridFields(m_s.session.captions.captions(state::CaptionSets::Equipment));
+    o.compactFields = eq::compactFields();
+    o.compactWidth = 240;
+    list = new editing::ListRecordTab(container, o, datafields, m_s.edit);
+    layout->addWidget(list);
+    EqDg = list->grid();
+    smallGrid = list->compactList();
 
     for (const auto& [label, column] : eq::searchChoices())
         equipGridSearch->addItem(label, column);
     connect(search, &QPushButton::clicked, this, &EquipmentTab::searchGrid);
     connect(equipGridSearchInput, &QLineEdit::returnPressed, this, &EquipmentTab::searchGrid);
-    connect(EqDg, &widgets::Grid::rowSelected, this, [this](const QString& key) { m_chosen = key; });
-    connect(EqDg, &widgets::Grid::rowOpened, this, &EquipmentTab::openRow);
-    connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
-        if (recordShown() && !m_adding && key != m_shown)
-            switchTo(key);
+    connect(list, &editing::ListRecordTab::recordOpened, this, &EquipmentTab::opened);
+    connect(list, &editing::ListRecordTab::recordSwitched, this, &EquipmentTab::switchTo);
+    connect(list, &editing::ListRecordTab::gridShown, this, [this] { showSearch(true); });
+    connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
+        fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
+                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
     connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
-        smallGrid->setVisible(page != EquipmentForm::Checklist && page != EquipmentForm::Maintenance &&
-                              eq::compactCell({}, m_compact).isEmpty() == false);
+        const bool beside = page != EquipmentForm::Checklist && page != EquipmentForm::Maintenance;
+        smallGrid->setVisible(beside && list->compactLines() > 0);
         if (page == EquipmentForm::Maintenance)
             maintenanceSearch();
     });
+    products = new ProductSearch(
+        container, m_s,
+        {ProductSearch::Kind::Equipment, QStringLiteral("upArrow_JE_search"), QStringLiteral("downArrow_JE_search")},
+        this);
+    connect(datafields->productSearch, &QPushButton::clicked, this,
+            [this] { products->open(eq::collapseWhiteSpace(datafields->value(QStringLiteral("productid")))); });
+    connect(products, &ProductSearch::productChosen, this, &EquipmentTab::productChosen);
+    auto* productId = datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    connect(productId, &QLineEdit::editingFinished, this, &EquipmentTab::productLeft);
     connect(datafields->maintenancePick, &QPushButton::clicked, this, &EquipmentTab::maintenancePicked);
     connect(datafields->maintenanceGrid, &widgets::Grid::rowOpened, this, &EquipmentTab::maintenancePicked);
     connect(datafields->maintenanceClose, &QPushButton::clicked, this,
             [this] { datafields->showPage(EquipmentForm::Identity); });
     applyConfiguration();
+}
+
+widgets::RowsModel* EquipmentTab::rows() const {
+    return &list->model();
+}
+
+QString EquipmentTab::shownKey() const {
+    return list->openKey();
+}
+
+bool EquipmentTab::adding() const {
+    return list->adding();
 }
 
 bool EquipmentTab::online() const {
@@ -141,17 +141,23 @@ qint64 EquipmentTab::job() const {
 }
 
 bool EquipmentTab::recordShown() const {
-    return m_views->currentIndex() == 1;
+    return list->recordShown();
+}
+
+void EquipmentTab::showSearch(bool shown) {
+    m_searchRow->setVisible(shown);
 }
 
 void EquipmentTab::applyCaptions() {
-    datafields->applyCaptions(m_s.session.captions.captions(state::CaptionSets::Equipment));
+    const QStringList captions = m_s.session.captions.captions(state::CaptionSets::Equipment);
+    datafields->applyCaptions(captions);
+    list->setGridFields(eq::gridFields(captions));
     if (m_layoutRead)
-        m_rows->setColumns(m_rows->columns());
+        list->setGridLayout(m_layout);
 }
 
 void EquipmentTab::applyConfiguration() {
-    const auto hidden = [this](const QString& setting) { return setting.compare(u"true", Qt::CaseInsensitive) == 0; };
+    const auto hidden = [](const QString& setting) { return setting.compare(u"true", Qt::CaseInsensitive) == 0; };
     const auto& c = m_s.session.config;
     datafields->pageButtons[EquipmentForm::Service]->setVisible(!hidden(c.HideteJobEquipDetail2));
     datafields->pageButtons[EquipmentForm::Texts]->setVisible(!hidden(c.HideteJobEquipText));
@@ -162,17 +168,21 @@ void EquipmentTab::applyConfiguration() {
 
 void EquipmentTab::packageLoaded() {
     m_stale = true;
-    if (m_views->currentIndex() == 1 && !m_adding)
-        showGrid();
+    if (recordShown() && !adding())
+        list->showGrid();
 }
 
 void EquipmentTab::open() {
     m_s.gridButtons();
     datafields->pageButtons[EquipmentForm::Maintenance]->setVisible(online());
-    showGrid();
+    // The compact layout is read again at the next opening of an item.
+    list->dropCompactLayout();
+    list->showGrid();
     if (!m_stale && m_listedJob == job())
         return Q_EMIT listed();
     m_stale = false;
+    if (m_listedJob != job())
+        list->forgetSelection();
     m_listedJob = job();
     m_s.tabPreloader.show();
     if (m_layoutRead)
@@ -181,77 +191,37 @@ void EquipmentTab::open() {
                 [this](const core::Layout& layout) {
                     m_layout = layout;
                     m_layoutRead = true;
+                    list->setGridLayout(layout);
                     loadRows();
                 });
 }
 
-void EquipmentTab::showGrid() {
-    m_shown.clear();
-    m_adding = false;
-    m_views->setCurrentIndex(0);
-    for (QWidget* w : {static_cast<QWidget*>(equipGridSearch), static_cast<QWidget*>(equipGridSearchInput),
-                       static_cast<QWidget*>(search)})
-        w->show();
-    if (!m_chosen.isEmpty() && EqDg->selectKey(m_chosen))
-        return;
-    if (m_rows->rowCount() > 0)
-        EqDg->selectKey(EqDg->view()->keyAt(0));
-}
-
-void EquipmentTab::loadRows(std::function<void()> then) {
-    if (!m_afterAdd) {
-        const core::Rows& rows = m_record.package().slot(JobPackage::Equipment);
-        m_allItems = eq::listRows(rows);
-        return showRows(rows, std::move(then));
-    }
+void EquipmentTab::loadRows() {
+    if (!m_afterAdd)
+        return showRows(m_record.package().slot(JobPackage::Equipment));
     if (!online()) {
         core::Rows rows;
         if (SqlliteMgr* db = m_s.db())
             rows = db->equipment().EquipmentRetrieveAll(records::JobId{job()});
         m_record.replaceSlot(JobPackage::Equipment, rows);
         m_afterAdd = false;
-        m_allItems = eq::listRows(rows);
-        return showRows(rows, std::move(then));
+        return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, eq::listStatement(job()), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data(), then] {
+    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data()] {
         if (call != m_listCall)
             return;
         m_afterAdd = false;
-        const core::Rows rows = call->rows().value_or(core::Rows());
-        m_allItems = eq::listRows(rows);
-        showRows(rows, then);
+        showRows(call->rows().value_or(core::Rows()));
     });
 }
 
-void EquipmentTab::showRows(const core::Rows& answer, std::function<void()> then) {
-    QList<widgets::Column> columns =
-        eq::gridColumns(m_layout, m_s.session.captions.captions(state::CaptionSets::Equipment));
-    widgets::Column compact;
-    compact.field = eq::field::compact;
-    compact.visible = false;
-    columns.append(compact);
-    m_rows->setColumns(columns);
-    m_rows->setRows(eq::listRows(answer));
-    compactCells();
-    EqDg->checkScroll();
-    EqDg->fitColumns();
-    showGrid();
+void EquipmentTab::showRows(const core::Rows& answer) {
+    m_allItems = eq::listRows(answer);
     m_s.tabPreloader.hide();
-    if (then)
-        then();
+    list->setRows(m_allItems);
+    EqDg->fitColumns();
     Q_EMIT listed();
-}
-
-void EquipmentTab::compactCells() {
-    const int lines = core::compactCount(m_compact);
-    for (int i = 0; i < m_rows->rowCount(); ++i) {
-        core::Row row = m_rows->rows().at(i);
-        row.set(eq::field::compact, eq::compactCell(row, m_compact));
-        m_rows->updateRow(m_rows->keyAt(i), row);
-    }
-    smallGrid->table()->verticalHeader()->setDefaultSectionSize(
-        std::max(widgets::theme::touchTarget, smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
 }
 
 void EquipmentTab::searchGrid() {
@@ -260,12 +230,9 @@ void EquipmentTab::searchGrid() {
     if (column.isEmpty())
         equipGridSearchInput->clear();
     m_s.tabPreloader.show();
+    // A search narrows the grid; the time and part forms still offer every item of the job.
     const auto shown = [this](const core::Rows& rows) {
-        m_rows->setRows(eq::listRows(rows));
-        compactCells();
-        EqDg->checkScroll();
-        if (m_rows->rowCount() > 0)
-            EqDg->selectKey(m_rows->keyAt(0));
+        list->setRows(eq::listRows(rows));
         m_s.tabPreloader.hide();
         Q_EMIT listed();
     };
@@ -283,66 +250,29 @@ void EquipmentTab::searchGrid() {
     });
 }
 
-void EquipmentTab::openRow(const QString& key) {
-    if (key.isEmpty() || !m_rows->find(key))
-        return;
-    m_adding = false;
-    m_chosen = key;
+void EquipmentTab::opened(const QString& key) {
+    m_s.gridButtons();
+    showSearch(false);
     if (online())
         m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this, {});
     else if (key.toLongLong() >= 0)
         datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
-    showRecordView();
     readLine(key);
 }
 
-void EquipmentTab::showRecordView() {
-    m_s.gridButtons();
-    for (QWidget* w : {static_cast<QWidget*>(equipGridSearch), static_cast<QWidget*>(equipGridSearchInput),
-                       static_cast<QWidget*>(search)})
-        w->hide();
-    datafields->showPage(EquipmentForm::Identity);
-    m_views->setCurrentIndex(1);
-    // The compact layout is read again at each opening of the tab.
-    fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                [this](const core::Layout& layout) {
-                    m_compact = layout;
-                    compactCells();
-                    smallGrid->setVisible(core::compactCount(m_compact) > 0);
-                    if (!m_shown.isEmpty())
-                        smallGrid->selectKey(m_shown);
-                });
-}
-
 void EquipmentTab::switchTo(const QString& key) {
-    if (m_s.editing())
-        return;
-    m_chosen = key;
-    EqDg->selectKey(key);
     if (!online()) {
         if (key.toLongLong() >= 0)
             datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
         return readLine(key);
     }
     m_shown = key;
-    m_s.tabPreloader.show();
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             [this, key](const remote::Outcome& outcome) {
-                                 if (key != m_shown)
-                                     return;
-                                 if (!outcome.ok()) {
-                                     m_s.tabPreloader.hide();
-                                     if (!outcome.message.isEmpty())
-                                         m_s.message.ask(outcome.message);
-                                     return;
-                                 }
-                                 readLine(key);
-                             });
+    seekThen(
+        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readLine(key); });
 }
 
 void EquipmentTab::readLine(const QString& key) {
     m_shown = key;
-    smallGrid->selectKey(key);
     datafields->showPage(EquipmentForm::Identity);
     const quint64 generation = ++m_lineGeneration;
     if (!online()) {
@@ -366,6 +296,7 @@ void EquipmentTab::fillPages(const core::Row& row) {
     datafields->pageButtons[EquipmentForm::Maintenance]->setEnabled(false);
     m_mainItemSeq = row.value(u"itemseq");
     datafields->load(row);
+    m_productOnEntry = datafields->value(QStringLiteral("productid"));
     m_s.tabPreloader.hide();
     Q_EMIT recordLoaded(m_shown);
 }
@@ -400,68 +331,57 @@ void EquipmentTab::save() {
     if (const std::optional<QString> why = eq::check(form)) {
         m_s.startEdit();
         m_s.message.ask(*why);
-        return Q_EMIT saved(false);
+        return Q_EMIT saveEnded(false);
     }
-    online() ? saveOnline(form) : saveOffline(form);
-}
-
-void EquipmentTab::saveOnline(const core::Row& form) {
-    const bool isNew = m_adding;
+    const bool isNew = adding();
     const eq::Save kind = isNew                                            ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
-    const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind);
+    const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind, datafields->changedColumns());
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
-    const QString before = QStringList(keysOf(*m_rows).values()).join(u',');
+    m_busy = true;
     m_s.tabPreloader.show();
     saves().save(
         keys(), row, [fields] { return fields; }, false,
-        [this, isNew, before](const remote::Outcome& o) {
+        [this, isNew](const remote::Outcome& o) {
+            m_busy = false;
             m_s.tabPreloader.hide();
-            if (o.ok() && isNew)
-                afterAdd(before);
-            Q_EMIT saved(o.ok());
+            if (o.ok())
+                reloadAfterSave(isNew);
+            Q_EMIT saveEnded(o.ok());
         });
 }
 
-void EquipmentTab::saveOffline(const core::Row& form) {
-    SqlliteMgr* db = m_s.db();
-    if (!db)
-        return Q_EMIT saved(false);
-    if (m_adding) {
-        const qint64 seq = db->getNextID(table);
-        const db::Status status = db->equipment().EquipmentInsert(eq::localItem(form, seq, records::JobId{job()}));
-        m_adding = false;
-        m_afterAdd = true;
-        const QString key = QString::number(seq);
-        loadRows([this, key] { openRow(key); });
-        return Q_EMIT saved(status.ok());
+editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
+    if (!recordShown())
+        return editing::OfflineSave::NotSaved;
+    const core::Row form = datafields->values();
+    if (const std::optional<QString> why = eq::check(form)) {
+        m_s.startEdit();
+        m_s.message.ask(*why);
+        return editing::OfflineSave::Held;
     }
-    const db::Status status =
-        db->equipment().SevItemsUpdate(eq::localItem(form, m_shown.toLongLong(), records::JobId{job()}));
-    // The list row shows what was saved; the record of the whole job follows from the database.
-    m_afterAdd = true;
-    const QString key = m_shown;
-    loadRows([this, key] { openRow(key); });
-    Q_EMIT saved(status.ok());
+    m_savedNew = adding();
+    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
+    const records::EquipmentItem item = eq::localItem(form, seq, records::JobId{job()});
+    dbLayer::Runner::require(m_savedNew ? db.equipment().EquipmentInsert(item) : db.equipment().SevItemsUpdate(item));
+    return editing::OfflineSave::Saved;
 }
 
-void EquipmentTab::afterAdd(const QString& previousKeys) {
-    m_adding = false;
+void EquipmentTab::savedOffline() {
+    reloadAfterSave(m_savedNew);
+}
+
+void EquipmentTab::reloadAfterSave(bool added) {
+    // The list is read again; after an add the row whose key is new opens.
+    if (added)
+        list->expectNewRow();
     m_afterAdd = true;
-    const QStringList keys = previousKeys.split(u',');
-    const QSet<QString> before(keys.begin(), keys.end());
-    loadRows([this, before] {
-        // The new item is the one whose key was not there before.
-        for (int i = 0; i < m_rows->rowCount(); ++i)
-            if (!before.contains(m_rows->keyAt(i)))
-                return openRow(m_rows->keyAt(i));
-    });
+    loadRows();
 }
 
 void EquipmentTab::add() {
-    m_adding = true;
     m_shown.clear();
     m_mainItemSeq.clear();
     core::Row blank;
@@ -470,18 +390,19 @@ void EquipmentTab::add() {
     blank.set(QStringLiteral("valid2date"), today);
     blank.set(QStringLiteral("qty"), QStringLiteral("1"));
     datafields->load(blank);
-    m_views->setCurrentIndex(1);
-    for (QWidget* w : {static_cast<QWidget*>(equipGridSearch), static_cast<QWidget*>(equipGridSearchInput),
-                       static_cast<QWidget*>(search)})
-        w->hide();
-    smallGrid->clearSelection();
+    list->showNewRecord();
+    showSearch(false);
     datafields->showPage(EquipmentForm::Identity);
     datafields->pageButtons[EquipmentForm::Maintenance]->setEnabled(true);
     const QString product = m_s.session.config.Default_Equipment;
+    m_productOnEntry.clear();
     if (!product.isEmpty())
         datafields->setValue(QStringLiteral("productid"), product);
-    if (!online())
+    if (!online()) {
+        if (!product.isEmpty())
+            productLeft();
         return;
+    }
     datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
     m_s.tabPreloader.show();
     m_s.currentRecord().append(table, job(), QStringLiteral("S"), this,
@@ -489,10 +410,12 @@ void EquipmentTab::add() {
                                    m_s.tabPreloader.hide();
                                    if (!o.ok() && !o.message.isEmpty())
                                        m_s.message.ask(o.message);
-                                   if (r && m_adding)
+                                   if (r && adding())
                                        fillFromRecord(r->values, false);
-                                   if (!product.isEmpty() && m_adding)
+                                   if (!product.isEmpty() && adding() && o.ok()) {
                                        datafields->setValue(QStringLiteral("productid"), product);
+                                       productLeft();
+                                   }
                                });
 }
 
@@ -513,8 +436,73 @@ void EquipmentTab::fillFromRecord(const core::Row& record, bool maintained) {
     datafields->load(row);
 }
 
+void EquipmentTab::productLeft() {
+    const QString typed = datafields->value(QStringLiteral("productid"));
+    if (typed == m_productOnEntry)
+        return;
+    m_productOnEntry = typed;
+    const QString key = eq::collapseWhiteSpace(typed).toUpper();
+    if (key.isEmpty()) {
+        if (online())
+            products->open({});
+        return;
+    }
+    products->lookUp(key, true);
+}
+
+void EquipmentTab::productChosen(const core::Row& result) {
+    // Taking a product is a change of the item.
+    startEdit();
+    datafields->setValue(QStringLiteral("productid"), result.value(u"Product"));
+    m_productOnEntry = result.value(u"Product");
+    datafields->setValue(QStringLiteral("descrip"), result.value(u"Description"));
+    datafields->setCode(QStringLiteral("manuf"), result.value(u"Manufacturer"));
+    if (!result.value(u"Model").isEmpty())
+        datafields->setValue(QStringLiteral("model"), result.value(u"Model"));
+    if (!online()) {
+        core::Rows rows;
+        if (SqlliteMgr* db = m_s.db()) {
+            try {
+                rows = db->products().ProductRetrieve(result.value(u"Product"));
+            } catch (const db::Error&) {
+                // A product the database cannot read leaves the form as it is.
+            }
+        }
+        if (!rows.isEmpty())
+            fillFromProduct(rows.first());
+        return;
+    }
+    // The server completes the item from the product, and the form shows what it made of it.
+    const remote::FieldList fields{{QStringLiteral("descrip"), datafields->value(QStringLiteral("descrip"))},
+                                   {QStringLiteral("model"), datafields->value(QStringLiteral("model"))},
+                                   {QStringLiteral("productid"), datafields->value(QStringLiteral("productid"))},
+                                   {QStringLiteral("manuf"), datafields->value(QStringLiteral("manuf"))}};
+    const remote::RowRef row =
+        adding() ? remote::RowRef::added(QStringLiteral("Sevitems"))
+                 : remote::RowRef::existing(QStringLiteral("Sevitems"), QStringLiteral("seq"), m_shown);
+    m_s.tabPreloader.show();
+    m_s.currentRecord().applyRule(row, remote::Rule::Equipment, fields, this,
+                                  [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
+                                      m_s.tabPreloader.hide();
+                                      if (!o.ok()) {
+                                          if (!o.message.isEmpty())
+                                              m_s.message.ask(o.message);
+                                          return m_s.startEdit();
+                                      }
+                                      if (record)
+                                          fillFromRecord(record->values, false);
+                                  });
+}
+
+void EquipmentTab::fillFromProduct(const core::Row& product) {
+    core::Row row = product;
+    for (const char* kept : {"productid", "descrip", "qty", "comments", "eqhist"})
+        row.set(QString::fromLatin1(kept), datafields->value(QString::fromLatin1(kept)));
+    datafields->load(row);
+}
+
 void EquipmentTab::maintenanceSearch() {
-    if (!online() || !m_adding)
+    if (!online() || !adding())
         return;
     m_s.tabPreloader.show();
     fetchLayout(
@@ -560,39 +548,36 @@ void EquipmentTab::maintenancePicked() {
     });
 }
 
+editing::DeleteCheck EquipmentTab::deleteCheck() const {
+    const QString key = recordShown() ? list->openKey() : list->selectedKey();
+    if (key.isEmpty() || !rows()->find(key))
+        return {editing::DeleteCheck::Kind::NoRecord};
+    return {editing::DeleteCheck::Kind::Ask, key};
+}
+
 void EquipmentTab::remove() {
-    const QString key = recordShown() ? m_shown : EqDg->currentKey();
-    if (key.isEmpty() || !m_rows->find(key))
-        return;
-    if (!online()) {
-        SqlliteMgr* db = m_s.db();
-        const bool ok = db && db->removal().deleteRow(table, key.toLongLong()).ok();
-        m_afterAdd = true;
-        m_chosen.clear();
-        loadRows();
-        return Q_EMIT saved(ok);
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                               [this](const remote::Outcome& o) {
-                                   m_s.tabPreloader.hide();
-                                   if (!o.message.isEmpty())
-                                       m_s.message.ask(o.message);
-                                   if (o.ok()) {
-                                       m_afterAdd = true;
-                                       m_chosen.clear();
-                                       loadRows();
-                                   }
-                                   Q_EMIT saved(o.ok());
-                               });
+    const editing::DeleteCheck check = deleteCheck();
+    if (check.kind == editing::DeleteCheck::Kind::Ask)
+        removeRecord(check.key);
+}
+
+void EquipmentTab::removeRecord(const QString& key) {
+    m_busy = true;
+    deleteRecord(m_s, this, table, key, [this](bool ok) {
+        m_busy = false;
+        if (ok) {
+            m_afterAdd = true;
+            list->showGrid();
+            loadRows();
+        }
+        Q_EMIT removed(ok);
+    });
 }
 
 void EquipmentTab::cancel() {
-    if (m_adding) {
-        if (online())
-            m_s.currentRecord().revert(table, this, {});
-        return showGrid();
-    }
+    // The server's record is reverted by the header's Cancel itself.
+    if (adding())
+        return list->showGrid();
     if (recordShown() && !m_shown.isEmpty())
         readLine(m_shown);
 }

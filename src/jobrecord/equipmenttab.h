@@ -17,6 +17,9 @@ namespace remote {
 class Saves;
 class webService;
 } // namespace remote
+namespace editing {
+class ListRecordTab;
+}
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -25,6 +28,7 @@ class RowsModel;
 namespace jobrecord {
 
 class EquipmentForm;
+class ProductSearch;
 
 // The Job Equipment tab: the open job's equipment items in a grid by the layout, searched by one
 // column, and one item on its record pages with the compact list of the others beside them. Items are
@@ -38,23 +42,30 @@ public:
     // The tab was chosen, or a new package arrived: the grid shows the job's items.
     void open() override;
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void add() override;
     void remove() override;
+    void removeRecord(const QString& key) override;
+    editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
+    bool busy() const override { return m_busy; }
     // A new package: the grid reads its rows from it when next shown.
     void packageLoaded();
 
-    widgets::RowsModel* rows() const { return m_rows; }
+    widgets::RowsModel* rows() const;
+    editing::ListRecordTab* list = nullptr;
     widgets::Grid* EqDg = nullptr;
     widgets::Grid* smallGrid = nullptr;
     EquipmentForm* datafields = nullptr;
     QComboBox* equipGridSearch = nullptr;
     QLineEdit* equipGridSearchInput = nullptr;
     QPushButton* search = nullptr;
+    ProductSearch* products = nullptr; // the product search of the item's page 1
 
     // The item shown on the record pages ("" in the grid view or while adding).
-    const QString& shownKey() const { return m_shown; }
-    bool adding() const { return m_adding; }
+    QString shownKey() const;
+    bool adding() const;
     bool recordShown() const;
     // The whole job's items, for the equipment choices of the time and part forms.
     const core::Rows& EqMainArr_PT() const { return m_allItems; }
@@ -66,28 +77,27 @@ Q_SIGNALS:
     void listed();
     // An item's values are on the record pages.
     void recordLoaded(const QString& key);
-    // A save, add or delete has ended, well or not.
-    void saved(bool ok);
+    // A delete has ended, well or not.
+    void removed(bool ok);
 
 private:
     void build(QWidget* container);
-    void showGrid();
-    void loadRows(std::function<void()> then = {});
-    void showRows(const core::Rows& answer, std::function<void()> then);
+    void showSearch(bool shown);
+    void loadRows();
+    void showRows(const core::Rows& answer);
     void searchGrid();
-    void openRow(const QString& key);
+    void opened(const QString& key);
     void switchTo(const QString& key);
-    void showRecordView();
     void readLine(const QString& key);
     void fillPages(const core::Row& row);
     void startEdit();
-    void saveOnline(const core::Row& form);
-    void saveOffline(const core::Row& form);
-    void afterAdd(const QString& previousKeys);
+    void reloadAfterSave(bool added);
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
-    void compactCells();
+    void productLeft();
+    void productChosen(const core::Row& result);
+    void fillFromProduct(const core::Row& product);
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
     bool online() const;
@@ -95,19 +105,18 @@ private:
 
     Services& m_s;
     OpenRecord m_record;
-    QStackedWidget* m_views = nullptr;
-    widgets::RowsModel* m_rows = nullptr;
+    QWidget* m_searchRow = nullptr;
     core::Layout m_layout;
-    core::Layout m_compact;
     bool m_layoutRead = false;
     core::Rows m_allItems;
-    QString m_shown;
-    QString m_chosen; // the grid's remembered row
+    QString m_shown; // the item whose values the pages are to show
     QString m_mainItemSeq;
+    QString m_productOnEntry; // the product id when its field was entered
     qint64 m_listedJob = 0;
     bool m_stale = true;
     bool m_afterAdd = false;
-    bool m_adding = false;
+    bool m_savedNew = false;
+    bool m_busy = false;
     quint64 m_lineGeneration = 0;
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;

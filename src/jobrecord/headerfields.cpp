@@ -16,6 +16,13 @@ namespace {
 
 using remote::FieldList;
 
+bool hasColumn(const FieldList& f, QStringView column) {
+    for (const auto& field : f.fields())
+        if (field.first == column)
+            return true;
+    return false;
+}
+
 // The twelve customer and site columns, as every text lists them.
 FieldList customerAndSite(const HeaderValues& v) {
     return {{QStringLiteral("Customerid"), v.customerId}, {QStringLiteral("company"), v.company},
@@ -34,6 +41,17 @@ FieldList newJobColumns(const HeaderValues& v, const QString& employee) {
             {QStringLiteral("jobtype"), v.jobType},        {QStringLiteral("dept"), v.dept},
             {QStringLiteral("servicecod"), v.serviceCode}, {QStringLiteral("employeeid"), employee},
             {QStringLiteral("priority"), v.priority}};
+}
+
+// The changed fields a text would otherwise drop.
+FieldList& keepChanges(FieldList& f, const HeaderValues& v) {
+    if (v.emailChanged && !hasColumn(f, u"email"))
+        f.add(QStringLiteral("email"), v.email);
+    if (v.otherChanged && !hasColumn(f, u"other"))
+        f.add(QStringLiteral("other"), v.other);
+    if (v.other2Changed && !hasColumn(f, u"other2"))
+        f.add(QStringLiteral("other2"), v.other2);
+    return f;
 }
 
 QString flag(bool on) {
@@ -100,33 +118,44 @@ HeaderValues readHeader(const CustomerPage& customer, const JobPage& job, const 
     return v;
 }
 
+bool durationValid(const QString& text) {
+    const QString t = text.trimmed();
+    bool number = false;
+    t.toDouble(&number);
+    return t.isEmpty() || t == u".00" || number;
+}
+
 FieldList newJobFields(const HeaderValues& v, HeaderTab tab, bool bothTabs) {
     const QString quote = flag(v.quote);
     FieldList f;
     if (tab == HeaderTab::Customer && !bothTabs) {
         f = customerAndSite(v);
-        f.add(QStringLiteral("employeeid"), v.user);
-        return f.add(QStringLiteral("Quote"), quote);
+        f.add(QStringLiteral("employeeid"), v.user).add(QStringLiteral("Quote"), quote);
+        return keepChanges(f, v);
     }
     if (tab == HeaderTab::Customer) {
         f = newJobColumns(v, v.employee.isEmpty() ? v.user : v.employee);
         f.append(customerAndSite(v));
-        return f.add(QStringLiteral("servreques"), v.serviceRequest)
+        f.add(QStringLiteral("servreques"), v.serviceRequest)
             .add(QStringLiteral("jobnote"), v.notes)
             .add(QStringLiteral("Quote"), quote);
+        return keepChanges(f, v);
     }
     f = newJobColumns(v, v.employee);
     if (bothTabs)
         f.append(customerAndSite(v)).add(QStringLiteral("chkpilot"), QStringLiteral("true"));
-    return f.add(QStringLiteral("servreques"), v.serviceRequest)
+    f.add(QStringLiteral("servreques"), v.serviceRequest)
         .add(QStringLiteral("jobnote"), v.notes)
         .add(QStringLiteral("Quote"), quote)
         .add(QStringLiteral("other"), v.other)
         .add(QStringLiteral("other2"), v.other2);
+    return keepChanges(f, v);
 }
 
 FieldList customerFields(const HeaderValues& v) {
-    return customerAndSite(v).add(QStringLiteral("employeeid"), v.user).add(QStringLiteral("email"), v.email);
+    FieldList f = customerAndSite(v);
+    f.add(QStringLiteral("employeeid"), v.user).add(QStringLiteral("email"), v.email);
+    return keepChanges(f, v);
 }
 
 remote::JobHeaderFields existingRecordFields(const HeaderValues& v, HeaderTab tab, bool bothTabs, bool stage) {
@@ -169,6 +198,9 @@ remote::JobHeaderFields existingRecordFields(const HeaderValues& v, HeaderTab ta
         job.append(customerAndSite(v));
         job.add(QStringLiteral("other"), v.other).add(QStringLiteral("other2"), v.other2);
     }
+    // The job's own changed fields go to the job; a stage's form shows none of them but the e-mail.
+    if (!job.isEmpty() || !stage)
+        keepChanges(job, v);
     return parts;
 }
 

@@ -22,6 +22,9 @@ struct HeaderValues {
     QString serviceRequest, notes, other, other2;
     QString user; // the logged-in employee
     bool quote = false;
+    // Fields the user changed since the record was shown: a text that does not list them carries them
+    // at its end, so that a change is never dropped by the tab it was not made on.
+    bool emailChanged = false, otherChanged = false, other2Changed = false;
 };
 
 // The job date as the date field shows it, "" and the placeholder counting as no date.
@@ -32,6 +35,8 @@ bool jobDateValid(const QString& display);
 QString jobDateTime(const QString& display, const QString& hhmm);
 
 HeaderValues readHeader(const CustomerPage& customer, const JobPage& job, const QString& user, bool quote);
+// Empty, ".00" or a number: the estimated duration may be written.
+bool durationValid(const QString& text);
 
 // Which tab is saved, and whether the other tab's changes go with it.
 enum class HeaderTab { Customer, Job };

@@ -89,6 +89,16 @@ private:
 JobHeader::JobHeader(Services& services, JobFrame& frame, Hooks hooks, QObject* parent)
     : QObject(parent), m_s(services), m_frame(frame), m_h(std::move(hooks)),
       m_answers(std::make_unique<Answers>(*this)) {
+    connect(m_frame.customer->siteContainer, &widgets::Form::edited, this, [this](const QString& name) {
+        if (name == u"ipEmail")
+            m_changed.email = true;
+    });
+    connect(m_frame.job->detail1, &widgets::Form::edited, this, [this](const QString& name) {
+        if (name == u"other1")
+            m_changed.other = true;
+        else if (name == u"other2")
+            m_changed.other2 = true;
+    });
     m_screens[0] = new Screen(*this, HeaderTab::Customer);
     m_screens[1] = new Screen(*this, HeaderTab::Job);
 }
@@ -98,12 +108,21 @@ JobHeader::~JobHeader() {
     delete m_saves;
 }
 
+void JobHeader::loggingOut() {
+    if (std::exchange(m_adding, false))
+        removeBlankJob(false);
+}
+
 editing::RecordScreen* JobHeader::screen(HeaderTab tab) const {
     return m_screens[tab == HeaderTab::Customer ? 0 : 1];
 }
 
 HeaderValues JobHeader::values() const {
-    return readHeader(*m_frame.customer, *m_frame.job, m_s.session.varUserNam, m_h.quotes && m_h.quotes());
+    HeaderValues v = readHeader(*m_frame.customer, *m_frame.job, m_s.session.varUserNam, m_h.quotes && m_h.quotes());
+    v.emailChanged = m_changed.email;
+    v.otherChanged = m_changed.other;
+    v.other2Changed = m_changed.other2;
+    return v;
 }
 
 remote::ScreenKeys JobHeader::keys(HeaderTab tab) const {
@@ -140,6 +159,11 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
     const bool writesDate = tab == HeaderTab::Job || (bothTabs && (!m_adding || !m_s.session.online()));
     if (writesDate && !jobDateValid(m_frame.job->dateTxt->text())) {
         refuse(kValidDate);
+        return false;
+    }
+    const bool writesJob = tab == HeaderTab::Job || bothTabs;
+    if (writesJob && !durationValid(m_frame.job->detail1->value(QStringLiteral("estDuration")))) {
+        refuse(QStringLiteral("An error has occured"));
         return false;
     }
     return true;
@@ -226,6 +250,7 @@ void JobHeader::writeOffline(HeaderTab tab, bool both, const HeaderValues& v) {
 }
 
 void JobHeader::finishedOffline(HeaderTab tab) {
+    m_changed = {};
     if (tab == HeaderTab::Job)
         m_frame.job->clearStamps();
     if (m_adding) {
@@ -305,24 +330,25 @@ void JobHeader::addNewJob() {
 }
 
 void JobHeader::cancel() {
-    if (!std::exchange(m_adding, false)) {
-        if (m_h.reloadHeader)
-            m_h.reloadHeader();
+    // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
+    if (!std::exchange(m_adding, false))
         return;
-    }
-    // Online the header's Cancel has already reverted the server's new job.
-    if (SqlliteMgr* db = m_s.db && !m_s.session.online() ? m_s.db() : nullptr; db && m_deviceJob < 0) {
-        // Only the blank row this Add made goes, never another job.
-        const db::Status removed = db->runner().write([&] {
-            db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"),
-                              {m_deviceJob});
-        });
-        if (!removed.ok())
-            m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
-    }
-    m_deviceJob = 0;
+    removeBlankJob(true);
     if (m_s.showListView)
         m_s.showListView();
+}
+
+void JobHeader::removeBlankJob(bool tell) {
+    SqlliteMgr* db = m_s.session.online() || !m_s.db ? nullptr : m_s.db();
+    const qint64 blank = std::exchange(m_deviceJob, 0);
+    if (!db || blank >= 0)
+        return;
+    // Only the row this Add made goes, never another job.
+    const db::Status removed = db->runner().write([&] {
+        db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"), {blank});
+    });
+    if (!removed.ok() && tell)
+        m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
 }
 
 } // namespace jobrecord

@@ -49,12 +49,16 @@ public:
     // A new job, or a quote in the Quotes module: the tabs emptied and the job made, on the server as its
     // current record, on the device as a row of its own.
     void addCustomer();
-    // Cancel: a new job's blank row goes, on the device and on the server.
+    // Cancel: a new job's blank row goes from the device, and the list comes back.
     void cancel();
     bool adding() const { return m_adding; }
+    // The login ends: a new job still being added leaves no blank row behind on the device.
+    void loggingOut();
 
     // The Job tab's defaults of a new job.
     void addNewJob();
+    // A record was shown: nothing on the tabs is the user's change any more.
+    void recordShown() { m_changed = {}; }
 
 private:
     class Answers;
@@ -66,6 +70,8 @@ private:
     void writeOffline(HeaderTab tab, bool bothTabs, const HeaderValues& v);
     void finishedOffline(HeaderTab tab);
     void newJobCommitted();
+    // tell: a failure is shown; not while the login ends.
+    void removeBlankJob(bool tell);
     void refuse(const QString& message);
     HeaderValues values() const;
     remote::ScreenKeys keys(HeaderTab tab) const;
@@ -77,6 +83,9 @@ private:
     std::unique_ptr<Answers> m_answers;
     remote::Saves* m_saves = nullptr;
     Screen* m_screens[2] = {nullptr, nullptr};
+    struct Changed {
+        bool email = false, other = false, other2 = false;
+    } m_changed;
     bool m_adding = false;  // a new job is under way, from Add to its commit or Cancel
     qint64 m_deviceJob = 0; // the device's row of a new job
 };

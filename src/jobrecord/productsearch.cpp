@@ -239,19 +239,21 @@ void ProductSearch::showAll() {
     run({}, {}, {}, false, {}, {}, false, [this](const core::Rows& rows) { show(rows); });
 }
 
-void ProductSearch::lookUp(const QString& typedId) {
+void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix) {
     const QString key = typedId.toUpper();
-    run(key, {}, {}, false, {}, {}, true, [this, key, typedId](const core::Rows& rows) {
-        if (rows.size() == 1 && rows.first().value(u"productid") == key) {
-            Q_EMIT productChosen(resultRow(rows.first()));
-            return;
-        }
-        open(typedId);
-    });
+    const bool prefix = offlinePrefix && !m_s.session.online();
+    run(prefix ? QString() : key, prefix ? QStringLiteral("productid") : QString(), prefix ? key : QString(), false, {},
+        {}, true, [this, key, typedId](const core::Rows& rows) {
+            if (rows.size() == 1 && rows.first().value(u"productid") == key) {
+                Q_EMIT productChosen(resultRow(rows.first()), false);
+                return;
+            }
+            open(typedId);
+        });
 }
 
 void ProductSearch::run(const QString& productId, const QString& column, const QString& value, bool contains,
-                        const QString& productType, const QString& category, bool search,
+                        const QString& productType, const QString& productCategory, bool search,
                         std::function<void(const core::Rows&)> answered) {
     const quint64 asked = ++m_asked;
     m_s.tabPreloader.show();
@@ -259,7 +261,8 @@ void ProductSearch::run(const QString& productId, const QString& column, const Q
         core::Rows rows;
         if (SqlliteMgr* db = m_s.db ? m_s.db() : nullptr) {
             try {
-                rows = db->products().Productsearch(productId, column, value, contains, productType, category, search);
+                rows = db->products().Productsearch(productId, column, value, contains, productType, productCategory,
+                                                    search);
             } catch (const std::exception&) {
                 // A search the database cannot answer finds nothing.
             }
@@ -270,7 +273,7 @@ void ProductSearch::run(const QString& productId, const QString& column, const Q
     }
     // An older search still out is answered to nobody: its answer is not the newest question's.
     m_search = new remote::webService(m_s.remote, QStringLiteral("Productsearch"),
-                                      {productId, column, value, contains, productType, category, search}, this,
+                                      {productId, column, value, contains, productType, productCategory, search}, this,
                                       remote::webService::Resend::Always);
     remote::webService* call = m_search;
     connect(call, &remote::webService::onDataLoad, this, [this, call, asked, answered] {
@@ -294,7 +297,7 @@ void ProductSearch::take(const core::Row& result) {
     m_cover->hide();
     if (m_s.startEdit)
         m_s.startEdit();
-    Q_EMIT productChosen(result);
+    Q_EMIT productChosen(result, true);
 }
 
 } // namespace jobrecord

@@ -29,8 +29,8 @@ public:
     enum class Kind { Equipment, Part };
     struct Options {
         Kind kind = Kind::Equipment;
-        QString upArrowName;   // "upArrow_JE_search", "upArrow_Part_search"
-        QString downArrowName; // "downArrow_JE_search", "downArrow_Part_search"
+        QString upArrowName = {};   // "upArrow_JE_search", "upArrow_Part_search"
+        QString downArrowName = {}; // "downArrow_JE_search", "downArrow_Part_search"
         int arrowsAbove = 8;
     };
 
@@ -50,8 +50,10 @@ public:
     void searchName();
     // Every product, whatever the filters show.
     void showAll();
-    // A typed product id: taken when exactly that product is found, else the pop-up opens on it.
-    void lookUp(const QString& typedId);
+    // A typed product id: taken when exactly that product is found, else the pop-up opens on it. The
+    // equipment form asks the local database for the ids that begin with it (offlinePrefix), so that an
+    // id that begins another's opens the search offline.
+    void lookUp(const QString& typedId, bool offlinePrefix = false);
     // The job whose equipment limits the value lists.
     void setJob(qlonglong job) { m_job = job; }
     // The search column in force: productid, descrip, manuf, model or prodtype.
@@ -61,8 +63,8 @@ public:
     static core::Row resultRow(const core::Row& answer);
 
 Q_SIGNALS:
-    // A result was taken (double click or choose), or a typed id found exactly.
-    void productChosen(const core::Row& result);
+    // A result was taken (picked: by a double click or choose in the pop-up), or a typed id found exactly.
+    void productChosen(const core::Row& result, bool picked);
     void opened();
     void closed();
 
@@ -73,7 +75,7 @@ private:
     void loadValueList();
     bool listSearch() const;
     void run(const QString& productId, const QString& column, const QString& value, bool contains,
-             const QString& productType, const QString& category, bool search,
+             const QString& productType, const QString& productCategory, bool search,
              std::function<void(const core::Rows&)> answered);
     void show(const core::Rows& rows);
     void take(const core::Row& result);

@@ -2,6 +2,9 @@
 
 #include "core/xml.h"
 #include "dbLayer/layouts.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "remote/currentrecord.h"
 #include "remote/webservice.h"
 #include "state/session.h"
 
@@ -21,6 +24,45 @@ void fetchLayout(Services& services, QObject* owner, const QString& operation, c
     auto* call = new remote::webService(services.remote, operation, {fileName}, owner);
     QObject::connect(call, &remote::webService::onDataLoad, owner,
                      [call, then] { then(core::readLayout(call->output())); });
+}
+
+TabAnswers::TabAnswers(Services& services) {
+    message = [&services](const QString& text) { services.message.ask(text); };
+    editAgain = [&services] { services.startEdit(); };
+    busyDone = [&services] { services.tabPreloader.hide(); };
+}
+
+void deleteRecord(Services& services, QObject* owner, const QString& table, const QString& key,
+                  std::function<void(bool)> done) {
+    if (!services.session.online()) {
+        SqlliteMgr* db = services.db();
+        return done(db && db->removal().deleteRow(table, key.toLongLong()).ok());
+    }
+    services.tabPreloader.show();
+    services.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), owner,
+                                    [&services, done](const remote::Outcome& o) {
+                                        services.tabPreloader.hide();
+                                        if (!o.message.isEmpty())
+                                            services.message.ask(o.message);
+                                        done(o.ok());
+                                    });
+}
+
+void seekThen(Services& services, QObject* owner, const QString& table, const QString& key,
+              std::function<bool()> stillWanted, std::function<void()> then) {
+    services.tabPreloader.show();
+    services.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), owner,
+                                  [&services, stillWanted, then](const remote::Outcome& outcome) {
+                                      if (!stillWanted())
+                                          return;
+                                      if (!outcome.ok()) {
+                                          services.tabPreloader.hide();
+                                          if (!outcome.message.isEmpty())
+                                              services.message.ask(outcome.message);
+                                          return;
+                                      }
+                                      then();
+                                  });
 }
 
 } // namespace jobrecord

@@ -26,9 +26,21 @@ struct OpenRecord {
 void fetchLayout(Services& services, QObject* owner, const QString& operation, const QString& fileName,
                  const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then);
 
+// Deletes a record by its key: online the server's record of the table is moved to it and deleted,
+// offline the local row goes (or is marked for the upload). `done` gets whether it went.
+void deleteRecord(Services& services, QObject* owner, const QString& table, const QString& key,
+                  std::function<void(bool)> done);
+// Moves the server's record of the table to the key, then goes on while `stillWanted` says the key is
+// still the one to show; a refusal shows the server's message.
+void seekThen(Services& services, QObject* owner, const QString& table, const QString& key,
+              std::function<bool()> stillWanted, std::function<void()> then);
+
 // The answers of a tab's online saves, each handed to the tab's own step.
 class TabAnswers : public remote::RecordAnswers {
 public:
+    // Messages in the session's box, a refusal back into edit mode, the tab's busy mark hidden.
+    explicit TabAnswers(Services& services);
+
     std::function<void(const QString&)> message;
     std::function<void()> editAgain;
     std::function<void()> busyDone;

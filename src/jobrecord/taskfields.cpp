@@ -78,8 +78,9 @@ QString compactCell(const core::Row& row, const core::Layout& compact) {
 }
 
 QString recordStatement(qint64 seq) {
-    return QStringLiteral("select Seq, stage, varno, ServCardID, EmployeeID, CustomerID, Subject, Note, Comments, "
-                          "Date, Due, Completed, Priority from Daily where Seq = %1")
+    // The stage and variation keys too, so that the form shows the task's own.
+    return QStringLiteral("select Seq, stage, varno, stageseq, varseq, ServCardID, EmployeeID, CustomerID, Subject, "
+                          "Note, Comments, Date, Due, Completed, Priority from Daily where Seq = %1")
         .arg(seq);
 }
 

@@ -5,6 +5,7 @@
 #include "core/verdict.h"
 #include "dbLayer/quicktimes.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "remote/query.h"
@@ -199,7 +200,7 @@ void QuickTimeScreen::stampStart(int leg) {
     Kept& kept = m_kept[static_cast<size_t>(leg)];
     kept.date = m_s.clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
     std::tie(kept.latStart, kept.longStart) = here();
-    m_c.headerSave ? m_c.headerSave() : save();
+    saveNow();
 }
 
 void QuickTimeScreen::finishPressed(int leg) {
@@ -220,7 +221,18 @@ void QuickTimeScreen::finishPressed(int leg) {
     l.finish->setText(now());
     QuickTimePage::setStamped(l.finishButton, true);
     if (!chained)
-        m_c.headerSave ? m_c.headerSave() : save();
+        saveNow();
+}
+
+void QuickTimeScreen::saveNow() {
+    if (m_c.headerSave) {
+        m_c.headerSave();
+        return;
+    }
+    // A press saves as the header's Save does: the edit ends first.
+    if (m_s.edit)
+        m_s.edit->leave();
+    save();
 }
 
 void QuickTimeScreen::clear_T_Entry(int field) {
@@ -305,7 +317,7 @@ void QuickTimeScreen::add_Quicktime() {
     connect(call, &remote::webService::unanswered, this, [this] {
         m_s.tabPreloader.hide();
         userEdited();
-        Q_EMIT saved(false);
+        Q_EMIT saveEnded(false);
     });
 }
 
@@ -326,13 +338,13 @@ void QuickTimeScreen::AddQuick_WS_Result(const QString& answer, bool commenceDue
     } else {
         userEdited();
     }
-    Q_EMIT saved(ok);
+    Q_EMIT saveEnded(ok);
 }
 
 void QuickTimeScreen::saveOffline(const quick::Legs& legs, const quick::SaveContext& context, bool commenceDue) {
     SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
     if (!db) {
-        Q_EMIT saved(false);
+        Q_EMIT saveEnded(false);
         return;
     }
     const jobrecord::JobContext& job = m_job;
@@ -355,7 +367,7 @@ void QuickTimeScreen::saveOffline(const quick::Legs& legs, const quick::SaveCont
         m_c.reloadJob();
     if (commenceDue && m_c.commence)
         m_c.commence();
-    Q_EMIT saved(result.status.ok());
+    Q_EMIT saveEnded(result.status.ok());
 }
 
 } // namespace timematerials

@@ -53,6 +53,12 @@ public:
     void open() override { loadQuicktimeRecord(); }
     // The tab's save: refused while a finish waits on a job without a customer, else the legs are saved.
     void save() override;
+    // Offline the legs are written by the device's quick-time save, which keeps its own transaction.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override {
+        Q_UNUSED(db);
+        save();
+        return editing::OfflineSave::NotSaved;
+    }
 
     void loadQuicktimeRecord();
     void startPressed(int leg);
@@ -69,11 +75,10 @@ public:
 Q_SIGNALS:
     // The legs are filled and the busy indicator is hidden.
     void loaded();
-    // A save's answer was handled (ok: it was taken).
-    void saved(bool ok);
 
 private:
     void stampStart(int leg);
+    void saveNow();
     void fillLegs(const QString& onSiteType);
     void askCustomerType();
     void add_Quicktime();

@@ -72,25 +72,6 @@ core::Row listRow(const core::Row& s) {
     return r;
 }
 
-core::Rows listRows(const core::Rows& stored) {
-    core::Rows rows;
-    rows.reserve(stored.size());
-    for (const core::Row& s : stored)
-        rows.append(listRow(s));
-    return rows;
-}
-
-core::Layout withoutPrices(core::Layout layout, bool hidePrices) {
-    if (!hidePrices)
-        return layout;
-    // By the column's name, so that a rate shown under a caption of its own is hidden too.
-    layout.removeIf([](const core::LayoutEntry& e) {
-        const QString name = e.name().trimmed();
-        return name.compare(u"rate", Qt::CaseInsensitive) == 0 || name.compare(u"total", Qt::CaseInsensitive) == 0;
-    });
-    return layout;
-}
-
 remote::FieldList newFields(const Entry& e, const Owner& o) {
     remote::FieldList f = common(e, o);
     f.add(QStringLiteral("Varno"), QString::number(o.varNo))

@@ -16,9 +16,6 @@ namespace timematerials::timeentry {
 QList<editing::ListRecordTab::Field> listFields(const QStringList& captions);
 // A stored entry as the list shows it: the date in display form, the amounts with two decimals, cut.
 core::Row listRow(const core::Row& stored);
-core::Rows listRows(const core::Rows& stored);
-// With prices hidden, the rate and total columns go from a layout, whatever caption they carry.
-core::Layout withoutPrices(core::Layout layout, bool hidePrices);
 // A stored date (yyyy-mm-dd, a date-time, or dd-mm-yyyy as the device writes it) in display form.
 QString displayDate(const QString& stored);
 

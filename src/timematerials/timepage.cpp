@@ -1,5 +1,6 @@
 #include "timematerials/timepage.h"
 
+#include "timematerials/caretatend.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
@@ -123,6 +124,7 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {hourTxt, billTxt, rateTxt})
         edit->setValidator(numbers);
+    new CaretAtEnd(this, {hourTxt, billTxt});
 
     timeContainer2 = new QWidget(this);
     timeContainer2->setObjectName(QStringLiteral("timeContainer2"));

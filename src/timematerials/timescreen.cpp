@@ -5,7 +5,6 @@
 #include "core/dates.h"
 #include "dbLayer/labour.h"
 #include "dbLayer/labourrules.h"
-#include "dbLayer/layouts.h"
 #include "dbLayer/removal.h"
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
@@ -18,6 +17,7 @@
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "timematerials/layouts.h"
 #include "timematerials/timepage.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
@@ -28,8 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <pugixml.hpp>
 
 namespace timematerials {
 
@@ -56,8 +54,28 @@ QString plain(double value) {
 
 TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::Services& services, TimeContext context,
                        QObject* parent)
-    : editing::RecordScreen(parent), m_page(page), m_tab(tab), m_s(services), m_c(std::move(context)) {
+    : RecordList(tab, services,
+                 {QStringLiteral("Time"),
+                  QStringLiteral("Time"),
+                  LayoutSource{QStringLiteral("ConfigListFileGet_ti"), timeLayout, timeLayout},
+                  LayoutSource{QStringLiteral("ConfigCompactFileGet"), timeLayout, QStringLiteral("CTime.txt")},
+                  {QStringLiteral("Rate"), QStringLiteral("Total")},
+                  jobrecord::JobPackage::Time,
+                  timeentry::listRow,
+                  &state::LoginConfig::CheckDelTime,
+                  noDeleteTimeText,
+                  allShown(timeentry::listFields({}))},
+                 context.shown, parent),
+      m_page(page), m_c(std::move(context)) {
     wire();
+}
+
+void TimeScreen::prepare() {
+    // With quick time in use, entries are made on the QuickTime tab.
+    const bool quick = on(m_s.session.config.UseQuickTime_config);
+    m_s.header.addBtn->setEnabled(!quick);
+    m_s.header.deleteBtn->setEnabled(!quick);
+    m_page.hidePrices(on(m_s.session.config.HidePrices));
 }
 
 TimeScreen::~TimeScreen() = default;
@@ -93,90 +111,6 @@ void TimeScreen::wire() {
         const QString text = m_page.memoNotes->toPlainText();
         m_page.memoNotes->setPlainText(text.isEmpty() ? phrase : text + u'\n' + phrase);
     });
-}
-
-SqlliteMgr* TimeScreen::db() const {
-    return m_s.db ? m_s.db() : nullptr;
-}
-
-void TimeScreen::userEdited() {
-    if (!m_loading && m_s.startEdit)
-        m_s.startEdit();
-}
-
-void TimeScreen::ask(const QString& text) {
-    (m_s.confirm ? *m_s.confirm : m_s.message).ask(text);
-}
-
-void TimeScreen::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
-    if (package.key.job != m_package.key.job)
-        m_tab.forgetSelection();
-    m_package = package;
-    m_job = job;
-    m_filledFor.reset();
-    m_afterAdd = false;
-    if (m_c.shown && m_c.shown())
-        open();
-}
-
-void TimeScreen::rowsChanged() {
-    m_filledFor.reset();
-    m_afterAdd = true;
-}
-
-void TimeScreen::open() {
-    if (m_s.gridButtons)
-        m_s.gridButtons();
-    // With quick time in use, entries are made on the QuickTime tab.
-    const bool quick = on(m_s.session.config.UseQuickTime_config);
-    m_s.header.addBtn->setEnabled(!quick);
-    m_s.header.deleteBtn->setEnabled(!quick);
-    m_tab.showGrid();
-    m_tab.dropCompactLayout();
-    m_page.hidePrices(on(m_s.session.config.HidePrices));
-    if (m_filledFor && *m_filledFor == m_package.key)
-        return;
-    m_filledFor = m_package.key;
-    if (m_gridLayout) {
-        fill();
-        return;
-    }
-    fetchLayout(false, [this](const core::Layout& layout) {
-        m_gridLayout = layout;
-        m_tab.setGridLayout(layout);
-        fill();
-    });
-}
-
-void TimeScreen::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
-    const bool hide = on(m_s.session.config.HidePrices);
-    if (!m_s.session.online()) {
-        core::Layout layout;
-        const QString stored = m_c.storedLayouts ? m_c.storedLayouts() : QString();
-        pugi::xml_document doc;
-        if (!stored.isEmpty() && doc.load_string(stored.toStdString().c_str()))
-            layout = core::readLayout(
-                dbLayer::layoutRows(compact ? QStringLiteral("CTime.txt") : timeLayout, doc.document_element()));
-        then(timeentry::withoutPrices(layout, hide));
-        return;
-    }
-    m_s.tabPreloader.show();
-    auto* call = new remote::webService(
-        m_s.remote, compact ? QStringLiteral("ConfigCompactFileGet") : QStringLiteral("ConfigListFileGet_ti"),
-        {timeLayout}, this);
-    connect(call, &remote::webService::onDataLoad, this, [this, call, then, hide] {
-        m_s.tabPreloader.hide();
-        then(timeentry::withoutPrices(core::readLayout(call->output()), hide));
-    });
-    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
-}
-
-void TimeScreen::fill() {
-    if (!m_afterAdd) {
-        showRows(m_package.slot(jobrecord::JobPackage::Time));
-        return;
-    }
-    requery();
 }
 
 void TimeScreen::requery() {
@@ -216,13 +150,7 @@ void TimeScreen::requery() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void TimeScreen::showRows(const core::Rows& stored) {
-    m_tab.setRows(timeentry::listRows(stored));
-    m_s.tabPreloader.hide();
-    Q_EMIT listed();
-}
-
-void TimeScreen::openEntry(const QString& key, bool seek) {
+void TimeScreen::openEntry(const QString& key, bool withSeek) {
     m_openSeq = key;
     m_adding = false;
     const quint64 load = ++m_loads;
@@ -240,14 +168,8 @@ void TimeScreen::openEntry(const QString& key, bool seek) {
             loadEntry(rows.first());
         return;
     }
-    if (seek)
-        m_s.currentRecord().open(remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), key), this,
-                                 [this](const remote::Outcome& outcome) {
-                                     if (outcome.end != remote::Outcome::End::Done) {
-                                         showMessage(outcome.message);
-                                         keepEditing();
-                                     }
-                                 });
+    if (withSeek)
+        seek(key);
     m_s.tabPreloader.show();
     m_entryCall = remote::QORQuery(
         m_s.remote,
@@ -270,16 +192,7 @@ void TimeScreen::fillCombos(const QString& employee, const QString& account, con
     widgets::myDropDown(widgets::EmployeeChoices{session.logged_EMP_ID, {}, {}, {}}, m_page.empId, employee);
     widgets::myDropDown(session.codes.list(costCentreList), m_page.costCentre, account);
     widgets::allServiceReq(session.Scripts_LogIn_XML, m_page.SRCmb);
-    QComboBox* equipment = m_page.equipment_CB;
-    equipment->clear();
-    equipment->addItem(QString(), QStringLiteral("0"));
-    int chosen = 0;
-    for (const core::Row& item : m_package.slot(jobrecord::JobPackage::Equipment)) {
-        equipment->addItem(item.value(u"productid"), item.value(u"seq"));
-        if (!esiseq.isEmpty() && item.value(u"seq").toLongLong() == esiseq.toLongLong())
-            chosen = equipment->count() - 1;
-    }
-    equipment->setCurrentIndex(chosen);
+    fillEquipment(m_page.equipment_CB, esiseq);
 }
 
 void TimeScreen::setTimes(const QString& start, const QString& finish) {
@@ -375,24 +288,7 @@ void TimeScreen::chooseLabourType(const QString& own) {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-remote::RowRef TimeScreen::row() const {
-    return m_adding ? remote::RowRef::added(QStringLiteral("Time"))
-                    : remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), m_openSeq);
-}
-
-void TimeScreen::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-    m_s.tabPreloader.hide();
-    if (!outcome.message.isEmpty())
-        showMessage(outcome.message);
-    if (outcome.end != remote::Outcome::End::Done) {
-        keepEditing();
-        return;
-    }
-    if (record && record->holds(u"time"))
-        timeDefault(*record);
-}
-
-void TimeScreen::timeDefault(const remote::ReadBack& record) {
+void TimeScreen::refill(const remote::ReadBack& record) {
     const core::Row& r = record.values;
     m_loading = true;
     const QString employee = widgets::comboValue(m_page.empId);
@@ -542,8 +438,12 @@ void TimeScreen::add() {
     }
     m_loading = true;
     fillCombos(m_package.jobRow().value(u"employeeid"), {}, {});
-    const QString onSite =
+    // The on-site leg's labour type, as the QuickTime tab offers it.
+    QString onSite =
         m_package.offQuickEntry.isEmpty() ? QString() : m_package.offQuickEntry.first().value(u"onsitetype");
+    if (onSite.isEmpty())
+        onSite = timeentry::offeredType(m_s.session.emp_Def_Lab_Type, m_s.session.config.emplabover_Config,
+                                        m_package.jobRow().value(u"deflabtype"));
     widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, onSite);
     m_loading = false;
     offlineRate();
@@ -585,30 +485,35 @@ remote::ScreenKeys TimeScreen::keys() const {
 
 void TimeScreen::save() {
     if (!m_s.session.online()) {
-        saveOffline();
+        const editing::OfflineSave result = writeOffline();
+        if (result != editing::OfflineSave::NotSaved)
+            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
     m_manualBill = false;
     const bool adding = m_adding;
-    m_saves->save(
+    saves().save(
         k, row(),
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
-        false, [this](const remote::Outcome& o) { Q_EMIT saved(o.end == remote::Outcome::End::Done); });
+        false, [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 
-void TimeScreen::saveOffline() {
+editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+editing::OfflineSave TimeScreen::writeOffline() {
     const timeentry::Entry e = entry();
     auto refuse = [this](const QString& text) {
         if (m_s.startEdit)
             m_s.startEdit();
         m_s.message.ask(text);
-        Q_EMIT saved(false);
+        return editing::OfflineSave::Held;
     };
     if (e.employeeId.isEmpty())
         return refuse(noEmployeeText);
@@ -619,7 +524,7 @@ void TimeScreen::saveOffline() {
         return refuse(hours);
     SqlliteMgr* d = db();
     if (!d)
-        return;
+        return editing::OfflineSave::NotSaved;
     const timeentry::Owner o = owner();
     records::TimeEntry t;
     t.key = o.key;
@@ -655,82 +560,16 @@ void TimeScreen::saveOffline() {
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }
-    if (!status.ok()) {
-        refuse(status.error);
-        return;
-    }
+    if (!status.ok())
+        return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
-    Q_EMIT saved(true);
-}
-
-void TimeScreen::remove() {
-    if (m_tab.rows().isEmpty()) {
-        ask(noRecordText);
-        return;
-    }
-    if (!on(m_s.session.config.CheckDelTime)) {
-        m_s.message.ask(noDeleteTimeText);
-        return;
-    }
-    if (m_s.dispatch)
-        m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
-    ask(deleteQuestionText);
-}
-
-void TimeScreen::deleteSelected() {
-    const QString key = m_tab.selectedKey();
-    if (key.isEmpty())
-        return;
-    auto done = [this] {
-        m_s.tabPreloader.hide();
-        m_afterAdd = true;
-        m_tab.showGrid();
-        requery();
-    };
-    if (!m_s.session.online()) {
-        if (SqlliteMgr* d = db())
-            (void)d->removal().deleteRow(QStringLiteral("Time"), key.toLongLong());
-        done();
-        return;
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(QStringLiteral("Time"), QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   if (o.end == remote::Outcome::End::Refused && !o.message.isEmpty())
-                                       showMessage(o.message);
-                                   done();
-                               });
+    return editing::OfflineSave::Saved;
 }
 
 void TimeScreen::cancel() {
     m_adding = false;
     m_tab.showGrid();
-}
-
-void TimeScreen::showMessage(const QString& text) {
-    if (!text.isEmpty())
-        ask(text);
-}
-
-void TimeScreen::keepEditing() {
-    if (m_s.startEdit)
-        m_s.startEdit();
-}
-
-void TimeScreen::hideBusy() {
-    m_s.tabPreloader.hide();
-}
-
-void TimeScreen::returnToGrid(remote::GridReturn how) {
-    m_s.tabPreloader.hide();
-    if (how != remote::GridReturn::Added)
-        return;
-    // The new entry opens once the list is read again.
-    m_adding = false;
-    m_afterAdd = true;
-    m_tab.expectNewRow();
-    requery();
 }
 
 } // namespace timematerials

@@ -34,6 +34,11 @@ public:
     void setPackage(const jobrecord::JobPackage& package);
     void open() override { laodworkpDetails(); }
     void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override {
+        Q_UNUSED(db);
+        save();
+        return editing::OfflineSave::NotSaved;
+    }
     void cancel() override { m_timeStamp = false; }
 
     void laodworkpDetails();
@@ -41,7 +46,7 @@ public:
     // A quick-time save on a job not yet commenced: ticked now, and saved.
     void commenceAndSave();
     // The work text as the server holds it after a save.
-    void showWorkPerformed(const QString& text);
+    void showWorkPerformed(const QString& text) override;
     // An acceptance that sets the commence time: the tab shows it ticked at that time until another
     // job opens. Without a time the tab shows what the job row says.
     void presetCommenced(std::optional<QDateTime> when);

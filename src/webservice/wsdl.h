@@ -38,6 +38,8 @@ public:
     pugi::xml_node getResponseXML(const QString& methodName) const;
 
     bool ready() const { return m_ready; }
+    // The description as read, which each call's answer is decoded against.
+    std::shared_ptr<const Description> description() const { return m_description; }
     bool downloading() const { return m_downloading; }
     const std::vector<pugi::xml_node>& complexTypes() const;
     std::shared_ptr<WizardDecoder> decoder() const { return m_decoder; }
@@ -69,7 +71,6 @@ private:
     bool m_downloading = false;
 
     friend class Webservice;
-    std::shared_ptr<const Description> description() const { return m_description; }
 };
 
 } // namespace webservice

@@ -2,7 +2,6 @@
 #include "checklists/acceptreject.h"
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
-#include "editing/dispatch.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
@@ -81,8 +80,7 @@ struct RecordTabs : ::testing::Test {
     }
     void openTab(int index) { record->frame().changeInnerTab(jobrecord::JobFrame::Job, index); }
     bool editing() { return d.shell().screens().HeaderMc->saveBtn->isVisible(); }
-    // The header's Save: it leaves the edit before the tab saves.
-    void save() { d.shell().dispatch().save(); }
+    void save() { ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn"))); }
 
     // Selects the question and, once its answers are offered, chooses one.
     void answer(ChecklistPane* pane, const QString& seq, const QString& text) {

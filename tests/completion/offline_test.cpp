@@ -7,13 +7,16 @@
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
+#include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,11 +70,29 @@ TEST_F(OfflineTabs, TheInvoiceAddsUpAndAPaymentLowersWhatIsOwing) {
     QTest::keyClicks(pay.aPaid, QStringLiteral("48.1"));
     EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$ 99.90"));
     EXPECT_GT(t->edits, 0);
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
     t->tabs->payment().save();
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ended.first().first().toBool());
     EXPECT_EQ(local.db->getData1(QStringLiteral("select total(amount) from Payment where servcardid = 7")),
               QStringLiteral("98.1"));
     // Back on the completion tabs the invoice counts the new payment.
     EXPECT_EQ(t->invoice().value(Invoice::Owing), QStringLiteral("$99.90"));
+}
+
+TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing) {
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    QTest::keyClicks(pay.aPaid, QStringLiteral("20"));
+    local.db->connection().setFailureInjector([](const QString& sql) { return sql.contains(u"Payment"); });
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
+    t->tabs->payment().save();
+    local.db->connection().setFailureInjector({});
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.first().first().toBool());
+    EXPECT_EQ(t->message->text(), QStringLiteral("An error has occured"));
+    EXPECT_EQ(pay.aPaid->text(), QStringLiteral("20"));
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Payment")), QStringLiteral("1"));
 }
 
 TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
@@ -95,6 +116,21 @@ TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].values().join(u','), QStringLiteral("100,0,,,0,false,update"));
     EXPECT_FALSE(c.EdictGridC->isVisible());
+}
+
+TEST_F(OfflineTabs, ClearingAQuotedBoxCountsTheLinesAgainWithoutAddingTheTaxTwice) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("update ServCard set QParts = '250'")));
+    t->openTab(2);
+    EXPECT_EQ(t->invoice().value(Invoice::Parts), QStringLiteral("$250.00"));
+    EXPECT_EQ(t->invoice().value(Invoice::Tax), QStringLiteral("$33.00"));
+    t->tabs->complete().EditComGridHandler();
+    CompleteTab& c = t->tabs->completeTab();
+    ASSERT_TRUE(c.partCheck->isChecked());
+    c.partCheck->click();
+    EXPECT_EQ(c.parts->text(), QStringLiteral("Parts total"));
+    EXPECT_EQ(t->invoice().value(Invoice::Parts), QStringLiteral("$100.00"));
+    EXPECT_EQ(t->invoice().value(Invoice::Tax), QStringLiteral("$18.00"));
+    EXPECT_EQ(c.partt->text(), QStringLiteral("100.00"));
 }
 
 TEST_F(OfflineTabs, CompletingAsksOnceAndMarksTheJob) {
@@ -154,6 +190,11 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     EXPECT_TRUE(s.customer->isVisible());
     EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
     EXPECT_TRUE(s.employee->nameField()->text().isEmpty());
+    // Drawn and cleared: nothing to store.
+    QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+    s.customer->clearButton()->click();
+    t->tabs->signature().save();
+    EXPECT_FALSE(t->message->isVisible());
     QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
     t->tabs->signature().save();
     EXPECT_EQ(t->message->text(), QStringLiteral("Please enter customer name for signature"));
@@ -173,6 +214,32 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     EXPECT_TRUE(s.customer->pad()->showsPicture());
     EXPECT_EQ(s.employee->nameField()->text(), QStringLiteral("Tess Tech"));
     t->shoot(QStringLiteral("signature-offline"));
+}
+
+TEST_F(OfflineTabs, WithAutomaticSynchronisationASaveEndsInTheListAndADeviceJobKeepsItsAdd) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into ServCard(ServCardID, StatusCode, userAction) values (-2, 'OPEN', 'add')")));
+    t->session.config.AutoSync_config = QStringLiteral("TRUE");
+    t->open({{-2}, {}, {}}, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = -2")));
+    t->openTab(2);
+    QSignalSpy sync(t->tabs.get(), &CompletionTabs::syncWanted);
+    t->tabs->complete().save();
+    EXPECT_EQ(sync.count(), 1);
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select userAction from ServCard where ServCardID = -2")),
+              QStringLiteral("add"));
+}
+
+TEST_F(OfflineTabs, AStageShowsItsOwnStatusAndNoInvoiceOrPaymentTab) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral(
+        "insert into Stages(StageSeq, ServCardID, Status, CompDate) values (71, 7, 'STAGED', '2024-03-01T10:30:00')")));
+    t->open({{7}, {71}, {}});
+    t->openTab(2);
+    EXPECT_EQ(t->tabs->completeTab().jStatus->text(), QStringLiteral("STAGED"));
+    EXPECT_EQ(t->tabs->completeTab().completed->text(), QStringLiteral("01-Mar-2024  10:30"));
+    EXPECT_TRUE(t->invoice().isEmpty());
+    EXPECT_FALSE(t->frame->equipmentTabs->button(0)->isVisible());
+    EXPECT_FALSE(t->tabs->completeTab().completeText->isVisible());
+    EXPECT_TRUE(t->tabs->completeTab().jComplete->isVisible());
 }
 
 TEST(JobSignatures, ShowWhatTheRowsHold) {

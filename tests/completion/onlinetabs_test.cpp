@@ -72,8 +72,11 @@ TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromW
     fails.status = 500;
     fails.times = 6;
     ASSERT_TRUE(li.server.script(QStringLiteral("Qor_Read"), fails));
+    QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
     t->tabs->payment().save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabs->payment().saving(); }, 10000));
+    EXPECT_TRUE(t->tabs->payment().busy());
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.first().first().toBool());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from Payment where servcardid = ?")), QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cash where servcardid = ? and payseq is not null")),
               QStringLiteral("0"));
@@ -170,6 +173,15 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     const core::Row first = h.rows->rows().first();
     EXPECT_FALSE(first.value(u"Control").contains(u'\n'));
     EXPECT_TRUE(first.value(u"controlText").contains(u'\n'));
+
+    // A refused seek does not open the form: a save would write into another assessment.
+    testsupport::DemoBehaviour refused;
+    refused.answer = QStringLiteral("false,Record is locked");
+    ASSERT_TRUE(li.server.script(QStringLiteral("QOR_Seek"), refused));
+    Q_EMIT h.hraDG->rowOpened(first.value(u"Seq"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->confirm->isVisible(); }, 10000));
+    EXPECT_FALSE(h.HRADetails->isVisible());
+    t->confirm->hide();
 
     QSignalSpy opened(&t->tabs->hra(), &HraScreen::opened);
     Q_EMIT h.hraDG->rowOpened(first.value(u"Seq"));

@@ -3,7 +3,12 @@
 #include "core/myglobal.h"
 #include "editing/recordscreen.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/equipmentform.h"
+#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "signatures/recordsignaturepage.h"
+#include "signatures/signaturepad.h"
+#include "signatures/signaturepanel.h"
 #include "support/driver.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
@@ -71,6 +76,41 @@ TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
     // Back on the Complete tab's figures, the payment counted.
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     shot(d, QStringLiteral("completion-after-payment"));
+}
+
+// An equipment item's signature, drawn on its page and stored with the item's save under its own key.
+TEST_F(CompletionScenario, AnEquipmentItemsSignatureIsStoredWithTheItem) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    record.frame().setTabLock(false);
+    auto* tab = qobject_cast<jobrecord::EquipmentTab*>(record.frame().screen(QStringLiteral("Job Equipment")));
+    ASSERT_TRUE(tab);
+    record.frame().jobTabs->button(2)->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString item = tab->rows()->keyAt(0);
+    tab->EqDg->selectKey(item);
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->shownKey() == item; }));
+    tab->datafields->pageButtons[jobrecord::EquipmentForm::Signature]->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    auto* page = tab->datafields->equip_sig->findChild<signatures::RecordSignaturePage*>();
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page->panel()->pad(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::keyClicks(page->panel()->nameField(), QStringLiteral("Site Manager"));
+    shot(d, QStringLiteral("equipment-signature"));
+    tab->save();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SIGNATURE")).isEmpty(); }));
+    const auto call = d.server().calls(QStringLiteral("QOR_SIGNATURE")).last();
+    EXPECT_EQ(call.value(QStringLiteral("cType")), QStringLiteral("EQUIPMENT"));
+    EXPECT_EQ(call.value(QStringLiteral("nKey")), item);
+    EXPECT_EQ(call.value(QStringLiteral("cSignedBy")), QStringLiteral("Site Manager"));
 }
 
 } // namespace

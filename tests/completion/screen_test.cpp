@@ -99,6 +99,9 @@ TEST_F(Offline, AFolderFileIsAddedListedDescribedAndDeleted) {
     EXPECT_EQ(s.tab->description->text(), QStringLiteral("Signed off"));
     s.grab(QStringLiteral("list"));
 
+    const editing::DeleteCheck check = s.screen->deleteCheck();
+    EXPECT_EQ(check.kind, editing::DeleteCheck::Kind::Ask);
+    EXPECT_EQ(check.key, s.rows().first().value(u"seq"));
     s.screen->remove();
     ASSERT_TRUE(s.confirmAsked(frame::ConfirmDispatch::deleteQuestion));
     QTest::mouseClick(s.confirm.okButton(), Qt::LeftButton);
@@ -116,6 +119,10 @@ TEST_F(Offline, ARowFromTheServerIsNeitherDeletedNorDownloadedButCanBeReplaced) 
     s.screen->remove();
     EXPECT_TRUE(s.message.isVisible());
     EXPECT_EQ(s.message.text(), cannotDeleteText);
+    // The header's Delete is refused with the same words, before any question.
+    const editing::DeleteCheck check = s.screen->deleteCheck();
+    EXPECT_EQ(check.kind, editing::DeleteCheck::Kind::Refused);
+    EXPECT_EQ(check.message, cannotDeleteText);
     s.screen->download(true);
     EXPECT_TRUE(s.confirmAsked(onServerOnlyText));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/plan.pdf")));

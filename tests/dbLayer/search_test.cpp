@@ -55,13 +55,15 @@ TEST_F(Searches, CustomersByTheBeginningOrAnyPartOfAColumn) {
     EXPECT_TRUE(customers.customerSearch(true, {}, u"lastname"_qs, {}, false).isEmpty());
 }
 
-TEST_F(Searches, TypedQuotesAndWildcardsAreSearchedForAsThemselves) {
+TEST_F(Searches, TypedQuotesAreTextAndTypedWildcardsMatchAsWildcards) {
     dbLayer::Customers& customers = db().customers();
     EXPECT_EQ(column(customers.customerSearch(true, {}, u"lastname"_qs, u"O'S"_qs, false), u"customerid"),
               QStringList{QStringLiteral("C4")});
     EXPECT_EQ(column(customers.siteSearch(true, u"lastname"_qs, u"50%"_qs), u"customerid"),
               QStringList{QStringLiteral("C4")});
-    EXPECT_TRUE(customers.siteSearch(false, u"lastname"_qs, u"%"_qs).isEmpty());
+    EXPECT_EQ(customers.siteSearch(false, u"lastname"_qs, u"%"_qs).size(), 4) << "the user's % matches anything";
+    EXPECT_EQ(column(customers.siteSearch(false, u"lastname"_qs, u"_LACK"_qs), u"customerid"),
+              QStringList{QStringLiteral("C3")});
     EXPECT_THROW(customers.siteSearch(false, u"lastname = '' or 1 = 1 --"_qs, u"x"_qs), db::Error);
 }
 

@@ -211,7 +211,7 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->shownKey(), u"22");
     EXPECT_EQ(widgets::comboValue(tab->form->empId), u"TECH2");
     tab->form->reff->setText(QStringLiteral("R-9"));
-    tab->save();
+    s.saveOffline(*tab);
     const core::Row changed = stored(22);
     EXPECT_EQ(changed.value(u"reference"), u"R-9");
     EXPECT_EQ(changed.value(u"asgby"), u"BOSS");
@@ -221,7 +221,7 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
 
     tab->add();
     tab->form->duration->clear();
-    tab->save();
+    s.saveOffline(*tab);
     EXPECT_EQ(tab->shownKey(), u"-1");
     const core::Row added = stored(-1);
     EXPECT_EQ(added.value(u"asgby"), u"TECH1");
@@ -232,8 +232,83 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     tab->remove();
     EXPECT_TRUE(stored(-1).value(u"seq").isEmpty());
     EXPECT_EQ(tab->rows()->rowCount(), 2);
-    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
     tab->AssDg->selectKey(QStringLiteral("21"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/assignment-offline-record.png"));
+    s.shot(QStringLiteral("assignment-offline-record"));
+}
+
+namespace {
+
+struct OnlineAssignments : ::testing::Test {
+    tabfixture::Surroundings s{true};
+    std::unique_ptr<AssignmentsTab> tab;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.ready());
+        s.li->session.retryDelay = std::chrono::milliseconds(20);
+        s.session.codes.getCodeId({row({{"type", "Assignment Type"}, {"codeid", "ATT"}, {"codetext", "Attend"}}),
+                                   row({{"type", "Assignment Type"}, {"codeid", "FOL"}, {"codetext", "Follow-up"}})});
+        auto* job = remote::QORQuery(s.li->session,
+                                     QStringLiteral("select servcardid from Assignment where stageseq = 0 and "
+                                                    "varseq = 0 group by servcardid having count(*) >= 1"),
+                                     &s.window);
+        QSignalSpy found(job, &remote::webService::onDataLoad);
+        ASSERT_TRUE(found.wait(10000));
+        s.package.key = records::JobKey{{job->rows()->value(0).value(u"servcardid").toLongLong()}, {0}, {0}};
+        auto* rows = remote::QORQuery(s.li->session, as::tabStatement(s.package.key), &s.window);
+        QSignalSpy listed(rows, &remote::webService::onDataLoad);
+        ASSERT_TRUE(listed.wait(10000));
+        s.package.slot(JobPackage::Assignments) = *rows->rows();
+        tab = std::make_unique<AssignmentsTab>(s.container, *s.services, s.open());
+        s.window.show();
+        QSignalSpy shown(tab.get(), &AssignmentsTab::listed);
+        tab->open();
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    }
+};
+
+} // namespace
+
+TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersChoices) {
+    const QString key = tab->rows()->keyAt(0);
+    QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
+    tab->AssDg->selectKey(key);
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10000));
+    // The user picks another type, then moves the finish to two and a half hours after 08:00.
+    tab->form->typeDD->setCurrentIndex(tab->form->typeDD->findData(QStringLiteral("FOL"), widgets::comboValueRole));
+    tab->form->Time0->setCurrentIndex(8);
+    tab->form->Time1->setCurrentIndex(4);
+    tab->form->Time2->setCurrentIndex(10);
+    tab->form->Time3->setCurrentIndex(34);
+    Q_EMIT tab->form->Time3->activated(34);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->form->duration->text() == u"2.50"; }, 10000))
+        << tab->form->duration->text().toStdString();
+    EXPECT_EQ(widgets::comboValue(tab->form->typeDD), u"FOL");
+
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+}
+
+TEST_F(OnlineAssignments, ANewAssignmentIsCommittedAndOpens) {
+    const int before = tab->rows()->rowCount();
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    EXPECT_EQ(tab->form->job->text(), QString::number(s.package.key.job.value));
+    tab->form->empId->setCurrentIndex(tab->form->empId->findData(QStringLiteral("TECH1"), widgets::comboValueRole));
+    tab->form->reff->setText(QStringLiteral("NEW-1"));
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == before + 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->shownKey().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->form->reff->text() == u"NEW-1"; }, 10000))
+        << "the new row, not the last one, opens";
+    const auto writes = s.li->server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_EQ(writes.last().value(QStringLiteral("Icommit")), u"true");
+    EXPECT_FALSE(s.li->server.calls(QStringLiteral("QOR_TableUpdate")).isEmpty());
 }

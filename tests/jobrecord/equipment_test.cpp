@@ -1,3 +1,4 @@
+#include "editing/listrecordtab.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
@@ -59,8 +60,13 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     QStringList captions;
     for (int i = 0; i < 27; ++i)
         captions << QStringLiteral("E%1").arg(i);
-    const QList<widgets::Column> columns = eq::gridColumns(layout, captions);
-    ASSERT_EQ(columns.size(), 4);
+    editing::ListRecordTab::Options o;
+    o.gridFields = eq::gridFields(captions);
+    o.compactFields = eq::compactFields();
+    editing::ListRecordTab tab(nullptr, o, nullptr);
+    tab.setGridLayout(layout);
+    const QList<widgets::Column> columns = tab.model().columns();
+    ASSERT_EQ(columns.size(), 5) << "four known names and the compact text";
     EXPECT_EQ(columns[0].field, u"SerialNo");
     EXPECT_EQ(columns[0].caption, u"Serial");
     EXPECT_FALSE(columns[1].visible) << "a lower-case true hides a grid column";
@@ -68,10 +74,11 @@ TEST(EquipmentRows, ShowWhatTheGridNeeds) {
     EXPECT_EQ(columns[2].width, 90);
     EXPECT_EQ(columns[3].sort, widgets::Column::Sort::Number);
 
-    const core::Layout compact = {{QStringLiteral("Product"), QStringLiteral("true")},
-                                  {QStringLiteral("Worked On"), QStringLiteral("True")},
-                                  {QStringLiteral("Serial No"), QStringLiteral("TRUE")}};
-    EXPECT_EQ(eq::compactCell(eq::listRow(row({{"productid", "P1"}, {"serialnum", "S9"}})), compact), u"P1\nS9\n");
+    tab.setCompactLayout({{QStringLiteral("Product"), QStringLiteral("true")},
+                          {QStringLiteral("Worked On"), QStringLiteral("True")},
+                          {QStringLiteral("Serial No"), QStringLiteral("TRUE")}});
+    tab.setRows({eq::listRow(row({{"seq", "1"}, {"productid", "P1"}, {"serialnum", "S9"}}))});
+    EXPECT_EQ(tab.compactLines(), 2) << "the compact list knows no worked-on field";
 }
 
 TEST(EquipmentDates, StoredInEitherFormShowInDisplayForm) {
@@ -109,6 +116,9 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(columns(onChecklist).size(), 24);
     EXPECT_EQ(columns(onChecklist).indexOf(u"itemseq"), 16);
     EXPECT_FALSE(columns(onChecklist).contains(u"servdesc"));
+    const remote::FieldList typedOnChecklist = eq::saveFields(form, {}, eq::Save::ChecklistPage, {"comments"});
+    EXPECT_EQ(typedOnChecklist.value(u"comments"), u"y") << "changed comments are not lost on the checklist page";
+    EXPECT_FALSE(columns(typedOnChecklist).contains(u"servdesc"));
 
     EXPECT_EQ(eq::check(row({{"productid", ""}, {"valid2date", "xx"}})), eq::noProductText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
@@ -186,7 +196,7 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     QTest::keyClicks(counter, QStringLiteral("12.345"));
     EXPECT_EQ(counter->text(), u"12.34");
     EXPECT_EQ(s.edits, 1);
-    tab->save();
+    s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
     EXPECT_EQ(saved.value(u"installed"), u"2014-03-07");
@@ -199,13 +209,13 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     ASSERT_TRUE(tab->adding());
     EXPECT_EQ(tab->datafields->value(QStringLiteral("qty")), u"1");
     EXPECT_EQ(tab->datafields->value(QStringLiteral("valid2date")), u"05-Mar-2024");
-    tab->save();
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held);
     EXPECT_TRUE(s.message->isVisible());
     EXPECT_EQ(s.message->text(), eq::noProductText);
     EXPECT_TRUE(tab->adding());
 
     tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
-    tab->save();
+    s.saveOffline(*tab);
     EXPECT_FALSE(tab->adding());
     EXPECT_EQ(tab->shownKey(), u"-1") << "the new item opens, not the last row of the grid";
     EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
@@ -223,11 +233,11 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     tab->search->click();
     ASSERT_EQ(tab->rows()->rowCount(), 1);
     EXPECT_EQ(tab->rows()->keyAt(0), u"12");
+    EXPECT_EQ(tab->rows()->rows().first().value(u"WorkedOn"), u"Yes") << "a found row has the list's columns";
     EXPECT_EQ(tab->EqMainArr_PT().size(), 2);
-    QDir().mkpath(QStringLiteral("/work/shots/equipment"));
     tab->EqDg->selectKey(QStringLiteral("12"));
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-offline-record.png"));
+    s.shot(QStringLiteral("equipment-offline-record"));
 }
 
 namespace {
@@ -282,7 +292,7 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
     EXPECT_EQ(tab->shownKey(), second);
     tab->datafields->setValue(QStringLiteral("location"), QStringLiteral("Roof <east>"));
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
     EXPECT_TRUE(saved.first().first().toBool());
@@ -311,7 +321,7 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     tab->datafields->maintenancePick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->datafields->value("serialnum").isEmpty(); }, 10000));
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
-    QSignalSpy saved(tab.get(), &EquipmentTab::saved);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));
@@ -319,5 +329,48 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
-    s.window.grab().save(QStringLiteral("/work/shots/equipment/equipment-online-added.png"));
+    s.shot(QStringLiteral("equipment-online-added"));
+}
+
+TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
+    auto* product =
+        remote::QORQuery(s.li->session, QStringLiteral("select productid from product order by productid"), &s.window);
+    QSignalSpy got(product, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    const QString id = product->rows()->value(0).value(u"productid");
+    ASSERT_FALSE(id.isEmpty());
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, id.toLower());
+    EXPECT_EQ(field->text(), id) << "typed in capitals";
+    Q_EMIT field->editingFinished();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !s.li->server.calls(QStringLiteral("QOR_ToXML")).isEmpty() && !s.tabBusy->isVisible(); }, 10000));
+    const auto writes = s.li->server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_TRUE(writes.last().value(QStringLiteral("valStr")).contains(id));
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), id);
+    EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
+}
+
+TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
+    const QString first = tab->rows()->keyAt(0);
+    const QString second = tab->rows()->keyAt(1);
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
+    const QString secondSerial = tab->rows()->find(second)->value(u"SerialNo");
+    // The first item's reading is slow; the user has moved to the second meanwhile.
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QORQuery"), slow));
+    tab->datafields->setValue(QStringLiteral("serialnum"), QStringLiteral("typed"));
+    tab->cancel(); // the first item is read again, slowly
+    ASSERT_TRUE(loaded([&] { tab->smallGrid->selectKey(second); }));
+    // The first item's answer comes after the second's and fills nothing.
+    QSignalSpy more(tab.get(), &EquipmentTab::recordLoaded);
+    EXPECT_FALSE(more.wait(1500));
+    EXPECT_EQ(tab->shownKey(), second);
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("serialnum")), secondSerial);
 }

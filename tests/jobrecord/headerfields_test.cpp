@@ -133,3 +133,22 @@ TEST(CustomerSql, TypedTextStaysALiteralAndTheLimitANumber) {
     EXPECT_TRUE(customerSql::siteSearch(q).endsWith(QStringLiteral("order by customerID"))) << "address orders by id";
     EXPECT_TRUE(customerSql::siteSearch(q).startsWith(QStringLiteral("select top 25 ")));
 }
+
+TEST(HeaderFields, AChangedMailOrOtherCodeRidesOnTheTextsThatWouldDropIt) {
+    HeaderValues v = header();
+    v.email = QStringLiteral("site@example.com");
+    v.other = QStringLiteral("O1");
+    v.emailChanged = v.otherChanged = true;
+    const QStringList e = columns(customerFields(v));
+    EXPECT_EQ(e.count(QStringLiteral("email")), 1) << "the text that lists it does not repeat it";
+    EXPECT_EQ(e.last(), QStringLiteral("other"));
+    EXPECT_EQ(newJobFields(v, HeaderTab::Customer, false).value(u"email"), v.email);
+    const remote::JobHeaderFields f = existingRecordFields(v, HeaderTab::Customer, true, false);
+    EXPECT_EQ(f.jobLevel.value(u"email"), v.email);
+    EXPECT_EQ(f.jobLevel.value(u"other"), v.other);
+    EXPECT_TRUE(existingRecordFields(v, HeaderTab::Job, false, true).jobLevel.isEmpty())
+        << "a stage's Job tab shows nothing of the job's own, so nothing more is sent";
+    for (const char* ok : {"", ".00", "1.5", "2"})
+        EXPECT_TRUE(durationValid(QString::fromLatin1(ok))) << ok;
+    EXPECT_FALSE(durationValid(QStringLiteral("1.2.3")));
+}

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/package.h"
@@ -14,6 +15,7 @@
 #include "widgets/theme.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -64,20 +66,52 @@ struct Surroundings {
         session.DeviceID = QStringLiteral("L");
         remote::Session& r = online ? li->session : offlineRemote;
         current = std::make_unique<remote::CurrentRecord>(r, QStringLiteral("TECH1"));
-        services = std::make_unique<jobrecord::Services>(jobrecord::Services{
-            session, r, [this] { return local ? local->db.get() : nullptr; }, clock, *header, *busy, *tabBusy, *message,
-            [this] {
-                editing = true;
-                ++edits;
-            },
-            [] {}, [] {}, [this] { return editing; }, [] {}, [this]() -> remote::CurrentRecord& { return *current; }});
+        services = std::make_unique<jobrecord::Services>(
+            jobrecord::Services{.session = session,
+                                .remote = r,
+                                .db = [this] { return local ? local->db.get() : nullptr; },
+                                .clock = clock,
+                                .header = *header,
+                                .preloader = *busy,
+                                .tabPreloader = *tabBusy,
+                                .message = *message,
+                                .startEdit =
+                                    [this] {
+                                        editing = true;
+                                        ++edits;
+                                    },
+                                .nonGridButtons = [] {},
+                                .gridButtons = [] {},
+                                .editing = [this] { return editing; },
+                                .showListView = [] {},
+                                .currentRecord = [this]() -> remote::CurrentRecord& { return *current; },
+                                .documentsFolder = {}});
         window.resize(1280, 800);
         window.setStyleSheet(widgets::theme::styleSheet());
         new QVBoxLayout(container);
-        container->setGeometry(0, 80, 1280, 720);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(header);
+        column->addWidget(container, 1);
         header->InventoryCB->addItems(
             {QStringLiteral("Jobs"), QStringLiteral("Assignments"), QStringLiteral("Tasks"), QStringLiteral("Quotes")});
         header->myGrpStaffCB->addItems({QStringLiteral("All Staff"), QStringLiteral("Me")});
+    }
+    // The window as it is painted now, into the folder named by VARNOCK_SHOTS, if set.
+    void shot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VARNOCK_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+    // The header's Save offline: the screen's writes in one transaction, then its return.
+    editing::OfflineSave saveOffline(editing::RecordScreen& screen) {
+        editing::OfflineSave result = editing::OfflineSave::NotSaved;
+        const db::Status status = db().runner().write([&] { result = screen.saveOffline(db()); });
+        if (status.ok() && result == editing::OfflineSave::Saved)
+            screen.savedOffline();
+        return status.ok() ? result : editing::OfflineSave::Held;
     }
     bool ready() const { return li ? li->logIn() : local && local->db; }
     SqlliteMgr& db() { return *local->db; }

@@ -9,7 +9,7 @@ using testsupport::DemoBehaviour;
 
 namespace {
 
-constexpr int kRunMs = 30000;
+constexpr int kRunMs = 15000;
 // How long the server holds the request that the client is killed on; the kill comes at once.
 constexpr int kHoldMs = 800;
 

@@ -40,7 +40,7 @@ struct QuickOnline : tmtest::Online {
     // Presses a button at a time of day and waits for the save's answer; then the job is read again.
     bool press(QPushButton* button, int hour, int minute) {
         clock.set(QDateTime(QDate(2024, 3, 5), QTime(hour, minute)));
-        QSignalSpy saved(screen.get(), &QuickTimeScreen::saved);
+        QSignalSpy saved(screen.get(), &QuickTimeScreen::saveEnded);
         button->click();
         if (!saved.wait(10000))
             return false;

@@ -1,5 +1,10 @@
 #include "screenfixture.h"
+#include "timematerials/recordlist.h"
 #include "timematerials/timeentry.h"
+#include "timematerials/timepage.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace te = timematerials::timeentry;
 
@@ -24,8 +29,9 @@ TEST(TimeEntryRules, HiddenPricesGoByTheColumnsName) {
     const core::Layout layout{{QStringLiteral("Employee"), QStringLiteral("True"), 1},
                               {QStringLiteral("Rate -Hourly"), QStringLiteral("True"), 2},
                               {QStringLiteral("TOTAL"), QStringLiteral("true"), 3}};
-    EXPECT_EQ(te::withoutPrices(layout, false).size(), 3);
-    const core::Layout hidden = te::withoutPrices(layout, true);
+    EXPECT_EQ(timematerials::withoutColumns(layout, {}).size(), 3);
+    const core::Layout hidden =
+        timematerials::withoutColumns(layout, {QStringLiteral("Rate"), QStringLiteral("total")});
     ASSERT_EQ(hidden.size(), 1);
     EXPECT_EQ(hidden.first().column, u"Employee");
 }
@@ -63,4 +69,16 @@ TEST(TimeEntryRules, TypedAmountsAndFallbacks) {
     EXPECT_EQ(te::costCentre({}, {}, {}, {}), QString());
     EXPECT_EQ(te::offeredType(QStringLiteral("OT"), QStringLiteral("TRUE"), QStringLiteral("N")), u"OT");
     EXPECT_EQ(te::offeredType({}, QStringLiteral("true"), QStringLiteral("N")), u"N");
+}
+
+TEST(TimeEntryForm, HoursTakeTheCaretAtTheEndOfTheirText) {
+    QWidget window;
+    auto* page = new timematerials::TimePage(&window);
+    window.show();
+    page->hourTxt->setText(QStringLiteral("12.50"));
+    page->hourTxt->setCursorPosition(2);
+    page->billTxt->setFocus();
+    page->hourTxt->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hourTxt->cursorPosition() == 5; }, 1000));
+    EXPECT_FALSE(page->hourTxt->hasSelectedText());
 }

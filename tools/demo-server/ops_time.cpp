@@ -193,12 +193,27 @@ Answer productSearch(Call& call) {
     return {rowsToXml(table), {}, false};
 }
 
+// Parameters: the supplier, the user, the device. The supplier's earliest order reference on any part line;
+// else, after an empty first part, the user's next order number for a reference of the user's own.
+Answer orderReference(Call& call) {
+    const QString existing = call.db.scalar(
+        QStringLiteral("SELECT min(orderno) FROM SevDetl WHERE Supplier = ? AND coalesce(orderno, '') <> ''"),
+        {call.value("cSupplier")});
+    if (!existing.isEmpty())
+        return {existing + u',', {}, false};
+    Table next;
+    call.db.query(QStringLiteral("SELECT NextOrder AS nextorder FROM Employ WHERE EmployeeID = ?"),
+                  {call.session->employeeId}, next);
+    return {u',' + rowsToXml(next), {}, false};
+}
+
 } // namespace
 
 std::vector<Operation> timeOperations() {
     using T = ParamType;
     return {
         {"AddQuickTime", {{"cXML"}, {"nVersion", T::Double}}, addQuickTime},
+        {"orderRef", {{"cSupplier"}, {"cUser"}, {"cDevice"}}, orderReference},
         {"Productsearch",
          {{"cProductID"},
           {"cColumn"},

@@ -54,7 +54,8 @@ CREATE INDEX IF NOT EXISTS assignment_job ON Assignment(ServCardID);
 CREATE INDEX IF NOT EXISTS assignment_employee ON Assignment(EmployeeID);
 
 CREATE TABLE IF NOT EXISTS Daily(
-  Seq INTEGER PRIMARY KEY, servcardid INTEGER, stageseq INTEGER DEFAULT 0, varseq INTEGER DEFAULT 0, Subject TEXT,
+  Seq INTEGER PRIMARY KEY, servcardid INTEGER, stageseq INTEGER DEFAULT 0, varseq INTEGER DEFAULT 0,
+  stage INTEGER DEFAULT 0, varno INTEGER DEFAULT 0, Subject TEXT,
   Date TEXT, Due TEXT, Completed TEXT, comments TEXT, note TEXT, customerid TEXT, employeeid TEXT, priority TEXT,
   userAction TEXT, changed INTEGER);
 
@@ -170,7 +171,7 @@ CREATE TABLE IF NOT EXISTS Customer(
   State TEXT, postalcode TEXT, phonenum TEXT, workphone TEXT, mobile TEXT, email TEXT, map_ref TEXT, note TEXT,
   area TEXT, status TEXT, sitesub TEXT, billcust TEXT, deflabtype TEXT, defservfee REAL DEFAULT 0,
   costcentre TEXT, Code INTEGER DEFAULT 1, markup REAL DEFAULT 0, discmarkup REAL DEFAULT 0,
-  pilot BOOLEAN NOT NULL DEFAULT 1, userAction TEXT);
+  pilot BOOLEAN NOT NULL DEFAULT 1, userAction TEXT, seq INTEGER);
 
 CREATE TABLE IF NOT EXISTS Product(
   ProductID TEXT PRIMARY KEY, Descrip TEXT, manuf TEXT, model TEXT, alternate TEXT, defsup TEXT, ProdType TEXT,

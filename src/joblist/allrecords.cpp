@@ -1,0 +1,203 @@
+#include "joblist/allrecords.h"
+
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "joblist/listrows.h"
+#include "remote/currentrecord.h"
+#include "remote/query.h"
+#include "remote/saves.h"
+#include "remote/webservice.h"
+#include "state/session.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/theme.h"
+
+#include "widgets/datefield.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace joblist {
+
+AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens screens, JobCentre& centre,
+                                   QWidget* screen, Options options, std::function<QString()> storedConfiguration)
+    : editing::RecordScreen(screen), m_s(services), m_screens(screens), m_centre(centre), m_screen(screen),
+      m_answers(services), m_options(std::move(options)), m_storedConfiguration(std::move(storedConfiguration)) {
+    m_body = new QHBoxLayout(screen);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_compact = new widgets::RowsModel(this);
+    m_compact->setKeyField(field::key);
+    widgets::Grid::Options grid;
+    grid.name = QStringLiteral("smallGrid");
+    grid.sortable = false;
+    grid.compact = true;
+    smallGrid = new widgets::Grid(screen, m_compact, grid);
+    smallGrid->table()->horizontalHeader()->hide();
+    smallGrid->setFixedWidth(240);
+    m_body->addWidget(smallGrid);
+    connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
+        const core::Row* row = m_compact->find(key);
+        if (m_quiet || !row || m_s.editing() || row->value(field::seq) == m_seq)
+            return;
+        m_seq = row->value(field::seq);
+        chosen(*row);
+    });
+    connect(smallGrid, &widgets::Grid::rowOpened, this, [this] {
+        if (!m_s.editing())
+            m_s.showListView();
+    });
+}
+
+const core::Row* AllRecordsScreen::openRow() const {
+    for (const core::Row& row : m_centre.model().rows())
+        if (row.value(field::seq) == m_seq)
+            return &row;
+    return nullptr;
+}
+
+void AllRecordsScreen::hideListHeader() {
+    auto& h = m_s.header;
+    for (QWidget* w : {static_cast<QWidget*>(h.myGrpStaffCB), static_cast<QWidget*>(h.filterByLabel),
+                       static_cast<QWidget*>(h.FilterCB), static_cast<QWidget*>(h.todaysOnly),
+                       static_cast<QWidget*>(h.incompletedOnly), static_cast<QWidget*>(h.InventoryCB),
+                       static_cast<QWidget*>(h.FilterTimeCB), static_cast<QWidget*>(h.dateTxt),
+                       static_cast<QWidget*>(h.synBase), static_cast<QWidget*>(h.synBack)})
+        w->hide();
+    h.arrangeRecordButtons({h.listView});
+}
+
+void AllRecordsScreen::showFor(const QString& seq) {
+    m_seq = seq;
+    hideListHeader();
+    if (m_screens.content)
+        m_screens.content->setCurrentWidget(m_screen);
+    m_screen->show();
+    const auto go = [this] {
+        rebuild();
+        if (!m_adding)
+            loadRecord();
+    };
+    if (m_layoutRead)
+        return go();
+    jobrecord::fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), m_options.layoutFile,
+                           m_storedConfiguration, [this, go](const core::Layout& layout) {
+                               m_layout = layout;
+                               m_layoutRead = true;
+                               go();
+                           });
+}
+
+void AllRecordsScreen::rebuild() {
+    const QSignalBlocker quiet(smallGrid);
+    m_quiet = true;
+    core::Rows rows;
+    for (const core::Row& row : m_centre.model().rows()) {
+        core::Row r;
+        r.set(field::key, row.value(field::key));
+        r.set(field::seq, row.value(field::seq));
+        r.set(m_options.compactField, m_options.cell(row, m_layout));
+        rows.append(r);
+    }
+    widgets::Column cell;
+    cell.field = m_options.compactField;
+    m_compact->setColumns({cell});
+    m_compact->setRows(rows);
+    const int lines = std::max(1, core::compactCount(m_layout));
+    smallGrid->table()->verticalHeader()->setDefaultSectionSize(
+        std::max(widgets::theme::touchTarget, smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
+    if (const core::Row* row = openRow())
+        smallGrid->selectKey(row->value(field::key));
+    else
+        smallGrid->clearSelection();
+    m_quiet = false;
+}
+
+void AllRecordsScreen::updateListRow(const std::function<void(core::Row&)>& change) {
+    const core::Row* found = openRow();
+    if (!found)
+        return;
+    core::Row row = *found;
+    change(row);
+    m_centre.model().updateRow(row.value(field::key), row);
+    rebuild();
+}
+
+void AllRecordsScreen::readRecord(const QString& sql, std::function<core::Rows(SqlliteMgr&)> local,
+                                  std::function<void(const core::Row&)> show) {
+    const quint64 generation = ++m_generation;
+    const QString seq = m_seq;
+    if (!m_s.session.online()) {
+        SqlliteMgr* db = m_s.db();
+        show(db ? local(*db).value(0) : core::Row());
+        return Q_EMIT recordLoaded(seq);
+    }
+    m_s.tabPreloader.show();
+    m_recordCall = remote::QORQuery(m_s.remote, sql, this);
+    connect(m_recordCall, &remote::webService::onDataLoad, this,
+            [this, call = m_recordCall.data(), generation, seq, show] {
+                if (call != m_recordCall || generation != m_generation || seq != m_seq)
+                    return;
+                show(call->rows().value_or(core::Rows()).value(0));
+                m_s.tabPreloader.hide();
+                Q_EMIT recordLoaded(seq);
+            });
+}
+
+void AllRecordsScreen::finishSave(bool isNew, bool ok, const std::function<void()>& refreshListRow) {
+    if (ok) {
+        m_adding = false;
+        if (isNew) {
+            m_centre.refresh();
+            m_s.showListView();
+        } else {
+            refreshListRow();
+        }
+    }
+}
+
+void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const core::Row&)> refill) {
+    m_adding = true;
+    m_seq.clear();
+    m_key = {};
+    showFor({});
+    if (!m_s.session.online())
+        return;
+    m_s.preloader.show();
+    m_s.currentRecord().append(table, 0, QStringLiteral("S"), this,
+                               [this, refill](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                   m_s.preloader.hide();
+                                   if (!o.ok() && !o.message.isEmpty())
+                                       m_s.message.ask(o.message);
+                                   if (r && m_adding)
+                                       refill(r->values);
+                               });
+}
+
+void AllRecordsScreen::cancelRecord(const QString& table) {
+    if (!m_adding)
+        return loadRecord();
+    if (m_s.session.online())
+        m_s.currentRecord().revert(table, this, {});
+    m_adding = false;
+    m_s.showListView();
+}
+
+remote::Saves& AllRecordsScreen::saves() {
+    if (!m_saves)
+        m_saves = new remote::Saves(m_s.currentRecord(), m_answers, this);
+    return *m_saves;
+}
+
+remote::ScreenKeys AllRecordsScreen::keys(remote::Module module) const {
+    remote::ScreenKeys k;
+    k.module = module;
+    k.open = m_key;
+    return k;
+}
+
+} // namespace joblist

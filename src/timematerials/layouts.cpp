@@ -1,0 +1,44 @@
+#include "timematerials/layouts.h"
+
+#include "dbLayer/layouts.h"
+#include "frame/boxes.h"
+#include "remote/webservice.h"
+#include "state/session.h"
+
+#include <pugixml.hpp>
+
+namespace timematerials {
+
+void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& source,
+                 std::function<void(const core::Layout&)> then) {
+    if (!s.session.online()) {
+        const QString stored = s.storedConfiguration ? s.storedConfiguration() : QString();
+        pugi::xml_document doc;
+        const std::string text = stored.toStdString();
+        if (stored.isEmpty() || !doc.load_string(text.c_str())) {
+            then({});
+            return;
+        }
+        then(core::readLayout(dbLayer::layoutRows(source.storedFile, doc.document_element())));
+        return;
+    }
+    s.tabPreloader.show();
+    auto* call = new remote::webService(s.remote, source.operation, {source.file}, owner);
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then] {
+        s.tabPreloader.hide();
+        then(core::readLayout(call->output()));
+    });
+    QObject::connect(call, &remote::webService::unanswered, owner, [&s] { s.tabPreloader.hide(); });
+}
+
+void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,
+                  std::function<void(const core::Rows&)> then) {
+    s.tabPreloader.show();
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then] {
+        s.tabPreloader.hide();
+        then(call->rows().value_or(core::Rows()));
+    });
+    QObject::connect(call, &remote::webService::unanswered, owner, [&s] { s.tabPreloader.hide(); });
+}
+
+} // namespace timematerials

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/layout.h"
+#include "jobrecord/services.h"
+
+#include <functional>
+
+class QObject;
+namespace remote {
+class webService;
+}
+
+namespace timematerials {
+
+// Where a record list finds its column layout: online the server's file by an operation, offline the
+// file of that name kept with the stored configuration.
+struct LayoutSource {
+    QString operation;  // "ConfigListFileGet_ti", "ConfigCompactFileGet", ...
+    QString file;       // "Time.txt", "Parts.txt"
+    QString storedFile; // "Time.txt", "CTime.txt", ...
+};
+
+void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& source,
+                 std::function<void(const core::Layout&)> then);
+
+// The rows of a query call once it answers, with the tab's busy indicator shown meanwhile.
+void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,
+                  std::function<void(const core::Rows&)> then);
+
+} // namespace timematerials

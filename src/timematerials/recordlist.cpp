@@ -1,0 +1,248 @@
+#include "timematerials/recordlist.h"
+
+#include "dbLayer/removal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
+#include "remote/currentrecord.h"
+#include "state/session.h"
+#include "widgets/combofill.h"
+
+#include <QComboBox>
+
+namespace timematerials {
+
+namespace {
+
+bool on(const QString& setting) {
+    return setting.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+core::Layout withoutColumns(core::Layout layout, const QStringList& names) {
+    layout.removeIf(
+        [&names](const core::LayoutEntry& e) { return names.contains(e.name().trimmed(), Qt::CaseInsensitive); });
+    return layout;
+}
+
+core::Layout allShown(const QList<editing::ListRecordTab::Field>& fields) {
+    core::Layout layout;
+    int position = 0;
+    for (const editing::ListRecordTab::Field& f : fields)
+        layout.append({f.name, QStringLiteral("True"), ++position});
+    return layout;
+}
+
+RecordList::RecordList(editing::ListRecordTab& tab, jobrecord::Services& services, Options options,
+                       std::function<bool()> shown, QObject* parent)
+    : editing::RecordScreen(parent), m_tab(tab), m_s(services), m_options(std::move(options)),
+      m_shown(std::move(shown)) {
+    connect(&m_tab, &editing::ListRecordTab::compactLayoutWanted, this,
+            [this] { fetchLayout(true, [this](const core::Layout& layout) { m_tab.setCompactLayout(layout); }); });
+    connect(&m_tab, &editing::ListRecordTab::gridShown, this, [this] {
+        if (m_s.gridButtons)
+            m_s.gridButtons();
+    });
+}
+
+RecordList::~RecordList() = default;
+
+SqlliteMgr* RecordList::db() const {
+    return m_s.db ? m_s.db() : nullptr;
+}
+
+void RecordList::userEdited() {
+    if (!m_loading && m_s.startEdit)
+        m_s.startEdit();
+}
+
+void RecordList::ask(const QString& text) {
+    (m_s.confirm ? *m_s.confirm : m_s.message).ask(text);
+}
+
+remote::Saves& RecordList::saves() {
+    if (!m_saves)
+        m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
+    return *m_saves;
+}
+
+remote::RowRef RecordList::row() const {
+    return m_adding ? remote::RowRef::added(m_options.table)
+                    : remote::RowRef::existing(m_options.table, QStringLiteral("seq"), m_openSeq);
+}
+
+void RecordList::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
+    if (package.key.job != m_package.key.job)
+        m_tab.forgetSelection();
+    m_package = package;
+    m_job = job;
+    m_filledFor.reset();
+    m_afterAdd = false;
+    if (m_shown && m_shown())
+        open();
+}
+
+void RecordList::rowsChanged() {
+    m_filledFor.reset();
+    m_afterAdd = true;
+}
+
+void RecordList::open() {
+    if (m_s.gridButtons)
+        m_s.gridButtons();
+    prepare();
+    m_tab.showGrid();
+    m_tab.dropCompactLayout();
+    if (m_filledFor && *m_filledFor == m_package.key)
+        return;
+    m_filledFor = m_package.key;
+    if (m_gridLayout) {
+        fill();
+        return;
+    }
+    fetchLayout(false, [this](const core::Layout& layout) {
+        m_gridLayout = layout.isEmpty() ? m_options.fallback : layout;
+        m_tab.setGridLayout(*m_gridLayout);
+        fill();
+    });
+}
+
+void RecordList::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
+    const QStringList hidden = on(m_s.session.config.HidePrices) ? m_options.priceColumns : QStringList();
+    timematerials::fetchLayout(m_s, this, compact ? m_options.compact : m_options.grid,
+                               [then, hidden](const core::Layout& layout) { then(withoutColumns(layout, hidden)); });
+}
+
+void RecordList::fill() {
+    if (!m_afterAdd) {
+        showRows(m_package.slot(m_options.slot));
+        return;
+    }
+    requery();
+}
+
+void RecordList::showRows(const core::Rows& stored) {
+    m_afterAdd = false;
+    core::Rows rows;
+    rows.reserve(stored.size());
+    for (const core::Row& row : stored)
+        rows.append(m_options.listRow(row));
+    m_tab.setRows(std::move(rows));
+    m_s.tabPreloader.hide();
+    Q_EMIT listed();
+}
+
+void RecordList::seek(const QString& key) {
+    m_s.currentRecord().open(remote::RowRef::existing(m_options.table, QStringLiteral("seq"), key), this,
+                             [this](const remote::Outcome& o) {
+                                 if (o.end != remote::Outcome::End::Done) {
+                                     showMessage(o.message);
+                                     keepEditing();
+                                 }
+                             });
+}
+
+void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    m_s.tabPreloader.hide();
+    if (!outcome.message.isEmpty())
+        showMessage(outcome.message);
+    if (outcome.end != remote::Outcome::End::Done) {
+        keepEditing();
+        return;
+    }
+    if (record && record->holds(m_options.table))
+        refill(*record);
+}
+
+void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
+    combo->clear();
+    combo->addItem(QString(), QStringLiteral("0"));
+    int chosen = 0;
+    for (const core::Row& item : m_package.slot(jobrecord::JobPackage::Equipment)) {
+        combo->addItem(item.value(u"productid"), item.value(u"seq"));
+        if (!esiseq.isEmpty() && item.value(u"seq").toLongLong() == esiseq.toLongLong())
+            chosen = combo->count() - 1;
+    }
+    combo->setCurrentIndex(chosen);
+}
+
+editing::DeleteCheck RecordList::deleteCheck() const {
+    using Kind = editing::DeleteCheck::Kind;
+    if (m_tab.rows().isEmpty() || m_tab.selectedKey().isEmpty())
+        return {Kind::NoRecord};
+    if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight))
+        return {Kind::Refused, {}, m_options.noDeleteText};
+    return {Kind::Ask, m_tab.selectedKey()};
+}
+
+void RecordList::remove() {
+    const editing::DeleteCheck check = deleteCheck();
+    switch (check.kind) {
+    case editing::DeleteCheck::Kind::NoRecord:
+        ask(noRecordText);
+        return;
+    case editing::DeleteCheck::Kind::Refused:
+        m_s.message.ask(check.message);
+        return;
+    case editing::DeleteCheck::Kind::Ask:
+        if (m_s.dispatch)
+            m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
+        ask(deleteQuestionText);
+        return;
+    case editing::DeleteCheck::Kind::Nothing:
+        return;
+    }
+}
+
+void RecordList::removeRecord(const QString& key) {
+    if (key.isEmpty())
+        return;
+    auto done = [this] {
+        m_s.tabPreloader.hide();
+        m_afterAdd = true;
+        m_tab.showGrid();
+        requery();
+    };
+    if (!m_s.session.online()) {
+        if (SqlliteMgr* d = db())
+            (void)d->removal().deleteRow(m_options.table, key.toLongLong());
+        done();
+        return;
+    }
+    m_s.tabPreloader.show();
+    m_s.currentRecord().remove(remote::RowRef::existing(m_options.table, QStringLiteral("seq"), key), this,
+                               [this, done](const remote::Outcome& o) {
+                                   if (o.end == remote::Outcome::End::Refused && !o.message.isEmpty())
+                                       showMessage(o.message);
+                                   done();
+                               });
+}
+
+void RecordList::showMessage(const QString& text) {
+    if (!text.isEmpty())
+        ask(text);
+}
+
+void RecordList::keepEditing() {
+    if (m_s.startEdit)
+        m_s.startEdit();
+}
+
+void RecordList::hideBusy() {
+    m_s.tabPreloader.hide();
+}
+
+void RecordList::returnToGrid(remote::GridReturn how) {
+    m_s.tabPreloader.hide();
+    if (how != remote::GridReturn::Added)
+        return;
+    // The new record opens once the list is read again.
+    m_adding = false;
+    m_afterAdd = true;
+    m_tab.expectNewRow();
+    requery();
+}
+
+} // namespace timematerials

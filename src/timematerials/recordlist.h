@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/layout.h"
+#include "editing/listrecordtab.h"
+#include "editing/recordscreen.h"
+#include "jobrecord/package.h"
+#include "jobrecord/services.h"
+#include "remote/saves.h"
+#include "state/loginconfig.h"
+#include "timematerials/layouts.h"
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+
+namespace editing {
+class ListRecordTab;
+}
+namespace remote {
+struct Outcome;
+struct ReadBack;
+} // namespace remote
+
+namespace timematerials {
+
+inline const QString noRecordText = QStringLiteral("\nNo record found");
+inline const QString deleteQuestionText = QStringLiteral("Are you sure you want to delete");
+
+// What the Time and Parts tabs share: the open record's rows in a list beside one record's form, its
+// layouts, the saves' answers, the equipment a record belongs to, and Delete.
+class RecordList : public editing::RecordScreen, protected remote::RecordAnswers {
+    Q_OBJECT
+public:
+    struct Options {
+        QString table;  // the server's and the device's table: "Time", "SevDetl"
+        QString tabKey; // "Time", "Parts"
+        LayoutSource grid;
+        LayoutSource compact;
+        QStringList priceColumns; // left out of the layouts when prices are hidden
+        jobrecord::JobPackage::Slot slot;
+        core::Row (*listRow)(const core::Row&) = nullptr;   // a stored row as the list shows it
+        QString state::LoginConfig::*deleteRight = nullptr; // the configuration's right to delete
+        QString noDeleteText;
+        core::Layout fallback = {}; // the grid's columns when no layout is configured
+    };
+
+    RecordList(editing::ListRecordTab& tab, jobrecord::Services& services, Options options, std::function<bool()> shown,
+               QObject* parent = nullptr);
+    ~RecordList() override;
+
+    void setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job);
+    // The tab was chosen: its list, read when the record or its rows changed.
+    void open() override;
+    void remove() override;
+    editing::DeleteCheck deleteCheck() const override;
+    // The Yes of the delete question: the record it named.
+    void removeRecord(const QString& key) override;
+    // OK on the delete question asked by remove().
+    void deleteSelected() { removeRecord(m_tab.selectedKey()); }
+    bool adding() const { return m_adding; }
+
+Q_SIGNALS:
+    void listed(); // the list shows its rows
+
+protected:
+    // Before the list is shown: the tab's own buttons and covers.
+    virtual void prepare() {}
+    // The rows read again from the server or the device, as after an add or a delete.
+    virtual void requery() = 0;
+    // The server's current record after a rule, an append or a calculation.
+    virtual void refill(const remote::ReadBack& record) = 0;
+
+    void showRows(const core::Rows& stored);
+    void fetchLayout(bool compact, std::function<void(const core::Layout&)> then);
+    // The server's table moves to the row opened; a refusal is told and the edit stays.
+    void seek(const QString& key);
+    // The end of a chain that read the current record back.
+    void refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
+    // A blank item, then the job's equipment items, the one of that seq chosen.
+    void fillEquipment(QComboBox* combo, const QString& esiseq) const;
+    remote::RowRef row() const;
+    remote::Saves& saves();
+    SqlliteMgr* db() const;
+    void userEdited();
+    void ask(const QString& text);
+
+    void showMessage(const QString& text) override;
+    void keepEditing() override;
+    void hideBusy() override;
+    void lockPartProduct(bool) override {}
+    void updateListRow(remote::ListRow) override {}
+    void rowsChanged() override;
+    void returnToGrid(remote::GridReturn how) override;
+    void reloadJobHeader() override {}
+    void rebuildJobList() override {}
+    void showWorkPerformed(const QString&) override {}
+
+    editing::ListRecordTab& m_tab;
+    jobrecord::Services& m_s;
+    Options m_options;
+    std::function<bool()> m_shown;
+    jobrecord::JobPackage m_package;
+    jobrecord::JobContext m_job;
+    QString m_openSeq;
+    bool m_afterAdd = false;
+    bool m_adding = false;
+    bool m_loading = false;
+
+private:
+    void fill();
+
+    std::optional<records::JobKey> m_filledFor;
+    std::optional<core::Layout> m_gridLayout;
+    remote::Saves* m_saves = nullptr;
+};
+
+// Every field of a list shown, in its order: the layout of a list that has none configured.
+core::Layout allShown(const QList<editing::ListRecordTab::Field>& fields);
+// A layout without the named columns, whatever caption they carry.
+core::Layout withoutColumns(core::Layout layout, const QStringList& names);
+
+} // namespace timematerials

@@ -1,0 +1,136 @@
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
+#include "editing/recordscreen.h"
+#include "frame/headerbar.h"
+#include "joblist/allassignments.h"
+#include "joblist/alltasks.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/assignmentform.h"
+#include "jobrecord/picker.h"
+#include "jobrecord/taskform.h"
+#include "support/driver.h"
+#include "widgets/combofill.h"
+#include "widgets/datefield.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include <QPushButton>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+
+// TECH1 online with the list of a module on screen.
+struct ListScreens : ::testing::Test {
+    Driver d;
+    joblist::JobCentre* centre = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(d.server().started());
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+        centre = &d.shell().jobScreens().centre();
+        ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }));
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    const joblist::EquipmentScreens& screens() { return d.shell().jobScreens().equipmentScreens(); }
+    void module(int index) {
+        QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+        QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+        modules->setCurrentIndex(index);
+        Q_EMIT modules->activated(index);
+        ASSERT_TRUE(built.wait(10000));
+        ASSERT_GT(centre->model().rowCount(), 1);
+    }
+    // Opens the list row of that position, as Enter does.
+    QString openRow(int position) {
+        const QString key = centre->grid()->view()->keyAt(position);
+        centre->grid()->selectKey(key);
+        QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+        return centre->model().find(key)->value(u"Seq");
+    }
+    // A value the demo server holds.
+    QString server(const QString& sql) {
+        db::Connection server(d.server().databasePath());
+        db::Statement statement(server, sql);
+        statement.bind({});
+        return statement.step() ? statement.text(0) : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow) {
+    module(1);
+    joblist::AllAssignmentsScreen* all = screens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    const QString first = openRow(0);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(loaded.last().first().toString(), first);
+    EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allAsScreen);
+    EXPECT_EQ(all->smallGrid->view()->rowCount(), centre->model().rowCount());
+
+    // The compact list picks the second assignment by its key, whatever its place.
+    const QString secondKey = centre->model().keyAt(1);
+    const QString second = centre->model().find(secondKey)->value(u"Seq");
+    ASSERT_TRUE(all->smallGrid->selectKey(secondKey));
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(all->seq(), second);
+    ASSERT_TRUE(Driver::waitFor([&] { return all->form->jobNo->count() > 1; }));
+    const QString job = all->form->picker->chosen().jobNum;
+    EXPECT_EQ(job, centre->model().find(secondKey)->value(u"JobNo")) << "the record shows its own job";
+
+    all->form->duration->setText(QStringLiteral("2.25"));
+    all->form->reff->setText(QStringLiteral("REF <1>"));
+    QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click(); // the header's Save reaches the screen
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+    EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(second)), u"REF <1>");
+    EXPECT_EQ(server(QStringLiteral("select servcardid from Assignment where seq = %1").arg(second)), job)
+        << "an untouched job choice keeps the assignment on its job";
+    EXPECT_EQ(centre->model().find(secondKey)->value(u"Duration"), u"2.25");
+    d.screenshot(QStringLiteral("all-assignments"));
+}
+
+TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
+    module(2);
+    joblist::AllTasksScreen* tasks = screens().allTasks;
+    QSignalSpy loaded(tasks, &joblist::AllTasksScreen::recordLoaded);
+    const QString seq = openRow(0);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allTask);
+    const core::Row* listed = tasks->openRow();
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(tasks->form->sub->toPlainText(), listed->value(u"Subject")) << "the task's own values are on the form";
+    EXPECT_EQ(widgets::comboValue(tasks->form->empId), u"TECH1");
+    ASSERT_TRUE(Driver::waitFor([&] { return tasks->form->job_No->count() > 0; }));
+
+    tasks->form->dateTxt->setText(QStringLiteral("07-Mar-2024"));
+    tasks->form->Time0->setCurrentIndex(9);
+    tasks->form->Time1->setCurrentIndex(49);
+    tasks->form->note->setPlainText(QStringLiteral("two\nlines"));
+    QSignalSpy saved(tasks, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+    const QString due = server(QStringLiteral("select due from Daily where seq = %1").arg(seq));
+    // A changed task's due date goes day first, as the server takes it for an edit.
+    EXPECT_EQ(due, u"07-03-2024T09:45:00");
+    const core::Row* row = tasks->openRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value(u"Comments"), u"two lines");
+    EXPECT_EQ(row->value(u"Duu"), u"202403070945");
+    d.screenshot(QStringLiteral("all-tasks"));
+}

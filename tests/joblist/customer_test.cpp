@@ -1,0 +1,402 @@
+#include "app/maincontroller.h"
+#include "app/screens.h"
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "dbLayer/runner.h"
+#include "dbLayer/sqlite.h"
+#include "dbLayer/sqllitemgr.h"
+#include "editing/recordscreen.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/customerpage.h"
+#include "jobrecord/customersearch.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/jobheader.h"
+#include "jobrecord/jobpage.h"
+#include "support/driver.h"
+#include "widgets/datefield.h"
+#include "widgets/form.h"
+#include "widgets/grid.h"
+#include "widgets/searchpopup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using testsupport::Driver;
+
+namespace {
+
+const QString kNote = QStringLiteral("A&B <x> 'q'");
+
+// TECH1 logged in, with the first job of the list open on its Customer tab.
+struct CustomerTab : ::testing::Test {
+    Driver d;
+    joblist::JobCentre* centre = nullptr;
+    joblist::RecordView* record = nullptr;
+    jobrecord::CustomerPage* page = nullptr;
+    qint64 job = 0;
+
+    void open(bool online) {
+        ASSERT_TRUE(d.server().started());
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), online);
+        centre = &d.shell().jobScreens().centre();
+        record = &d.shell().jobScreens().record();
+        page = record->frame().customer;
+        ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }, 20000));
+        QString key;
+        for (const core::Row& row : centre->model().rows())
+            if (key.isEmpty() && row.value(u"Key").endsWith(u"/0/0") && !row.value(u"Company").isEmpty())
+                key = row.value(u"Key");
+        ASSERT_TRUE(centre->grid()->selectKey(key));
+        QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+        job = key.section(u'/', 0, 0).toLongLong();
+        ASSERT_TRUE(Driver::waitFor(
+            [&] { return record->isOpen() && !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    QString onServer(const QString& sql, const db::Values& values) {
+        db::Connection server(d.server().databasePath());
+        db::Statement statement(server, sql);
+        statement.bind(values);
+        return statement.step() ? statement.text(0) : QString();
+    }
+    QString field(widgets::Form* form, const char* name) const { return form->value(QString::fromLatin1(name)); }
+    widgets::SearchPopup* customerPopup() {
+        return page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgSearch"));
+    }
+    void save(jobrecord::HeaderTab tab) { record->jobHeader()->screen(tab)->save(); }
+};
+
+// Another customer of the server than the job's.
+QString otherCustomer(CustomerTab& t, const QString& current) {
+    return t.onServer(QStringLiteral("select CustomerID from Customer where type = 1 and CustomerID <> ? order by "
+                                     "CustomerID limit 1"),
+                      {current});
+}
+
+} // namespace
+
+TEST_F(CustomerTab, OnlineAChosenCustomerIsWrittenCompletedAndSavedWithTheNote) {
+    open(true);
+    const QString before = field(page->customerCont, "ipCustomer");
+    const QString chosen = otherCustomer(*this, before);
+    ASSERT_FALSE(chosen.isEmpty());
+    d.server().reset();
+
+    page->cusSearch->click();
+    widgets::SearchPopup* popup = customerPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text(), before);
+    EXPECT_EQ(popup->column(), QStringLiteral("customerid"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !popup->rows().isEmpty(); }));
+    EXPECT_TRUE(d.server()
+                    .calls(QStringLiteral("QORQuery"))
+                    .last()
+                    .value(QStringLiteral("cSQL"))
+                    .contains(QStringLiteral("upper(customerid) like '%") + before.toUpper() + u'%'));
+    EXPECT_EQ(d.server().calls(QStringLiteral("ConfigListFileGet")).size(), 1);
+
+    popup->input->setText(chosen);
+    QTest::keyClick(popup->input, Qt::Key_Return);
+    const auto row = [&]() -> QString {
+        for (int i = 0; i < popup->grid->view()->rowCount(); ++i) {
+            const QString key = popup->grid->view()->keyAt(i);
+            if (popup->grid->view()->rowsModel()->find(key)->value(u"CustId") == chosen)
+                return key;
+        }
+        return {};
+    };
+    ASSERT_TRUE(Driver::waitFor([&] { return !row().isEmpty(); }));
+    ASSERT_TRUE(popup->grid->selectKey(row()));
+    d.screenshot(QStringLiteral("customer-search"));
+    popup->chooseButton->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
+    const auto writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_TRUE(writes[0].value(QStringLiteral("valStr")).contains(QStringLiteral("Customerid")));
+    EXPECT_FALSE(writes[0].value(QStringLiteral("valStr")).contains(QStringLiteral("company")))
+        << "a choice writes the id alone";
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).size(), 1);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return field(page->customerCont, "ipCompany") ==
+               onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
+    }));
+
+    page->textAreaNote2->setPlainText(kNote);
+    d.screenshot(QStringLiteral("customer-chosen"));
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return onServer(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {job}) == chosen;
+    }));
+    EXPECT_EQ(onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("Update_CustNote")).isEmpty())
+        << "the customer's own note was not touched, so it is not sent";
+}
+
+TEST_F(CustomerTab, OnlineClosingASearchEmptiesOnlyAfterAChangedId) {
+    open(true);
+    const QString company = field(page->customerCont, "ipCompany");
+    page->cusSearch->click();
+    widgets::SearchPopup* popup = customerPopup();
+    popup->closeButton->click();
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), company) << "the id is as the job gave it";
+
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), QStringLiteral("NOSUCH"));
+    page->cusSearch->click();
+    popup->closeButton->click();
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), QString());
+    EXPECT_EQ(field(page->customerCont, "ipCustomer"), QStringLiteral("NOSUCH"));
+}
+
+TEST_F(CustomerTab, AJobDateThatIsNoDateIsRefusedAndNothingIsSent) {
+    open(true);
+    d.server().reset();
+    record->frame().job->dateTxt->setText(QStringLiteral("31-Feb-2024"));
+    save(jobrecord::HeaderTab::Job);
+    const app::Screens& screens = d.shell().screens();
+    EXPECT_TRUE(screens.confirm_main_message->text() == u"Please enter valid date" ||
+                screens.confirm_main->text() == u"Please enter valid date");
+    QTest::qWait(200);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
+}
+
+TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
+    open(true);
+    d.shell().screens().HeaderMc->InventoryCB->setCurrentIndex(3);
+    const QString newest = onServer(QStringLiteral("select max(ServCardID) from ServCard"), {});
+    record->jobHeader()->addCustomer();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_AddJob")).isEmpty(); }));
+    EXPECT_EQ(field(page->customerCont, "ipCustomer"), QString()) << "the tabs start empty";
+    const QString customer = otherCustomer(*this, {});
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), customer);
+    page->textAreaNote2->setPlainText(kNote);
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("READ_servcardId")).isEmpty(); }));
+    const QString made = onServer(QStringLiteral("select max(ServCardID) from ServCard"), {});
+    EXPECT_GT(made.toLongLong(), newest.toLongLong());
+    EXPECT_EQ(onServer(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}), customer);
+    EXPECT_EQ(onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {made}), kNote);
+    EXPECT_EQ(onServer(QStringLiteral("select Quote from ServCard where ServCardID = ?"), {made}), QStringLiteral("1"));
+    EXPECT_FALSE(record->jobHeader()->adding());
+}
+
+TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
+    open(true);
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    open(false);
+    SqlliteMgr& local = *d.shell().sqlLiteObj();
+    const QString jobId = QString::number(job);
+
+    // The site's note and the job's name, saved together from the Job tab opened during the edit.
+    page->textAreaNote2->setPlainText(kNote);
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+    record->frame().jobSave = true;
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
+    EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    // A write the database refuses undoes the whole Save and keeps the edit, with the database's reason.
+    local.runner().exec(QStringLiteral("create temp trigger refuse before update of Jobname on ServCard "
+                                       "begin select raise(abort, 'the job is locked'); end"));
+    page->textAreaNote2->setPlainText(QStringLiteral("not kept"));
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), QStringLiteral("not kept"));
+    record->frame().jobSave = true;
+    d.shell().screens().HeaderMc->saveBtn->hide();
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote)
+        << "the site was written before the refused header, and is undone with it";
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    const app::Screens& screens = d.shell().screens();
+    const QString shown =
+        screens.confirm_main_message->isVisible() ? screens.confirm_main_message->text() : screens.confirm_main->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("An error has occured\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("the job is locked"))) << shown.toStdString();
+    local.runner().exec(QStringLiteral("drop trigger refuse"));
+
+    // A site found and chosen on the device fills the whole panel from its row, company and work phone too.
+    const QString site = local.getData1(QStringLiteral("select customerid from Customer where type = 1 and "
+                                                       "workphone <> '' order by customerid desc limit 1"));
+    ASSERT_FALSE(site.isEmpty());
+    page->siteIdSearch->click();
+    auto* sites = page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgsiteId"));
+    ASSERT_NE(sites, nullptr);
+    sites->input->setText(site);
+    sites->containsCheck->setChecked(false);
+    QTest::keyClick(sites->input, Qt::Key_Tab);
+    ASSERT_FALSE(sites->rows().isEmpty()) << "the device answers at once";
+    EXPECT_EQ(sites->selectedRow()->value(u"CustId"), site);
+    sites->chooseButton->click();
+    EXPECT_FALSE(sites->isVisible());
+    EXPECT_EQ(field(page->siteContainer, "ipSiteId"), site);
+    EXPECT_EQ(field(page->siteContainer, "ipWPhone"),
+              local.getData1(QStringLiteral("select workphone from Customer where customerid = ?"), {site}));
+    EXPECT_EQ(field(page->textArea2, "siteCompany"),
+              local.getData1(QStringLiteral("select orgname from Customer where customerid = ?"), {site}));
+    save(jobrecord::HeaderTab::Customer);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteID from ServCard where ServCardID = ?"), {job}), site);
+
+    // A new job has its row at once; Cancel takes that row away and no other.
+    const QString jobs = local.getData1(QStringLiteral("select count(*) from ServCard"));
+    record->jobHeader()->addCustomer();
+    const QString blank = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
+    EXPECT_LT(blank.toLongLong(), 0);
+    record->jobHeader()->cancel();
+    EXPECT_EQ(local.getData1(QStringLiteral("select count(*) from ServCard")), jobs);
+
+    record->jobHeader()->addCustomer();
+    const QString made = local.getData1(QStringLiteral("select min(ServCardID) from ServCard"));
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), QStringLiteral("C1"));
+    save(jobrecord::HeaderTab::Customer);
+    EXPECT_FALSE(record->jobHeader()->adding());
+    EXPECT_EQ(local.getData1(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {made}),
+              QStringLiteral("C1"));
+
+    // A logout in the middle of an Add leaves no blank job behind.
+    const QString kept = local.getData1(QStringLiteral("select count(*) from ServCard"));
+    record->jobHeader()->addCustomer();
+    QSignalSpy again(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(again.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().sqlLiteObj() != nullptr; }));
+    EXPECT_EQ(d.shell().sqlLiteObj()->getData1(QStringLiteral("select count(*) from ServCard")), kept);
+}
+
+TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
+    open(true);
+    auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
+    const QString chosen = otherCustomer(*this, id->text());
+    page->window()->activateWindow();
+    id->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return id->hasFocus(); }));
+    d.server().reset();
+    id->selectAll();
+    QTest::keyClicks(id, chosen.toLower());
+    EXPECT_EQ(id->text(), chosen) << "typed in capitals";
+    EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
+    page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
+    // The record's own reads may still be answered after the reset; the lookup is among the queries.
+    const auto queries = d.server().calls(QStringLiteral("QORQuery"));
+    EXPECT_TRUE(std::any_of(queries.begin(), queries.end(), [&](const auto& call) {
+        return call.value(QStringLiteral("cSQL")).contains(QStringLiteral("customerid like '") + chosen + u'\'');
+    }));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return field(page->customerCont, "ipCompany") ==
+               onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
+    }));
+
+    // An id of no customer opens the search with the typed text.
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("zz"));
+    page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
+    ASSERT_TRUE(Driver::waitFor([&] { return customerPopup() && customerPopup()->isVisible(); }));
+    EXPECT_EQ(customerPopup()->text(), QStringLiteral("ZZ"));
+}
+
+TEST_F(CustomerTab, OnlineAStageOrVariationKeepsItsHeaderAndTheJobItsOwnTexts) {
+    open(true);
+    struct Case {
+        const char* name;
+        std::function<bool(const core::Row&)> match;
+        QString table;
+        QString key;
+    };
+    const QList<Case> cases{
+        {"stage", [](const core::Row& r) { return r.value(u"Stage_Seq") != u"0" && r.value(u"Var_Seq") == u"0"; },
+         QStringLiteral("Stages"), QStringLiteral("StageSeq")},
+        {"variation", [](const core::Row& r) { return r.value(u"Var_Seq") != u"0"; }, QStringLiteral("Variatio"),
+         QStringLiteral("VarSeq")},
+    };
+    for (const Case& c : cases) {
+        QString key;
+        for (const core::Row& row : centre->model().rows())
+            if (key.isEmpty() && c.match(row))
+                key = row.value(u"Key");
+        ASSERT_FALSE(key.isEmpty()) << c.name;
+        record->loadSelectedTabData(key);
+        const qint64 seq = key.section(u'/', c.table == u"Stages" ? 1 : 2, c.table == u"Stages" ? 1 : 2).toLongLong();
+        ASSERT_TRUE(Driver::waitFor([&] {
+            return record->openKey().job.value == key.section(u'/', 0, 0).toLongLong() &&
+                   !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty() &&
+                   record->openKey().level() != records::JobKey::Level::Job;
+        })) << c.name;
+        const QString jobText = onServer(QStringLiteral("select Servreques from ServCard where ServCardID = ?"),
+                                         {record->openKey().job.value});
+        d.server().reset();
+        record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+        record->frame().job->notes->setPlainText(kNote);
+        save(jobrecord::HeaderTab::Job);
+        ASSERT_TRUE(Driver::waitFor([&] {
+            return onServer(QStringLiteral("select Descrip from %1 where %2 = ?").arg(c.table, c.key), {seq}) == kNote;
+        })) << c.name;
+        EXPECT_EQ(onServer(QStringLiteral("select Notes from %1 where %2 = ?").arg(c.table, c.key), {seq}), kNote)
+            << c.name;
+        const auto writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+        ASSERT_EQ(writes.size(), 1) << c.name << ": the Job tab of a " << c.name << " sends nothing to the job";
+        EXPECT_EQ(writes[0].value(QStringLiteral("TableName")).toLower(), c.table.toLower());
+        EXPECT_EQ(onServer(QStringLiteral("select Servreques from ServCard where ServCardID = ?"),
+                           {record->openKey().job.value}),
+                  jobText);
+    }
+}
+
+TEST_F(CustomerTab, OnlineEachStepRefusedOrDroppedEndsWhollySavedOrUnchanged) {
+    open(true);
+    using Drop = testsupport::DemoBehaviour::Drop;
+    struct Case {
+        const char* operation;
+        std::optional<QString> answer;
+        Drop drop;
+        bool saved; // a dropped call that had not reached the server, or only answered, is sent again
+    };
+    const QList<Case> cases{
+        {"XMLS_UpdFields", QStringLiteral("false,The job is locked"), Drop::None, false},
+        {"XMLS_UpdFields", QStringLiteral("maybe"), Drop::None, false},
+        {"QOR_SaveJob", QStringLiteral("false,Not saved"), Drop::None, false},
+        {"XMLS_UpdFields", std::nullopt, Drop::Before, true},
+        {"QOR_SaveJob", std::nullopt, Drop::After, true},
+    };
+    QPushButton* saveButton = d.shell().screens().HeaderMc->saveBtn;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.operation) + " " + c.answer.value_or(QStringLiteral("dropped")).toStdString();
+        testsupport::DemoBehaviour b;
+        b.answer = c.answer;
+        b.drop = c.drop;
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), b));
+        const QString note = kNote + QString::number(++n);
+        page->textAreaNote2->setPlainText(note);
+        saveButton->hide(); // Save leaves the edit at the press
+        save(jobrecord::HeaderTab::Customer);
+        const auto onRecord = [&] {
+            return onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job});
+        };
+        if (c.saved) {
+            ASSERT_TRUE(Driver::waitFor([&] { return onRecord() == note; }, 15000)) << name;
+            EXPECT_FALSE(saveButton->isVisible()) << name;
+            continue;
+        }
+        ASSERT_TRUE(Driver::waitFor([&] { return saveButton->isVisible(); }, 15000))
+            << name << ": the edit comes back for another Save";
+        EXPECT_NE(onRecord(), note) << name;
+        EXPECT_EQ(page->textAreaNote2->toPlainText(), note) << name << ": the typed values stay";
+    }
+}

@@ -1,0 +1,114 @@
+#include "dbLayer/fixture.h"
+#include "editing/listrecordtab.h"
+#include "jobrecord/productsearch.h"
+#include "screenfixture.h"
+#include "timematerials/partline.h"
+#include "timematerials/partpage.h"
+#include "timematerials/partsscreen.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using timematerials::PartPage;
+using timematerials::PartsScreen;
+
+namespace {
+
+// The Parts tab offline on job 120 of customer C1; the pump lists at 185.00 and costs 96.00.
+struct PartsOffline : dbtest::DbTest, tmtest::Screens {
+    PartPage* page = new PartPage(nullptr);
+    editing::ListRecordTab* tab = nullptr;
+    QWidget* cover = new QWidget(&window);
+    std::unique_ptr<jobrecord::ProductSearch> search;
+    std::unique_ptr<PartsScreen> screen;
+
+    void SetUp() override {
+        dbtest::DbTest::SetUp();
+        database = m_db.get();
+        session.deploymentType = QStringLiteral("Device");
+        put(QStringLiteral("Product"), {{QStringLiteral("productid"), "PMP-2560"},
+                                        {QStringLiteral("descrip"), "Circulating pump"},
+                                        {QStringLiteral("cost"), "96"},
+                                        {QStringLiteral("price1"), "185"}});
+        editing::ListRecordTab::Options o;
+        o.gridName = QStringLiteral("partDG");
+        o.recordName = QStringLiteral("partDetails");
+        o.gridFields = timematerials::partline::listFields({});
+        tab = new editing::ListRecordTab(&window, o, page);
+        search = std::make_unique<jobrecord::ProductSearch>(
+            cover, services, jobrecord::ProductSearch::Options{jobrecord::ProductSearch::Kind::Part});
+        timematerials::PartsContext c;
+        c.customerId = [] { return QStringLiteral("C1"); };
+        c.siteId = [] { return QStringLiteral("S1"); };
+        c.search = search.get();
+        screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
+        jobrecord::JobPackage package;
+        package.online = false;
+        package.key = {records::JobId{120}, {}, {}};
+        screen->setPackage(package, {});
+        screen->open();
+    }
+    void type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
+        Q_EMIT edit->editingFinished();
+    }
+    core::Row stored() { return db().getData(QStringLiteral("select * from SevDetl")).value(0); }
+};
+
+} // namespace
+
+TEST_F(PartsOffline, ATypedProductIsPricedSteppedAndSavedWithItsShareOfTheTotal) {
+    screen->add();
+    EXPECT_EQ(page->txt->text(), u"1.00");
+    EXPECT_TRUE(page->stock->isChecked());
+    type(page->productTxt, QStringLiteral("pmp-2560"));
+    EXPECT_EQ(page->productTxt->text(), u"PMP-2560");
+    EXPECT_EQ(page->priceTxt->text(), u"185.00");
+    EXPECT_EQ(page->descriptArea->toPlainText(), u"Circulating pump");
+    page->qtyValue->setValue(3);
+    EXPECT_EQ(page->txt->text(), u"3.00");
+    type(page->discountTxt, QStringLiteral("15"));
+    // By hand: 3 x 185.00 less 15% is 471.75.
+    EXPECT_EQ(page->totalTxt->text(), u"471.75");
+    screen->save();
+    const core::Row r = stored();
+    EXPECT_EQ(r.value(u"qty"), u"3");
+    EXPECT_EQ(r.value(u"origprice"), u"185");
+    EXPECT_EQ(r.value(u"price"), u"157.25");
+    EXPECT_EQ(r.value(u"total"), u"471.75");
+    EXPECT_EQ(r.value(u"cost"), u"96");
+    EXPECT_EQ(r.value(u"siteid"), u"S1");
+    EXPECT_EQ(r.value(u"orseq"), u"0");
+    EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "the new line opens";
+    EXPECT_TRUE(page->productTxt->isReadOnly());
+}
+
+TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
+    screen->add();
+    type(page->productTxt, QStringLiteral("PMP-2560"));
+    page->txt->setText(QString());
+    Q_EMIT page->txt->textEdited(QString());
+    screen->save();
+    EXPECT_EQ(confirm->text(), timematerials::invalidQuantityText);
+    type(page->txt, QStringLiteral("2"));
+    page->pOrder->setChecked(true);
+    screen->save();
+    EXPECT_EQ(message->text(), timematerials::needOrderText);
+    EXPECT_TRUE(stored().values().isEmpty());
+
+    page->requisition->setChecked(true);
+    screen->save();
+    ASSERT_EQ(stored().value(u"request"), u".t.");
+    exec(QStringLiteral("update SevDetl set Note = 'From the server'"));
+    ASSERT_TRUE(tab->openRow(tab->openKey()));
+    EXPECT_TRUE(page->requisition->isChecked()) << "a requisition opens as one";
+    EXPECT_FALSE(page->stock->isEnabled());
+    type(page->refno, QStringLiteral("R-7"));
+    screen->save();
+    EXPECT_EQ(stored().value(u"request"), u".t.");
+    EXPECT_EQ(stored().value(u"note"), u"From the server");
+    EXPECT_EQ(stored().value(u"refno"), u"R-7");
+}

@@ -1,0 +1,125 @@
+#include "editing/listrecordtab.h"
+#include "jobrecord/productsearch.h"
+#include "onlinefixture.h"
+#include "timematerials/partline.h"
+#include "timematerials/partpage.h"
+#include "timematerials/partsscreen.h"
+#include "timematerials/suppliersearch.h"
+#include "widgets/searchpopup.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+using timematerials::PartPage;
+using timematerials::PartsScreen;
+
+namespace {
+
+struct PartsOnline : tmtest::Online {
+    PartPage* page = new PartPage(nullptr);
+    editing::ListRecordTab* tab = nullptr;
+    QWidget* cover = new QWidget(&window);
+    std::unique_ptr<jobrecord::ProductSearch> search;
+    std::unique_ptr<timematerials::SupplierSearch> suppliers;
+    std::unique_ptr<PartsScreen> screen;
+    qlonglong job = 0;
+
+    void SetUp() override {
+        tmtest::Online::SetUp();
+        // A job whose customer has no prices of its own: the product's first list price applies.
+        job = value(QStringLiteral("SELECT min(ServCardID) AS id FROM ServCard WHERE CustomerID NOT IN "
+                                   "(SELECT customerid FROM CustProdX)"))
+                  .toLongLong();
+        ASSERT_GT(job, 0);
+        editing::ListRecordTab::Options o;
+        o.gridName = QStringLiteral("partDG");
+        o.recordName = QStringLiteral("partDetails");
+        o.gridFields = timematerials::partline::listFields({});
+        tab = new editing::ListRecordTab(&window, o, page);
+        search = std::make_unique<jobrecord::ProductSearch>(
+            cover, services, jobrecord::ProductSearch::Options{jobrecord::ProductSearch::Kind::Part});
+        suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
+        timematerials::PartsContext c;
+        c.search = search.get();
+        c.suppliers = suppliers.get();
+        screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
+        screen->setPackage(package(job), {});
+        QSignalSpy listed(screen.get(), &PartsScreen::listed);
+        screen->open();
+        ASSERT_TRUE(listed.size() == 1 || listed.wait(10000));
+    }
+};
+
+} // namespace
+
+TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
+    const int before = tab->rows().size();
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000)) << "the appended record";
+    page->productS->click();
+    widgets::SearchPopup& popup = *search->popup();
+    popup.input->setText(QStringLiteral("flt-200"));
+    Q_EMIT popup.searchRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.rows().size() == 1; }, 10000));
+    popup.chooseButton->click();
+    ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
+    EXPECT_EQ(page->productTxt->text(), u"FLT-200");
+    EXPECT_EQ(page->priceTxt->text(), u"39.00");
+    const QList<testsupport::DemoCall> writes = server.calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_FALSE(writes.isEmpty());
+
+    page->txt->setText(QStringLiteral("3"));
+    Q_EMIT page->txt->textEdited(page->txt->text());
+    // By hand: 3 x 39.00 is 117.00.
+    EXPECT_EQ(page->totalTxt->text(), u"117.00");
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(tab->rows().size(), before + 1);
+    const QString seq = tab->openKey();
+    ASSERT_FALSE(seq.isEmpty());
+    const core::Row saved =
+        query(QStringLiteral("SELECT Productid, Qty, OrigPrice, Price FROM SevDetl WHERE Seq = %1").arg(seq)).value(0);
+    EXPECT_EQ(saved.value(u"Productid"), u"FLT-200");
+    EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 39);
+    EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+}
+
+TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
+    const qlonglong next =
+        value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong();
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    search->lookUp(QStringLiteral("flt-100"));
+    ASSERT_TRUE(loaded.wait(10000));
+    page->pOrder->setChecked(true);
+    page->supp_search->click();
+    widgets::SearchPopup& popup = *suppliers->popup();
+    popup.input->setText(QStringLiteral("sup02"));
+    Q_EMIT popup.searchRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.rows().size() == 1; }, 10000));
+    popup.chooseButton->click();
+    EXPECT_EQ(page->supplier->text(), u"SUP02");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->orderRef->text().isEmpty(); }, 10000));
+    EXPECT_EQ(page->orderRef->text(), QStringLiteral("SUPER1%1").arg(next)) << "a supplier without orders";
+
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong() ==
+                   next + 1;
+        },
+        10000));
+    const core::Row saved =
+        query(QStringLiteral("SELECT Supplier, orderno FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
+    EXPECT_EQ(saved.value(u"Supplier"), u"SUP02");
+    EXPECT_EQ(saved.value(u"orderno"), QStringLiteral("SUPER1%1").arg(next));
+}
