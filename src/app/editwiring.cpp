@@ -92,7 +92,14 @@ void Shell::wireEditing() {
         .message = [this](const QString& text) { m_screens.confirm_main_message->ask(text); },
         .mayEdit = [this] { return !state::off(m_session.config.CheckEditJob); },
         .mayAddJob = [this] { return !state::off(m_session.config.CheckAddJob); },
-        .newJob = [this] { return addCustomer(); },
+        .newJob =
+            [this] {
+                jobrecord::JobHeader* header = m_jobScreens->record().jobHeader();
+                if (!header)
+                    return false;
+                header->addCustomer();
+                return header->adding();
+            },
         .revert =
             [this](std::function<void()> done) {
                 remote::CurrentRecord& record = currentRecord();
@@ -100,12 +107,7 @@ void Shell::wireEditing() {
             },
         .cancelled =
             [this] {
-                // A new job that was cancelled has no record to show again: back to the list.
-                if (m_jobScreens->record().isOpen() && m_jobScreens->record().openKey().job.value == 0) {
-                    m_jobScreens->record().gotoJSList();
-                } else {
-                    viewingHeader(place().innerTab);
-                }
+                viewingHeader(place().innerTab);
                 dataRefresh();
             },
         .viewingHeader = [this](const QString& innerTab) { viewingHeader(innerTab); },
@@ -130,8 +132,6 @@ void Shell::wireRecordEdits() {
     connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
     m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);
     m_dispatch->hangModule(editing::Module::Tasks, m_jobScreens->equipmentScreens().allTasks);
-    if (jobrecord::JobHeader* header = m_jobScreens->record().jobHeader())
-        connect(this, &Shell::newJobStarted, header, &jobrecord::JobHeader::startNewJob);
 }
 
 editing::Dispatch::Place Shell::place() const {
@@ -152,7 +152,7 @@ remote::Saves& Shell::saves() {
         RecordAnswers::Hooks a{
             .saving = [this] { return m_dispatch->screen(); },
             .confirm = [this](const QString& text) { m_screens.confirm_main->ask(text); },
-            .keepEditing = [this] { m_edit->userChanged(); },
+            .keepEditing = [this] { m_edit->enter(); },
             .hideBusy =
                 [this] {
                     m_screens.tab_preloader_mc->hide();
@@ -173,17 +173,18 @@ bool Shell::returnAfterSave(remote::GridReturn how) {
     const editing::Dispatch::Place p = place();
     if (p.module == editing::Module::Assignments && how == remote::GridReturn::Added) {
         m_dispatch->endAdd();
-        goBack(GoBack::Assignment);
+        goBack(editing::AfterSave::Assignment);
         return true;
     }
     if (p.module == editing::Module::Tasks && how == remote::GridReturn::Added) {
         m_dispatch->endAdd();
-        goBack(GoBack::Task);
+        goBack(editing::AfterSave::Task);
         return true;
     }
-    if (p.mainTab == u"Job Completion" && how == remote::GridReturn::Committed &&
-        state::on(m_session.config.AutoSync_config)) {
-        goBack(GoBack::Complete);
+    // A save on a Job Completion tab, payments and invoice edits alike, uploads when the
+    // configuration asks for it.
+    if (p.mainTab == u"Job Completion" && state::on(m_session.config.AutoSync_config)) {
+        goBack(editing::AfterSave::Complete);
         return true;
     }
     if (how == remote::GridReturn::Added)
@@ -191,23 +192,23 @@ bool Shell::returnAfterSave(remote::GridReturn how) {
     return false;
 }
 
-void Shell::goBack(GoBack then) {
+void Shell::goBack(editing::AfterSave then) {
     m_goBack.disconnect(this);
     connect(&m_goBack, &QTimer::timeout, this, [this, then] {
         m_goBack.disconnect(this);
         m_jobScreens->record().gotoJSList();
         switch (then) {
-        case GoBack::Assignment:
+        case editing::AfterSave::Assignment:
             m_screens.preloader_mc->hide();
             dataRefresh();
             return;
-        case GoBack::Task:
+        case editing::AfterSave::Task:
             dataRefresh();
             return;
-        case GoBack::Complete:
+        case editing::AfterSave::Complete:
             m_sync->forceSync();
             return;
-        case GoBack::Job:
+        case editing::AfterSave::Job:
             m_screens.HeaderMc->jobNum->hide();
             if (!m_session.online() && state::on(m_session.config.AutoSyncCreateNewJob_config))
                 m_sync->forceSync();
@@ -220,7 +221,7 @@ void Shell::goBack(GoBack then) {
 }
 
 void Shell::addButtonShowTab() {
-    m_edit->userChanged();
+    m_edit->enter();
 }
 
 void Shell::showEditHeader() {
@@ -280,38 +281,6 @@ void Shell::viewingHeader(const QString& innerTab) {
         gridTabButton();
     else
         nonGridTabButton();
-}
-
-bool Shell::addCustomer() {
-    const bool quote = m_screens.HeaderMc->InventoryCB->currentIndex() == static_cast<int>(editing::Module::Quotes);
-    joblist::RecordView& record = m_jobScreens->record();
-    record.openNew();
-    record.frame().setTabLock(!state::on(m_session.config.AutoAcceptJob_config));
-    if (m_session.online()) {
-        m_screens.preloader_mc->show();
-        currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
-            m_screens.preloader_mc->hide();
-            if (!outcome.message.isEmpty())
-                m_screens.confirm_main->ask(outcome.message);
-            if (!outcome.ok())
-                m_dispatch->endAdd();
-        });
-        Q_EMIT newJobStarted(0);
-        return true;
-    }
-    SqlliteMgr* db = m_sqlLiteObj.get();
-    if (!db)
-        return false;
-    const auto made = db->jobs().ServCardInsert(
-        m_session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"), QStringLiteral("false"),
-        core::Clock::system().now().date().toString(Qt::ISODate), m_session.config.Def_taxtype_config);
-    if (!made.status.ok()) {
-        m_screens.confirm_main_message->ask(QStringLiteral("An error has occured\n") + made.status.error);
-        return false;
-    }
-    m_dispatch->setUnsavedJob(made.id);
-    Q_EMIT newJobStarted(made.id);
-    return true;
 }
 
 } // namespace app

@@ -3,9 +3,13 @@
 #include "app/serverapi.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
+#include "jobrecord/jobheader.h"
 #include "sync/synchronisation.h"
 
 #include <QApplication>
@@ -75,7 +79,8 @@ void Shell::dataRefresh() {
 
 void Shell::logoutFunction() {
     // The blank job of an offline Add that no Save kept goes with the session.
-    m_dispatch->dropUnsavedJob();
+    if (jobrecord::JobHeader* header = m_jobScreens ? m_jobScreens->record().jobHeader() : nullptr)
+        header->loggingOut();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));
     m_sync->stop();

@@ -394,7 +394,7 @@ void Shell::makeJobScreens() {
                                  *m_screens.preloader_mc,
                                  *m_screens.tab_preloader_mc,
                                  *m_screens.confirm_main_message,
-                                 [this] { m_edit->userChanged(); },
+                                 [this] { m_edit->enter(); },
                                  [this] { nonGridTabButton(); },
                                  [this] { gridTabButton(); },
                                  [this] { return m_edit->editing(); },
@@ -405,11 +405,11 @@ void Shell::makeJobScreens() {
     services.confirm = m_screens.confirm_main;
     services.dispatch = m_confirm;
     services.position = [this] { return std::pair{latitude(), longitude()}; };
+    services.edits = m_dispatch;
+    services.backToList = [this](editing::AfterSave then) { goBack(then); };
     services.storedConfiguration = [this] { return m_offline.text(); };
     services.completeBox = m_screens.confirm_complete;
     services.documentsFolder = m_options.paths.documents;
-    services.edits = m_dispatch;
-    services.newJobSaved = [this] { goBack(GoBack::Job); };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

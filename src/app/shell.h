@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screens.h"
+#include "editing/aftersave.h"
 #include "editing/dispatch.h"
 #include "platform/paths.h"
 #include "platform/position.h"
@@ -163,9 +164,6 @@ Q_SIGNALS:
     void refreshWanted();
     // The header's Cancel, as the idle expiry runs it.
     void cancelWanted();
-    // Add on the Jobs or Quotes list made a new job: offline its local id (negative), online 0, as the
-    // server's current job holds it until its Save. Its Customer and Job tabs start empty.
-    void newJobStarted(qint64 localId);
 
 private:
     void readDeviceFacts();
@@ -212,11 +210,9 @@ private:
     void leaveEditHeader();
     void coverForEdit();
     void viewingHeader(const QString& innerTab);
-    bool addCustomer();
     bool returnAfterSave(remote::GridReturn how);
     // The return to the list a moment after a save, and what follows it.
-    enum class GoBack { Assignment, Task, Complete, Job };
-    void goBack(GoBack then);
+    void goBack(editing::AfterSave then);
 
     QMainWindow* m_window;
     LaunchOptions m_options;

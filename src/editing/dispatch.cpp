@@ -47,16 +47,16 @@ void Dispatch::save() {
         if (m_h.online())
             target->save();
         else
-            saveOffline(target, p);
+            saveOffline(target);
     }
     if (!m_edit.editing() && m_h.viewingHeader)
         m_h.viewingHeader(p.innerTab);
 }
 
-void Dispatch::saveOffline(RecordScreen* target, const Place& p) {
+void Dispatch::saveOffline(RecordScreen* target) {
     SqlliteMgr* db = m_h.db ? m_h.db() : nullptr;
     if (!db) {
-        m_edit.userChanged();
+        m_edit.enter();
         m_h.message(localError);
         return;
     }
@@ -64,7 +64,7 @@ void Dispatch::saveOffline(RecordScreen* target, const Place& p) {
     // One Save is one transaction: a write the database refuses undoes every write of this Save.
     const db::Status status = db->runner().write([&] { result = target->saveOffline(*db); });
     if (!status.ok()) {
-        m_edit.userChanged();
+        m_edit.enter();
         m_h.message(localError + u'\n' + status.error);
         Q_EMIT target->saveEnded(false);
         return;
@@ -72,16 +72,17 @@ void Dispatch::saveOffline(RecordScreen* target, const Place& p) {
     switch (result) {
     case OfflineSave::Held:
         // The screen showed why; the edit stays open with what was typed.
-        m_edit.userChanged();
+        m_edit.enter();
         Q_EMIT target->saveEnded(false);
         return;
     case OfflineSave::Saved:
-        if (p.mainTab == u"Job")
-            m_unsavedJob = 0;
         target->savedOffline();
         Q_EMIT target->saveEnded(true);
         return;
     case OfflineSave::NotSaved:
+        return;
+    case OfflineSave::BySave:
+        target->save();
         return;
     }
 }
@@ -97,7 +98,7 @@ void Dispatch::add() {
         m_adding = true;
         if (RecordScreen* s = screen())
             s->add();
-        m_edit.userChanged();
+        m_edit.enter();
         return;
     }
     switch (p.module) {
@@ -113,14 +114,14 @@ void Dispatch::add() {
             m_adding = false;
             return;
         }
-        m_edit.userChanged();
+        m_edit.enter();
         return;
     case Module::Assignments:
     case Module::Tasks:
         if (RecordScreen* s = screen()) {
             m_adding = true;
             s->add();
-            m_edit.userChanged();
+            m_edit.enter();
         }
         return;
     }
@@ -158,20 +159,23 @@ void Dispatch::confirmDelete() {
 void Dispatch::cancel() {
     if (m_cancelling)
         return;
-    if (RecordScreen* s = screen())
-        s->cancel();
+    const QPointer<RecordScreen> s = screen();
     if (m_h.online() && m_h.revert) {
         // The edit ends when the server has dropped what it wrote; Save does nothing meanwhile.
         m_cancelling = true;
-        m_h.revert([this] {
+        m_h.revert([this, s] {
             m_cancelling = false;
             m_edit.leave();
+            if (s)
+                s->cancel();
             endCancel();
         });
         return;
     }
     m_edit.leave();
-    dropUnsavedJob();
+    // The screen drops what the edit left behind, such as the blank row of a new record.
+    if (s)
+        s->cancel();
     endCancel();
 }
 
@@ -179,19 +183,6 @@ void Dispatch::endCancel() {
     m_adding = false;
     if (m_h.cancelled)
         m_h.cancelled();
-}
-
-void Dispatch::dropUnsavedJob() {
-    const qint64 job = m_unsavedJob;
-    m_unsavedJob = 0;
-    SqlliteMgr* db = m_h.db ? m_h.db() : nullptr;
-    // Only a job made on the device has a negative id; a downloaded job is never removed here.
-    if (job >= 0 || !db)
-        return;
-    const db::Status removed =
-        db->QOR_Insert_Query(QStringLiteral("DELETE FROM ServCard WHERE ServCardID = ?"), {db::Value(job)});
-    if (!removed.ok())
-        m_h.message(localError + u'\n' + removed.error);
 }
 
 bool Dispatch::busy() const {

@@ -40,6 +40,7 @@ public:
         std::function<bool()> mayEdit;                             // CheckEditJob is not "false"
         std::function<bool()> mayAddJob;                           // CheckAddJob is not "false"
         // The list's Add in the Jobs and Quotes modules: a new job or quote; false when none was made.
+        // Its screens own its blank row: their cancel() removes it.
         std::function<bool()> newJob;
         // Online Cancel: the server drops what the edit wrote (the table written last), then `done`.
         std::function<void(std::function<void()> done)> revert;
@@ -68,18 +69,14 @@ public:
     DeleteCheck askDelete();
     // The Yes of the delete question: the record named when it was asked.
     void confirmDelete();
+    // Online the server drops what the edit wrote (the table written last) first; then the edit ends
+    // and the screen's cancel() drops what it made, such as a new job's blank row on the device.
     void cancel();
     // A save's or delete's calls are still under way.
     bool busy() const;
 
-    // Offline, Add made a job row that no Save has kept yet: Cancel and logout remove it.
-    void setUnsavedJob(qint64 id) { m_unsavedJob = id; }
-    qint64 unsavedJob() const { return m_unsavedJob; }
-    // Removes that job row, and only a job made on the device.
-    void dropUnsavedJob();
-
 private:
-    void saveOffline(RecordScreen* screen, const Place& place);
+    void saveOffline(RecordScreen* screen);
     void endCancel();
 
     EditMode& m_edit;
@@ -87,7 +84,6 @@ private:
     QHash<int, QPointer<RecordScreen>> m_modules;
     QPointer<RecordScreen> m_deleteScreen;
     QString m_deleteKey;
-    qint64 m_unsavedJob = 0;
     bool m_adding = false;
     bool m_cancelling = false;
 };

@@ -43,6 +43,15 @@ bool EditMode::userChanged() {
     return true;
 }
 
+bool EditMode::enter() {
+    const bool wasEditing = m_editing;
+    if (!userChanged())
+        return false;
+    if (wasEditing)
+        Q_EMIT entered();
+    return true;
+}
+
 void EditMode::leave() {
     m_warning.stop();
     m_autoSave.stop();

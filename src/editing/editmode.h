@@ -47,6 +47,9 @@ public:
     // A change by the user, or a direct request from a user's action: enters edit mode, or shows the
     // permission message when editing is denied. False when denied.
     bool userChanged();
+    // The same, asked for by a screen (Add, a pick, a refused save): the edit header is shown again even
+    // when the edit was already open, as something else may have laid the header out meanwhile.
+    bool enter();
     // Save was pressed or a Cancel finished: back to viewing. The warning timers stop, so an automatic
     // save never reaches a later edit.
     void leave();

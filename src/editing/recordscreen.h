@@ -12,6 +12,7 @@ enum class OfflineSave {
     Saved,    // written; savedOffline() follows once the transaction is kept
     Held,     // a check failed: the screen showed its message; the edit stays open, nothing more runs
     NotSaved, // nothing to save on this screen now
+    BySave,   // the screen's save() writes through its own store, which tests the mode
 };
 
 // What the header's Delete finds on a screen before it asks the user.
@@ -43,10 +44,11 @@ public:
     virtual void save() = 0;
     // The offline Save, run inside one transaction of the local database: every write takes effect or
     // none. A write's refusal must end the body (dbLayer::Runner::require, or a db::Error); the Save
-    // then stays in edit mode and shows the database's words.
+    // then stays in edit mode and shows the database's words. A screen that does not take it here
+    // saves offline in its save(), through a store that keeps to one transaction itself.
     virtual OfflineSave saveOffline(SqlliteMgr& db) {
         Q_UNUSED(db);
-        return OfflineSave::NotSaved;
+        return OfflineSave::BySave;
     }
     // After a kept offline Save: back to the grid, the job read again, the list row updated.
     virtual void savedOffline() {}

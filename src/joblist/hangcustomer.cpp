@@ -49,6 +49,12 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
     hooks.reloadJob = [&view] { view.open(view.openKey(), view.context().accepted); };
     hooks.updateListRow = [&view] { view.invalidateArr(); };
     hooks.newJobSaved = [&s, &view, &centre](qint64 job) {
+        // Offline the configuration may ask for a synchronisation after a new job instead; the job then
+        // comes back under the server's number.
+        if (!s.session.online() && state::on(s.session.config.AutoSyncCreateNewJob_config) && s.backToList) {
+            s.backToList(editing::AfterSave::Job);
+            return;
+        }
         // Back to the list, which opens the new job once it holds it.
         centre.openWhenBuilt(QString::number(job));
         view.gotoJSList();

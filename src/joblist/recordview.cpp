@@ -117,16 +117,6 @@ void RecordView::open(const records::JobKey& key, const QString& accepted) {
     switchTo(key, accepted);
 }
 
-void RecordView::openNew() {
-    showRecordScreen();
-    m_key = {};
-    m_package = {};
-    m_package.online = m_s.session.online();
-    m_smallGrid->clearSelection();
-    m_frame->setStageCover(false);
-    m_frame->showCustomerTab();
-}
-
 void RecordView::showRecordScreen() {
     auto& h = m_s.header;
     m_open = true;

@@ -53,9 +53,6 @@ public:
 
     // Opens a row of the list: the record screen comes up and the record loads.
     void open(const records::JobKey& key, const QString& accepted);
-    // A new job or quote: the record screen on its empty Customer tab, with no record behind it until
-    // its first Save.
-    void openNew();
     // Reloads the open record's tab for the compact list's record (or the one a search found).
     void loadSelectedTabData(const QString& rowKey = {});
     // Fetches the job row alone again, as a save of the job's own fields asks.

@@ -236,14 +236,50 @@ void JobHeader::newJobCommitted() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void JobHeader::startNewJob(qint64 deviceJob) {
+void JobHeader::addCustomer() {
+    const bool quote = m_h.quotes && m_h.quotes();
+    if (!quote && state::off(m_s.session.config.CheckAddJob)) {
+        m_s.preloader.hide();
+        m_s.message.ask(QStringLiteral("User do not have permission to add job"));
+        return;
+    }
     m_adding = true;
-    m_deviceJob = deviceJob;
     m_changed = {};
+    m_frame.showCustomerTab();
     m_frame.customer->DisplayRowDetails(core::Row(), m_s.session.online(), {});
     addNewJob();
+    if (m_s.session.online()) {
+        m_s.preloader.show();
+        m_s.currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
+            m_s.preloader.hide();
+            if (!outcome.message.isEmpty())
+                m_s.message.ask(outcome.message);
+            if (!outcome.ok())
+                m_adding = false;
+        });
+        if (m_h.newJobStarted)
+            m_h.newJobStarted(0);
+        return;
+    }
+    SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
+    const dbLayer::Jobs::NewJob made =
+        db ? db->jobs().ServCardInsert(m_s.session.varUserNam, quote ? QStringLiteral("true") : QStringLiteral("false"),
+                                       QStringLiteral("false"), m_s.clock.now().date().toString(Qt::ISODate),
+                                       m_s.session.config.Def_taxtype_config)
+           : dbLayer::Jobs::NewJob{db::Status::failed(QStringLiteral("no database")), 0};
+    if (!made.status.ok()) {
+        m_adding = false;
+        m_s.message.ask(QStringLiteral("An error has occured\n") + made.status.error);
+        return;
+    }
+    m_deviceJob = made.id;
     if (m_h.newJobStarted)
-        m_h.newJobStarted(deviceJob);
+        m_h.newJobStarted(made.id);
+}
+
+void JobHeader::loggingOut() {
+    if (std::exchange(m_adding, false))
+        removeBlankJob(false);
 }
 
 void JobHeader::committed(bool added) {
@@ -260,10 +296,26 @@ void JobHeader::addNewJob() {
 }
 
 void JobHeader::cancel() {
-    // The edit's own Cancel reverts the server's record and removes the device's blank job.
-    m_adding = false;
-    m_deviceJob = 0;
+    // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
     m_changed = {};
+    if (!std::exchange(m_adding, false))
+        return;
+    removeBlankJob(true);
+    if (m_s.showListView)
+        m_s.showListView();
+}
+
+void JobHeader::removeBlankJob(bool tell) {
+    SqlliteMgr* db = m_s.session.online() || !m_s.db ? nullptr : m_s.db();
+    const qint64 blank = std::exchange(m_deviceJob, 0);
+    if (!db || blank >= 0)
+        return;
+    // Only the row this Add made goes, never another job.
+    const db::Status removed = db->runner().write([&] {
+        db->runner().exec(QStringLiteral("delete from ServCard where ServCardID = ? and ServCardID < 0"), {blank});
+    });
+    if (!removed.ok() && tell)
+        m_s.message.ask(QStringLiteral("An error has occured\n") + removed.error);
 }
 
 } // namespace jobrecord

@@ -46,12 +46,15 @@ public:
     void save(HeaderTab tab);
     // The device's Save, inside the one transaction of the edit's Save.
     editing::OfflineSave saveOffline(HeaderTab tab, SqlliteMgr& db);
-    // The list's Add made a new job or quote (deviceJob: its row on the device; 0 online): the tabs are
-    // emptied with the Job tab's defaults, and the next Save writes a new job.
-    void startNewJob(qint64 deviceJob);
-    // Cancel of the edit: a new job is given up.
+    // A new job, or a quote in the Quotes module: the tabs emptied with the Job tab's defaults and the
+    // job made, on the server as its current record, on the device as a row of its own; the next Save
+    // writes it.
+    void addCustomer();
+    // Cancel of the edit: a new job is given up, and its blank row goes from the device.
     void cancel();
     bool adding() const { return m_adding; }
+    // The login ends: a new job still being added leaves no blank row behind on the device.
+    void loggingOut();
 
     // The Job tab's defaults of a new job.
     void addNewJob();
@@ -66,6 +69,7 @@ private:
     void writeOffline(SqlliteMgr& db, HeaderTab tab, bool bothTabs, const HeaderValues& v);
     void finishedOffline(HeaderTab tab);
     void committed(bool added);
+    void removeBlankJob(bool tell);
     void newJobCommitted();
     void refuse(const QString& message);
     HeaderValues values() const;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "editing/aftersave.h"
+
 #include <functional>
 #include <utility>
 
@@ -55,9 +57,8 @@ struct Services {
     std::function<remote::Saves&()> saves = {};
     // The header's Save, Add, Delete and Cancel: whether an add is under way (endAdd once committed).
     editing::Dispatch* edits = nullptr;
-    // A new job was saved: back to the list a moment later, then a synchronisation offline when the
-    // configuration asks for one after a new job, else the list read again.
-    std::function<void()> newJobSaved = {};
+    // Back to the list a moment after a save, and what follows it there.
+    std::function<void(editing::AfterSave)> backToList = {};
     // The one confirmation box (confirm_main) and what its OK does by the question shown.
     frame::ConfirmBox* confirm = nullptr;
     frame::ConfirmDispatch* dispatch = nullptr;

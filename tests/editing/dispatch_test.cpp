@@ -24,7 +24,12 @@ public:
     void open() override { calls << QStringLiteral("open"); }
     void save() override { calls << QStringLiteral("save"); }
     void add() override { calls << QStringLiteral("add"); }
-    void cancel() override { calls << QStringLiteral("cancel"); }
+    std::function<void()> onCancel;
+    void cancel() override {
+        calls << QStringLiteral("cancel");
+        if (onCancel)
+            onCancel();
+    }
     void removeRecord(const QString& key) override { calls << QStringLiteral("remove ") + key; }
     DeleteCheck deleteCheck() const override { return check; }
     OfflineSave saveOffline(SqlliteMgr& db) override {
@@ -116,6 +121,19 @@ TEST_F(DispatchTest, OfflineSaveIsOneTransaction) {
     EXPECT_EQ(headers, QStringList{QStringLiteral("Time")});
 }
 
+TEST_F(DispatchTest, AScreenWithoutAnOfflineBranchSavesThroughItsOwnStore) {
+    struct StoreScreen : editing::RecordScreen {
+        int saves = 0;
+        void open() override {}
+        void save() override { ++saves; }
+    } store;
+    dispatch->hangModule(Module::Tasks, &store);
+    place.module = Module::Tasks;
+    dispatch->save();
+    EXPECT_EQ(store.saves, 1);
+    dispatch->hangModule(Module::Tasks, nullptr);
+}
+
 TEST_F(DispatchTest, AFailedCheckKeepsTheEditAndAListShownSavesNothing) {
     edit.userChanged();
     time.outcome = OfflineSave::Held;
@@ -196,21 +214,15 @@ TEST_F(DispatchTest, AddIsRefusedWithoutTheRightAndLeavesNoAddUnderWay) {
     EXPECT_EQ(time.calls, QStringList{QStringLiteral("add")});
 }
 
-TEST_F(DispatchTest, CancelRemovesOnlyTheBlankJobOfAnOfflineAdd) {
-    const auto made = db().jobs().ServCardInsert(QStringLiteral("TECH1"), QStringLiteral("false"),
-                                                 QStringLiteral("false"), QStringLiteral("2026-03-01"), {});
-    ASSERT_TRUE(made.status.ok());
-    put(QStringLiteral("ServCard"), {{QStringLiteral("ServCardID"), 5}});
-    for (const qint64 id : {qint64(5), made.id}) {
-        edit.userChanged();
-        dispatch->setUnsavedJob(id);
-        dispatch->cancel();
-        EXPECT_FALSE(edit.editing());
-    }
-    EXPECT_EQ(count(QStringLiteral("ServCard"), QStringLiteral("ServCardID = ?"), {made.id}), 0);
-    EXPECT_EQ(count(QStringLiteral("ServCard"), QStringLiteral("ServCardID = 5")), 1);
-    EXPECT_EQ(cancelsDone, 2);
-    EXPECT_EQ(time.calls, (QStringList{QStringLiteral("cancel"), QStringLiteral("cancel")}));
+TEST_F(DispatchTest, CancelEndsTheEditBeforeTheScreenDropsWhatItMade) {
+    // The screen's cancel may leave for the list, which an open edit would hold back.
+    bool editingAtCancel = true;
+    time.onCancel = [&] { editingAtCancel = edit.editing(); };
+    edit.userChanged();
+    dispatch->cancel();
+    EXPECT_FALSE(editingAtCancel);
+    EXPECT_EQ(cancelsDone, 1);
+    EXPECT_EQ(time.calls, QStringList{QStringLiteral("cancel")});
 }
 
 TEST_F(DispatchTest, OnlineCancelEndsWhenTheServerHasReverted) {
@@ -222,7 +234,9 @@ TEST_F(DispatchTest, OnlineCancelEndsWhenTheServerHasReverted) {
     dispatch->save(); // Save while the revert is out does nothing
     EXPECT_FALSE(time.calls.contains(QStringLiteral("save")));
     ASSERT_TRUE(pendingRevert);
+    EXPECT_TRUE(time.calls.isEmpty());
     pendingRevert();
     EXPECT_FALSE(edit.editing());
+    EXPECT_EQ(time.calls, QStringList{QStringLiteral("cancel")});
     EXPECT_EQ(cancelsDone, 1);
 }

@@ -50,6 +50,16 @@ TEST(EditMode, OneKeepAlivePerEditAndTheWarningOnlyOnline) {
     }
 }
 
+TEST(EditMode, AScreensRequestShowsTheEditHeaderAgainWithoutASecondPing) {
+    Session s;
+    EditMode edit(s.hooks(), {});
+    QSignalSpy entered(&edit, &EditMode::entered);
+    edit.userChanged();
+    EXPECT_TRUE(edit.enter());
+    EXPECT_EQ(entered.size(), 2);
+    EXPECT_EQ(s.pings, 1);
+}
+
 TEST(EditMode, DeniedEditShowsTheMessageAndChangesNothing) {
     Session s;
     s.allowed = false;

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testsupport::Driver;
 
 namespace {
@@ -304,11 +306,11 @@ TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
     EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
     page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_ToXML")).isEmpty(); }));
-    bool lookedUp = false;
-    for (const auto& call : d.server().calls(QStringLiteral("QORQuery")))
-        lookedUp = lookedUp ||
-                   call.value(QStringLiteral("cSQL")).contains(QStringLiteral("customerid like '") + chosen + u'\'');
-    EXPECT_TRUE(lookedUp);
+    // The record's own reads may still be answered after the reset; the lookup is among the queries.
+    const auto queries = d.server().calls(QStringLiteral("QORQuery"));
+    EXPECT_TRUE(std::any_of(queries.begin(), queries.end(), [&](const auto& call) {
+        return call.value(QStringLiteral("cSQL")).contains(QStringLiteral("customerid like '") + chosen + u'\'');
+    }));
     ASSERT_TRUE(Driver::waitFor([&] {
         return field(page->customerCont, "ipCompany") ==
                onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
