@@ -13,8 +13,8 @@ Answer updateCustomerNote(Call& call) {
     if (customer.isEmpty() || call.db.scalar(QStringLiteral("SELECT count(*) FROM Customer WHERE CustomerID = ?"),
                                              {customer}) == QLatin1String("0"))
         return {QStringLiteral("false,No customer %1").arg(customer), {}, false};
-    const bool ok =
-        call.db.run(QStringLiteral("UPDATE Customer SET note = ? WHERE CustomerID = ?"), {call.value("cNote"), customer});
+    const bool ok = call.db.run(QStringLiteral("UPDATE Customer SET note = ? WHERE CustomerID = ?"),
+                                {call.value("cNote"), customer});
     return {ok ? QStringLiteral("true") : QStringLiteral("false,") + call.db.lastError(), {}, false};
 }
 
