@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "operation.h"
+#include "rowxml.h"
 
 #include <pugixml.hpp>
 
@@ -19,21 +20,10 @@ struct AnswerRow {
     QString comment;
 };
 
-QString childText(const pugi::xml_node& node, const char* name) {
-    return QString::fromUtf8(node.child(name).text().get());
-}
-
 // The text is markup written as character data: read it as such once, then parse the markup.
 bool parseAnswers(const QString& text, std::vector<AnswerRow>& rows) {
-    const QByteArray wrapped = QByteArrayLiteral("<text>") + text.toUtf8() + QByteArrayLiteral("</text>");
-    pugi::xml_document outer;
-    if (!outer.load_buffer(wrapped.constData(), size_t(wrapped.size()), pugi::parse_default | pugi::parse_ws_pcdata))
-        return false;
-    const std::string markup = outer.child("text").text().get();
     pugi::xml_document doc;
-    if (!doc.load_buffer(markup.data(), markup.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-        return false;
-    const pugi::xml_node root = doc.child("replaceFields");
+    const pugi::xml_node root = replacedFields(text, doc);
     if (!root)
         return false;
     for (const pugi::xml_node field : root.children("field")) {

@@ -32,38 +32,27 @@ struct Leg {
     qlonglong stage = 0;
 };
 
-QString text(const pugi::xml_node& node, const char* name) {
-    return QString::fromUtf8(node.child(name).text().get());
-}
-
 // The rows are markup written as character data: read as such once, then parsed.
 bool parseLegs(const QString& rowsText, std::vector<Leg>& legs) {
-    const QByteArray wrapped = QByteArrayLiteral("<text>") + rowsText.toUtf8() + QByteArrayLiteral("</text>");
-    pugi::xml_document outer;
-    if (!outer.load_buffer(wrapped.constData(), size_t(wrapped.size()), pugi::parse_default | pugi::parse_ws_pcdata))
-        return false;
-    const std::string markup = outer.child("text").text().get();
     pugi::xml_document doc;
-    if (!doc.load_buffer(markup.data(), markup.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-        return false;
-    const pugi::xml_node root = doc.child("replaceFields");
+    const pugi::xml_node root = replacedFields(rowsText, doc);
     if (!root)
         return false;
     for (const pugi::xml_node field : root.children("field")) {
-        Leg leg{text(field, "start"),
-                text(field, "finish"),
-                text(field, "Type"),
-                text(field, "note"),
-                text(field, "table"),
-                text(field, "labtype").toInt(),
-                text(field, "lat_s"),
-                text(field, "long_s"),
-                text(field, "lat_e"),
-                text(field, "long_e"),
-                text(field, "servcardid").toLongLong(),
-                text(field, "stageseq").toLongLong(),
-                text(field, "varseq").toLongLong(),
-                text(field, "stage").toLongLong()};
+        Leg leg{childText(field, "start"),
+                childText(field, "finish"),
+                childText(field, "Type"),
+                childText(field, "note"),
+                childText(field, "table"),
+                childText(field, "labtype").toInt(),
+                childText(field, "lat_s"),
+                childText(field, "long_s"),
+                childText(field, "lat_e"),
+                childText(field, "long_e"),
+                childText(field, "servcardid").toLongLong(),
+                childText(field, "stageseq").toLongLong(),
+                childText(field, "varseq").toLongLong(),
+                childText(field, "stage").toLongLong()};
         legs.push_back(leg);
     }
     return true;

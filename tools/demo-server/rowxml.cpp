@@ -54,4 +54,19 @@ QString rowsToXml(const Table& table, const QString& root) {
            QLatin1Char('>');
 }
 
+pugi::xml_node replacedFields(const QString& text, pugi::xml_document& doc) {
+    const QByteArray wrapped = QByteArrayLiteral("<text>") + text.toUtf8() + QByteArrayLiteral("</text>");
+    pugi::xml_document outer;
+    if (!outer.load_buffer(wrapped.constData(), size_t(wrapped.size()), pugi::parse_default | pugi::parse_ws_pcdata))
+        return {};
+    const std::string markup = outer.child("text").text().get();
+    if (!doc.load_buffer(markup.data(), markup.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        return {};
+    return doc.child("replaceFields");
+}
+
+QString childText(const pugi::xml_node& node, const char* name) {
+    return QString::fromUtf8(node.child(name).text().get());
+}
+
 } // namespace demo
