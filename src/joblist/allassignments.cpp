@@ -49,9 +49,10 @@ QPushButton* pageButton(QWidget* parent, const char* name, const QString& text) 
 
 AllAssignmentsScreen::AllAssignmentsScreen(jobrecord::Services& services, ListScreens screens, JobCentre& centre,
                                            std::function<QString()> storedConfiguration)
-    : AllRecordsScreen(services, screens, centre, screens.allAsScreen,
-                       {QStringLiteral("Assignment.txt"), as::field::compact, as::listCompactCell},
-                       std::move(storedConfiguration)) {
+    : AllRecordsScreen(
+          services, screens, centre, screens.allAsScreen,
+          {QStringLiteral("Assignment.txt"), as::field::compact, as::listCompactCell, QStringLiteral("assignment")},
+          std::move(storedConfiguration)) {
     auto* allAs = new QWidget(m_screen);
     allAs->setObjectName(QStringLiteral("allAs"));
     auto* column = new QVBoxLayout(allAs);

@@ -1,6 +1,7 @@
 #include "joblist/allrecords.h"
 
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listdelete.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/listrows.h"
@@ -198,6 +199,29 @@ remote::ScreenKeys AllRecordsScreen::keys(remote::Module module) const {
     k.module = module;
     k.open = m_key;
     return k;
+}
+
+editing::DeleteCheck AllRecordsScreen::deleteCheck() const {
+    QString seq = m_seq;
+    if (!m_s.header.InventoryCB->isHidden()) {
+        const core::Row* row = m_centre.model().find(m_centre.grid()->currentKey());
+        seq = row ? row->value(field::seq) : QString();
+    }
+    return {editing::DeleteCheck::Kind::Ask, seq, {}};
+}
+
+void AllRecordsScreen::removeRecord(const QString& seq) {
+    const editing::RowDelete request{m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this};
+    const bool recordOpen = m_s.header.InventoryCB->isHidden();
+    editing::deleteRow(request, [this, recordOpen](bool deleted, const QString& message) {
+        if (!message.isEmpty())
+            m_s.message.ask(message);
+        if (!deleted)
+            return;
+        if (recordOpen && m_s.showListView)
+            m_s.showListView();
+        m_centre.refresh();
+    });
 }
 
 } // namespace joblist

@@ -34,6 +34,7 @@ public:
         QString layoutFile;   // "Assignment.txt", "Task.txt"
         QString compactField; // the cell's field
         std::function<QString(const core::Row&, const core::Layout&)> cell;
+        QString deleteTable; // the alias Delete removes a row of: "assignment", "Daily"
     };
 
     AllRecordsScreen(jobrecord::Services& services, ListScreens screens, JobCentre& centre, QWidget* screen,
@@ -45,6 +46,12 @@ public:
     const core::Row* openRow() const;
     const QString& seq() const { return m_seq; }
     bool adding() const { return m_adding; }
+
+    // Delete: on the list the row chosen in its grid, on an open record that record; the question is
+    // always asked.
+    editing::DeleteCheck deleteCheck() const override;
+    // The row leaves the server or the device, then the list is read again; a refusal shows its words.
+    void removeRecord(const QString& seq) override;
 
 Q_SIGNALS:
     // The open record's values are on the form.

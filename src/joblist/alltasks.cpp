@@ -31,7 +31,7 @@ const QString table = QStringLiteral("Daily");
 AllTasksScreen::AllTasksScreen(jobrecord::Services& services, ListScreens screens, JobCentre& centre,
                                std::function<QString()> storedConfiguration)
     : AllRecordsScreen(services, screens, centre, screens.allTask,
-                       {QStringLiteral("Task.txt"), tk::compactField, tk::compactCell},
+                       {QStringLiteral("Task.txt"), tk::compactField, tk::compactCell, QStringLiteral("Daily")},
                        std::move(storedConfiguration)) {
     form = new jobrecord::TaskForm(m_screen, m_s);
     body()->addWidget(form, 1);

@@ -2,6 +2,7 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
 #include "editing/recordscreen.h"
+#include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
@@ -133,4 +134,32 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     EXPECT_EQ(row->value(u"Comments"), u"two lines");
     EXPECT_EQ(row->value(u"Duu"), u"202403070945");
     d.screenshot(QStringLiteral("all-tasks"));
+}
+
+// Delete on the Assignments and Tasks lists asks, then removes the chosen row from the server and lists
+// the module again.
+TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
+    struct Case {
+        int module;
+        const char* table;
+    };
+    for (const Case c : {Case{1, "assignment"}, Case{2, "Daily"}}) {
+        SCOPED_TRACE(c.table);
+        module(c.module);
+        const QString key = centre->grid()->view()->keyAt(1);
+        ASSERT_TRUE(centre->grid()->selectKey(key));
+        const QString seq = centre->model().find(key)->value(u"Seq");
+        const QString count = QStringLiteral("select count(*) from %1 where seq = %2").arg(QLatin1String(c.table), seq);
+        ASSERT_EQ(server(count), QStringLiteral("1"));
+
+        frame::ConfirmBox* question = d.shell().screens().confirm_main;
+        d.shell().screens().HeaderMc->deleteBtn->click();
+        ASSERT_TRUE(question->isVisible());
+        EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to delete"));
+        QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+        question->okButton()->click();
+        ASSERT_TRUE(built.wait(10000));
+        EXPECT_EQ(server(count), QStringLiteral("0"));
+        EXPECT_EQ(centre->model().find(key), nullptr) << "the list is read again without the row";
+    }
 }
