@@ -420,6 +420,11 @@ void Shell::makeJobScreens() {
     connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
     connect(this, &Shell::listShown, m_jobScreens, &joblist::JobScreens::listShown);
     connect(this, &Shell::captionsApplied, m_jobScreens, &joblist::JobScreens::captionsApplied);
+    // A save of the Job Completion tabs with AutoSync goes back to the list and uploads.
+    connect(&m_jobScreens->record(), &joblist::RecordView::syncWanted, this, [this] {
+        if (m_sync)
+            m_sync->forceSync();
+    });
 }
 
 void Shell::ShowSettingScreen() {

@@ -1,3 +1,4 @@
+#include "app/maincontroller.h"
 #include "app/shell.h"
 #include "completion/paymenttab.h"
 #include "core/myglobal.h"
@@ -11,6 +12,7 @@
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "support/driver.h"
+#include "sync/synchronisation.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -141,3 +144,32 @@ TEST_F(CompletionScenario, AnEquipmentItemsSignatureIsStoredWithTheItem) {
 } // namespace
 
 #include "scenario_test.moc"
+
+// Offline with AutoSync, an invoice edit saved on the Complete tab goes back to the list and uploads.
+TEST_F(CompletionScenario, OfflineWithAutomaticSynchronisationACompleteTabSaveUploads) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
+    QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return restarted.count() == 1; }));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("GetFinalQORData")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running(); }));
+    d.shell().session().config.AutoSync_config = QStringLiteral("true");
+
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    record.frame().tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
+    record.frame().equipmentTabs->button(2)->click();
+    ASSERT_TRUE(d.click(QStringLiteral("eidtCom")));
+    ASSERT_TRUE(d.type(QStringLiteral("delivery"), QStringLiteral("12.50")));
+    ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("UpdateQOR")).isEmpty(); }, 15000));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running(); }, 15000));
+}
