@@ -470,6 +470,9 @@ void CustomerSearch::blank_Site() {
 }
 
 bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
+    // Only focus matters here. A field being destroyed still loses its focus, but is no line edit by then.
+    if ((event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) || !qobject_cast<QLineEdit*>(watched))
+        return QObject::eventFilter(watched, event);
     const bool customer = watched == m_customerId;
     if (customer || (watched == m_siteId && m_siteId)) {
         if (event->type() == QEvent::FocusIn) {

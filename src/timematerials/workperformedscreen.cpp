@@ -59,7 +59,8 @@ void WorkPerformedScreen::userEdited() {
 }
 
 bool WorkPerformedScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_page.workPTextArea->viewport() && event->type() == QEvent::MouseButtonPress)
+    // The type first: other events also come while the page is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_page.workPTextArea->viewport())
         workPerformDD_timestamp();
     return editing::RecordScreen::eventFilter(watched, event);
 }

@@ -31,7 +31,8 @@ TEST(PartLineRules, EachKindWritesItsFieldsInTheServersOrder) {
     const pl::Owner owner{{records::JobId{10412}, {}, {}}, 0, 0, "DEPOT"};
     auto names = [&](pl::Kind kind, bool adding) {
         QStringList n;
-        for (const auto& [column, value] : pl::fields(kind, adding, line, owner).fields())
+        const remote::FieldList list = pl::fields(kind, adding, line, owner);
+        for (const auto& [column, value] : list.fields())
             n << column;
         return n.join(u',');
     };
