@@ -135,9 +135,8 @@ QWidget* ChecklistPane::buildRecord() {
 
     m_groupFilter = combo(record, QStringLiteral("group_id"), tr("Checklist"));
     m_groupFilter->setMaxVisibleItems(o.groupFilterItems);
-    // The job's own checklist names its checklists at length; they are picked from a wide list.
-    if (o.use == Use::Job)
-        widgets::widenDropDown(m_groupFilter);
+    // Checklists are named at length; they are picked from a wide list.
+    widgets::widenDropDown(m_groupFilter);
     m_stateFilter = combo(record, QStringLiteral("fillterDp"), tr("Show questions"));
     m_stateFilter->addItems({tr("All"), tr("Answered"), tr("Unanswered"), tr("Mandatory")});
 

@@ -4,6 +4,7 @@
 #include "DatePicker/datepicker.h"
 #include "widgets/datefield.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,6 +218,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
         m_recordRow->addWidget(b);
     bottom->addLayout(m_recordRow);
     rows->addLayout(bottom);
+    widgets::widenDropDowns(this, {QStringLiteral("reportTypeCB")});
 }
 
 void HeaderBar::arrangeRecordButtons(const QList<QPushButton*>& shownInOrder) {

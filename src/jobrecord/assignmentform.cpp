@@ -12,6 +12,7 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +164,9 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
     if (!all)
         connect(duration, &QLineEdit::editingFinished, this, &AssignmentForm::changeFTHand);
     fillTimes(0, 0, {});
+    widgets::widenDropDowns(this, {QStringLiteral("noteMemo"), QStringLiteral("empId"), QStringLiteral("status"),
+                                   QStringLiteral("Time0"), QStringLiteral("Time1"), QStringLiteral("Time2"),
+                                   QStringLiteral("Time3"), QStringLiteral("typeDD")});
 }
 
 AssignmentForm::~AssignmentForm() = default;

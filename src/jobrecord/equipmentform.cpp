@@ -11,6 +11,7 @@
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 #include "widgets/uppercase.h"
+#include "widgets/widedropdown.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -228,6 +229,10 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     appendPhrase(serviceDD, QStringLiteral("servdesc"));
     appendPhrase(comentDD, QStringLiteral("comments"));
     showPage(Identity);
+    widgets::widenDropDowns(this,
+                            {QStringLiteral("jobtype"), QStringLiteral("serviceCode"), QStringLiteral("faultCode"),
+                             QStringLiteral("repairCode"), QStringLiteral("manufacturer"), QStringLiteral("serviceDD"),
+                             QStringLiteral("comentDD")});
 }
 
 void EquipmentForm::showPage(Page page) {

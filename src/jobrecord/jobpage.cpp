@@ -9,8 +9,8 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -164,8 +164,11 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
         connect(t, &QPlainTextEdit::textChanged, this, &JobPage::edited);
         t->viewport()->installEventFilter(this);
     }
-    for (QComboBox* c : findChildren<QComboBox*>())
-        c->installEventFilter(this);
+    widgets::widenDropDowns(this, {QStringLiteral("status"), QStringLiteral("other2"), QStringLiteral("department"),
+                                   QStringLiteral("seviceCode"), QStringLiteral("other1"), QStringLiteral("priority"),
+                                   QStringLiteral("jobType"), QStringLiteral("EmId"), QStringLiteral("Time0"),
+                                   QStringLiteral("Time1"), QStringLiteral("serRequested"),
+                                   QStringLiteral("serRequested_notes")});
     connect(serRequested, &QComboBox::activated, this, [this] {
         phrase(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config, serRequested);
         serviceComm->show();
@@ -306,10 +309,7 @@ void JobPage::clearStamps() {
 
 bool JobPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        // A long choice opens a third of the window wide, so that its texts can be read whole.
-        if (auto* combo = qobject_cast<QComboBox*>(watched))
-            combo->view()->setMinimumWidth(std::max(combo->width(), window()->width() / 3));
-        else if (watched == serviceComm->viewport())
+        if (watched == serviceComm->viewport())
             stamp(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config);
         else if (watched == notes->viewport())
             stamp(notes, m_notesMarks, m_session.config.Stamp_Jobnotes_config);

@@ -3,6 +3,7 @@
 #include "timematerials/caretatend.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -167,6 +168,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(pages, 1);
     connect(pageGroup, &QButtonGroup::idClicked, this, &PartPage::showPage);
     showPage(1);
+    widgets::widenDropDowns(this, {QStringLiteral("costCentre")});
 }
 
 void PartPage::showPage(int page) {

@@ -1,6 +1,7 @@
 #include "timematerials/quicktimepage.h"
 
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -153,6 +154,8 @@ QuickTimePage::QuickTimePage(QWidget* parent) : QWidget(parent) {
         column->addWidget(box);
     }
     column->addStretch(1);
+    widgets::widenDropDowns(this, {QStringLiteral("ttlType"), QStringLiteral("olType"), QStringLiteral("tflType"),
+                                   QStringLiteral("tttc"), QStringLiteral("otc"), QStringLiteral("tftc")});
 }
 
 void QuickTimePage::setStamped(QPushButton* button, bool stamped) {

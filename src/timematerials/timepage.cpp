@@ -4,6 +4,7 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -155,6 +156,9 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     column->addWidget(pages, 1);
     connect(group, &QButtonGroup::idClicked, this, &TimePage::showPage);
     showPage(1);
+    widgets::widenDropDowns(this, {QStringLiteral("empId"), QStringLiteral("Time0"), QStringLiteral("Time1"),
+                                   QStringLiteral("Time2"), QStringLiteral("Time3"), QStringLiteral("labourType"),
+                                   QStringLiteral("costCentre"), QStringLiteral("SRCmb")});
 }
 
 void TimePage::showPage(int page) {

@@ -2,6 +2,7 @@
 
 #include "widgets/datefield.h"
 #include "widgets/theme.h"
+#include "widgets/widedropdown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,7 @@ WorkPerformedPage::WorkPerformedPage(QWidget* parent) : QWidget(parent) {
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
     connect(All_work, &QCheckBox::toggled, this, &WorkPerformedPage::allwork);
+    widgets::widenDropDowns(this, {QStringLiteral("wperformed"), QStringLiteral("hour"), QStringLiteral("minute")});
 }
 
 void WorkPerformedPage::allwork(bool all) {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 
 namespace widgets {
 namespace {
@@ -70,10 +71,21 @@ private:
 } // namespace
 
 void widenDropDown(QComboBox* combo) {
+    // A combo is widened once, whichever screen asked first.
+    static constexpr char widened[] = "wideDropDown";
+    if (combo->property(widened).toBool())
+        return;
+    combo->setProperty(widened, true);
     // The list's frame is the pop-up window the combo shows; the view makes it on first use.
     QWidget* popup = combo->view()->parentWidget();
     if (popup)
         new WideDropDown(combo, popup);
+}
+
+void widenDropDowns(QWidget* screen, const QStringList& names) {
+    for (QComboBox* combo : screen->findChildren<QComboBox*>())
+        if (names.contains(combo->objectName()))
+            widenDropDown(combo);
 }
 
 } // namespace widgets
