@@ -126,6 +126,8 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
 }
 
 void JobHeader::save(HeaderTab tab) {
+    if (tab == HeaderTab::Job && !m_adding)
+        m_frame.job->showAllRequests();
     const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
     if (!checks(tab, both)) {
         Q_EMIT screen(tab)->saveEnded(false);

@@ -302,6 +302,14 @@ void JobPage::loadservicereq(const core::Row& row, bool stageOrVariation) {
     all_SR->hide();
 }
 
+void JobPage::showAllRequests() {
+    if (!all_SR->isVisibleTo(this) || m_pages->currentIndex() != 1)
+        return;
+    serviceComm->hide();
+    serviceComm_all->show();
+    all_SR->setChecked(true);
+}
+
 void JobPage::clearStamps() {
     m_serviceMarks.stamped = false;
     m_notesMarks.stamped = false;

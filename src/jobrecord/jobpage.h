@@ -58,6 +58,8 @@ public:
 
     // Whether the texts were stamped in the current edit; an edit's end clears them.
     void clearStamps();
+    // A save from the service request page shows the whole request, as the server will hold it.
+    void showAllRequests();
 
 Q_SIGNALS:
     // The user changed a field (or a stamp went into a text): the edit starts.

@@ -19,6 +19,7 @@
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/searchpopup.h"
+#include "widgets/tabgroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -413,4 +414,61 @@ TEST_F(CustomerTab, OnlineEachStepRefusedOrDroppedEndsWhollySavedOrUnchanged) {
         EXPECT_NE(onRecord(), note) << name;
         EXPECT_EQ(page->textAreaNote2->toPlainText(), note) << name << ": the typed values stay";
     }
+}
+
+TEST_F(CustomerTab, OnlineAnEditedCustomerNoteGoesWithItsOwnCallAndOnlyARefusalIsTold) {
+    open(true);
+    const QString customer = field(page->customerCont, "ipCustomer");
+    ASSERT_FALSE(customer.isEmpty());
+    d.server().reset();
+
+    page->textAreaNote->setPlainText(kNote);
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("Update_CustNote")).isEmpty(); }));
+    const testsupport::DemoCall sent = d.server().calls(QStringLiteral("Update_CustNote")).first();
+    EXPECT_EQ(sent.value(QStringLiteral("cCustomerID")), customer);
+    EXPECT_EQ(sent.value(QStringLiteral("cNote")), kNote);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return onServer(QStringLiteral("select note from Customer where CustomerID = ?"), {customer}) == kNote;
+    }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+    const app::Screens& screens = d.shell().screens();
+    EXPECT_FALSE(screens.confirm_main->isVisible() && screens.confirm_main_message->isVisible());
+
+    // Saved again unchanged, the note is not sent; changed and refused, the server's words are shown.
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_SaveJob")).size() == 2; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("Update_CustNote")).size(), 1);
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The customer is on hold");
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_CustNote"), refuse));
+    page->textAreaNote->setPlainText(QStringLiteral("second"));
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return screens.confirm_main_message->text() == u"The customer is on hold" ||
+               screens.confirm_main->text() == u"The customer is on hold";
+    }));
+}
+
+TEST_F(CustomerTab, OnlineASaveFromTheServiceRequestPageShowsTheWholeRequest) {
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement set(server,
+                          QStringLiteral("update LoginSetting set value = 'True' where name = 'AppendToWorkPerformed'"));
+        set.step();
+    }
+    open(true);
+    jobrecord::JobPage* jobTab = record->frame().job;
+    record->frame().jobTabs->button(1)->click();
+    jobTab->d2->click();
+    ASSERT_TRUE(jobTab->all_SR->isVisible());
+    jobTab->all_SR->setChecked(false);
+    ASSERT_TRUE(jobTab->serviceComm->isVisible());
+    QTest::keyClicks(jobTab->serviceComm, QStringLiteral("Gate code 4411"));
+
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_TRUE(jobTab->all_SR->isChecked());
+    EXPECT_TRUE(jobTab->serviceComm_all->isVisible());
+    EXPECT_FALSE(jobTab->serviceComm->isVisible());
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
 }
