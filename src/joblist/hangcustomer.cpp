@@ -1,5 +1,6 @@
 #include "joblist/hangcustomer.h"
 
+#include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/jobcentre.h"
 #include "joblist/recordview.h"
@@ -23,6 +24,11 @@ namespace joblist {
 
 jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, JobCentre& centre) {
     auto* layouts = new jobrecord::SearchLayouts(s.remote, s.session.online(), s.storedConfiguration, &view);
+    QObject::connect(layouts, &jobrecord::SearchLayouts::applied, &view, [&view, &s] {
+        s.tabPreloader.hide();
+        if (auto* all = view.frame().window()->findChild<frame::BusyIndicator*>(QStringLiteral("all_preloader_mc")))
+            all->hide();
+    });
     static widgets::DesktopLinks links;
     jobrecord::CustomerSearch::Context context;
     context.jobRow = [&view] {

@@ -66,6 +66,7 @@ void SearchLayouts::apply(File file, core::Rows rows) {
         if (popup)
             popup->setColumns(columns);
     }
+    Q_EMIT applied(file);
 }
 
 } // namespace jobrecord

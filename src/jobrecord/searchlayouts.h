@@ -38,6 +38,10 @@ public:
     void load(File file);
     const core::Rows& rows(File file) const { return m_files[index(file)].rows; }
 
+Q_SIGNALS:
+    // The file's columns were given to its pop-ups; what waited for them may stop showing busy.
+    void applied(File file);
+
 private:
     struct Loaded {
         core::Rows rows;

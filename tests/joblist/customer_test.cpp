@@ -453,8 +453,8 @@ TEST_F(CustomerTab, OnlineAnEditedCustomerNoteGoesWithItsOwnCallAndOnlyARefusalI
 TEST_F(CustomerTab, OnlineASaveFromTheServiceRequestPageShowsTheWholeRequest) {
     {
         db::Connection server(d.server().databasePath());
-        db::Statement set(server,
-                          QStringLiteral("update LoginSetting set value = 'True' where name = 'AppendToWorkPerformed'"));
+        db::Statement set(
+            server, QStringLiteral("update LoginSetting set value = 'True' where name = 'AppendToWorkPerformed'"));
         set.step();
     }
     open(true);

@@ -24,20 +24,20 @@ TEST(DropDowns, EveryListedChoiceOfAnOpenedJobOpensWide) {
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
 
-    const QStringList names = {
-        // job
-        "status", "other2", "department", "seviceCode", "other1", "priority", "jobType", "EmId", "Time0", "Time1",
-        "serRequested", "serRequested_notes",
-        // equipment
-        "jobtype", "serviceCode", "faultCode", "repairCode", "manufacturer", "serviceDD", "comentDD", "group_id",
-        // assignment
-        "noteMemo", "empId", "Time2", "Time3", "typeDD",
-        // quick time and work performed
-        "ttlType", "olType", "tflType", "tttc", "otc", "tftc", "wperformed", "hour", "minute",
-        // time entry and parts
-        "labourType", "costCentre", "SRCmb",
-        // job checklist and header
-        "add_chklist", "add_chkgroup", "reportTypeCB"};
+    const QStringList names = {// job
+                               "status", "other2", "department", "seviceCode", "other1", "priority", "jobType", "EmId",
+                               "Time0", "Time1", "serRequested", "serRequested_notes",
+                               // equipment
+                               "jobtype", "serviceCode", "faultCode", "repairCode", "manufacturer", "serviceDD",
+                               "comentDD", "group_id",
+                               // assignment
+                               "noteMemo", "empId", "Time2", "Time3", "typeDD",
+                               // quick time and work performed
+                               "ttlType", "olType", "tflType", "tttc", "otc", "tftc", "wperformed", "hour", "minute",
+                               // time entry and parts
+                               "labourType", "costCentre", "SRCmb",
+                               // job checklist and header
+                               "add_chklist", "add_chkgroup", "reportTypeCB"};
     QStringList narrow;
     for (const QString& name : names) {
         bool wide = false;
