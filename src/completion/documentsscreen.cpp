@@ -181,6 +181,9 @@ std::optional<core::Row> DocumentsScreen::selectedRow() const {
 void DocumentsScreen::callDocListing() {
     if (m_c.formHeader)
         m_c.formHeader();
+    // The server's answer takes a moment; the listing hides the indicator.
+    if (m_c.store->online() && m_camera != CameraUse::View)
+        showBusy();
     const int listing = ++m_listing;
     m_c.store->list(m_job, this, [this, listing](const core::Rows& rows) {
         if (listing == m_listing)

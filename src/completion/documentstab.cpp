@@ -147,6 +147,8 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(documentGD_file, 1);
     layout->addWidget(cameraView, 1);
     layout->addLayout(describe);
+    // Without documents the buttons stay at the top.
+    layout->addStretch(0);
 }
 
 } // namespace completion
