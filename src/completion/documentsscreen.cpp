@@ -441,14 +441,13 @@ void DocumentsScreen::download(bool open) {
     const auto row = selectedRow();
     if (!row)
         return;
-    const bool serverRow = m_c.store->online() || row->value(u"Status") == u"ONLINE";
-    const auto name = safeFileName(serverRow ? row->value(u"Link_FName") : row->value(u"Link"));
-    if (!name)
-        return showError();
     if (!m_c.store->online() && row->value(u"Status") == u"ONLINE") {
         m_c.confirm->ask(onServerOnlyText);
         return;
     }
+    const auto name = safeFileName(m_c.store->online() ? row->value(u"Link_FName") : row->value(u"Link"));
+    if (!name)
+        return showError();
     const PendingDownload pending{*row, *name, open};
     bool exists = false;
     for (const QFileInfo& file : core::FileUtils::GetAllFilesFromDir(m_c.documentsFolder, false))
@@ -568,17 +567,21 @@ void DocumentsScreen::restoreCameraButton() {
 // The desktop's view
 
 void DocumentsScreen::openCameraView() {
-    if (!m_c.camera->open(m_tab.liveView, captureSize()))
-        return showError();
     m_camera = CameraUse::View;
     show({m_tab.documentGD, m_tab.documentGD_file, m_tab.description, m_tab.des_label, m_tab.save_photo,
           m_tab.dis_photo, m_tab.snapshot, m_tab.document, m_tab.photo, m_tab.photo_cam, m_tab.update_link,
           m_tab.launch_doc, m_tab.download_doc, m_tab.delete_doc},
          false);
     show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, true);
-    const bool ready = m_c.camera->isReady();
-    m_tab.cap_photo->setEnabled(ready);
-    showCameraStarting(!ready);
+    m_tab.cap_photo->setEnabled(false);
+    showCameraStarting(true);
+    if (!m_c.camera->open(m_tab.liveView, captureSize())) {
+        photoHandler_close();
+        return showError();
+    }
+    // A camera that failed as it started has been dealt with already.
+    if (m_camera == CameraUse::View && m_c.camera->isReady())
+        onReady(true);
 }
 
 void DocumentsScreen::showCameraStarting(bool starting) {
@@ -649,7 +652,7 @@ void DocumentsScreen::openPhotoPopup() {
         closePhotoPopup();
         return showError();
     }
-    if (m_c.camera->isReady())
+    if (m_camera == CameraUse::Popup && m_c.camera->isReady())
         m_popup->setReady(true);
 }
 

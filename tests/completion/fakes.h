@@ -23,15 +23,18 @@ struct FakeCamera : platform::Camera {
 
     FakeCamera() { picture.fill(Qt::darkCyan); }
     bool available() const override { return present; }
+    bool failsAsItOpens = false;
     bool open(QWidget*, QSize) override {
         opened = present;
         ready = false;
+        if (opened && failsAsItOpens)
+            Q_EMIT failed(QStringLiteral("the device is busy"));
         if (opened && autoReady)
             QTimer::singleShot(0, this, [this] {
                 if (opened)
                     setReady(true);
             });
-        return opened;
+        return present;
     }
     bool isReady() const override { return ready; }
     // The picture arrives a moment after it was asked for, unless the camera was closed meanwhile.

@@ -343,6 +343,7 @@ TEST_F(Offline, ACancelledOrFailingCameraLeavesTheTabAsItWas) {
         {"i", "no camera", true},         {"W", "fails starting", true},
         {"L", "fails starting", true},    {"i", "fails starting", true},
         {"W", "fails after ready", true}, {"i", "unreadable picture", true},
+        {"W", "fails as it opens", true}, {"L", "fails as it opens", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.device) + ": " + c.what);
@@ -350,6 +351,7 @@ TEST_F(Offline, ACancelledOrFailingCameraLeavesTheTabAsItWas) {
         Screen s(false, nullptr, local.db.get(), folder, QString::fromLatin1(c.device));
         s.camera.present = what != "no camera";
         s.camera.autoReady = what != "fails starting";
+        s.camera.failsAsItOpens = what == "fails as it opens";
         if (what == "unreadable picture")
             s.camera.picture = QImage();
         s.screen->setJob(job101);
