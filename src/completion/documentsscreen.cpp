@@ -515,7 +515,7 @@ void DocumentsScreen::photoHandler_cam() {
 
 void DocumentsScreen::onReady(bool ready) {
     if (m_camera == CameraUse::View) {
-        m_tab.cap_photo->setEnabled(ready);
+        m_tab.cap_photo->setEnabled(ready && !m_capturing);
         showCameraStarting(false);
     } else if (m_camera == CameraUse::Popup) {
         m_popup->setReady(ready);
@@ -529,6 +529,7 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
     }
     if (m_camera != CameraUse::View)
         return;
+    m_capturing = false;
     m_snapshotJob = m_job;
     m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
@@ -591,9 +592,10 @@ void DocumentsScreen::showCameraStarting(bool starting) {
 }
 
 void DocumentsScreen::photoHandler_cap() {
-    if (m_camera != CameraUse::View || !m_c.camera->isReady() || !m_snapshot.isNull())
+    if (m_camera != CameraUse::View || !m_c.camera->isReady() || m_capturing || !m_snapshot.isNull())
         return;
     // One press, one picture: the button comes back with the next live view.
+    m_capturing = true;
     m_tab.cap_photo->setEnabled(false);
     m_c.camera->capture();
 }
@@ -630,6 +632,7 @@ void DocumentsScreen::photoHandler_close() {
     if (m_c.camera && m_camera == CameraUse::View)
         m_c.camera->close();
     m_camera = CameraUse::None;
+    m_capturing = false;
     photoHandler_discard();
     showCameraStarting(false);
     show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, false);
@@ -640,7 +643,7 @@ void DocumentsScreen::photoHandler_close() {
 
 void DocumentsScreen::openPhotoPopup() {
     if (!m_popup) {
-        m_popup = new PhotoPopup(m_c.popupParent ? m_c.popupParent : m_tab.window());
+        m_popup = new PhotoPopup(m_tab.window());
         connect(m_popup, &PhotoPopup::takeRequested, this, &DocumentsScreen::takePopupPhoto);
         // Closed without a photo: nothing happens.
         connect(m_popup, &PhotoPopup::cancelled, this, &DocumentsScreen::closePhotoPopup);

@@ -68,7 +68,6 @@ public:
         std::function<QSize()> windowSize;     // the application's window, for the camera's pictures
         std::function<void(bool)> lockModules; // offline the module choice is locked while a photo is encoded
         std::function<void()> formHeader;      // the header of a tab without Add and Delete
-        QWidget* popupParent = nullptr;        // the window the camera's pop-up covers; the tab's own if none
         int progressIntervalMs = 2000;         // how often the progress of a photo being encoded is shown
     };
 
@@ -120,7 +119,7 @@ public:
     bool cameraOpen() const { return m_camera == CameraUse::View; }
     // A photo from the camera's pop-up is being encoded or uploaded.
     bool encoding() const { return m_encoding; }
-    // The camera's pop-up of systems other than desktops; made when first used.
+    // The camera's pop-up of systems other than desktops, over the tab's window; made when first used.
     PhotoPopup* photoPopup() const { return m_popup; }
 
 Q_SIGNALS:
@@ -190,6 +189,7 @@ private:
     bool m_webcam = false;
     bool m_picking = false;
     CameraUse m_camera = CameraUse::None;
+    bool m_capturing = false; // the desktop's view has asked for a picture that has not come yet
     bool m_encoding = false;
     QPointer<PhotoPopup> m_popup;
     QTimer m_progress;

@@ -246,6 +246,7 @@ TEST_F(Offline, APictureIsTakenOnlyOnceTheCameraIsReadyAndOncePerPress) {
         if (device != std::string("W"))
             s.grab(QStringLiteral("camera-popup"));
         QTest::mouseClick(take, Qt::LeftButton);
+        s.camera.setReady(true); // a camera is ready again before the picture it took has come
         QTest::mouseClick(take, Qt::LeftButton);
         EXPECT_EQ(s.camera.captures, 1) << "one press, one picture";
         if (device == std::string("W"))
