@@ -150,6 +150,10 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     d.showJobsModule = [this] { m_s.header.InventoryCB->setCurrentIndex(0); };
     d.windowSize = [this] { return m_frame.window()->size(); };
     d.lockModules = [this](bool locked) { m_s.header.InventoryCB->setEnabled(!locked); };
+    d.formHeader = [this] {
+        if (m_s.nonGridButtons && !(m_s.editing && m_s.editing()))
+            m_s.nonGridButtons();
+    };
     m_documents = new DocumentsScreen(*m_documentsTab, d, this);
 
     m_frame.hang(QStringLiteral("Payment"), m_payment);

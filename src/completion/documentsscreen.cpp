@@ -1,6 +1,7 @@
 #include "completion/documentsscreen.h"
 
 #include "completion/documentfiles.h"
+#include "completion/documentphoto.h"
 #include "completion/documentstab.h"
 #include "core/clock.h"
 #include "core/fileutils.h"
@@ -9,11 +10,11 @@
 #include "frame/confirmdispatch.h"
 #include "platform/camera.h"
 #include "platform/filepicker.h"
+#include "platform/jpegencoder.h"
 #include "platform/linkopener.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
@@ -44,14 +45,8 @@ core::Row folderRow(const QFileInfo& file) {
     return row;
 }
 
-// JPEG at the given quality as Base64 text; "" when the picture cannot be encoded.
-QString encodeJpeg(const QImage& picture, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "JPG", quality))
-        return {};
-    return QString::fromLatin1(bytes.toBase64());
+QString progressText(int percent) {
+    return QStringLiteral(" Photo encoding  ") + QString::number(percent) + u'%';
 }
 
 } // namespace
@@ -94,22 +89,14 @@ DocumentsScreen::DocumentsScreen(DocumentsTab& tab, Context context, QObject* pa
             hideFolderView();
             uploadFile(path);
         });
-    if (m_c.camera)
+    if (m_c.camera) {
+        connect(m_c.camera, &platform::Camera::readyChanged, this, &DocumentsScreen::onReady);
         connect(m_c.camera, &platform::Camera::captured, this, &DocumentsScreen::onCaptured);
-    if (m_c.camera)
-        connect(m_c.camera, &platform::Camera::saved, this, [this](const QString& path) {
-            if (!std::exchange(m_savingToFile, false))
-                return;
-            m_c.camera->close();
-            uploadFile(path, m_photoJob);
-        });
-    if (m_c.camera)
-        connect(m_c.camera, &platform::Camera::failed, this, [this] {
-            m_savingToFile = false;
-            m_encoding = false;
-            showPhotoProgress(false);
-            showError();
-        });
+        connect(m_c.camera, &platform::Camera::saved, this, &DocumentsScreen::onSaved);
+        connect(m_c.camera, &platform::Camera::failed, this, &DocumentsScreen::onCameraFailed);
+    }
+    m_progress.setInterval(m_c.progressIntervalMs);
+    connect(&m_progress, &QTimer::timeout, this, &DocumentsScreen::showEncodingProgress);
     if (m_c.dispatch) {
         const QPointer<DocumentsScreen> self(this);
         m_c.dispatch->onOk(existsOnJobText, [self] {
@@ -137,8 +124,9 @@ DocumentsScreen::DocumentsScreen(DocumentsTab& tab, Context context, QObject* pa
 }
 
 DocumentsScreen::~DocumentsScreen() {
-    if (m_cameraOpen && m_c.camera)
+    if (m_camera != CameraUse::None && m_c.camera)
         m_c.camera->close();
+    delete m_popup;
 }
 
 void DocumentsScreen::setJob(const records::JobKey& job) {
@@ -191,6 +179,11 @@ std::optional<core::Row> DocumentsScreen::selectedRow() const {
 // Listing
 
 void DocumentsScreen::callDocListing() {
+    if (m_c.formHeader)
+        m_c.formHeader();
+    // The server's answer takes a moment; the listing hides the indicator.
+    if (m_c.store->online() && m_camera != CameraUse::View)
+        showBusy();
     const int listing = ++m_listing;
     m_c.store->list(m_job, this, [this, listing](const core::Rows& rows) {
         if (listing == m_listing)
@@ -359,7 +352,7 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
         m_uploaded = true;
         if (!m_c.store->online())
             m_replacing.reset();
-        if (webcam && m_cameraOpen) {
+        if (webcam && m_camera == CameraUse::View) {
             m_webcam = false;
             hideBusy();
             return;
@@ -448,14 +441,13 @@ void DocumentsScreen::download(bool open) {
     const auto row = selectedRow();
     if (!row)
         return;
-    const bool serverRow = m_c.store->online() || row->value(u"Status") == u"ONLINE";
-    const auto name = safeFileName(serverRow ? row->value(u"Link_FName") : row->value(u"Link"));
-    if (!name)
-        return showError();
     if (!m_c.store->online() && row->value(u"Status") == u"ONLINE") {
         m_c.confirm->ask(onServerOnlyText);
         return;
     }
+    const auto name = safeFileName(m_c.store->online() ? row->value(u"Link_FName") : row->value(u"Link"));
+    if (!name)
+        return showError();
     const PendingDownload pending{*row, *name, open};
     bool exists = false;
     for (const QFileInfo& file : core::FileUtils::GetAllFilesFromDir(m_c.documentsFolder, false))
@@ -504,55 +496,40 @@ void DocumentsScreen::launchHandler_doc() {
 
 // Photos
 
+QSize DocumentsScreen::captureSize() const {
+    const QSize window = m_c.windowSize ? m_c.windowSize() : QSize(1024, 600);
+    return {window.width(), window.height() - window.height() * 15 / 100};
+}
+
 void DocumentsScreen::photoHandler_cam() {
     if (!permitted())
         return;
+    if (m_camera != CameraUse::None || m_encoding)
+        return;
     if (!m_c.camera || !m_c.camera->available())
         return showError();
-    const QSize window = m_c.windowSize ? m_c.windowSize() : QSize(1024, 600);
-    const QSize captureSize(window.width(), window.height() - window.height() * 15 / 100);
-    if (m_c.deviceId == u"L") {
-        // The camera saves the picture as a file of its own naming, which is uploaded as it is.
-        if (!m_c.camera->open(nullptr, captureSize))
-            return showError();
-        m_photoJob = m_job;
-        m_savingToFile = true;
-        m_c.camera->captureToFile();
-        return;
+    if (m_c.deviceId == u"W")
+        return openCameraView();
+    openPhotoPopup();
+}
+
+void DocumentsScreen::onReady(bool ready) {
+    if (m_camera == CameraUse::View) {
+        m_tab.cap_photo->setEnabled(ready && !m_capturing);
+        showCameraStarting(false);
+    } else if (m_camera == CameraUse::Popup) {
+        m_popup->setReady(ready);
     }
-    if (m_c.deviceId != u"W") {
-        // The camera takes one picture and the tab goes on while it is encoded.
-        if (!m_c.camera->open(nullptr, captureSize))
-            return showError();
-        m_encoding = true;
-        m_photoJob = m_job;
-        m_tab.photo_cam->hide();
-        showPhotoProgress(true);
-        m_c.camera->capture();
-        return;
-    }
-    if (!m_c.camera->open(m_tab.liveView, captureSize))
-        return showError();
-    m_cameraOpen = true;
-    show({m_tab.documentGD, m_tab.documentGD_file, m_tab.description, m_tab.des_label, m_tab.save_photo,
-          m_tab.dis_photo, m_tab.snapshot, m_tab.document, m_tab.photo, m_tab.photo_cam, m_tab.update_link,
-          m_tab.launch_doc, m_tab.download_doc, m_tab.delete_doc},
-         false);
-    show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, true);
 }
 
 void DocumentsScreen::onCaptured(const QImage& picture) {
-    if (!m_cameraOpen) {
-        if (!m_encoding)
-            return;
-        m_c.camera->close();
-        encodeAndSave(m_photoJob, picture, 40, [this](bool) {
-            m_encoding = false;
-            m_tab.photo_cam->show();
-            showPhotoProgress(false);
-        });
-        return;
+    if (m_camera == CameraUse::Popup && m_c.deviceId != u"L") {
+        closePhotoPopup();
+        return encodePopupPhoto(picture);
     }
+    if (m_camera != CameraUse::View)
+        return;
+    m_capturing = false;
     m_snapshotJob = m_job;
     m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
@@ -562,23 +539,82 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
     show({m_tab.save_photo, m_tab.dis_photo}, true);
 }
 
+void DocumentsScreen::onSaved(const QString& path) {
+    if (m_camera != CameraUse::Popup || m_c.deviceId != u"L")
+        return;
+    // The camera's own file, under the camera's own name, as a file chosen from the documents folder.
+    closePhotoPopup();
+    uploadFile(path, m_photoJob);
+}
+
+// A camera that cannot start or stops working: the user is told, and the tab is as it was before
+// the camera was asked for, camera button included.
+void DocumentsScreen::onCameraFailed() {
+    if (m_camera == CameraUse::None)
+        return;
+    if (m_camera == CameraUse::View)
+        photoHandler_close();
+    else
+        closePhotoPopup();
+    restoreCameraButton();
+    showError();
+}
+
+// The camera button shows again wherever the document list is shown and no photo is on its way.
+void DocumentsScreen::restoreCameraButton() {
+    m_tab.photo_cam->setVisible(!m_encoding && m_camera == CameraUse::None && m_tab.documentGD_file->isHidden());
+}
+
+// The desktop's view
+
+void DocumentsScreen::openCameraView() {
+    m_camera = CameraUse::View;
+    show({m_tab.documentGD, m_tab.documentGD_file, m_tab.description, m_tab.des_label, m_tab.save_photo,
+          m_tab.dis_photo, m_tab.snapshot, m_tab.document, m_tab.photo, m_tab.photo_cam, m_tab.update_link,
+          m_tab.launch_doc, m_tab.download_doc, m_tab.delete_doc},
+         false);
+    show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, true);
+    m_tab.cap_photo->setEnabled(false);
+    showCameraStarting(true);
+    if (!m_c.camera->open(m_tab.liveView, captureSize())) {
+        photoHandler_close();
+        return showError();
+    }
+    // A camera that failed as it started has been dealt with already.
+    if (m_camera == CameraUse::View && m_c.camera->isReady())
+        onReady(true);
+}
+
+void DocumentsScreen::showCameraStarting(bool starting) {
+    m_tab.cameraStatus->setVisible(starting);
+    if (starting)
+        m_tab.cameraStatus->raise();
+}
+
 void DocumentsScreen::photoHandler_cap() {
-    if (m_cameraOpen)
-        m_c.camera->capture();
+    if (m_camera != CameraUse::View || !m_c.camera->isReady() || m_capturing || !m_snapshot.isNull())
+        return;
+    // One press, one picture: the button comes back with the next live view.
+    m_capturing = true;
+    m_tab.cap_photo->setEnabled(false);
+    m_c.camera->capture();
 }
 
 void DocumentsScreen::photoHandler_save() {
-    if (m_snapshot.isNull() || m_encoding)
+    if (m_snapshot.isNull() || !m_tab.save_photo->isEnabled())
         return;
     showBusy();
     m_webcam = true;
     m_tab.save_photo->setEnabled(false);
-    encodeAndSave(m_snapshotJob, m_snapshot, 50, [this](bool ok) {
-        m_tab.save_photo->setEnabled(true);
-        if (!ok)
-            return;
-        photoHandler_discard();
-        show({m_tab.description, m_tab.des_label}, false);
+    const records::JobKey job = m_snapshotJob;
+    encode(m_snapshot, 50, nullptr, [this, job](const QString& content) {
+        uploadPhoto(job, content, [this](bool ok) {
+            m_tab.save_photo->setEnabled(true);
+            if (!ok)
+                return;
+            photoHandler_discard();
+            show({m_tab.description, m_tab.des_label}, false);
+        });
     });
 }
 
@@ -586,36 +622,117 @@ void DocumentsScreen::photoHandler_discard() {
     m_snapshot = QImage();
     m_tab.snapshot->clear();
     m_tab.snapshot->hide();
-    m_tab.cap_photo->setVisible(m_cameraOpen);
+    const bool open = m_camera == CameraUse::View;
+    m_tab.cap_photo->setVisible(open);
+    m_tab.cap_photo->setEnabled(open && m_c.camera && m_c.camera->isReady());
     show({m_tab.save_photo, m_tab.dis_photo}, false);
 }
 
 void DocumentsScreen::photoHandler_close() {
-    if (m_c.camera)
+    if (m_c.camera && m_camera == CameraUse::View)
         m_c.camera->close();
-    m_cameraOpen = false;
+    m_camera = CameraUse::None;
+    m_capturing = false;
     photoHandler_discard();
+    showCameraStarting(false);
     show({m_tab.cameraView, m_tab.cap_photo, m_tab.clo_camera}, false);
     callDocListing();
 }
 
-// The picture is encoded off the screen's thread; the photo belongs to the job it was taken for, and
-// is kept (the snapshot stays shown) until its upload is answered.
-void DocumentsScreen::encodeAndSave(const records::JobKey& job, const QImage& picture, int quality,
-                                    std::function<void(bool)> answered) {
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, job, answered] {
-        watcher->deleteLater();
-        const QString content = watcher->result();
-        if (content.isEmpty()) {
-            m_webcam = false;
-            answered(false);
-            return showError();
-        }
-        const Upload upload{content, photoName(job.job.value, m_c.clock->now()), QString(), QString(), std::nullopt};
-        SavingFiles(job, upload, answered);
+// The pop-up of other systems
+
+void DocumentsScreen::openPhotoPopup() {
+    if (!m_popup) {
+        m_popup = new PhotoPopup(m_tab.window());
+        connect(m_popup, &PhotoPopup::takeRequested, this, &DocumentsScreen::takePopupPhoto);
+        // Closed without a photo: nothing happens.
+        connect(m_popup, &PhotoPopup::cancelled, this, &DocumentsScreen::closePhotoPopup);
+    }
+    m_photoJob = m_job;
+    m_camera = CameraUse::Popup;
+    m_popup->start();
+    if (!m_c.camera->open(m_popup->viewfinder(), captureSize())) {
+        closePhotoPopup();
+        return showError();
+    }
+    if (m_camera == CameraUse::Popup && m_c.camera->isReady())
+        m_popup->setReady(true);
+}
+
+void DocumentsScreen::takePopupPhoto() {
+    if (m_camera != CameraUse::Popup)
+        return;
+    if (m_c.deviceId == u"L")
+        m_c.camera->captureToFile();
+    else
+        m_c.camera->capture();
+}
+
+void DocumentsScreen::closePhotoPopup() {
+    if (m_camera == CameraUse::Popup)
+        m_c.camera->close();
+    m_camera = CameraUse::None;
+    if (m_popup)
+        m_popup->hide();
+}
+
+void DocumentsScreen::encodePopupPhoto(const QImage& picture) {
+    m_encoding = true;
+    m_tab.photo_cam->hide();
+    showPhotoProgress(true);
+    m_rowsRead = std::make_shared<std::atomic<int>>(0);
+    m_rows = std::max(1, picture.height());
+    m_progress.start();
+    const records::JobKey job = m_photoJob;
+    encode(picture, 40, m_rowsRead, [this, job](const QString& content) {
+        m_progress.stop();
+        if (!content.isEmpty() && m_c.photoProgress)
+            m_c.photoProgress->setText(uploadingPhotoText);
+        uploadPhoto(job, content, [this](bool) { endPopupPhoto(); });
     });
-    watcher->setFuture(QtConcurrent::run([picture, quality] { return encodeJpeg(picture, quality); }));
+}
+
+void DocumentsScreen::showEncodingProgress() {
+    if (m_c.photoProgress && m_rowsRead)
+        m_c.photoProgress->setText(progressText((m_rowsRead->load() * 100 + m_rows / 2) / m_rows));
+}
+
+void DocumentsScreen::endPopupPhoto() {
+    m_encoding = false;
+    m_progress.stop();
+    showPhotoProgress(false);
+    restoreCameraButton();
+}
+
+// Both kinds of photo
+
+// The picture is encoded off the screen's thread; the photo belongs to the job it was taken for.
+void DocumentsScreen::encode(const QImage& picture, int quality, std::shared_ptr<std::atomic<int>> rowsRead,
+                             std::function<void(const QString&)> done) {
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([picture, quality, rowsRead] {
+        const QByteArray jpeg = platform::encodeJpeg(picture, quality, [&rowsRead](int rows) {
+            if (rowsRead)
+                rowsRead->store(rows);
+        });
+        return jpeg.isEmpty() ? QString() : QString::fromLatin1(jpeg.toBase64());
+    }));
+}
+
+// The photo is kept by its caller until its upload is answered.
+void DocumentsScreen::uploadPhoto(const records::JobKey& job, const QString& content,
+                                  std::function<void(bool)> answered) {
+    if (content.isEmpty()) {
+        m_webcam = false;
+        answered(false);
+        return showError();
+    }
+    const Upload upload{content, photoName(job.job.value, m_c.clock->now()), QString(), QString(), std::nullopt};
+    SavingFiles(job, upload, std::move(answered));
 }
 
 void DocumentsScreen::showPhotoProgress(bool shown) {
@@ -623,7 +740,7 @@ void DocumentsScreen::showPhotoProgress(bool shown) {
         m_c.lockModules(shown);
     if (!m_c.photoProgress)
         return;
-    m_c.photoProgress->setText(QStringLiteral(" Photo encoding  0%"));
+    m_c.photoProgress->setText(progressText(0));
     m_c.photoProgress->setVisible(shown);
 }
 

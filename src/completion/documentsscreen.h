@@ -1,5 +1,6 @@
 #pragma once
 
+#include "completion/documentphoto.h"
 #include "completion/documentstore.h"
 #include "editing/recordscreen.h"
 #include "records/jobkey.h"
@@ -8,7 +9,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -37,6 +40,7 @@ inline const QString existsInFolderText =
 inline const QString onServerOnlyText = QStringLiteral(
     "Document is currently located on server. You will need to use ONLINE mode to download the document");
 inline const QString cannotDeleteText = QStringLiteral("This Document is on Server and cannot be Deleted");
+inline const QString uploadingPhotoText = QStringLiteral(" Photo uploading");
 inline const QString noPermissionText = QStringLiteral("User do not have permission to edit job");
 
 // What the Documents tab does: listing the open job's documents, adding files and photos, replacing,
@@ -63,6 +67,8 @@ public:
         std::function<void()> showJobsModule;  // the header's module choice back on Jobs
         std::function<QSize()> windowSize;     // the application's window, for the camera's pictures
         std::function<void(bool)> lockModules; // offline the module choice is locked while a photo is encoded
+        std::function<void()> formHeader;      // the header of a tab without Add and Delete
+        int progressIntervalMs = 2000;         // how often the progress of a photo being encoded is shown
     };
 
     DocumentsScreen(DocumentsTab& tab, Context context, QObject* parent = nullptr);
@@ -109,8 +115,12 @@ public:
     // The upload operation the tab and the camera share.
     void SavingFiles(const records::JobKey& job, const Upload& upload, std::function<void(bool)> answered = {});
 
-    bool cameraOpen() const { return m_cameraOpen; }
+    // The desktop's camera view is open in the tab.
+    bool cameraOpen() const { return m_camera == CameraUse::View; }
+    // A photo from the camera's pop-up is being encoded or uploaded.
     bool encoding() const { return m_encoding; }
+    // The camera's pop-up of systems other than desktops, over the tab's window; made when first used.
+    PhotoPopup* photoPopup() const { return m_popup; }
 
 Q_SIGNALS:
     // Every listing has been shown.
@@ -136,9 +146,28 @@ private:
     void uploadFile(const QString& path, std::optional<records::JobKey> job = std::nullopt);
     void fetch(const PendingDownload& pending);
     void write(const PendingDownload& pending, const QString& contents);
+    // What the camera is open for: the desktop's view in the tab, or the pop-up of other systems.
+    enum class CameraUse { None, View, Popup };
+    QSize captureSize() const;
+    void openCameraView();
+    void openPhotoPopup();
+    void closePhotoPopup();
+    void takePopupPhoto();
+    void onReady(bool ready);
     void onCaptured(const QImage& picture);
-    void encodeAndSave(const records::JobKey& job, const QImage& picture, int quality,
-                       std::function<void(bool)> answered);
+    void onSaved(const QString& path);
+    void onCameraFailed();
+    void showCameraStarting(bool starting);
+    // The picture from the pop-up, encoded in the background with its progress shown, then uploaded.
+    void encodePopupPhoto(const QImage& picture);
+    void showEncodingProgress();
+    void endPopupPhoto();
+    void restoreCameraButton();
+    // Encodes off the screen's thread; done gets the Base64 JPEG, "" when the picture could not be
+    // encoded. rowsRead, when given, follows the encoder.
+    void encode(const QImage& picture, int quality, std::shared_ptr<std::atomic<int>> rowsRead,
+                std::function<void(const QString&)> done);
+    void uploadPhoto(const records::JobKey& job, const QString& content, std::function<void(bool)> answered);
     void showPhotoProgress(bool shown);
 
     std::optional<core::Row> selectedRow() const;
@@ -159,9 +188,13 @@ private:
     std::optional<QString> m_described;
     bool m_webcam = false;
     bool m_picking = false;
-    bool m_cameraOpen = false;
+    CameraUse m_camera = CameraUse::None;
+    bool m_capturing = false; // the desktop's view has asked for a picture that has not come yet
     bool m_encoding = false;
-    bool m_savingToFile = false;
+    QPointer<PhotoPopup> m_popup;
+    QTimer m_progress;
+    std::shared_ptr<std::atomic<int>> m_rowsRead; // of the photo being encoded
+    int m_rows = 1;
     QImage m_snapshot;
     records::JobKey m_snapshotJob;
     std::optional<QString> m_chosenPath;

@@ -1,5 +1,7 @@
 #include "completion/documentstab.h"
 
+#include "completion/documentphoto.h"
+
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -28,7 +30,7 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
 
     document = button(QStringLiteral("document"), tr("Add document"), QStringLiteral("add"));
     photo = button(QStringLiteral("photo"), tr("Add picture"), QStringLiteral("add"));
-    photo_cam = button(QStringLiteral("photo_cam"), tr("Camera"));
+    photo_cam = button(QStringLiteral("photo_cam"), tr("Camera"), QStringLiteral("camera"));
     update_link = button(QStringLiteral("update_link"), tr("Replace"), QStringLiteral("refresh"));
     launch_doc = button(QStringLiteral("launch_doc"), tr("Open"), QStringLiteral("info"));
     download_doc = button(QStringLiteral("download_doc"), tr("Download"), QStringLiteral("down"));
@@ -37,6 +39,7 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
     cancel_doc = button(QStringLiteral("cancel_doc"), tr("Cancel"), QStringLiteral("cancel"));
     browse_doc = button(QStringLiteral("browse_doc"), tr("Browse"), QStringLiteral("search"));
     widgets::theme::setPrimary(select_doc);
+    select_doc->setIcon(widgets::theme::icon(QStringLiteral("check"), widgets::theme::accentText));
     for (QPushButton* b : {document, photo})
         b->setCursor(Qt::PointingHandCursor);
 
@@ -100,13 +103,16 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
     snapshot->setObjectName(QStringLiteral("snapshot"));
     snapshot->setAccessibleName(tr("Photo taken"));
     snapshot->setAlignment(Qt::AlignCenter);
+    cameraStatus = cameraStatusLabel(picture);
     stack->addWidget(liveView);
+    stack->addWidget(cameraStatus);
     stack->addWidget(snapshot);
-    cap_photo = button(QStringLiteral("cap_photo"), tr("Take photo"));
+    cap_photo = button(QStringLiteral("cap_photo"), tr("Take photo"), QStringLiteral("camera"));
     save_photo = button(QStringLiteral("save_photo"), tr("Keep photo"), QStringLiteral("save"));
     dis_photo = button(QStringLiteral("dis_photo"), tr("Discard"), QStringLiteral("cancel"));
     clo_camera = button(QStringLiteral("clo_camera"), tr("Close camera"), QStringLiteral("exit"));
     widgets::theme::setPrimary(cap_photo);
+    cap_photo->setIcon(widgets::theme::icon(QStringLiteral("camera"), widgets::theme::accentText));
     auto* cameraButtons = new QHBoxLayout;
     for (QPushButton* b : {cap_photo, save_photo, dis_photo, clo_camera})
         cameraButtons->addWidget(b);
@@ -141,6 +147,8 @@ DocumentsTab::DocumentsTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(documentGD_file, 1);
     layout->addWidget(cameraView, 1);
     layout->addLayout(describe);
+    // Without documents the buttons stay at the top.
+    layout->addStretch(0);
 }
 
 } // namespace completion

@@ -42,9 +42,11 @@ public:
     QLabel* folder_path = nullptr;
     QLabel* folder_path_link = nullptr;
 
-    // The camera view: the live view's host, the snapshot over it, and its four buttons.
+    // The camera view: the live view's host, the text shown while the camera starts, the snapshot over
+    // them, and its four buttons.
     QWidget* cameraView = nullptr;
     QWidget* liveView = nullptr;
+    QLabel* cameraStatus = nullptr;
     QLabel* snapshot = nullptr;
     QPushButton* cap_photo = nullptr;
     QPushButton* save_photo = nullptr;

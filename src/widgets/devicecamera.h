@@ -3,8 +3,7 @@
 #include "platform/camera.h"
 
 #include <QPointer>
-
-#include <memory>
+#include <QTimer>
 
 class QCamera;
 class QImageCapture;
@@ -23,15 +22,24 @@ public:
 
     bool available() const override;
     bool open(QWidget* host, QSize captureSize) override;
+    bool isReady() const override;
     void capture() override;
     void captureToFile() override;
     void close() override;
 
+    // How long a camera may take to become ready before it counts as failed.
+    static constexpr int startLimitMs = 15000;
+
 private:
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QImageCapture> m_capture;
+    void fail(const QString& why);
+
+    // The session owns the camera and the capture; all three go together, later, since a failure is
+    // often reported from inside one of them.
+    QPointer<QMediaCaptureSession> m_session;
+    QPointer<QCamera> m_camera;
+    QPointer<QImageCapture> m_capture;
     QPointer<QVideoWidget> m_view;
+    QTimer m_starting;
 };
 
 } // namespace widgets

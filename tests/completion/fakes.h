@@ -5,24 +5,59 @@
 #include "platform/linkopener.h"
 
 #include <QList>
+#include <QTimer>
 #include <QUrl>
 
 // The platform's camera, file picker and link opener as tests drive them.
+//
+// Like a real camera, the fake is not ready when open() returns: it becomes ready on the next turn of
+// the event loop, or only when the test says so (autoReady false); pictures come later too.
 struct FakeCamera : platform::Camera {
     bool present = true;
     bool opened = false;
+    bool ready = false;
+    bool autoReady = true;
+    int captures = 0;
     QImage picture{320, 200, QImage::Format_RGB32};
+    QString savedPath; // where captureToFile writes the picture
 
     FakeCamera() { picture.fill(Qt::darkCyan); }
     bool available() const override { return present; }
-    bool open(QWidget*, QSize) override { return opened = present; }
-    QString savedPath; // where captureToFile writes the picture
-    void capture() override { Q_EMIT captured(picture); }
-    void captureToFile() override {
-        picture.save(savedPath, "JPG");
-        Q_EMIT saved(savedPath);
+    bool failsAsItOpens = false;
+    bool open(QWidget*, QSize) override {
+        opened = present;
+        ready = false;
+        if (opened && failsAsItOpens)
+            Q_EMIT failed(QStringLiteral("the device is busy"));
+        if (opened && autoReady)
+            QTimer::singleShot(0, this, [this] {
+                if (opened)
+                    setReady(true);
+            });
+        return present;
     }
-    void close() override { opened = false; }
+    bool isReady() const override { return ready; }
+    // The picture arrives a moment after it was asked for, unless the camera was closed meanwhile.
+    void capture() override {
+        ++captures;
+        QTimer::singleShot(0, this, [this] {
+            if (opened)
+                Q_EMIT captured(picture);
+        });
+    }
+    void captureToFile() override {
+        ++captures;
+        QTimer::singleShot(0, this, [this] {
+            if (opened && picture.save(savedPath, "JPG"))
+                Q_EMIT saved(savedPath);
+        });
+    }
+    void close() override { opened = ready = false; }
+
+    void setReady(bool now) {
+        ready = now;
+        Q_EMIT readyChanged(now);
+    }
 };
 
 struct FakePicker : platform::FilePicker {

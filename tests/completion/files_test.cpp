@@ -1,4 +1,8 @@
 #include "completion/documentfiles.h"
+#include "platform/jpegencoder.h"
+
+#include <QImage>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +83,19 @@ TEST(DocumentFiles, AReportNameIsOneEncodedSegmentOfTheServersWebFolder) {
     EXPECT_EQ(webReportAddress(QStringLiteral("http://Host/ROOT"), QStringLiteral("r.pdf"))->toString(),
               QStringLiteral("http://host/rootWebReports/r.pdf"))
         << "an address without the service description gets the folder appended whole";
+}
+
+TEST(DocumentFiles, APhotoIsEncodedRowByRowAtItsQuality) {
+    QImage picture(96, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+    QList<int> rows;
+    const QByteArray jpeg = platform::encodeJpeg(picture, 40, [&](int read) { rows.append(read); });
+    EXPECT_EQ(QImage::fromData(jpeg, "JPG").size(), picture.size());
+    ASSERT_EQ(rows.size(), picture.height()) << "told after every row";
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], i + 1);
+    EXPECT_LT(platform::encodeJpeg(picture, 10).size(), platform::encodeJpeg(picture, 90).size());
+    EXPECT_TRUE(platform::encodeJpeg(QImage(), 40).isEmpty());
 }

@@ -123,8 +123,8 @@ TEST_F(Online, ARefusedDescriptionShowsTheErrorAndKeepsWhatWasTyped) {
 TEST_F(Online, APhotoIsKeptUntilItsUploadIsAnsweredAndGoesToItsOwnJob) {
     ASSERT_TRUE(listed([&] { s->screen->open(); }));
     QTest::mouseClick(s->tab->photo_cam, Qt::LeftButton);
-    QTest::mouseClick(s->tab->cap_photo, Qt::LeftButton);
-    ASSERT_TRUE(s->tab->save_photo->isVisible());
+    ASSERT_TRUE(s->takePhoto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->tab->save_photo->isVisible(); }, 5000));
 
     DemoBehaviour refused;
     refused.status = 500;
@@ -155,6 +155,29 @@ TEST_F(Online, APhotoIsKeptUntilItsUploadIsAnsweredAndGoesToItsOwnJob) {
     ASSERT_TRUE(listed([&] { QTest::mouseClick(s->tab->clo_camera, Qt::LeftButton); }));
     ASSERT_EQ(s->rows().size(), 1);
     EXPECT_EQ(s->rows().first().value(u"Type"), QStringLiteral("JPG"));
+}
+
+// Away from desktops a photo shows its encoding, then its upload, and the camera comes back once the
+// server has answered.
+TEST_F(Online, APhotoFromThePopupShowsItsUploadUntilTheServerAnswers) {
+    s = std::make_unique<Screen>(true, &li.session, nullptr, folder, QStringLiteral("i"), li.server.address());
+    s->screen->setJob(newJob);
+    ASSERT_TRUE(listed([&] { s->screen->open(); }));
+    DemoBehaviour slow;
+    slow.delayMs = 400;
+    ASSERT_TRUE(li.server.script(QStringLiteral("QOR_LinkDoc"), slow));
+    QTest::mouseClick(s->tab->photo_cam, Qt::LeftButton);
+    ASSERT_TRUE(s->takePhoto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->photoProgress.text() == uploadingPhotoText; }, 10000));
+    EXPECT_TRUE(s->photoProgress.isVisible());
+    EXPECT_FALSE(s->tab->photo_cam->isVisible()) << "one photo at a time";
+    s->screen->setJob(otherJob); // the photo stays with the job it was taken for
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->screen->encoding(); }, 10000));
+    EXPECT_FALSE(s->photoProgress.isVisible());
+    EXPECT_TRUE(s->tab->photo_cam->isVisible());
+    const auto sent = li.server.calls(QStringLiteral("QOR_LinkDoc"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().value(QStringLiteral("nServCardID")), QStringLiteral("990001"));
 }
 
 TEST_F(Online, AReportIsRenderedAndOpensFromTheWebFolder) {

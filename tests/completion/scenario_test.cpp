@@ -17,11 +17,13 @@
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
+#include <QCameraDevice>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -104,6 +106,43 @@ TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
     // Back on the Complete tab's figures, the payment counted.
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     shot(d, QStringLiteral("completion-after-payment"));
+}
+
+// The Documents tab in the whole client: the header of a tab without Add and Delete, even after a tab
+// with a list, and a device without a camera says so.
+TEST_F(CompletionScenario, TheDocumentsTabOfAnOpenJob) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
+
+    record.frame().tabMc->button(jobrecord::JobFrame::JobDetails)->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    // The header as a tab with a list leaves it.
+    d.shell().gridTabButton();
+    ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.addBtn")));
+
+    record.frame().jobDetailTabs->button(4)->click();
+    ASSERT_EQ(record.frame().innerTab(), QStringLiteral("Document"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.deleteBtn")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.listView")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.refreshBtn")));
+    shot(d, QStringLiteral("documents"));
+
+    if (!QMediaDevices::videoInputs().isEmpty())
+        return; // a machine with a camera would take a photo here
+    ASSERT_TRUE(d.click(QStringLiteral("photo_cam")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main")); }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("confirm_main.myTxt"))->text(), QStringLiteral("An error has occured"));
+    EXPECT_TRUE(d.visible(QStringLiteral("photo_cam")));
+    shot(d, QStringLiteral("documents-no-camera"));
 }
 
 // An equipment item's signature, drawn on its page and stored with the item's save under its own key.

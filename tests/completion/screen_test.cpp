@@ -11,9 +11,12 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace completion;
 using completion::fixture::Screen;
@@ -193,13 +196,14 @@ TEST_F(Offline, ADesktopPhotoIsStoredUnderItsNameWithoutASizeAndTheCameraViewSta
     QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
     ASSERT_TRUE(s.screen->cameraOpen());
     EXPECT_TRUE(s.tab->cap_photo->isVisible());
-    QTest::mouseClick(s.tab->cap_photo, Qt::LeftButton);
-    EXPECT_TRUE(s.tab->save_photo->isVisible());
+    ASSERT_TRUE(s.takePhoto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.tab->save_photo->isVisible(); }, 5000));
     s.grab(QStringLiteral("camera"));
     QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
     QTest::mouseClick(s.tab->save_photo, Qt::LeftButton);
     ASSERT_TRUE(answered.wait(10000));
     EXPECT_TRUE(s.tab->cap_photo->isVisible()) << "ready for the next photo";
+    EXPECT_TRUE(s.tab->cap_photo->isEnabled());
     EXPECT_FALSE(s.tab->save_photo->isVisible());
     const core::Rows stored = local.db->documents().DocListing(job101.job);
     ASSERT_EQ(stored.size(), 1);
@@ -207,12 +211,49 @@ TEST_F(Offline, ADesktopPhotoIsStoredUnderItsNameWithoutASizeAndTheCameraViewSta
     EXPECT_EQ(stored.first().value(u"size"), QString());
     const QByteArray jpeg = QByteArray::fromBase64(
         local.db->documents().downloadDocument(stored.first().value(u"seq").toLongLong()).toLatin1());
-    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8")) << "a JPEG";
+    EXPECT_EQ(QImage::fromData(jpeg, "JPG").size(), QSize(640, 400)) << "the snapshot as the view showed it";
 
     QTest::mouseClick(s.tab->clo_camera, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rows().size() == 1; }, 5000));
     EXPECT_EQ(s.rows().first().value(u"Size"), QStringLiteral("0 Kb"));
     EXPECT_FALSE(s.tab->cameraView->isVisible());
+    EXPECT_FALSE(s.camera.opened);
+}
+
+// Every system starts the camera, waits until it is ready, and takes one picture per press.
+TEST_F(Offline, APictureIsTakenOnlyOnceTheCameraIsReadyAndOncePerPress) {
+    for (const char* device : {"W", "L", "i"}) {
+        SCOPED_TRACE(device);
+        Screen s(false, nullptr, local.db.get(), folder, QString::fromLatin1(device));
+        s.camera.autoReady = false;
+        s.camera.savedPath = local.temp.path(QStringLiteral("IMG_0002.jpg"));
+        s.screen->setJob(job101);
+        ASSERT_TRUE(s.list());
+        QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+        QPushButton* take = s.takeButton();
+        ASSERT_TRUE(take && take->isVisible());
+        EXPECT_FALSE(take->isEnabled());
+        const QLabel* starting = device == std::string("W") ? s.tab->cameraStatus : s.screen->photoPopup()->status;
+        EXPECT_TRUE(starting->isVisible()) << "the camera is seen to be starting";
+        if (device != std::string("W"))
+            s.grab(QStringLiteral("camera-popup-starting"));
+        QTest::mouseClick(take, Qt::LeftButton);
+        EXPECT_EQ(s.camera.captures, 0);
+
+        s.camera.setReady(true);
+        ASSERT_TRUE(take->isEnabled());
+        EXPECT_FALSE(starting->isVisible());
+        if (device != std::string("W"))
+            s.grab(QStringLiteral("camera-popup"));
+        QTest::mouseClick(take, Qt::LeftButton);
+        s.camera.setReady(true); // a camera is ready again before the picture it took has come
+        QTest::mouseClick(take, Qt::LeftButton);
+        EXPECT_EQ(s.camera.captures, 1) << "one press, one picture";
+        if (device == std::string("W"))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.tab->save_photo->isVisible(); }, 5000));
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.screen->encoding() && s.tab->photo_cam->isVisible(); }, 10000));
+    }
 }
 
 TEST_F(Offline, OtherSystemsUploadTheCamerasFileOrEncodeThePictureInTheBackground) {
@@ -222,19 +263,25 @@ TEST_F(Offline, OtherSystemsUploadTheCamerasFileOrEncodeThePictureInTheBackgroun
         s.screen->setJob(job101);
         QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
         QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
-        ASSERT_TRUE(answered.size() == 1 || answered.wait(10000));
+        ASSERT_TRUE(s.screen->photoPopup() && s.screen->photoPopup()->isVisible());
+        ASSERT_TRUE(s.takePhoto());
+        ASSERT_TRUE(answered.wait(10000));
         const core::Rows stored = local.db->documents().DocListing(job101.job);
         ASSERT_EQ(stored.size(), 1);
         EXPECT_EQ(stored.first().value(u"linkdest_fname"), QStringLiteral("IMG_0001.jpg")) << "the camera's own name";
         EXPECT_EQ(stored.first().value(u"size"), QString::number(QFileInfo(s.camera.savedPath).size()));
         EXPECT_FALSE(s.camera.opened);
+        EXPECT_FALSE(s.screen->photoPopup()->isVisible());
     }
     Screen s(false, nullptr, local.db.get(), folder, QStringLiteral("i"));
     s.screen->setJob({{102}, {0}, {0}});
     ASSERT_TRUE(s.list());
     QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
     QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
-    EXPECT_TRUE(s.screen->encoding());
+    ASSERT_TRUE(s.takePhoto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->encoding(); }, 5000));
+    EXPECT_FALSE(s.screen->photoPopup()->isVisible());
+    EXPECT_FALSE(s.camera.opened) << "the camera goes as soon as it has given the picture";
     EXPECT_FALSE(s.tab->photo_cam->isVisible()) << "one encoding at a time";
     EXPECT_TRUE(s.photoProgress.isVisible());
     EXPECT_TRUE(s.photoProgress.text().startsWith(QStringLiteral(" Photo encoding  ")));
@@ -244,6 +291,95 @@ TEST_F(Offline, OtherSystemsUploadTheCamerasFileOrEncodeThePictureInTheBackgroun
     const core::Rows stored = local.db->documents().DocListing({102});
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().value(u"linkdest_fname"), QStringLiteral("102 03-Mar-2024 957.JPG"));
+}
+
+// The share of the picture the encoder has read shows while it works, from 0 % up.
+TEST_F(Offline, APictureBeingEncodedShowsItsProgress) {
+    Screen s(false, nullptr, local.db.get(), folder, QStringLiteral("i"));
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x * y) % 256);
+    }
+    s.camera.picture = large;
+    s.screen->setJob(job101);
+    ASSERT_TRUE(s.list());
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (s.photoProgress.isVisible() && (seen.isEmpty() || seen.last() != s.photoProgress.text()))
+            seen.append(s.photoProgress.text());
+    });
+    watch.start(1);
+    QSignalSpy answered(s.screen.get(), &DocumentsScreen::uploadAnswered);
+    QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+    ASSERT_TRUE(s.takePhoto());
+    ASSERT_TRUE(answered.wait(20000));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), QStringLiteral(" Photo encoding  0%"));
+    int last = 0;
+    bool between = false;
+    for (const QString& text : seen) {
+        const QString digits = text.section(u' ', -1).chopped(1);
+        ASSERT_TRUE(text.startsWith(QStringLiteral(" Photo encoding  ")) && !digits.isEmpty()) << text.toStdString();
+        EXPECT_GE(digits.toInt(), last) << "never goes back";
+        last = digits.toInt();
+        between = between || (last > 0 && last < 100);
+    }
+    EXPECT_TRUE(between) << "the progress moves: " << seen.join(u'|').toStdString();
+    EXPECT_EQ(local.db->documents().DocListing(job101.job).size(), 1);
+}
+
+// Closing the pop-up takes nothing; no camera, or a camera that fails, says so. Either way the tab
+// is as before, camera button included, and nothing waits.
+TEST_F(Offline, ACancelledOrFailingCameraLeavesTheTabAsItWas) {
+    struct Case {
+        const char* device;
+        const char* what;
+        bool error;
+    };
+    const Case cases[] = {
+        {"L", "cancel", false},           {"i", "cancel", false},
+        {"i", "no camera", true},         {"W", "fails starting", true},
+        {"L", "fails starting", true},    {"i", "fails starting", true},
+        {"W", "fails after ready", true}, {"i", "unreadable picture", true},
+        {"W", "fails as it opens", true}, {"L", "fails as it opens", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + ": " + c.what);
+        const std::string what = c.what;
+        Screen s(false, nullptr, local.db.get(), folder, QString::fromLatin1(c.device));
+        s.camera.present = what != "no camera";
+        s.camera.autoReady = what != "fails starting";
+        s.camera.failsAsItOpens = what == "fails as it opens";
+        if (what == "unreadable picture")
+            s.camera.picture = QImage();
+        s.screen->setJob(job101);
+        ASSERT_TRUE(s.list());
+        QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+        if (what == "cancel")
+            QTest::mouseClick(s.screen->photoPopup()->cancelPhoto, Qt::LeftButton);
+        if (what == "fails starting")
+            Q_EMIT s.camera.failed(QStringLiteral("no picture from the device"));
+        if (what == "fails after ready") {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.tab->cap_photo->isEnabled(); }, 5000));
+            Q_EMIT s.camera.failed(QStringLiteral("unplugged"));
+        }
+        if (what == "unreadable picture") {
+            ASSERT_TRUE(s.takePhoto());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.confirm.isVisible(); }, 10000));
+        }
+        EXPECT_EQ(s.confirmAsked(errorText), c.error);
+        EXPECT_FALSE(s.camera.opened);
+        EXPECT_FALSE(s.screen->cameraOpen());
+        EXPECT_FALSE(s.screen->encoding());
+        EXPECT_FALSE(s.tab->cameraView->isVisible());
+        EXPECT_FALSE(s.screen->photoPopup() && s.screen->photoPopup()->isVisible());
+        EXPECT_FALSE(s.photoProgress.isVisible());
+        EXPECT_TRUE(s.tab->photo_cam->isVisible()) << "the camera can be tried again";
+        EXPECT_TRUE(local.db->documents().DocListing(job101.job).isEmpty());
+    }
 }
 
 TEST_F(Offline, WithoutACameraOrPermissionNothingHangs) {

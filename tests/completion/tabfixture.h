@@ -1,5 +1,6 @@
 #pragma once
 
+#include "completion/documentphoto.h"
 #include "completion/documentsscreen.h"
 #include "completion/documentstab.h"
 #include "core/clock.h"
@@ -11,7 +12,9 @@
 #include "widgets/theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -57,9 +60,11 @@ struct Screen {
         c.serverUrl = serverUrl;
         c.deviceId = device;
         c.startEdit = [this] { ++edits; };
+        c.progressIntervalMs = 5;
         screen = std::make_unique<DocumentsScreen>(*tab, c);
         dispatch.deleteSelectedTab = [this] { screen->deleteSelected(); };
         window.show();
+        photoProgress.hide(); // as the header starts
     }
 
     const core::Rows& rows() const { return tab->documentRows->rows(); }
@@ -78,6 +83,19 @@ struct Screen {
         QSignalSpy listed(screen.get(), &DocumentsScreen::listed);
         screen->open();
         return !listed.isEmpty() || listed.wait(10000);
+    }
+    // The button that takes the picture: the tab's own in the desktop's view, the pop-up's elsewhere.
+    QPushButton* takeButton() const {
+        if (!tab->cameraView->isHidden())
+            return tab->cap_photo;
+        return screen->photoPopup() && screen->photoPopup()->isVisible() ? screen->photoPopup()->takePhoto : nullptr;
+    }
+    // Waits until the camera is ready and takes a picture.
+    bool takePhoto() {
+        if (!QTest::qWaitFor([this] { return takeButton() && takeButton()->isEnabled(); }, 5000))
+            return false;
+        QTest::mouseClick(takeButton(), Qt::LeftButton);
+        return true;
     }
     bool confirmAsked(const QString& text) const { return confirm.isVisible() && confirm.text() == text; }
     void grab(const QString& name) { window.grab().save(QStringLiteral("/tmp/documents-%1.png").arg(name)); }
