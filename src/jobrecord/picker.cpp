@@ -20,9 +20,13 @@ bool none(const QString& value) {
     return value.isEmpty() || value == noJob;
 }
 
-void fillKeys(QComboBox* combo, const QStringList& keys, const QString& own) {
+// A record on no stage or variation of a job that has some shows "0" first, carrying the stored value,
+// so that an untouched record keeps none rather than taking the job's first key.
+void fillKeys(QComboBox* combo, const QStringList& keys, const QString& own, bool forRecord) {
     const QSignalBlocker quiet(combo);
     combo->clear();
+    if (forRecord && none(own) && !keys.isEmpty())
+        combo->addItem(noJob, own);
     for (const QString& key : keys)
         combo->addItem(key, key);
     if (!none(own) && combo->findData(own, widgets::comboValueRole) < 0)
@@ -130,8 +134,8 @@ core::Rows Picker::local(const QString& sql, const QStringList& values) const {
 void Picker::fill(const Own& own) {
     const QStringList ids = employees();
     const bool online = m_s.session.online();
-    fillKeys(m_stage, {}, own.stageKey);
-    fillKeys(m_variation, {}, own.varKey);
+    fillKeys(m_stage, {}, own.stageKey, true);
+    fillKeys(m_variation, {}, own.varKey, true);
     if (!online)
         return showEntries(entries(local(pickerStatement(ids, false), ids)), own);
     m_s.tabPreloader.show();
@@ -162,13 +166,13 @@ void Picker::showEntries(QList<Entry> list, const Own& own) {
     connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data(), own] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), own);
+        showStages(call->rows().value_or(core::Rows()), &own);
         m_s.tabPreloader.hide();
         Q_EMIT filled();
     });
 }
 
-void Picker::showStages(const core::Rows& rows, const Own& own) {
+void Picker::showStages(const core::Rows& rows, const Own* own) {
     QStringList stages;
     QStringList variations;
     for (const core::Row& row : rows) {
@@ -177,26 +181,26 @@ void Picker::showStages(const core::Rows& rows, const Own& own) {
         if (!row.value(u"varseq").isEmpty())
             variations.append(row.value(u"varseq"));
     }
-    fillKeys(m_stage, stages, own.stageKey);
-    fillKeys(m_variation, variations, own.varKey);
+    fillKeys(m_stage, stages, own ? own->stageKey : QString(), own != nullptr);
+    fillKeys(m_variation, variations, own ? own->varKey : QString(), own != nullptr);
 }
 
 void Picker::jobChosen() {
     const Entry entry = chosen();
     if (entry.jobNum.isEmpty()) {
         // No job: no stage or variation either.
-        fillKeys(m_stage, {}, {});
-        fillKeys(m_variation, {}, {});
+        fillKeys(m_stage, {}, {}, false);
+        fillKeys(m_variation, {}, {}, false);
         return;
     }
     if (!m_s.session.online())
-        return showStages(local(stageStatement(entry), {}), {});
+        return showStages(local(stageStatement(entry), {}), nullptr);
     m_s.tabPreloader.show();
     m_stageCall = remote::QORQuery(m_s.remote, stageStatement(entry), this);
     connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data()] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), {});
+        showStages(call->rows().value_or(core::Rows()), nullptr);
         m_s.tabPreloader.hide();
     });
 }

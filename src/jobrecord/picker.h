@@ -62,7 +62,8 @@ Q_SIGNALS:
 private:
     void showEntries(QList<Entry> entries, const Own& own);
     void jobChosen();
-    void showStages(const core::Rows& rows, const Own& own);
+    // own: the record being shown, whose keys stay chosen; null after the user picked a job.
+    void showStages(const core::Rows& rows, const Own* own);
     core::Rows local(const QString& sql, const QStringList& values) const;
 
     Services& m_s;

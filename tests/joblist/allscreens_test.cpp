@@ -105,6 +105,43 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     d.screenshot(QStringLiteral("all-assignments"));
 }
 
+// TECH1's assignment on the second stage of a staged job has no variation, though that stage has one:
+// saved untouched online, it stays on its stage and gains no variation.
+TEST_F(ListScreens, AnUntouchedJobChoiceKeepsTheAssignmentsStageAndVariation) {
+    module(1);
+    QString key;
+    for (int i = 0; i < centre->model().rowCount() && key.isEmpty(); ++i) {
+        const core::Row* row = centre->model().find(centre->model().keyAt(i));
+        const QString seq = row->value(u"Seq");
+        if (server(QStringLiteral("select count(*) from Assignment a join Variatio v on v.stageseq = a.stageseq "
+                                  "where a.seq = %1 and coalesce(a.varseq, 0) = 0")
+                       .arg(seq)) == u"1")
+            key = centre->model().keyAt(i);
+    }
+    ASSERT_FALSE(key.isEmpty()) << "the demo has such an assignment";
+    const QString seq = centre->model().find(key)->value(u"Seq");
+    const QString keys = QStringLiteral("select coalesce(stageseq, 0) || '/' || coalesce(varseq, 0) from Assignment "
+                                        "where seq = %1")
+                             .arg(seq);
+    const QString before = server(keys);
+
+    joblist::AllAssignmentsScreen* all = screens().allAssignments;
+    QSignalSpy filled(all->form->picker, &jobrecord::Picker::filled);
+    centre->grid()->selectKey(key);
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(filled.wait(10000));
+    EXPECT_EQ(all->form->picker->stageKey(), before.section(u'/', 0, 0)) << "the record's own stage";
+    EXPECT_EQ(all->form->variation->currentText(), u"0") << "no variation, though its stage has one";
+
+    all->form->reff->setText(QStringLiteral("kept"));
+    QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+    EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(seq)), u"kept");
+    EXPECT_EQ(server(keys), before);
+}
+
 TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     module(2);
     joblist::AllTasksScreen* tasks = screens().allTasks;
