@@ -186,11 +186,11 @@ remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save ki
     return l;
 }
 
-std::optional<QString> check(const core::Row& form) {
+std::optional<QString> check(const core::Row& form, bool checkDate) {
     if (form.value(u"productid").isEmpty())
         return noProductText;
     const QString valid2 = form.value(u"valid2date");
-    if (!valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
+    if (checkDate && !valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
         return badDateText;
     return std::nullopt;
 }
