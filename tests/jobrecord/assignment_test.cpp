@@ -219,6 +219,8 @@ struct OfflineAssignments : ::testing::Test {
 
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->rows()->rowCount(), 2);
+    EXPECT_EQ(tab->rows()->find(QStringLiteral("21"))->value(u"JobDate"), u"01-Mar-2024  08:00");
+    s.shot(QStringLiteral("assignment-offline-grid"));
     tab->AssDg->selectKey(QStringLiteral("22"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     ASSERT_EQ(tab->shownKey(), u"22");
