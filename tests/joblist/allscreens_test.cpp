@@ -81,6 +81,9 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     EXPECT_EQ(loaded.last().first().toString(), first);
     EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allAsScreen);
     EXPECT_EQ(all->smallGrid->view()->rowCount(), centre->model().rowCount());
+    const QString cell = all->smallGrid->view()->index(0, 0).data().toString();
+    EXPECT_EQ(cell.count(u'\n'), 3) << "one line for each field of the compact layout, and no empty one: "
+                                    << cell.toStdString();
 
     // The compact list picks the second assignment by its key, whatever its place.
     const QString secondKey = centre->model().keyAt(1);
