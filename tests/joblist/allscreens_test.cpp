@@ -155,6 +155,12 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     const core::Row* listed = tasks->openRow();
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(tasks->form->sub->toPlainText(), listed->value(u"Subject")) << "the task's own values are on the form";
+    const QString cell = tasks->smallGrid->view()
+                             ->index(tasks->smallGrid->view()->viewRowOf(listed->value(u"Key")), 0)
+                             .data()
+                             .toString();
+    EXPECT_TRUE(cell.startsWith(listed->value(u"JobNo") + u'\n' + listed->value(u"Subject")))
+        << "the compact layout's fields are the task's: " << cell.toStdString();
     EXPECT_EQ(widgets::comboValue(tasks->form->empId), u"TECH1");
     ASSERT_TRUE(Driver::waitFor([&] { return tasks->form->job_No->count() > 0; }));
 
