@@ -20,12 +20,13 @@ bool none(const QString& value) {
     return value.isEmpty() || value == noJob;
 }
 
-// A record on no stage or variation of a job that has some shows "0" first, carrying the stored value,
-// so that an untouched record keeps none rather than taking the job's first key.
-void fillKeys(QComboBox* combo, const QStringList& keys, const QString& own, bool forRecord) {
+// A record or a choice on no stage or variation of a job that has some shows "0" first, carrying the
+// stored value, so that it keeps none rather than taking the job's first key.
+void fillKeys(QComboBox* combo, const QStringList& keys, const Picker::Keep& keep) {
+    const QString& own = keep.key;
     const QSignalBlocker quiet(combo);
     combo->clear();
-    if (forRecord && none(own) && !keys.isEmpty())
+    if (keep.noneFirst && none(own) && !keys.isEmpty())
         combo->addItem(noJob, own);
     for (const QString& key : keys)
         combo->addItem(key, key);
@@ -134,8 +135,8 @@ core::Rows Picker::local(const QString& sql, const QStringList& values) const {
 void Picker::fill(const Own& own) {
     const QStringList ids = employees();
     const bool online = m_s.session.online();
-    fillKeys(m_stage, {}, own.stageKey, true);
-    fillKeys(m_variation, {}, own.varKey, true);
+    fillKeys(m_stage, {}, {own.stageKey, true});
+    fillKeys(m_variation, {}, {own.varKey, true});
     if (!online)
         return showEntries(entries(local(pickerStatement(ids, false), ids)), own);
     m_s.tabPreloader.show();
@@ -166,13 +167,13 @@ void Picker::showEntries(QList<Entry> list, const Own& own) {
     connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data(), own] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), &own);
+        showStages(call->rows().value_or(core::Rows()), {own.stageKey, true}, {own.varKey, true});
         m_s.tabPreloader.hide();
         Q_EMIT filled();
     });
 }
 
-void Picker::showStages(const core::Rows& rows, const Own* own) {
+void Picker::showStages(const core::Rows& rows, const Keep& stage, const Keep& variation) {
     QStringList stages;
     QStringList variations;
     for (const core::Row& row : rows) {
@@ -181,26 +182,29 @@ void Picker::showStages(const core::Rows& rows, const Own* own) {
         if (!row.value(u"varseq").isEmpty())
             variations.append(row.value(u"varseq"));
     }
-    fillKeys(m_stage, stages, own ? own->stageKey : QString(), own != nullptr);
-    fillKeys(m_variation, variations, own ? own->varKey : QString(), own != nullptr);
+    fillKeys(m_stage, stages, stage);
+    fillKeys(m_variation, variations, variation);
 }
 
 void Picker::jobChosen() {
     const Entry entry = chosen();
     if (entry.jobNum.isEmpty()) {
         // No job: no stage or variation either.
-        fillKeys(m_stage, {}, {}, false);
-        fillKeys(m_variation, {}, {}, false);
+        fillKeys(m_stage, {}, {});
+        fillKeys(m_variation, {}, {});
         return;
     }
+    // The first key of the job is taken, unless the entry names no stage or no variation.
+    const Keep stage{{}, entry.stageNum.isEmpty()};
+    const Keep variation{{}, entry.varNum.isEmpty()};
     if (!m_s.session.online())
-        return showStages(local(stageStatement(entry), {}), nullptr);
+        return showStages(local(stageStatement(entry), {}), stage, variation);
     m_s.tabPreloader.show();
     m_stageCall = remote::QORQuery(m_s.remote, stageStatement(entry), this);
-    connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data()] {
+    connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data(), stage, variation] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), nullptr);
+        showStages(call->rows().value_or(core::Rows()), stage, variation);
         m_s.tabPreloader.hide();
     });
 }
