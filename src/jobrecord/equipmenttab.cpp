@@ -102,7 +102,8 @@ void EquipmentTab::build(QWidget* container) {
     // beside it.
     connect(datafields, &EquipmentForm::pageShown, this, [this](EquipmentForm::Page page) {
         const bool beside = page != EquipmentForm::Checklist && page != EquipmentForm::Maintenance;
-        smallGrid->setVisible(beside && list->hasCompactLayout() && list->compactLines() > 0);
+        if (list->recordShown())
+            smallGrid->setVisible(beside && list->hasCompactLayout() && list->compactLines() > 0);
     });
     connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
         if (page == EquipmentForm::Maintenance)
