@@ -169,6 +169,8 @@ void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const c
     m_adding = true;
     m_seq.clear();
     m_key = {};
+    // A new record reads the compact layout again.
+    m_layoutRead = false;
     showFor({});
     if (!m_s.session.online())
         return;

@@ -182,6 +182,26 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     d.screenshot(QStringLiteral("all-tasks"));
 }
 
+// Opening the screen again keeps the compact layout; an Add reads it again.
+TEST_F(ListScreens, AnAddReadsTheCompactLayoutAgain) {
+    module(2);
+    joblist::AllTasksScreen* tasks = screens().allTasks;
+    QSignalSpy loaded(tasks, &joblist::AllTasksScreen::recordLoaded);
+    openRow(0);
+    ASSERT_TRUE(loaded.wait(10000));
+    const auto layouts = [&] { return d.server().calls(QStringLiteral("ConfigCompactFileGet")).size(); };
+    const auto before = layouts();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    openRow(1);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(layouts(), before) << "a second opening keeps the layout";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return layouts() == before + 1; }));
+    EXPECT_TRUE(tasks->form->sub->toPlainText().isEmpty()) << "the form is the new task's";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+}
+
 // Delete on the Assignments and Tasks lists asks, then removes the chosen row from the server and lists
 // the module again.
 TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
