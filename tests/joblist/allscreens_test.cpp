@@ -135,6 +135,7 @@ TEST_F(ListScreens, AnUntouchedJobChoiceKeepsTheAssignmentsStageAndVariation) {
     ASSERT_TRUE(filled.wait(10000));
     EXPECT_EQ(all->form->picker->stageKey(), before.section(u'/', 0, 0)) << "the record's own stage";
     EXPECT_EQ(all->form->variation->currentText(), u"0") << "no variation, though its stage has one";
+    d.screenshot(QStringLiteral("all-assignments-on-a-stage"));
 
     all->form->reff->setText(QStringLiteral("kept"));
     QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
