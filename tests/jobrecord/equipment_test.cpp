@@ -321,6 +321,19 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     EXPECT_EQ(check->rows()->value(0).value(u"location"), u"Roof <east>");
 }
 
+TEST_F(OnlineEquipment, TheGridSearchFindsByTheChosenColumnInCapitals) {
+    const QString second = tab->rows()->keyAt(1);
+    const core::Row listed = *tab->rows()->find(second);
+    tab->equipGridSearch->setCurrentIndex(5); // Serial
+    tab->equipGridSearchInput->setText(listed.value(u"SerialNo").toLower());
+    QSignalSpy shown(tab.get(), &EquipmentTab::listed);
+    tab->search->click();
+    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_EQ(tab->rows()->rowCount(), 1);
+    EXPECT_EQ(tab->rows()->keyAt(0), second);
+    EXPECT_FALSE(tab->rows()->rows().first().value(u"walkorder").isEmpty()) << "the maintained item's walk order";
+}
+
 TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     s.package.slot(JobPackage::JobRow) = {};
     auto* site = remote::QORQuery(
