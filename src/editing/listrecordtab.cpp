@@ -174,9 +174,13 @@ bool ListRecordTab::needsRows(const QString& job, const QString& record, bool re
 }
 
 void ListRecordTab::expectNewRow() {
+    expectNewRow(m_model.rows());
+}
+
+void ListRecordTab::expectNewRow(const core::Rows& known) {
     m_expectNew = true;
     m_keysBefore.clear();
-    for (const core::Row& row : m_model.rows())
+    for (const core::Row& row : known)
         m_keysBefore.insert(row.value(m_options.keyField));
 }
 

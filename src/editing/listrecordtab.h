@@ -93,6 +93,8 @@ public:
     // The next opening reads the rows again (after a save, a delete or a Refresh).
     void forgetRows() { m_rowsFor.clear(); }
     void expectNewRow();
+    // The same, with the rows known before the add given, when the grid shows only some of them.
+    void expectNewRow(const core::Rows& known);
 
     QString selectedKey() const { return m_chosen; }
     QString openKey() const { return m_open; }

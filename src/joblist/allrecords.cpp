@@ -101,7 +101,11 @@ void AllRecordsScreen::rebuild() {
         core::Row r;
         r.set(field::key, row.value(field::key));
         r.set(field::seq, row.value(field::seq));
-        r.set(m_options.compactField, m_options.cell(row, m_layout));
+        // Each value ends with a line break; the last one, shown, would be an empty line that does not fit.
+        QString text = m_options.cell(row, m_layout);
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        r.set(m_options.compactField, text);
         rows.append(r);
     }
     widgets::Column cell;
@@ -165,6 +169,8 @@ void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const c
     m_adding = true;
     m_seq.clear();
     m_key = {};
+    // A new record reads the compact layout again.
+    m_layoutRead = false;
     showFor({});
     if (!m_s.session.online())
         return;

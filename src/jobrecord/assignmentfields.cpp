@@ -1,5 +1,6 @@
 #include "jobrecord/assignmentfields.h"
 
+#include "core/amounts.h"
 #include "core/dates.h"
 
 #include <cmath>
@@ -203,9 +204,18 @@ core::Rows tabRows(const core::Rows& answer) {
     core::Rows rows;
     for (const core::Row& a : answer) {
         core::Row r(columns);
-        for (const char16_t* c :
-             {u"seq", u"servcardid", u"employeeid", u"jobdate", u"duration", u"completed", u"stage", u"varno"})
-            r.appendValue(a.value(c));
+        const QString jobDate = a.value(u"jobdate");
+        const QString duration = a.value(u"duration");
+        const QString completed = a.value(u"completed");
+        r.appendValue(a.value(u"seq"));
+        r.appendValue(a.value(u"servcardid"));
+        r.appendValue(a.value(u"employeeid"));
+        // The grid shows the date and time, the hours and the completion as the technician reads them.
+        r.appendValue(jobDate.isEmpty() ? QString() : core::jobDateFormat(jobDate));
+        r.appendValue(duration.isEmpty() ? QString() : core::converterPoint(duration));
+        r.appendValue(completed.isEmpty() ? QString() : core::dateFormat(completed));
+        r.appendValue(a.value(u"stage"));
+        r.appendValue(a.value(u"varno"));
         for (int i = 0; i < 7; ++i)
             r.appendValue(QString());
         rows.append(r);

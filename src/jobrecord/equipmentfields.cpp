@@ -186,11 +186,11 @@ remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save ki
     return l;
 }
 
-std::optional<QString> check(const core::Row& form) {
+std::optional<QString> check(const core::Row& form, bool checkDate) {
     if (form.value(u"productid").isEmpty())
         return noProductText;
     const QString valid2 = form.value(u"valid2date");
-    if (!valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
+    if (checkDate && !valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
         return badDateText;
     return std::nullopt;
 }
@@ -278,15 +278,17 @@ QList<widgets::Column> maintenanceColumns(const core::Layout& layout) {
 }
 
 QString listStatement(qint64 job, const QString& searchColumn, const QString& text) {
-    QString sql = QStringLiteral("select seq, productid, location, serialnum, assetno, qty, version, master, "
-                                 "walkorder, descrip, workedon, manuf, equtype from SevItems where ServCardID = %1")
+    // The walk order and the equipment type are the maintained item's.
+    QString sql = QStringLiteral("select e.seq, e.productid, e.location, e.serialnum, e.assetno, e.qty, e.version, "
+                                 "e.master, m.walkorder, e.descrip, e.workedon, e.manuf, m.equtype from SevItems e "
+                                 "left join maindetl m on m.itemseq = e.itemseq where e.ServCardID = %1")
                       .arg(job);
     // The column comes from the fixed list of the search choices, never from the user.
     const auto& choices = searchChoices();
     const bool known =
         std::any_of(choices.begin() + 1, choices.end(), [&](const auto& c) { return c.second == searchColumn; });
     if (known)
-        sql += QStringLiteral(" and %1 like %2 order by %1").arg(searchColumn, remote::quoted(u'%' + text + u'%'));
+        sql += QStringLiteral(" and e.%1 like %2 order by e.%1").arg(searchColumn, remote::quoted(u'%' + text + u'%'));
     return sql;
 }
 

@@ -239,6 +239,7 @@ void EquipmentForm::showPage(Page page) {
     m_page = page;
     m_pages->setCurrentIndex(int(page));
     pageButtons[int(page)]->setChecked(true);
+    Q_EMIT pageShown(page);
 }
 
 widgets::Form* EquipmentForm::formOf(const QString& column) const {
@@ -288,9 +289,10 @@ void EquipmentForm::load(const core::Row& row) {
     core::Row shown = row;
     for (const QString& column : dateColumns)
         shown.set(column, equipment::storedToDisplay(row.value(column)));
-    // Only the exact text ticks the box.
-    shown.set(QStringLiteral("workedon"),
-              row.value(u"workedon") == u"true" ? QStringLiteral("true") : QStringLiteral("false"));
+    // "true" in any letter case ticks the box.
+    shown.set(QStringLiteral("workedon"), row.value(u"workedon").compare(u"true", Qt::CaseInsensitive) == 0
+                                              ? QStringLiteral("true")
+                                              : QStringLiteral("false"));
     for (const auto& [column, list] : codeLists)
         setCode(column, row.value(column));
     for (widgets::Form* form : {detail1, detail2, detail3})

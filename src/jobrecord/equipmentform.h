@@ -72,6 +72,8 @@ Q_SIGNALS:
     // The user changed a field: the edit starts.
     void edited();
     void pageChosen(jobrecord::EquipmentForm::Page page);
+    // A page is shown, by the user or by the tab (page 1 after a pick, a load or a cancel).
+    void pageShown(jobrecord::EquipmentForm::Page page);
 
 private:
     widgets::Form* formOf(const QString& column) const;

@@ -98,9 +98,14 @@ void EquipmentTab::build(QWidget* container) {
                     [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
-    connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
+    // The checklist and the maintenance search take the compact list's place; every other page has it
+    // beside it.
+    connect(datafields, &EquipmentForm::pageShown, this, [this](EquipmentForm::Page page) {
         const bool beside = page != EquipmentForm::Checklist && page != EquipmentForm::Maintenance;
-        smallGrid->setVisible(beside && list->compactLines() > 0);
+        if (list->recordShown())
+            smallGrid->setVisible(beside && list->hasCompactLayout() && list->compactLines() > 0);
+    });
+    connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
         if (page == EquipmentForm::Maintenance)
             maintenanceSearch();
     });
@@ -328,15 +333,15 @@ void EquipmentTab::save() {
     if (!recordShown())
         return;
     const core::Row form = datafields->values();
-    if (const std::optional<QString> why = eq::check(form)) {
-        m_s.startEdit();
-        m_s.message.ask(*why);
-        return Q_EMIT saveEnded(false);
-    }
     const bool isNew = adding();
     const eq::Save kind = isNew                                            ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
+    if (const std::optional<QString> why = eq::check(form, kind != eq::Save::ChecklistPage)) {
+        m_s.startEdit();
+        m_s.message.ask(*why);
+        return Q_EMIT saveEnded(false);
+    }
     const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind, datafields->changedColumns());
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
@@ -374,9 +379,10 @@ void EquipmentTab::savedOffline() {
 }
 
 void EquipmentTab::reloadAfterSave(bool added) {
-    // The list is read again; after an add the row whose key is new opens.
+    // The list is read again; after an add the row whose key is new opens. A search may have
+    // narrowed the grid, so the keys known are those of the whole job's items.
     if (added)
-        list->expectNewRow();
+        list->expectNewRow(m_allItems);
     m_afterAdd = true;
     loadRows();
 }

@@ -20,9 +20,14 @@ bool none(const QString& value) {
     return value.isEmpty() || value == noJob;
 }
 
-void fillKeys(QComboBox* combo, const QStringList& keys, const QString& own) {
+// A record or a choice on no stage or variation of a job that has some shows "0" first, carrying the
+// stored value, so that it keeps none rather than taking the job's first key.
+void fillKeys(QComboBox* combo, const QStringList& keys, const Picker::Keep& keep) {
+    const QString& own = keep.key;
     const QSignalBlocker quiet(combo);
     combo->clear();
+    if (keep.noneFirst && none(own) && !keys.isEmpty())
+        combo->addItem(noJob, own);
     for (const QString& key : keys)
         combo->addItem(key, key);
     if (!none(own) && combo->findData(own, widgets::comboValueRole) < 0)
@@ -130,8 +135,8 @@ core::Rows Picker::local(const QString& sql, const QStringList& values) const {
 void Picker::fill(const Own& own) {
     const QStringList ids = employees();
     const bool online = m_s.session.online();
-    fillKeys(m_stage, {}, own.stageKey);
-    fillKeys(m_variation, {}, own.varKey);
+    fillKeys(m_stage, {}, {own.stageKey, true});
+    fillKeys(m_variation, {}, {own.varKey, true});
     if (!online)
         return showEntries(entries(local(pickerStatement(ids, false), ids)), own);
     m_s.tabPreloader.show();
@@ -162,13 +167,13 @@ void Picker::showEntries(QList<Entry> list, const Own& own) {
     connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data(), own] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), own);
+        showStages(call->rows().value_or(core::Rows()), {own.stageKey, true}, {own.varKey, true});
         m_s.tabPreloader.hide();
         Q_EMIT filled();
     });
 }
 
-void Picker::showStages(const core::Rows& rows, const Own& own) {
+void Picker::showStages(const core::Rows& rows, const Keep& stage, const Keep& variation) {
     QStringList stages;
     QStringList variations;
     for (const core::Row& row : rows) {
@@ -177,8 +182,8 @@ void Picker::showStages(const core::Rows& rows, const Own& own) {
         if (!row.value(u"varseq").isEmpty())
             variations.append(row.value(u"varseq"));
     }
-    fillKeys(m_stage, stages, own.stageKey);
-    fillKeys(m_variation, variations, own.varKey);
+    fillKeys(m_stage, stages, stage);
+    fillKeys(m_variation, variations, variation);
 }
 
 void Picker::jobChosen() {
@@ -189,14 +194,17 @@ void Picker::jobChosen() {
         fillKeys(m_variation, {}, {});
         return;
     }
+    // The first key of the job is taken, unless the entry names no stage or no variation.
+    const Keep stage{{}, entry.stageNum.isEmpty()};
+    const Keep variation{{}, entry.varNum.isEmpty()};
     if (!m_s.session.online())
-        return showStages(local(stageStatement(entry), {}), {});
+        return showStages(local(stageStatement(entry), {}), stage, variation);
     m_s.tabPreloader.show();
     m_stageCall = remote::QORQuery(m_s.remote, stageStatement(entry), this);
-    connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data()] {
+    connect(m_stageCall, &remote::webService::onDataLoad, this, [this, call = m_stageCall.data(), stage, variation] {
         if (call != m_stageCall)
             return;
-        showStages(call->rows().value_or(core::Rows()), {});
+        showStages(call->rows().value_or(core::Rows()), stage, variation);
         m_s.tabPreloader.hide();
     });
 }

@@ -35,6 +35,13 @@ public:
         QString stageKey, varKey;
     };
 
+    // The key a stage or variation choice keeps; with none, whether "0" comes first rather than the
+    // job's first key.
+    struct Keep {
+        QString key;
+        bool noneFirst = false;
+    };
+
     Picker(Services& services, QComboBox* job, QComboBox* stage, QComboBox* variation, QObject* parent = nullptr);
 
     // Fills the job choice for the record and selects its own entry; the stage and variation choices
@@ -62,7 +69,7 @@ Q_SIGNALS:
 private:
     void showEntries(QList<Entry> entries, const Own& own);
     void jobChosen();
-    void showStages(const core::Rows& rows, const Own& own);
+    void showStages(const core::Rows& rows, const Keep& stage, const Keep& variation);
     core::Rows local(const QString& sql, const QStringList& values) const;
 
     Services& m_s;

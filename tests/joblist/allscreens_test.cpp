@@ -81,6 +81,9 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     EXPECT_EQ(loaded.last().first().toString(), first);
     EXPECT_EQ(d.shell().screens().content->currentWidget(), d.shell().screens().allAsScreen);
     EXPECT_EQ(all->smallGrid->view()->rowCount(), centre->model().rowCount());
+    const QString cell = all->smallGrid->view()->index(0, 0).data().toString();
+    EXPECT_EQ(cell.count(u'\n'), 3) << "one line for each field of the compact layout, and no empty one: "
+                                    << cell.toStdString();
 
     // The compact list picks the second assignment by its key, whatever its place.
     const QString secondKey = centre->model().keyAt(1);
@@ -105,6 +108,44 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     d.screenshot(QStringLiteral("all-assignments"));
 }
 
+// TECH1's assignment on the second stage of a staged job has no variation, though that stage has one:
+// saved untouched online, it stays on its stage and gains no variation.
+TEST_F(ListScreens, AnUntouchedJobChoiceKeepsTheAssignmentsStageAndVariation) {
+    module(1);
+    QString key;
+    for (int i = 0; i < centre->model().rowCount() && key.isEmpty(); ++i) {
+        const core::Row* row = centre->model().find(centre->model().keyAt(i));
+        const QString seq = row->value(u"Seq");
+        if (server(QStringLiteral("select count(*) from Assignment a join Variatio v on v.stageseq = a.stageseq "
+                                  "where a.seq = %1 and coalesce(a.varseq, 0) = 0")
+                       .arg(seq)) == u"1")
+            key = centre->model().keyAt(i);
+    }
+    ASSERT_FALSE(key.isEmpty()) << "the demo has such an assignment";
+    const QString seq = centre->model().find(key)->value(u"Seq");
+    const QString keys = QStringLiteral("select coalesce(stageseq, 0) || '/' || coalesce(varseq, 0) from Assignment "
+                                        "where seq = %1")
+                             .arg(seq);
+    const QString before = server(keys);
+
+    joblist::AllAssignmentsScreen* all = screens().allAssignments;
+    QSignalSpy filled(all->form->picker, &jobrecord::Picker::filled);
+    centre->grid()->selectKey(key);
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(filled.wait(10000));
+    EXPECT_EQ(all->form->picker->stageKey(), before.section(u'/', 0, 0)) << "the record's own stage";
+    EXPECT_EQ(all->form->variation->currentText(), u"0") << "no variation, though its stage has one";
+    d.screenshot(QStringLiteral("all-assignments-on-a-stage"));
+
+    all->form->reff->setText(QStringLiteral("kept"));
+    QSignalSpy saved(all, &editing::RecordScreen::saveEnded);
+    d.shell().screens().HeaderMc->saveBtn->click();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.last().first().toBool());
+    EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(seq)), u"kept");
+    EXPECT_EQ(server(keys), before);
+}
+
 TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     module(2);
     joblist::AllTasksScreen* tasks = screens().allTasks;
@@ -115,6 +156,12 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     const core::Row* listed = tasks->openRow();
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(tasks->form->sub->toPlainText(), listed->value(u"Subject")) << "the task's own values are on the form";
+    const QString cell = tasks->smallGrid->view()
+                             ->index(tasks->smallGrid->view()->viewRowOf(listed->value(u"Key")), 0)
+                             .data()
+                             .toString();
+    EXPECT_TRUE(cell.startsWith(listed->value(u"JobNo") + u'\n' + listed->value(u"Subject")))
+        << "the compact layout's fields are the task's: " << cell.toStdString();
     EXPECT_EQ(widgets::comboValue(tasks->form->empId), u"TECH1");
     ASSERT_TRUE(Driver::waitFor([&] { return tasks->form->job_No->count() > 0; }));
 
@@ -134,6 +181,26 @@ TEST_F(ListScreens, ATaskSavesWithItsDueDateAndItsListRowFollows) {
     EXPECT_EQ(row->value(u"Comments"), u"two lines");
     EXPECT_EQ(row->value(u"Duu"), u"202403070945");
     d.screenshot(QStringLiteral("all-tasks"));
+}
+
+// Opening the screen again keeps the compact layout; an Add reads it again.
+TEST_F(ListScreens, AnAddReadsTheCompactLayoutAgain) {
+    module(2);
+    joblist::AllTasksScreen* tasks = screens().allTasks;
+    QSignalSpy loaded(tasks, &joblist::AllTasksScreen::recordLoaded);
+    openRow(0);
+    ASSERT_TRUE(loaded.wait(10000));
+    const auto layouts = [&] { return d.server().calls(QStringLiteral("ConfigCompactFileGet")).size(); };
+    const auto before = layouts();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    openRow(1);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(layouts(), before) << "a second opening keeps the layout";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return layouts() == before + 1; }));
+    EXPECT_TRUE(tasks->form->sub->toPlainText().isEmpty()) << "the form is the new task's";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
 }
 
 // Delete on the Assignments and Tasks lists asks, then removes the chosen row from the server and lists

@@ -82,6 +82,19 @@ TEST(AssignmentSaves, CheckTheDatesAndSendTheirFields) {
     EXPECT_EQ(as::localAllAssignment(v, 4, false, {}).duration, u"");
 }
 
+TEST(AssignmentGrid, ShowsDatesAndHoursAsTheTechnicianReadsThem) {
+    const core::Rows rows = as::tabRows({row({{"seq", "7"},
+                                              {"jobdate", "2024-03-05T09:30:00"},
+                                              {"duration", "1.5"},
+                                              {"completed", "2024-03-06T14:00:00"}}),
+                                         row({{"seq", "8"}, {"jobdate", ""}, {"duration", ""}, {"completed", ""}})});
+    EXPECT_EQ(rows[0].value(u"JobDate"), u"05-Mar-2024  09:30");
+    EXPECT_EQ(rows[0].value(u"Duration"), u"1.50");
+    EXPECT_EQ(rows[0].value(u"Completed"), u"06-Mar-2024");
+    for (const char16_t* c : {u"JobDate", u"Duration", u"Completed"})
+        EXPECT_EQ(rows[1].value(c), u"") << "nothing is shown for what is not there";
+}
+
 namespace {
 
 struct Form : ::testing::Test {
@@ -206,6 +219,8 @@ struct OfflineAssignments : ::testing::Test {
 
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->rows()->rowCount(), 2);
+    EXPECT_EQ(tab->rows()->find(QStringLiteral("21"))->value(u"JobDate"), u"01-Mar-2024  08:00");
+    s.shot(QStringLiteral("assignment-offline-grid"));
     tab->AssDg->selectKey(QStringLiteral("22"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     ASSERT_EQ(tab->shownKey(), u"22");

@@ -124,6 +124,9 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), std::nullopt);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", ""}})), std::nullopt);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}}), false), std::nullopt)
+        << "from the checklist page the item goes whatever its warranty date";
+    EXPECT_EQ(eq::check(row({{"productid", ""}}), false), eq::noProductText);
     EXPECT_EQ(eq::localItem(form, -1, records::JobId{5}).valid2Date, u"2024-01-07");
 }
 
@@ -152,13 +155,14 @@ struct OfflineEquipment : ::testing::Test {
         s.session.config.CounterDec = 2;
         s.storeLayout(QStringLiteral("Equipment.txt"), {"Product", "Serial No - Serial", "Walk Order"});
         s.storeLayout(QStringLiteral("CEquipment.txt"), {"Product|true", "Serial No|true"});
-        for (const auto& [seq, product, serial, walk] :
-             {std::tuple{11, "PUMP", "S-B", "10"}, std::tuple{12, "FAN", "S-A", "9"}}) {
+        // The worked-on tick is stored in either letter case.
+        for (const auto& [seq, product, serial, walk, worked] :
+             {std::tuple{11, "PUMP", "S-B", "10", "True"}, std::tuple{12, "FAN", "S-A", "9", "true"}}) {
             const db::Status put =
                 s.db().QOR_Insert_Query(QStringLiteral("insert into SevItems (Seq, ServCardID, Productid, SerialNum, "
                                                        "installed, Workedon, walkorder) values "
-                                                       "(?, 500, ?, ?, '7-3-2014', 'true', ?)"),
-                                        {seq, product, serial, walk});
+                                                       "(?, 500, ?, ?, '7-3-2014', ?, ?)"),
+                                        {seq, product, serial, worked, walk});
             ASSERT_TRUE(put.ok()) << put.error.toStdString();
         }
         s.package.key = records::JobKey{{500}, {0}, {0}};
@@ -240,6 +244,18 @@ TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {
     s.shot(QStringLiteral("equipment-offline-record"));
 }
 
+TEST_F(OfflineEquipment, AnAddAfterASearchOpensTheNewItemNotAHiddenOne) {
+    tab->equipGridSearch->setCurrentIndex(5); // Serial
+    tab->equipGridSearchInput->setText(QStringLiteral("s-a"));
+    tab->search->click();
+    ASSERT_EQ(tab->rows()->rowCount(), 1);
+    tab->add();
+    tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
+    EXPECT_EQ(tab->rows()->rowCount(), 3);
+    EXPECT_EQ(tab->shownKey(), u"-1") << "the item the search hid is not the new one";
+}
+
 namespace {
 
 struct OnlineEquipment : ::testing::Test {
@@ -305,6 +321,19 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     EXPECT_EQ(check->rows()->value(0).value(u"location"), u"Roof <east>");
 }
 
+TEST_F(OnlineEquipment, TheGridSearchFindsByTheChosenColumnInCapitals) {
+    const QString second = tab->rows()->keyAt(1);
+    const core::Row listed = *tab->rows()->find(second);
+    tab->equipGridSearch->setCurrentIndex(5); // Serial
+    tab->equipGridSearchInput->setText(listed.value(u"SerialNo").toLower());
+    QSignalSpy shown(tab.get(), &EquipmentTab::listed);
+    tab->search->click();
+    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_EQ(tab->rows()->rowCount(), 1);
+    EXPECT_EQ(tab->rows()->keyAt(0), second);
+    EXPECT_FALSE(tab->rows()->rows().first().value(u"walkorder").isEmpty()) << "the maintained item's walk order";
+}
+
 TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     s.package.slot(JobPackage::JobRow) = {};
     auto* site = remote::QORQuery(
@@ -317,10 +346,19 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
     tab->datafields->pageButtons[EquipmentForm::Maintenance]->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->datafields->maintenanceRows->rowCount() > 0; }, 10000));
+    EXPECT_FALSE(tab->smallGrid->isVisible()) << "the search takes the compact list's place";
+    QStringList headers;
+    for (const widgets::Column& c : tab->datafields->maintenanceRows->columns())
+        if (c.visible)
+            headers << c.caption;
+    EXPECT_EQ(headers, (QStringList{"Product ID", "Description", "Serial No.", "Asset #", "Model", "Master Serial #"}))
+        << "the server's layout names the search's columns";
     const QString item = tab->datafields->maintenanceGrid->currentKey();
     tab->datafields->maintenancePick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->datafields->value("serialnum").isEmpty(); }, 10000));
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
+    ASSERT_GT(tab->list->compactLines(), 0);
+    EXPECT_TRUE(tab->smallGrid->isVisible()) << "page 1 has the compact list beside it again";
     QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
@@ -373,4 +411,23 @@ TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
     EXPECT_FALSE(more.wait(1500));
     EXPECT_EQ(tab->shownKey(), second);
     EXPECT_EQ(tab->datafields->value(QStringLiteral("serialnum")), secondSerial);
+}
+
+TEST_F(OnlineEquipment, ASaveFromTheChecklistPageGoesWhateverTheWarrantyDate) {
+    const QString first = tab->rows()->keyAt(0);
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
+    tab->datafields->setValue(QStringLiteral("valid2date"), QStringLiteral("45-Jan-2024"));
+    tab->datafields->showPage(EquipmentForm::Checklist);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
+    EXPECT_TRUE(saved.first().first().toBool());
+    EXPECT_FALSE(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
+
+    // From another page the same date is refused and nothing is sent.
+    const auto sent = s.li->server.calls(QStringLiteral("XMLS_UpdFields")).size();
+    tab->datafields->showPage(EquipmentForm::Identity);
+    tab->save();
+    EXPECT_EQ(s.message->text(), eq::badDateText);
+    EXPECT_EQ(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).size(), sent);
 }

@@ -87,6 +87,21 @@ TEST_F(Pickers, PickingAJobListsItsKeysAndNoJobClearsThem) {
     EXPECT_EQ(picker->varKey(), u"");
 }
 
+TEST_F(Pickers, AnEntryOnNoVariationTakesNoneOfItsStagesVariations) {
+    // On stage 2 itself, which has variations: its own entry is added, and choosing it again after
+    // another keeps it on no variation.
+    picker->fill({"121", "2", "", "32", ""});
+    ASSERT_EQ(job.currentText(), u"121 |S| 2");
+    const int own = job.currentIndex();
+    choose(3); // 121, stage 2, variation 1
+    EXPECT_EQ(picker->varKey(), u"41");
+    choose(own);
+    EXPECT_EQ(picker->stageKey(), u"32");
+    EXPECT_EQ(variation.currentText(), u"0");
+    EXPECT_EQ(picker->varKey(), u"");
+    EXPECT_EQ(variation.count(), 3) << "its variations can still be chosen";
+}
+
 TEST(TaskSaves, CheckTheDatesAndWriteTheirForms) {
     task::Values v;
     v.due = QStringLiteral("not a date");

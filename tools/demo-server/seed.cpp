@@ -305,11 +305,11 @@ void seedLayouts(Writer& w) {
         {"Task.txt",
          {"Task No", "Job No", "Subject", "Employee", "Date", "Due", "Priority", "Completed", "Customer", "-Note",
           "-Comments"}},
-        {"CTask.txt", {"TaskNo - Task", "Subject", "Due", "Employee"}},
+        {"CTask.txt", {"Job No - Job", "Subject", "Due", "Employee"}},
         {"Assignment.txt",
          {"Job no", "Employee", "Date", "Duration", "Company", "Site Suburb", "Job Type", "Contact", "Phone",
           "Completed", "-Stage", "-Var No", "-Mobile", "-Work Phone"}},
-        {"CAssignment.txt", {"JobNo - Job", "Employee", "Date", "Company"}},
+        {"CAssignment.txt", {"Job no - Job", "Employee", "Date", "Duration"}},
         {"Equipment.txt",
          {"Product", "Description", "Serial No", "Asset No", "Location", "Qty", "Worked On", "Walk Order",
           "Manufacturer", "-Version", "-Master", "-Equipment Type"}},
@@ -322,7 +322,8 @@ void seedLayouts(Writer& w) {
          {"Customer ID", "Company", "Surname", "Address", "Suburb", "Work Phone", "Home Phone", "-City",
           "-Department"}},
         {"Part - Equipment Search.txt", {"Product", "Description", "Manufacturer", "Model", "Type", "Supplier"}},
-        {"Maintenance - Search.txt", {"Product", "Description", "Serial No", "Asset No", "Location", "Walk Order"}},
+        {"Maintenance - Search.txt",
+         {"Product ID", "Description", "Serial # - Serial No.", "Asset #", "Model", "Master Serial #", "-Version"}},
     };
     for (const File& file : files) {
         int position = 0;
