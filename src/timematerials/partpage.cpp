@@ -198,6 +198,11 @@ void PartPage::setKindEditable(bool editable) {
     supp_search->setVisible(editable);
 }
 
+void PartPage::offerKinds(bool orders, bool requisitions) {
+    pOrder->setVisible(orders);
+    requisition->setVisible(requisitions);
+}
+
 void PartPage::setProductLocked(bool locked) {
     productTxt->setReadOnly(locked);
     productTxt->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);

@@ -157,8 +157,9 @@ void SupplierSearch::orderReference(const QString& supplier, const QString& curr
         }
         return;
     }
-    m_refCall = new remote::webService(m_s.remote, QStringLiteral("orderRef"), {supplier, user, m_s.session.DeviceID},
-                                       this, remote::webService::Resend::Always);
+    const QString device = m_s.deviceId ? m_s.deviceId() : QString();
+    m_refCall = new remote::webService(m_s.remote, QStringLiteral("orderRef"), {supplier, user, device}, this,
+                                       remote::webService::Resend::Always);
     remote::webService* call = m_refCall;
     connect(call, &remote::webService::onDataLoad, this, [call, user, done] {
         const QString answer = call->output();

@@ -5,6 +5,7 @@
 #include "timematerials/partline.h"
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
+#include "timematerials/suppliersearch.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
     editing::ListRecordTab* tab = nullptr;
     QWidget* cover = new QWidget(&window);
     std::unique_ptr<jobrecord::ProductSearch> search;
+    std::unique_ptr<timematerials::SupplierSearch> suppliers;
     std::unique_ptr<PartsScreen> screen;
 
     void SetUp() override {
@@ -43,6 +45,8 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
         c.customerId = [] { return QStringLiteral("C1"); };
         c.siteId = [] { return QStringLiteral("S1"); };
         c.search = search.get();
+        suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
+        c.suppliers = suppliers.get();
         screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
         jobrecord::JobPackage package;
         package.online = false;
@@ -111,4 +115,53 @@ TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     EXPECT_EQ(stored().value(u"request"), u".t.");
     EXPECT_EQ(stored().value(u"note"), u"From the server");
     EXPECT_EQ(stored().value(u"refno"), u"R-7");
+}
+
+TEST_F(PartsOffline, TheConfigurationLeavesPurchaseOrdersAndRequisitionsOut) {
+    struct Case {
+        const char* hideOrder;
+        const char* hideRequisition;
+        const char* disableRequisition;
+        bool order;
+        bool requisition;
+    };
+    for (const Case& c :
+         {Case{"", "", "", true, true}, Case{"TRUE", "", "", false, true}, Case{"false", "true", "", true, false},
+          Case{"", "false", "FALSE", true, false}, Case{"", "", "true", true, true}}) {
+        session.config.HidePurchaseOrder = QString::fromLatin1(c.hideOrder);
+        session.config.HideRequisition = QString::fromLatin1(c.hideRequisition);
+        session.config.disable_requ = QString::fromLatin1(c.disableRequisition);
+        screen->open();
+        const std::string which = std::string(c.hideOrder) + '/' + c.hideRequisition + '/' + c.disableRequisition;
+        EXPECT_EQ(!page->pOrder->isHidden(), c.order) << which;
+        EXPECT_EQ(!page->requisition->isHidden(), c.requisition) << which;
+        EXPECT_FALSE(page->stock->isHidden());
+        EXPECT_FALSE(page->quote->isHidden());
+    }
+}
+
+TEST_F(PartsOffline, ARefusedQuantityLeavesTheOrderCounterARefusedOrderMovesIt) {
+    exec(QStringLiteral("insert into NextOrder(NextOrder) values ('57')"));
+    screen->add();
+    type(page->productTxt, QStringLiteral("PMP-2560"));
+    page->pOrder->setChecked(true);
+    Q_EMIT suppliers->chosen(QStringLiteral("SUP01"));
+    ASSERT_EQ(page->orderRef->text(), u"TECH157");
+    auto counter = [this] { return value(QStringLiteral("select NextOrder from NextOrder")); };
+
+    type(page->txt, QStringLiteral("0"));
+    screen->save();
+    EXPECT_EQ(confirm->text(), timematerials::invalidQuantityText);
+    EXPECT_EQ(counter(), u"57") << "nothing past the quantity runs";
+
+    type(page->txt, QStringLiteral("1"));
+    type(page->orderRef, QString());
+    screen->save();
+    EXPECT_EQ(message->text(), timematerials::needOrderText);
+    EXPECT_EQ(counter(), u"58") << "a refused order moves it all the same";
+
+    type(page->orderRef, QStringLiteral("TECH157"));
+    screen->save();
+    EXPECT_EQ(counter(), u"59");
+    EXPECT_EQ(stored().value(u"orderref"), u"TECH157");
 }

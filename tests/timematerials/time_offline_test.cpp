@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using timematerials::TimePage;
 using timematerials::TimeScreen;
@@ -138,4 +139,70 @@ TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
     EXPECT_TRUE(tab->rows().isEmpty());
     screen->remove();
     EXPECT_EQ(confirm->text(), timematerials::noRecordText);
+}
+
+TEST_F(TimeOffline, ANewEntryWithoutTheLegsTypeTakesTheCustomersAndATypeChangeKeepsTypedHours) {
+    put(QStringLiteral("Code"), {{QStringLiteral("type"), "Labour Type"},
+                                 {QStringLiteral("CodeID"), "OT"},
+                                 {QStringLiteral("codeval"), "120"}});
+    put(QStringLiteral("Customer"), {{QStringLiteral("customerid"), "C1"}, {QStringLiteral("deflabtype"), "OT"}});
+    package.slot(jobrecord::JobPackage::JobRow) = {tmtest::row({{"employeeid", "TECH1"}})};
+    package.offQuickEntry.clear();
+    jobrecord::JobContext job;
+    job.myCusId = QStringLiteral("C1");
+    job.BillCust = QStringLiteral("B1");
+    screen->setPackage(package, job);
+    screen->add();
+    EXPECT_EQ(page->labourType->currentData().toString(), u"OT") << "the customer's type";
+    EXPECT_EQ(page->rateTxt->text(), u"120");
+
+    // Neither leg, job nor customer: the system's type, else the standard one.
+    put(QStringLiteral("Customer"), {{QStringLiteral("customerid"), "C2"}});
+    job.myCusId = QStringLiteral("C2");
+    screen->setPackage(package, job);
+    for (const auto& [system, standard, expected] :
+         {std::tuple{"NORMAL", "TRAVEL", "NORMAL"}, std::tuple{"", "TRAVEL", "TRAVEL"}}) {
+        session.config.SystemDefLabType_config = QString::fromLatin1(system);
+        session.config.DefaultStandardLabourType_config = QString::fromLatin1(standard);
+        screen->add();
+        EXPECT_EQ(page->labourType->currentData().toString(), QString::fromLatin1(expected)) << system;
+    }
+
+    // 09:00 to 10:00 worked out, then 3 hours typed: another type changes rate and total, not the hours.
+    pick(page->Time0, QStringLiteral("09"));
+    pick(page->Time2, QStringLiteral("10"));
+    EXPECT_EQ(page->hourTxt->text(), u"01.00");
+    page->hourTxt->setText(QStringLiteral("3"));
+    Q_EMIT page->hourTxt->textEdited(page->hourTxt->text());
+    pick(page->labourType, QStringLiteral("Normal Time | NORMAL"));
+    EXPECT_EQ(page->hourTxt->text(), u"3");
+    EXPECT_EQ(page->rateTxt->text(), u"90");
+    EXPECT_EQ(page->totTxt->text(), QString::number(page->billTxt->text().toDouble() * 90));
+    screen->save();
+    EXPECT_EQ(value(QStringLiteral("select hours || ' ' || rate from Time")), u"3 90");
+}
+
+TEST_F(TimeOffline, WhatBelongsToAnEntryIsStoredOnlyOnceItsSaveWasKept) {
+    QSignalSpy opened(screen.get(), &TimeScreen::entryOpened);
+    QSignalSpy saved(screen.get(), &TimeScreen::entrySaved);
+    screen->add();
+    pick(page->labourType, QString());
+    screen->save();
+    EXPECT_TRUE(saved.isEmpty());
+    ASSERT_EQ(opened.size(), 1) << "only the start of the add";
+    EXPECT_TRUE(opened.first().first().toString().isEmpty());
+
+    pick(page->labourType, QStringLiteral("Normal Time | NORMAL"));
+    screen->save();
+    const QString seq = value(QStringLiteral("select seq from Time"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), (QVariantList{seq, true})) << "the new entry, just made";
+    EXPECT_TRUE(saved.isEmpty());
+
+    screen->save();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.last().first().toString(), seq) << "an edited entry";
+    pick(page->labourType, QString());
+    screen->save();
+    EXPECT_EQ(saved.size(), 1) << "a refused save stores nothing";
 }
