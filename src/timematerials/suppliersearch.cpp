@@ -109,9 +109,11 @@ void SupplierSearch::run(bool all) {
         if (text.isEmpty() && !all)
             return;
         core::Rows rows;
+        // All lists by the key, as Search does, save that an address key lists by customer id.
+        const QString column = all && m_column == u"address" ? QStringLiteral("customerid") : m_column;
         if (SqlliteMgr* db = m_s.db ? m_s.db() : nullptr) {
             try {
-                rows = db->customers().supplierSearch(m_column, text, contains);
+                rows = db->customers().supplierSearch(column, text, contains);
             } catch (const std::exception&) {
                 // A search the database cannot answer finds nothing.
             }

@@ -6,6 +6,7 @@
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
 #include "timematerials/suppliersearch.h"
+#include "widgets/searchpopup.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -164,4 +165,26 @@ TEST_F(PartsOffline, ARefusedQuantityLeavesTheOrderCounterARefusedOrderMovesIt) 
     screen->save();
     EXPECT_EQ(counter(), u"59");
     EXPECT_EQ(stored().value(u"orderref"), u"TECH157");
+}
+
+TEST_F(PartsOffline, SuppliersByAddressAreSearchedInAddressOrderAndAllListedByTheirId) {
+    put(QStringLiteral("Customer"),
+        {{QStringLiteral("customerid"), "S1"}, {QStringLiteral("type"), "2"}, {QStringLiteral("address"), "A2 Road"}});
+    put(QStringLiteral("Customer"),
+        {{QStringLiteral("customerid"), "S2"}, {QStringLiteral("type"), "2"}, {QStringLiteral("address"), "A1 Road"}});
+    widgets::SearchPopup& popup = *suppliers->popup();
+    auto ids = [&] {
+        QStringList found;
+        for (const core::Row& r : popup.rows())
+            found << r.value(u"CustId");
+        return found.join(u',');
+    };
+    suppliers->open(QString());
+    EXPECT_EQ(ids(), QString()) << "no text finds nothing";
+    Q_EMIT popup.columnChanged(QStringLiteral("address"));
+    popup.input->setText(QStringLiteral("a"));
+    Q_EMIT popup.searchRequested();
+    EXPECT_EQ(ids(), u"S2,S1");
+    Q_EMIT popup.showAllRequested();
+    EXPECT_EQ(ids(), u"S1,S2");
 }
