@@ -66,8 +66,16 @@ TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::S
                   noDeleteTimeText,
                   allShown(timeentry::listFields({}))},
                  context.shown, parent),
-      m_page(page), m_c(std::move(context)) {
+      m_page(page), m_c(std::move(context)), m_stamp(services.session, services.clock) {
     wire();
+}
+
+bool TimeScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: other events also come while the page is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_page.memoNotes->viewport() &&
+        m_stamp.stamp(m_page.memoNotes, m_s.session.config.Stamp_Time_config))
+        userEdited();
+    return RecordList::eventFilter(watched, event);
 }
 
 void TimeScreen::prepare() {
@@ -114,10 +122,18 @@ void TimeScreen::wire() {
     connect(m_page.rateTxt, &QLineEdit::textEdited, this, [this] { typed(false); });
     connect(m_page.hourTxt, &QLineEdit::textEdited, this, [this](const QString& text) { m_amounts.hours = text; });
     connect(m_page.empId, &QComboBox::activated, this, &TimeScreen::selectdefcostcentre);
+    m_page.memoNotes->viewport()->installEventFilter(this);
     connect(m_page.SRCmb, &QComboBox::activated, this, [this](int index) {
         const QString phrase = m_page.SRCmb->itemData(index, widgets::comboValueRole).toString();
+        // A phrase right after the stamp stands on the stamp's line; another one on a line of its own.
+        m_stamp.stamp(m_page.memoNotes, m_s.session.config.Stamp_Time_config);
+        const bool afterStamp = m_stamp.takeFresh();
         const QString text = m_page.memoNotes->toPlainText();
-        m_page.memoNotes->setPlainText(text.isEmpty() ? phrase : text + u'\n' + phrase);
+        m_page.memoNotes->setPlainText(text.isEmpty() || afterStamp ? text + phrase : text + u'\n' + phrase);
+    });
+    connect(this, &RecordScreen::saveEnded, this, [this](bool saved) {
+        if (saved)
+            m_stamp.reset();
     });
 }
 
@@ -233,6 +249,7 @@ void TimeScreen::setAmounts(const Amounts& amounts, bool cut) {
 }
 
 void TimeScreen::loadEntry(const core::Row& row) {
+    m_stamp.reset();
     m_loading = true;
     m_page.memoNotes->setPlainText(row.value(u"tscomment"));
     m_page.dateTxt->setText(timeentry::displayDate(row.value(u"date")));
@@ -438,6 +455,7 @@ void TimeScreen::add() {
     m_adding = true;
     m_typeApplied = false;
     m_savedEntryDue = false;
+    m_stamp.reset();
     ++m_loads;
     Q_EMIT entryOpened({}, false);
     m_loading = true;
@@ -593,6 +611,7 @@ editing::OfflineSave TimeScreen::writeOffline() {
 }
 
 void TimeScreen::cancel() {
+    m_stamp.reset();
     m_adding = false;
     m_savedEntryDue = false;
     m_tab.showGrid();

@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "timematerials/recordlist.h"
+#include "timematerials/textstamp.h"
 #include "timematerials/timeentry.h"
 
 #include <QPointer>
@@ -71,6 +72,7 @@ private:
         QString total;
     };
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void prepare() override;
     void requery() override;
     void returnToGrid(remote::GridReturn how) override;
@@ -99,6 +101,7 @@ private:
     TimePage& m_page;
     TimeContext m_c;
     Amounts m_amounts;
+    TextStamp m_stamp; // the comment's date, time and user, once per edit
     quint64 m_loads = 0;
     bool m_manualBill = false;
     bool m_typeApplied = false;   // the server's labour-type rule ran for the new entry

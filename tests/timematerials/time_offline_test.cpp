@@ -8,8 +8,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using timematerials::TimePage;
 using timematerials::TimeScreen;
@@ -205,4 +207,30 @@ TEST_F(TimeOffline, WhatBelongsToAnEntryIsStoredOnlyOnceItsSaveWasKept) {
     pick(page->labourType, QString());
     screen->save();
     EXPECT_EQ(saved.size(), 1) << "a refused save stores nothing";
+}
+
+TEST_F(TimeOffline, TheCommentIsStampedOncePerEditAndAPhraseFollowsTheStamp) {
+    session.config.Stamp_Time_config = QStringLiteral("TRUE");
+    session.config.DateStamp_config = QStringLiteral("true");
+    session.config.TimeStamp_config = QStringLiteral("true");
+    session.config.UStamp_config = QStringLiteral("true");
+    screen->add();
+    const int before = edits;
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 ");
+    EXPECT_GT(edits, before) << "the stamp starts the edit";
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    pick(page->SRCmb, QStringLiteral("Arrived"));
+    pick(page->SRCmb, QStringLiteral("left"));
+    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site");
+
+    screen->save();
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(page->memoNotes->toPlainText(),
+              u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site\n05-Mar-2024 9:5 TECH1 ")
+        << "the next edit is stamped again";
+    session.config.Stamp_Time_config = QStringLiteral("false");
+    screen->add();
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(page->memoNotes->toPlainText().isEmpty());
 }
