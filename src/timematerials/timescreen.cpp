@@ -131,10 +131,6 @@ void TimeScreen::wire() {
         const QString text = m_page.memoNotes->toPlainText();
         m_page.memoNotes->setPlainText(text.isEmpty() || afterStamp ? text + phrase : text + u'\n' + phrase);
     });
-    connect(this, &RecordScreen::saveEnded, this, [this](bool saved) {
-        if (saved)
-            m_stamp.reset();
-    });
 }
 
 void TimeScreen::requery() {
@@ -528,6 +524,8 @@ void TimeScreen::save() {
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
+    // Whatever the save's fate, the comment's next edit is stamped again.
+    m_stamp.reset();
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
     m_manualBill = false;
@@ -549,6 +547,7 @@ editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
 }
 
 editing::OfflineSave TimeScreen::writeOffline() {
+    m_stamp.reset(); // passed or refused
     const timeentry::Entry e = entry();
     auto refuse = [this](const QString& text) {
         if (m_s.startEdit)
