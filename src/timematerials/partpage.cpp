@@ -203,6 +203,11 @@ void PartPage::offerKinds(bool orders, bool requisitions) {
     requisition->setVisible(requisitions);
 }
 
+void PartPage::hideCost(bool hidden) {
+    costCheck->setHidden(hidden);
+    part1Container->label(QStringLiteral("costPair"))->setHidden(hidden);
+}
+
 void PartPage::setProductLocked(bool locked) {
     productTxt->setReadOnly(locked);
     productTxt->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);

@@ -62,6 +62,8 @@ public:
     void setKindEditable(bool editable);
     // The configuration may leave purchase orders or requisitions out of the kinds offered.
     void offerKinds(bool orders, bool requisitions);
+    // The configuration may keep the cost out of sight.
+    void hideCost(bool hidden);
     // The product is chosen while a new line is made, and fixed once the line is written.
     void setProductLocked(bool locked);
 };

@@ -73,6 +73,7 @@ void PartsScreen::prepare() {
     }
     const state::LoginConfig& c = m_s.session.config;
     m_page.hidePrices(on(c.HidePrices));
+    m_page.hideCost(on(c.HideCost));
     m_page.offerKinds(!on(c.HidePurchaseOrder),
                       !on(c.HideRequisition) && c.disable_requ.compare(u"false", Qt::CaseInsensitive) != 0);
 }

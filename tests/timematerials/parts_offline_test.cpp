@@ -6,8 +6,11 @@
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
 #include "timematerials/suppliersearch.h"
+#include "widgets/form.h"
 #include "widgets/searchpopup.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -118,7 +121,7 @@ TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     EXPECT_EQ(stored().value(u"refno"), u"R-7");
 }
 
-TEST_F(PartsOffline, TheConfigurationLeavesPurchaseOrdersAndRequisitionsOut) {
+TEST_F(PartsOffline, TheConfigurationLeavesPurchaseOrdersRequisitionsAndTheCostOut) {
     struct Case {
         const char* hideOrder;
         const char* hideRequisition;
@@ -138,6 +141,12 @@ TEST_F(PartsOffline, TheConfigurationLeavesPurchaseOrdersAndRequisitionsOut) {
         EXPECT_EQ(!page->requisition->isHidden(), c.requisition) << which;
         EXPECT_FALSE(page->stock->isHidden());
         EXPECT_FALSE(page->quote->isHidden());
+    }
+    for (const bool hidden : {true, false}) {
+        session.config.HideCost = hidden ? QStringLiteral("True") : QString();
+        screen->open();
+        EXPECT_EQ(page->costCheck->isHidden(), hidden);
+        EXPECT_EQ(page->part1Container->label(QStringLiteral("costPair"))->isHidden(), hidden);
     }
 }
 
