@@ -130,6 +130,8 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     QTest::mouseClick(time3, Qt::LeftButton);
     ASSERT_TRUE(Driver::waitFor([&] { return pad->panel()->nameField()->text() == u"Site Manager"; }));
+    EXPECT_TRUE(pad->panel()->pad()->showsPicture());
+    d.screenshot(QStringLiteral("timematerials-time-signature-stored"));
     draw();
     name(QStringLiteral("Duty Engineer"));
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
