@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,4 +234,16 @@ TEST_F(TimeOffline, TheCommentIsStampedOncePerEditAndAPhraseFollowsTheStamp) {
     screen->add();
     QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
     EXPECT_TRUE(page->memoNotes->toPlainText().isEmpty());
+}
+
+TEST_F(TimeOffline, WithQuickTimeAddAndDeleteComeBackOnTheSignaturePageOnly) {
+    session.config.UseQuickTime_config = QStringLiteral("TRUE");
+    screen->open();
+    EXPECT_FALSE(header->addBtn->isEnabled());
+    EXPECT_FALSE(header->deleteBtn->isEnabled());
+    QTest::mouseClick(page->time3, Qt::LeftButton);
+    EXPECT_TRUE(header->addBtn->isEnabled());
+    EXPECT_TRUE(header->deleteBtn->isEnabled());
+    QTest::mouseClick(page->time2, Qt::LeftButton);
+    EXPECT_FALSE(header->addBtn->isEnabled());
 }
