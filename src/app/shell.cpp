@@ -410,6 +410,7 @@ void Shell::makeJobScreens() {
     services.storedConfiguration = [this] { return m_offline.text(); };
     services.completeBox = m_screens.confirm_complete;
     services.documentsFolder = m_options.paths.documents;
+    services.deviceId = [this] { return m_deviceId; };
     m_jobScreens = new joblist::JobScreens(
         services,
         {m_screens.content, m_screens.main_grid, m_screens.dgWithInfo, m_screens.allAsScreen, m_screens.allTask,

@@ -69,6 +69,8 @@ struct Services {
     // The completion box (confirm_complete) and the documents folder (Varnock_DOC).
     frame::ConfirmBox* completeBox = nullptr;
     QString documentsFolder = {};
+    // The id that names this installation to the server (deviceID.ini).
+    std::function<QString()> deviceId = {};
 };
 
 } // namespace jobrecord

@@ -200,6 +200,16 @@ void PartPage::setKindEditable(bool editable) {
     supp_search->setVisible(editable);
 }
 
+void PartPage::offerKinds(bool orders, bool requisitions) {
+    pOrder->setVisible(orders);
+    requisition->setVisible(requisitions);
+}
+
+void PartPage::hideCost(bool hidden) {
+    costCheck->setHidden(hidden);
+    part1Container->label(QStringLiteral("costPair"))->setHidden(hidden);
+}
+
 void PartPage::setProductLocked(bool locked) {
     productTxt->setReadOnly(locked);
     productTxt->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);

@@ -60,6 +60,10 @@ public:
     void hidePrices(bool hidden);
     // Existing lines keep their kind and supplier; a new line chooses them.
     void setKindEditable(bool editable);
+    // The configuration may leave purchase orders or requisitions out of the kinds offered.
+    void offerKinds(bool orders, bool requisitions);
+    // The configuration may keep the cost out of sight.
+    void hideCost(bool hidden);
     // The product is chosen while a new line is made, and fixed once the line is written.
     void setProductLocked(bool locked);
 };

@@ -71,7 +71,11 @@ void PartsScreen::prepare() {
         m_c.quoted->show();
         (m_actual ? m_c.actual : m_c.quoted)->setChecked(true);
     }
-    m_page.hidePrices(on(m_s.session.config.HidePrices));
+    const state::LoginConfig& c = m_s.session.config;
+    m_page.hidePrices(on(c.HidePrices));
+    m_page.hideCost(on(c.HideCost));
+    m_page.offerKinds(!on(c.HidePurchaseOrder),
+                      !on(c.HideRequisition) && c.disable_requ.compare(u"false", Qt::CaseInsensitive) != 0);
 }
 
 void PartsScreen::requery() {
@@ -338,7 +342,16 @@ void PartsScreen::stepped(int value) {
     m_quantityChecked = true;
     m_s.currentRecord().applyRule(
         row(), remote::Rule::Quantity, {{QStringLiteral("Qty"), m_amounts.qty}}, this,
-        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
+}
+
+void PartsScreen::ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    // The server took the new line's write when a step after it answered: its product is fixed from then on.
+    static const QStringList afterWrite{QStringLiteral("QOR_ProductID_LostFocus"), QStringLiteral("QOR_pQty_Valid"),
+                                        QStringLiteral("QOR_ToXML")};
+    if (m_adding && (outcome.ok() || afterWrite.contains(outcome.operation)))
+        m_page.setProductLocked(true);
+    refilled(outcome, record);
 }
 
 void PartsScreen::refill(const remote::ReadBack& record) {
@@ -356,7 +369,8 @@ void PartsScreen::refill(const remote::ReadBack& record) {
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
     showAmounts();
     m_page.order_lbl->setText(r.value(u"orderno").isEmpty() ? tr("Reference") : tr("Order #"));
-    if (on(r.value(u"quote")) || on(m_s.session.config.DefaultQuatedPart))
+    // Only a new line takes the configured kind; an existing line keeps the kind it was made as.
+    if (m_adding && (on(r.value(u"quote")) || on(m_s.session.config.DefaultQuatedPart)))
         m_page.quote->setChecked(true);
     m_loading = false;
     Q_EMIT lineLoaded();
@@ -388,7 +402,7 @@ void PartsScreen::productChosen(const core::Row& result, bool fromSearch) {
         m_s.tabPreloader.show();
         m_s.currentRecord().applyRule(
             row(), remote::Rule::Product, fields, this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
         return;
     }
     SqlliteMgr* d = db();
@@ -521,6 +535,9 @@ bool PartsScreen::checked(const partline::Line& l, partline::Kind k) {
         ask(invalidQuantityText);
         return false;
     }
+    // Past the quantity, a new purchase-order line moves the counter on, whether its order is then refused
+    // or not.
+    advanceOrderNumber();
     if (k == partline::Kind::PurchaseOrder && (l.supplier.isEmpty() || l.orderRef.isEmpty())) {
         keepEditing();
         m_s.message.ask(needOrderText);
@@ -538,9 +555,7 @@ void PartsScreen::save() {
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
-    const bool passed = checked(l, k);
-    advanceOrderNumber();
-    if (!passed) {
+    if (!checked(l, k)) {
         Q_EMIT saveEnded(false);
         return;
     }
@@ -574,9 +589,7 @@ editing::OfflineSave PartsScreen::writeOffline() {
         return refuse(needProductText);
     if (m_adding)
         m_page.setProductLocked(true);
-    const bool passed = checked(l, k);
-    advanceOrderNumber();
-    if (!passed)
+    if (!checked(l, k))
         return editing::OfflineSave::Held;
     SqlliteMgr* d = db();
     if (!d)

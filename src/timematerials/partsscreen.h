@@ -88,6 +88,7 @@ private:
     void productChosen(const core::Row& result, bool fromSearch);
     void productTyped();
     void stepped(int value);
+    void ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     void recalculate();
     void supplierChosen(const QString& supplier);
     void askOrderReference();

@@ -109,9 +109,11 @@ void SupplierSearch::run(bool all) {
         if (text.isEmpty() && !all)
             return;
         core::Rows rows;
+        // All lists by the key, as Search does, save that an address key lists by customer id.
+        const QString column = all && m_column == u"address" ? QStringLiteral("customerid") : m_column;
         if (SqlliteMgr* db = m_s.db ? m_s.db() : nullptr) {
             try {
-                rows = db->customers().supplierSearch(m_column, text, contains);
+                rows = db->customers().supplierSearch(column, text, contains);
             } catch (const std::exception&) {
                 // A search the database cannot answer finds nothing.
             }
@@ -157,8 +159,9 @@ void SupplierSearch::orderReference(const QString& supplier, const QString& curr
         }
         return;
     }
-    m_refCall = new remote::webService(m_s.remote, QStringLiteral("orderRef"), {supplier, user, m_s.session.DeviceID},
-                                       this, remote::webService::Resend::Always);
+    const QString device = m_s.deviceId ? m_s.deviceId() : QString();
+    m_refCall = new remote::webService(m_s.remote, QStringLiteral("orderRef"), {supplier, user, device}, this,
+                                       remote::webService::Resend::Always);
     remote::webService* call = m_refCall;
     connect(call, &remote::webService::onDataLoad, this, [call, user, done] {
         const QString answer = call->output();

@@ -66,21 +66,35 @@ TimeScreen::TimeScreen(TimePage& page, editing::ListRecordTab& tab, jobrecord::S
                   noDeleteTimeText,
                   allShown(timeentry::listFields({}))},
                  context.shown, parent),
-      m_page(page), m_c(std::move(context)) {
+      m_page(page), m_c(std::move(context)), m_stamp(services.session, services.clock) {
     wire();
 }
 
+bool TimeScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: other events also come while the page is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_page.memoNotes->viewport() &&
+        m_stamp.stamp(m_page.memoNotes, m_s.session.config.Stamp_Time_config))
+        userEdited();
+    return RecordList::eventFilter(watched, event);
+}
+
 void TimeScreen::prepare() {
-    // With quick time in use, entries are made on the QuickTime tab.
-    const bool quick = on(m_s.session.config.UseQuickTime_config);
-    m_s.header.addBtn->setEnabled(!quick);
-    m_s.header.deleteBtn->setEnabled(!quick);
+    lockAddDelete(true);
     m_page.hidePrices(on(m_s.session.config.HidePrices));
+}
+
+void TimeScreen::lockAddDelete(bool lockable) {
+    // With quick time in use, entries are made on the QuickTime tab; the signature page keeps Add and Delete.
+    const bool locked = lockable && on(m_s.session.config.UseQuickTime_config);
+    m_s.header.addBtn->setEnabled(!locked);
+    m_s.header.deleteBtn->setEnabled(!locked);
 }
 
 TimeScreen::~TimeScreen() = default;
 
 void TimeScreen::wire() {
+    // A list read again without a new row opened nothing of the add.
+    connect(this, &RecordList::listed, this, [this] { m_savedEntryDue = false; });
     connect(&m_tab, &editing::ListRecordTab::recordOpened, this, [this](const QString& key) { openEntry(key, true); });
     connect(&m_tab, &editing::ListRecordTab::recordSwitched, this,
             [this](const QString& key) { openEntry(key, true); });
@@ -99,6 +113,8 @@ void TimeScreen::wire() {
             timeChanged(end);
         });
     }
+    for (QRadioButton* choice : {m_page.time1, m_page.time2, m_page.time3})
+        connect(choice, &QRadioButton::clicked, this, [this, choice] { lockAddDelete(choice != m_page.time3); });
     connect(m_page.strtNow, &QPushButton::clicked, this, [this] { now(remote::TimeEnd::Start); });
     connect(m_page.finishNow, &QPushButton::clicked, this, [this] { now(remote::TimeEnd::Finish); });
     connect(m_page.labourType, &QComboBox::activated, this, &TimeScreen::labourChanged);
@@ -106,10 +122,14 @@ void TimeScreen::wire() {
     connect(m_page.rateTxt, &QLineEdit::textEdited, this, [this] { typed(false); });
     connect(m_page.hourTxt, &QLineEdit::textEdited, this, [this](const QString& text) { m_amounts.hours = text; });
     connect(m_page.empId, &QComboBox::activated, this, &TimeScreen::selectdefcostcentre);
+    m_page.memoNotes->viewport()->installEventFilter(this);
     connect(m_page.SRCmb, &QComboBox::activated, this, [this](int index) {
         const QString phrase = m_page.SRCmb->itemData(index, widgets::comboValueRole).toString();
+        // A phrase right after the stamp stands on the stamp's line; another one on a line of its own.
+        m_stamp.stamp(m_page.memoNotes, m_s.session.config.Stamp_Time_config);
+        const bool afterStamp = m_stamp.takeFresh();
         const QString text = m_page.memoNotes->toPlainText();
-        m_page.memoNotes->setPlainText(text.isEmpty() ? phrase : text + u'\n' + phrase);
+        m_page.memoNotes->setPlainText(text.isEmpty() || afterStamp ? text + phrase : text + u'\n' + phrase);
     });
 }
 
@@ -150,9 +170,15 @@ void TimeScreen::requery() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
+void TimeScreen::returnToGrid(remote::GridReturn how) {
+    m_savedEntryDue = how == remote::GridReturn::Added;
+    RecordList::returnToGrid(how);
+}
+
 void TimeScreen::openEntry(const QString& key, bool withSeek) {
     m_openSeq = key;
     m_adding = false;
+    Q_EMIT entryOpened(key, std::exchange(m_savedEntryDue, false));
     const quint64 load = ++m_loads;
     m_page.showPage(1);
     if (!m_s.session.online()) {
@@ -219,6 +245,7 @@ void TimeScreen::setAmounts(const Amounts& amounts, bool cut) {
 }
 
 void TimeScreen::loadEntry(const core::Row& row) {
+    m_stamp.reset();
     m_loading = true;
     m_page.memoNotes->setPlainText(row.value(u"tscomment"));
     m_page.dateTxt->setText(timeentry::displayDate(row.value(u"date")));
@@ -328,13 +355,19 @@ void TimeScreen::now(remote::TimeEnd end) {
 }
 
 void TimeScreen::offlineHours(bool cutTotal) {
-    SqlliteMgr* d = db();
-    if (!d)
+    if (!db())
         return;
     const QString hours = dbLayer::Labour::GetHours(m_page.start(), m_page.finish());
     // A finish before its start within the hour is no duration: the entry has no hours until it is mended.
     m_amounts.hours = dbLayer::labour::isDuration(hours) ? hours : QStringLiteral("0");
     m_page.hourTxt->setText(m_amounts.hours);
+    offlineBill(cutTotal);
+}
+
+void TimeScreen::offlineBill(bool cutTotal) {
+    SqlliteMgr* d = db();
+    if (!d)
+        return;
     try {
         const double bill = d->labour().GetBillHours(
             m_page.start(), m_page.finish(), widgets::comboValue(m_page.labourType), m_amounts.total.toDouble(),
@@ -366,8 +399,9 @@ void TimeScreen::offlineRate() {
 void TimeScreen::labourChanged() {
     userEdited();
     if (!m_s.session.online()) {
+        // The hours stand as they are, typed or worked out; the rate, bill hours and total follow the type.
         offlineRate();
-        offlineHours(false);
+        offlineBill(false);
         m_s.tabPreloader.hide();
         return;
     }
@@ -416,7 +450,10 @@ void TimeScreen::selectdefcostcentre() {
 void TimeScreen::add() {
     m_adding = true;
     m_typeApplied = false;
+    m_savedEntryDue = false;
+    m_stamp.reset();
     ++m_loads;
+    Q_EMIT entryOpened({}, false);
     m_loading = true;
     m_page.showPage(1);
     m_page.dateTxt->setText(core::displayDate(m_s.clock.now().date()));
@@ -438,14 +475,11 @@ void TimeScreen::add() {
     }
     m_loading = true;
     fillCombos(m_package.jobRow().value(u"employeeid"), {}, {});
-    // The on-site leg's labour type, as the QuickTime tab offers it.
-    QString onSite =
-        m_package.offQuickEntry.isEmpty() ? QString() : m_package.offQuickEntry.first().value(u"onsitetype");
-    if (onSite.isEmpty())
-        onSite = timeentry::offeredType(m_s.session.emp_Def_Lab_Type, m_s.session.config.emplabover_Config,
-                                        m_package.jobRow().value(u"deflabtype"));
-    widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, onSite);
     m_loading = false;
+    // The on-site leg's labour type, as the QuickTime tab offers it: the running timer's own, else the
+    // employee's, the job's, the customer's, the system's or the standard one.
+    chooseLabourType(m_package.offQuickEntry.isEmpty() ? QString()
+                                                       : m_package.offQuickEntry.first().value(u"onsitetype"));
     offlineRate();
     selectdefcostcentre();
     Q_EMIT entryLoaded();
@@ -490,6 +524,8 @@ void TimeScreen::save() {
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
     }
+    // Whatever the save's fate, the comment's next edit is stamped again.
+    m_stamp.reset();
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
     m_manualBill = false;
@@ -500,6 +536,9 @@ void TimeScreen::save() {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
         false, [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
+    // An edited entry's signature goes with its fields, whatever the server answers them.
+    if (!adding)
+        Q_EMIT entrySaved(m_openSeq);
 }
 
 editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
@@ -508,6 +547,7 @@ editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
 }
 
 editing::OfflineSave TimeScreen::writeOffline() {
+    m_stamp.reset(); // passed or refused
     const timeentry::Entry e = entry();
     auto refuse = [this](const QString& text) {
         if (m_s.startEdit)
@@ -564,12 +604,17 @@ editing::OfflineSave TimeScreen::writeOffline() {
         return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
+    else
+        Q_EMIT entrySaved(m_openSeq);
     return editing::OfflineSave::Saved;
 }
 
 void TimeScreen::cancel() {
+    m_stamp.reset();
     m_adding = false;
+    m_savedEntryDue = false;
     m_tab.showGrid();
+    Q_EMIT entryCancelled();
 }
 
 } // namespace timematerials

@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "timematerials/recordlist.h"
+#include "timematerials/textstamp.h"
 #include "timematerials/timeentry.h"
 
 #include <QPointer>
@@ -51,9 +52,17 @@ public:
 
     // The entry as the form holds it, with the full amounts the user did not type.
     timeentry::Entry entry() const;
+    // The seq of the entry the form was opened for.
+    QString openKey() const { return m_openSeq; }
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form
+    // The form was opened for the entry `key`: `saved` when it is the new entry that a save just made.
+    // An empty key is a new entry being started.
+    void entryOpened(const QString& key, bool saved);
+    // An edited entry's Save went out (online) or was kept (offline): what belongs to it is stored too.
+    void entrySaved(const QString& key);
+    void entryCancelled();
 
 private:
     struct Amounts {
@@ -63,10 +72,13 @@ private:
         QString total;
     };
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void prepare() override;
     void requery() override;
+    void returnToGrid(remote::GridReturn how) override;
     void refill(const remote::ReadBack& record) override;
     void wire();
+    void lockAddDelete(bool lockable);
     void openEntry(const QString& key, bool withSeek);
     void loadEntry(const core::Row& row);
     void fillCombos(const QString& employee, const QString& account, const QString& esiseq);
@@ -78,6 +90,7 @@ private:
     void now(remote::TimeEnd end);
     void labourChanged();
     void offlineHours(bool cutTotal);
+    void offlineBill(bool cutTotal);
     void offlineRate();
     void typed(bool bill);
     void selectdefcostcentre();
@@ -88,9 +101,11 @@ private:
     TimePage& m_page;
     TimeContext m_c;
     Amounts m_amounts;
+    TextStamp m_stamp; // the comment's date, time and user, once per edit
     quint64 m_loads = 0;
     bool m_manualBill = false;
-    bool m_typeApplied = false; // the server's labour-type rule ran for the new entry
+    bool m_typeApplied = false;   // the server's labour-type rule ran for the new entry
+    bool m_savedEntryDue = false; // the list is read again after an add: the row it opens is the new entry
     QPointer<remote::webService> m_entryCall;
     QPointer<remote::webService> m_listCall;
 };

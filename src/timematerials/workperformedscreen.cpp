@@ -36,7 +36,8 @@ std::optional<QDateTime> commenceTime(const QString& text) {
 
 WorkPerformedScreen::WorkPerformedScreen(WorkPerformedPage& page, jobrecord::Services& services,
                                          WorkPerformedContext context, QObject* parent)
-    : editing::RecordScreen(parent), m_page(page), m_s(services), m_c(std::move(context)) {
+    : editing::RecordScreen(parent), m_page(page), m_s(services), m_c(std::move(context)),
+      m_stamp(services.session, services.clock) {
     connect(m_page.commenced, &QCheckBox::clicked, this, [this] {
         commencedChangeHandler();
         userEdited();
@@ -149,42 +150,18 @@ void WorkPerformedScreen::commencedChangeHandler() {
 
 void WorkPerformedScreen::workPerformDD_timestamp() {
     m_work = true;
-    const state::LoginConfig& c = m_s.session.config;
-    const bool date = on(c.DateStamp_config);
-    const bool time = on(c.TimeStamp_config);
-    const bool user = on(c.UStamp_config);
-    if (m_timeStamp || !on(c.Stamp_Workperf_config) || !(date || time || user))
-        return;
-    QPlainTextEdit* text = m_page.workPTextArea;
-    QString add = text->toPlainText().isEmpty() ? QString() : QStringLiteral("\n");
-    const QDateTime now = m_s.clock.now();
-    if (date)
-        add += core::displayDate(now.date()) + u' ';
-    if (time)
-        add += QStringLiteral("%1:%2 ").arg(now.time().hour()).arg(now.time().minute());
-    if (user)
-        add += core::MyGlobal::myUserName.value_or(m_s.session.varUserNam) + u' ';
     m_loading = true;
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(add);
-    text->moveCursor(QTextCursor::End);
+    const bool stamped = m_stamp.stamp(m_page.workPTextArea, m_s.session.config.Stamp_Workperf_config);
     m_loading = false;
-    m_timeStamp = true;
-    m_timeStamp_n = true;
-    userEdited();
+    if (stamped)
+        userEdited();
 }
 
 void WorkPerformedScreen::workPerformDD(int index) {
-    workPerformDD_timestamp();
-    const QString chosen = m_page.wperformed->itemData(index, widgets::comboValueRole).toString();
-    QPlainTextEdit* text = m_page.workPTextArea;
-    QString add = chosen;
-    if (!text->toPlainText().isEmpty() && !std::exchange(m_timeStamp_n, false))
-        add += u'\n';
+    m_work = true;
     m_loading = true;
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(add);
-    text->moveCursor(QTextCursor::End);
+    m_stamp.phrase(m_page.workPTextArea, m_s.session.config.Stamp_Workperf_config,
+                   m_page.wperformed->itemData(index, widgets::comboValueRole).toString());
     m_loading = false;
     m_page.All_work->setChecked(false);
     m_page.allwork(false);
@@ -250,7 +227,7 @@ void WorkPerformedScreen::saveOffline() {
     }
     if (!status.ok())
         m_s.message.ask(status.error);
-    m_timeStamp = false;
+    m_stamp.reset();
     if (m_c.reloadJob)
         m_c.reloadJob();
 }
@@ -272,7 +249,7 @@ void WorkPerformedScreen::showWorkPerformed(const QString& text) {
         m_page.workPTextArea->setPlainText(text);
     }
     m_loading = false;
-    m_timeStamp = false;
+    m_stamp.reset();
     m_work = false;
 }
 

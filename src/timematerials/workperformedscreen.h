@@ -4,6 +4,7 @@
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
 #include "remote/fields.h"
+#include "timematerials/textstamp.h"
 
 #include <QDateTime>
 
@@ -39,7 +40,7 @@ public:
         save();
         return editing::OfflineSave::NotSaved;
     }
-    void cancel() override { m_timeStamp = false; }
+    void cancel() override { m_stamp.reset(); }
 
     void laodworkpDetails();
     void commencedChangeHandler();
@@ -81,8 +82,7 @@ private:
     jobrecord::JobPackage m_package;
     std::optional<QDateTime> m_commencedTime;
     Memory m_memory;
-    bool m_timeStamp = false;
-    bool m_timeStamp_n = false;
+    TextStamp m_stamp;
     bool m_work = false;
     bool m_loading = false;
 };

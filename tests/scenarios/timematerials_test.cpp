@@ -2,12 +2,18 @@
 #include "core/myglobal.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/jobframe.h"
+#include "signatures/recordsignaturepage.h"
+#include "signatures/signaturepad.h"
+#include "signatures/signaturepanel.h"
 #include "support/driver.h"
+#include "timematerials/timescreen.h"
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -62,4 +68,74 @@ TEST_F(TimeMaterialsScenario, AVisitStartedOnQuickTimeComesBackAndTheTimeAndPart
     ASSERT_TRUE(partGrid);
     ASSERT_TRUE(Driver::waitFor([&] { return partGrid->isVisible() && partGrid->view()->columnCount() > 1; }));
     d.screenshot(QStringLiteral("timematerials-parts"));
+}
+
+// A time entry's signature: drawn while the entry is added, it is stored under the new entry once the
+// server made it; drawn on an entry that exists, it is stored with the entry's save.
+TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    QTest::mouseClick(frame.jobDetailTabs->button(2), Qt::LeftButton);
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("Time"));
+    auto* screen = qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time")));
+    QWidget* container = frame.container(QStringLiteral("Time"));
+    ASSERT_TRUE(screen && container);
+    auto* time1 = container->findChild<QRadioButton*>(QStringLiteral("time1"));
+    auto* time3 = container->findChild<QRadioButton*>(QStringLiteral("time3"));
+    auto* finishHour = container->findChild<QComboBox*>(QStringLiteral("Time2"));
+    auto* pad = container->findChild<signatures::RecordSignaturePage*>();
+    ASSERT_TRUE(time1 && time3 && finishHour && pad);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    auto draw = [&] {
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseMove(pad->panel()->pad(), QPoint(140, 70));
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, QPoint(140, 70));
+    };
+    auto name = [&](const QString& signer) {
+        pad->panel()->nameField()->clear();
+        QTest::keyClicks(pad->panel()->nameField(), signer);
+    };
+    auto signatures = [&] { return d.server().calls(QStringLiteral("QOR_SIGNATURE")); };
+
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    finishHour->setCurrentIndex(1);
+    Q_EMIT finishHour->activated(1);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    QTest::mouseClick(time3, Qt::LeftButton);
+    ASSERT_TRUE(pad->isVisible());
+    draw();
+    QTest::mouseClick(time1, Qt::LeftButton);
+    QTest::mouseClick(time3, Qt::LeftButton);
+    EXPECT_TRUE(pad->panel()->pad()->hasStrokes()) << "the drawing stays over the new entry's pages";
+    name(QStringLiteral("Site Manager"));
+    d.screenshot(QStringLiteral("timematerials-time-signature"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !signatures().isEmpty(); }));
+    const QString added = screen->openKey();
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_FALSE(d.server().calls(QStringLiteral("QOR_SaveTime")).isEmpty()) << "the entry was made first";
+    EXPECT_EQ(signatures().last().value(QStringLiteral("cType")), QStringLiteral("TIME"));
+    EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
+    EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Site Manager"));
+
+    // The entry's page shows what was stored; a new signature goes with the entry's next save.
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    QTest::mouseClick(time3, Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return pad->panel()->nameField()->text() == u"Site Manager"; }));
+    EXPECT_TRUE(pad->panel()->pad()->showsPicture());
+    d.screenshot(QStringLiteral("timematerials-time-signature-stored"));
+    draw();
+    name(QStringLiteral("Duty Engineer"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 2; }));
+    EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
+    EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Duty Engineer"));
 }

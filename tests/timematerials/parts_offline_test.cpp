@@ -5,7 +5,12 @@
 #include "timematerials/partline.h"
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
+#include "timematerials/suppliersearch.h"
+#include "widgets/form.h"
+#include "widgets/searchpopup.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -22,6 +27,7 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
     editing::ListRecordTab* tab = nullptr;
     QWidget* cover = new QWidget(&window);
     std::unique_ptr<jobrecord::ProductSearch> search;
+    std::unique_ptr<timematerials::SupplierSearch> suppliers;
     std::unique_ptr<PartsScreen> screen;
 
     void SetUp() override {
@@ -43,6 +49,8 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
         c.customerId = [] { return QStringLiteral("C1"); };
         c.siteId = [] { return QStringLiteral("S1"); };
         c.search = search.get();
+        suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
+        c.suppliers = suppliers.get();
         screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
         jobrecord::JobPackage package;
         package.online = false;
@@ -111,4 +119,81 @@ TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     EXPECT_EQ(stored().value(u"request"), u".t.");
     EXPECT_EQ(stored().value(u"note"), u"From the server");
     EXPECT_EQ(stored().value(u"refno"), u"R-7");
+}
+
+TEST_F(PartsOffline, TheConfigurationLeavesPurchaseOrdersRequisitionsAndTheCostOut) {
+    struct Case {
+        const char* hideOrder;
+        const char* hideRequisition;
+        const char* disableRequisition;
+        bool order;
+        bool requisition;
+    };
+    for (const Case& c :
+         {Case{"", "", "", true, true}, Case{"TRUE", "", "", false, true}, Case{"false", "true", "", true, false},
+          Case{"", "false", "FALSE", true, false}, Case{"", "", "true", true, true}}) {
+        session.config.HidePurchaseOrder = QString::fromLatin1(c.hideOrder);
+        session.config.HideRequisition = QString::fromLatin1(c.hideRequisition);
+        session.config.disable_requ = QString::fromLatin1(c.disableRequisition);
+        screen->open();
+        const std::string which = std::string(c.hideOrder) + '/' + c.hideRequisition + '/' + c.disableRequisition;
+        EXPECT_EQ(!page->pOrder->isHidden(), c.order) << which;
+        EXPECT_EQ(!page->requisition->isHidden(), c.requisition) << which;
+        EXPECT_FALSE(page->stock->isHidden());
+        EXPECT_FALSE(page->quote->isHidden());
+    }
+    for (const bool hidden : {true, false}) {
+        session.config.HideCost = hidden ? QStringLiteral("True") : QString();
+        screen->open();
+        EXPECT_EQ(page->costCheck->isHidden(), hidden);
+        EXPECT_EQ(page->part1Container->label(QStringLiteral("costPair"))->isHidden(), hidden);
+    }
+}
+
+TEST_F(PartsOffline, ARefusedQuantityLeavesTheOrderCounterARefusedOrderMovesIt) {
+    exec(QStringLiteral("insert into NextOrder(NextOrder) values ('57')"));
+    screen->add();
+    type(page->productTxt, QStringLiteral("PMP-2560"));
+    page->pOrder->setChecked(true);
+    Q_EMIT suppliers->chosen(QStringLiteral("SUP01"));
+    ASSERT_EQ(page->orderRef->text(), u"TECH157");
+    auto counter = [this] { return value(QStringLiteral("select NextOrder from NextOrder")); };
+
+    type(page->txt, QStringLiteral("0"));
+    screen->save();
+    EXPECT_EQ(confirm->text(), timematerials::invalidQuantityText);
+    EXPECT_EQ(counter(), u"57") << "nothing past the quantity runs";
+
+    type(page->txt, QStringLiteral("1"));
+    type(page->orderRef, QString());
+    screen->save();
+    EXPECT_EQ(message->text(), timematerials::needOrderText);
+    EXPECT_EQ(counter(), u"58") << "a refused order moves it all the same";
+
+    type(page->orderRef, QStringLiteral("TECH157"));
+    screen->save();
+    EXPECT_EQ(counter(), u"59");
+    EXPECT_EQ(stored().value(u"orderref"), u"TECH157");
+}
+
+TEST_F(PartsOffline, SuppliersByAddressAreSearchedInAddressOrderAndAllListedByTheirId) {
+    put(QStringLiteral("Customer"),
+        {{QStringLiteral("customerid"), "S1"}, {QStringLiteral("type"), "2"}, {QStringLiteral("address"), "A2 Road"}});
+    put(QStringLiteral("Customer"),
+        {{QStringLiteral("customerid"), "S2"}, {QStringLiteral("type"), "2"}, {QStringLiteral("address"), "A1 Road"}});
+    widgets::SearchPopup& popup = *suppliers->popup();
+    auto ids = [&] {
+        QStringList found;
+        for (const core::Row& r : popup.rows())
+            found << r.value(u"CustId");
+        return found.join(u',');
+    };
+    suppliers->open(QString());
+    EXPECT_EQ(ids(), QString()) << "no text finds nothing";
+    Q_EMIT popup.columnChanged(QStringLiteral("address"));
+    popup.input->setText(QStringLiteral("a"));
+    Q_EMIT popup.searchRequested();
+    EXPECT_EQ(ids(), u"S2,S1");
+    Q_EMIT popup.showAllRequested();
+    EXPECT_EQ(ids(), u"S1,S2");
 }

@@ -39,6 +39,7 @@ struct PartsOnline : tmtest::Online {
         o.recordName = QStringLiteral("partDetails");
         o.gridFields = timematerials::partline::listFields({});
         tab = new editing::ListRecordTab(&window, o, page);
+        services.deviceId = [] { return QStringLiteral("5D41402A-BC4B2A76-B9719D91-1017C592"); };
         search = std::make_unique<jobrecord::ProductSearch>(
             cover, services, jobrecord::ProductSearch::Options{jobrecord::ProductSearch::Kind::Part});
         suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
@@ -108,6 +109,8 @@ TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
     EXPECT_EQ(page->supplier->text(), u"SUP02");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->orderRef->text().isEmpty(); }, 10000));
     EXPECT_EQ(page->orderRef->text(), QStringLiteral("SUPER1%1").arg(next)) << "a supplier without orders";
+    EXPECT_EQ(server.calls(QStringLiteral("orderRef")).last().value(QStringLiteral("cDevice")), services.deviceId())
+        << "the installation's id";
 
     QSignalSpy listed(screen.get(), &PartsScreen::listed);
     screen->save();
@@ -122,4 +125,49 @@ TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
         query(QStringLiteral("SELECT Supplier, orderno FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
     EXPECT_EQ(saved.value(u"Supplier"), u"SUP02");
     EXPECT_EQ(saved.value(u"orderno"), QStringLiteral("SUPER1%1").arg(next));
+}
+
+TEST_F(PartsOnline, ACustomersPriceIsTheLinesListPriceWithItsDiscountTakenOnce) {
+    // The council pays the second price level, 112.00 x 0.95 = 106.40, less its own 10% on extinguishers.
+    const qlonglong council =
+        value(QStringLiteral("SELECT min(ServCardID) AS id FROM ServCard WHERE CustomerID = 'C1005'")).toLongLong();
+    ASSERT_GT(council, 0);
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->setPackage(package(council), {});
+    screen->open();
+    ASSERT_TRUE(listed.size() == 1 || listed.wait(10000));
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    search->lookUp(QStringLiteral("unit-ext5"));
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(page->priceTxt->text(), u"106.40");
+    EXPECT_EQ(page->discountTxt->text(), u"10.00");
+    EXPECT_EQ(page->totalTxt->text(), u"95.76");
+    EXPECT_TRUE(page->productTxt->isReadOnly()) << "the server took the product";
+    EXPECT_FALSE(page->productS->isEnabled());
+
+    page->qtyValue->setValue(2);
+    ASSERT_TRUE(loaded.wait(10000)) << "the quantity checked";
+    // By hand: 2 x 106.40 less 10% is 191.52.
+    EXPECT_EQ(page->totalTxt->text(), u"191.52");
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    const QString seq = tab->openKey();
+    const core::Row saved =
+        query(QStringLiteral("SELECT OrigPrice, Price, Discount, total FROM SevDetl WHERE Seq = %1").arg(seq)).value(0);
+    EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 106.40);
+    EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 95.76);
+    EXPECT_DOUBLE_EQ(saved.value(u"Discount").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(saved.value(u"total").toDouble(), 191.52);
+
+    // The configured kind of new lines leaves a saved line's kind alone.
+    ASSERT_TRUE(loaded.size() > 3 || loaded.wait(10000)) << "the saved line opened";
+    ASSERT_TRUE(page->stock->isChecked());
+    session.config.DefaultQuatedPart = QStringLiteral("true");
+    page->qtyValue->setValue(3);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(page->totalTxt->text(), u"287.28");
+    EXPECT_TRUE(page->stock->isChecked());
+    EXPECT_FALSE(page->quote->isChecked());
 }

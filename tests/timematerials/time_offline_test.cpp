@@ -8,7 +8,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
 
 using timematerials::TimePage;
 using timematerials::TimeScreen;
@@ -138,4 +142,108 @@ TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
     EXPECT_TRUE(tab->rows().isEmpty());
     screen->remove();
     EXPECT_EQ(confirm->text(), timematerials::noRecordText);
+}
+
+TEST_F(TimeOffline, ANewEntryWithoutTheLegsTypeTakesTheCustomersAndATypeChangeKeepsTypedHours) {
+    put(QStringLiteral("Code"), {{QStringLiteral("type"), "Labour Type"},
+                                 {QStringLiteral("CodeID"), "OT"},
+                                 {QStringLiteral("codeval"), "120"}});
+    put(QStringLiteral("Customer"), {{QStringLiteral("customerid"), "C1"}, {QStringLiteral("deflabtype"), "OT"}});
+    package.slot(jobrecord::JobPackage::JobRow) = {tmtest::row({{"employeeid", "TECH1"}})};
+    package.offQuickEntry.clear();
+    jobrecord::JobContext job;
+    job.myCusId = QStringLiteral("C1");
+    job.BillCust = QStringLiteral("B1");
+    screen->setPackage(package, job);
+    screen->add();
+    EXPECT_EQ(page->labourType->currentData().toString(), u"OT") << "the customer's type";
+    EXPECT_EQ(page->rateTxt->text(), u"120");
+
+    // Neither leg, job nor customer: the system's type, else the standard one.
+    put(QStringLiteral("Customer"), {{QStringLiteral("customerid"), "C2"}});
+    job.myCusId = QStringLiteral("C2");
+    screen->setPackage(package, job);
+    for (const auto& [system, standard, expected] :
+         {std::tuple{"NORMAL", "TRAVEL", "NORMAL"}, std::tuple{"", "TRAVEL", "TRAVEL"}}) {
+        session.config.SystemDefLabType_config = QString::fromLatin1(system);
+        session.config.DefaultStandardLabourType_config = QString::fromLatin1(standard);
+        screen->add();
+        EXPECT_EQ(page->labourType->currentData().toString(), QString::fromLatin1(expected)) << system;
+    }
+
+    // 09:00 to 10:00 worked out, then 3 hours typed: another type changes rate and total, not the hours.
+    pick(page->Time0, QStringLiteral("09"));
+    pick(page->Time2, QStringLiteral("10"));
+    EXPECT_EQ(page->hourTxt->text(), u"01.00");
+    page->hourTxt->setText(QStringLiteral("3"));
+    Q_EMIT page->hourTxt->textEdited(page->hourTxt->text());
+    pick(page->labourType, QStringLiteral("Normal Time | NORMAL"));
+    EXPECT_EQ(page->hourTxt->text(), u"3");
+    EXPECT_EQ(page->rateTxt->text(), u"90");
+    EXPECT_EQ(page->totTxt->text(), QString::number(page->billTxt->text().toDouble() * 90));
+    screen->save();
+    EXPECT_EQ(value(QStringLiteral("select hours || ' ' || rate from Time")), u"3 90");
+}
+
+TEST_F(TimeOffline, WhatBelongsToAnEntryIsStoredOnlyOnceItsSaveWasKept) {
+    QSignalSpy opened(screen.get(), &TimeScreen::entryOpened);
+    QSignalSpy saved(screen.get(), &TimeScreen::entrySaved);
+    screen->add();
+    pick(page->labourType, QString());
+    screen->save();
+    EXPECT_TRUE(saved.isEmpty());
+    ASSERT_EQ(opened.size(), 1) << "only the start of the add";
+    EXPECT_TRUE(opened.first().first().toString().isEmpty());
+
+    pick(page->labourType, QStringLiteral("Normal Time | NORMAL"));
+    screen->save();
+    const QString seq = value(QStringLiteral("select seq from Time"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), (QVariantList{seq, true})) << "the new entry, just made";
+    EXPECT_TRUE(saved.isEmpty());
+
+    screen->save();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.last().first().toString(), seq) << "an edited entry";
+    pick(page->labourType, QString());
+    screen->save();
+    EXPECT_EQ(saved.size(), 1) << "a refused save stores nothing";
+}
+
+TEST_F(TimeOffline, TheCommentIsStampedOncePerEditAndAPhraseFollowsTheStamp) {
+    session.config.Stamp_Time_config = QStringLiteral("TRUE");
+    session.config.DateStamp_config = QStringLiteral("true");
+    session.config.TimeStamp_config = QStringLiteral("true");
+    session.config.UStamp_config = QStringLiteral("true");
+    screen->add();
+    const int before = edits;
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 ");
+    EXPECT_GT(edits, before) << "the stamp starts the edit";
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    pick(page->SRCmb, QStringLiteral("Arrived"));
+    pick(page->SRCmb, QStringLiteral("left"));
+    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site");
+
+    screen->save();
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(page->memoNotes->toPlainText(),
+              u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site\n05-Mar-2024 9:5 TECH1 ")
+        << "the next edit is stamped again";
+    session.config.Stamp_Time_config = QStringLiteral("false");
+    screen->add();
+    QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(page->memoNotes->toPlainText().isEmpty());
+}
+
+TEST_F(TimeOffline, WithQuickTimeAddAndDeleteComeBackOnTheSignaturePageOnly) {
+    session.config.UseQuickTime_config = QStringLiteral("TRUE");
+    screen->open();
+    EXPECT_FALSE(header->addBtn->isEnabled());
+    EXPECT_FALSE(header->deleteBtn->isEnabled());
+    QTest::mouseClick(page->time3, Qt::LeftButton);
+    EXPECT_TRUE(header->addBtn->isEnabled());
+    EXPECT_TRUE(header->deleteBtn->isEnabled());
+    QTest::mouseClick(page->time2, Qt::LeftButton);
+    EXPECT_FALSE(header->addBtn->isEnabled());
 }

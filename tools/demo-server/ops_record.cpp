@@ -81,7 +81,7 @@ bool write(CurrentRecord& record, const QList<QPair<QString, QString>>& fields, 
 void total(CurrentRecord& record) {
     if (record.table == QLatin1String("SevDetl"))
         record.setNumber(u"total",
-                         record.number(u"Qty") * record.number(u"Price") * (1 - record.number(u"Discount") / 100));
+                         record.number(u"Qty") * record.number(u"OrigPrice") * (1 - record.number(u"Discount") / 100));
     else if (record.table == QLatin1String("Time"))
         record.setNumber(u"Total", record.number(u"Bill") * record.number(u"Rate"));
 }

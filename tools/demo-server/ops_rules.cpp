@@ -74,12 +74,14 @@ Answer siteChosen(Call& call) {
     return verdict(true);
 }
 
+// The line's total is its quantity at the undiscounted price, less the discount once.
 void lineTotal(CurrentRecord& line) {
-    line.setNumber(u"total", line.number(u"Qty") * line.number(u"Price") * (1 - line.number(u"Discount") / 100));
+    line.setNumber(u"total", line.number(u"Qty") * line.number(u"OrigPrice") * (1 - line.number(u"Discount") / 100));
 }
 
 // A product brings its description, cost and the customer's price: a special price, else the price of
-// the customer's level; a special discount applies to that price.
+// the customer's level. That price is the line's undiscounted price; a special discount applies to it,
+// and the net unit price is what remains.
 Answer productChosen(Call& call) {
     CurrentRecord* line = current(call, "SevDetl");
     if (!line)
@@ -107,8 +109,8 @@ Answer productChosen(Call& call) {
             discount = special.value(0, QStringLiteral("discount")).toDouble();
         line->set(u"Descrip", product.value(0, QStringLiteral("Descrip")));
         line->setNumber(u"Cost", product.value(0, QStringLiteral("Cost")).toDouble());
-        line->setNumber(u"OrigPrice", product.value(0, QStringLiteral("Price1")).toDouble());
-        line->setNumber(u"Price", price);
+        line->setNumber(u"OrigPrice", price);
+        line->setNumber(u"Price", price * (1 - discount / 100));
         line->setNumber(u"Discount", discount);
         line->set(u"Taxcode", product.value(0, QStringLiteral("taxcode")));
         if (line->value(u"Account").isEmpty())

@@ -423,7 +423,7 @@ void seedSettings(Writer& w) {
         {"SystemRounding", "0.25"},
         {"OffChklist", "True"},
         {"compulsary_cuID", "False"},
-        {"disable_requ", "False"},
+        {"disable_requ", "True"},
         {"commenced_status", "INPROG"},
         {"incEmpGrp", "False"},
         {"itemdescrip", "1"},
