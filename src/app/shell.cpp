@@ -381,7 +381,8 @@ void Shell::wireRemote() {
 
 remote::CurrentRecord& Shell::currentRecord() {
     if (!m_currentRecord)
-        m_currentRecord = new remote::CurrentRecord(*m_remote, m_session.varUserNam, this);
+        m_currentRecord = new remote::CurrentRecord(
+            *m_remote, [this] { return m_session.varUserNam; }, this);
     return *m_currentRecord;
 }
 

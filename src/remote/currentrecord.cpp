@@ -21,6 +21,11 @@ QString siteIdOf(const FieldList& fields) {
 } // namespace
 
 CurrentRecord::CurrentRecord(Session& session, QString employeeId, QObject* parent)
+    : CurrentRecord(
+          session, [employeeId] { return employeeId; }, parent) {
+}
+
+CurrentRecord::CurrentRecord(Session& session, std::function<QString()> employeeId, QObject* parent)
     : QObject(parent), m_queue(session), m_employeeId(std::move(employeeId)) {
 }
 
@@ -79,7 +84,7 @@ void CurrentRecord::open(const RowRef& row, QObject* owner, Finished done) {
 
 void CurrentRecord::append(const QString& table, qlonglong job, const QString& jobType, QObject* owner, Refilled done,
                            bool readBack) {
-    const QVariantList parameter{table, job, 0, m_employeeId, jobType, false, false, QStringLiteral(" ")};
+    const QVariantList parameter{table, job, 0, m_employeeId(), jobType, false, false, QStringLiteral(" ")};
     refilling(
         owner,
         [table, parameter, readBack](Chain& chain, auto record) {

@@ -47,6 +47,8 @@ public:
 
     // employeeId: the logged-in user, the employee of every new record.
     CurrentRecord(Session& session, QString employeeId, QObject* parent = nullptr);
+    // The employee is asked for at each use: the login that names it may come after the queue is made.
+    CurrentRecord(Session& session, std::function<QString()> employeeId, QObject* parent = nullptr);
 
     RecordQueue& queue() { return m_queue; }
 
@@ -87,7 +89,7 @@ public:
     void readBack(const QString& table, const QString& fileName, QObject* owner, Refilled done);
 
     // Steps for chains of others (the saves).
-    const QString& employeeId() const { return m_employeeId; }
+    QString employeeId() const { return m_employeeId(); }
     // XMLS_UpdFields: the fields written into the table's current record, committed by the server at
     // once when `commit`. "true" goes on, "false" ends the chain as refused, any other answer as unclear
     // ("An error has occured" unless a message follows its comma). A write that commits a new record is
@@ -107,7 +109,7 @@ private:
                    Refilled done);
 
     RecordQueue m_queue;
-    QString m_employeeId;
+    std::function<QString()> m_employeeId;
 };
 
 } // namespace remote

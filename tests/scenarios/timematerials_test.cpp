@@ -106,6 +106,9 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    ASSERT_FALSE(d.server().calls(QStringLiteral("QOR_Append")).isEmpty());
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_Append")).last().parameters.value(3).second, QStringLiteral("TECH1"))
+        << "the new entry is the logged-in technician's";
     finishHour->setCurrentIndex(1);
     Q_EMIT finishHour->activated(1);
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
