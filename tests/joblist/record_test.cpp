@@ -1,6 +1,8 @@
+#include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
@@ -9,6 +11,8 @@
 #include "jobrecord/jobpage.h"
 #include "remote/session.h"
 #include "support/driver.h"
+#include "timematerials/partpage.h"
+#include "timematerials/partsscreen.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -175,6 +180,7 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     record->frame().jobTabs->button(1)->click();
     EXPECT_TRUE(record->frame().job->detail3->isVisible());
     EXPECT_TRUE(record->frame().job->d3->isChecked());
+    d.screenshot(QStringLiteral("variation-job-tab"));
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     const QString unaccepted = rowWhere(
@@ -370,7 +376,41 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
         for (const char* button : {"viewBtn", "addBtn", "deleteBtn", "refreshBtn"})
             EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.") + QLatin1String(button))) << button;
+        d.screenshot(QStringLiteral("list-after-record-%1").arg(module));
     }
+}
+
+TEST_F(OpenRecord, OfflineAPartAddedOnAQuoteIsQuoted) {
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    centre = &d.shell().jobScreens().centre();
+    record = &d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }, 20000));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    modules->setCurrentIndex(3);
+    Q_EMIT modules->activated(3);
+    const QString quote = jobRow(0);
+    ASSERT_FALSE(quote.isEmpty());
+    openRow(quote);
+    ASSERT_TRUE(shows(quote)) << "the device opens it at once";
+    auto* parts = dynamic_cast<timematerials::PartsScreen*>(record->frame().screen(QStringLiteral("Parts")));
+    auto* page = record->frame().findChild<timematerials::PartPage*>();
+    ASSERT_TRUE(parts && page);
+    record->frame().ChangeTab(jobrecord::JobFrame::JobDetails);
+    record->frame().changeInnerTab(jobrecord::JobFrame::JobDetails, 3);
+    QSignalSpy loaded(parts, &timematerials::PartsScreen::lineLoaded);
+    parts->add();
+    ASSERT_TRUE(loaded.size() > 0 || loaded.wait(5000)) << "the new line";
+    page->stock->setChecked(true);
+    page->productTxt->setText(QStringLiteral("FLT-200"));
+    Q_EMIT page->productTxt->editingFinished();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    const QString stored = d.shell().sqlLiteObj()->getData1(
+        QStringLiteral("select quote from SevDetl where Servcardid = ? and Productid = 'FLT-200'"),
+        {quote.section(u'/', 0, 0).toLongLong()});
+    EXPECT_TRUE(stored == u"true" || stored == u"1") << "a quote's part is quoted, not used: " << stored.toStdString();
 }
 
 TEST(CompanyLocks, TheJobFiltersAndAFixedCustomerAndSiteCannotBeChanged) {
@@ -397,6 +437,7 @@ TEST(CompanyLocks, TheJobFiltersAndAFixedCustomerAndSiteCannotBeChanged) {
         EXPECT_FALSE(d.click(QStringLiteral("HeaderMc.FilterTimeCB")));
     };
     locked();
+    d.screenshot(QStringLiteral("job-filters-locked"));
 
     QString key;
     for (const core::Row& row : centre.model().rows())
@@ -502,12 +543,20 @@ TEST_F(OpenRecord, TheJobRowAloneIsFetchedAgainAndTheOtherSlotsStay) {
     const core::Rows equipment = record->package().slot(jobrecord::JobPackage::Equipment);
     DemoBehaviour renamed;
     renamed.answer = QStringLiteral("<data><myres><servcardid>%1</servcardid><jobname>Renamed on the server</jobname>"
-                                    "<accepted>true</accepted></myres></data>")
+                                    "<accepted>true</accepted><customerid>C2</customerid><taxcode>EXP</taxcode>"
+                                    "<taxrate>0</taxrate></myres></data>")
                          .arg(open.section(u'/', 0, 0));
     ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), renamed));
+    QList<jobrecord::JobContext> context;
+    QObject::connect(record, &joblist::RecordView::contextChanged,
+                     [&](const jobrecord::JobContext& job) { context.append(job); });
     record->GetJobData_main();
     ASSERT_TRUE(Driver::waitFor(
         [&] { return record->frame().job->detail1->value(QStringLiteral("jobName")) == u"Renamed on the server"; }));
+    // New time and part lines take the customer and tax of the row read again.
+    ASSERT_EQ(context.size(), 1);
+    EXPECT_EQ(context.first().myCusId, QStringLiteral("C2"));
+    EXPECT_EQ(context.first().myTaxCode, QStringLiteral("EXP"));
     EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("headerOnly")),
               QStringLiteral("true"));
     EXPECT_EQ(record->package().slot(jobrecord::JobPackage::Equipment), equipment);
