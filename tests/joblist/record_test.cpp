@@ -180,7 +180,6 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     record->frame().jobTabs->button(1)->click();
     EXPECT_TRUE(record->frame().job->detail3->isVisible());
     EXPECT_TRUE(record->frame().job->d3->isChecked());
-    d.screenshot(QStringLiteral("variation-job-tab"));
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     const QString unaccepted = rowWhere(
@@ -376,7 +375,6 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
         for (const char* button : {"viewBtn", "addBtn", "deleteBtn", "refreshBtn"})
             EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.") + QLatin1String(button))) << button;
-        d.screenshot(QStringLiteral("list-after-record-%1").arg(module));
     }
 }
 
@@ -437,7 +435,6 @@ TEST(CompanyLocks, TheJobFiltersAndAFixedCustomerAndSiteCannotBeChanged) {
         EXPECT_FALSE(d.click(QStringLiteral("HeaderMc.FilterTimeCB")));
     };
     locked();
-    d.screenshot(QStringLiteral("job-filters-locked"));
 
     QString key;
     for (const core::Row& row : centre.model().rows())
