@@ -62,8 +62,9 @@ void Shell::showListView() {
         m_showDelete = true;
         m_goList = true;
         const int module = h.InventoryCB->currentIndex();
+        // View stays: on a tablet a double click opens nothing, so it is the one button that opens a row.
         if (module == 1 || module == 2)
-            h.arrangeRecordButtons({h.addBtn, h.deleteBtn, h.refreshBtn});
+            h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.deleteBtn, h.refreshBtn});
     }
     Q_EMIT listShown();
 }

@@ -1,5 +1,7 @@
 #include "frame/headerbar.h"
 
+#include "frame/cover.h"
+
 #include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "widgets/datefield.h"
@@ -185,8 +187,11 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     incompletedOnly->setText(tr("Incomplete only"));
     filterRow->addWidget(incompletedOnly);
     bottom->addWidget(filters);
-    hidejobsfilter = named<QWidget>(filters, "hidejobsfilter");
-    hidejobsfilter->hide();
+    m_filters = filters;
+    hidejobsfilter = new Cover(filters, QColor(0xFF, 0xFF, 0xFF, 0x80));
+    hidejobsfilter->setObjectName(QStringLiteral("hidejobsfilter"));
+    hidejobsfilter->setAccessibleName(tr("Job filters locked"));
+    hidejobsfilter->setToolTip(tr("The job filters are set by your company"));
 
     jobtotal = named<QLabel>(this, "jobtotal");
     jobtotal->setProperty("muted", true);
@@ -232,6 +237,12 @@ void HeaderBar::arrangeRecordButtons(const QList<QPushButton*>& shownInOrder) {
         if (!shownInOrder.contains(b))
             m_recordRow->addWidget(b);
     }
+}
+
+void HeaderBar::lockJobFilters(bool locked) {
+    // Disabled, the filters also keep the keyboard out; the cover shows why they do not answer.
+    m_filters->setEnabled(!locked);
+    hidejobsfilter->setVisible(locked);
 }
 
 void HeaderBar::setHalfOpacity(QWidget* control, bool half) {

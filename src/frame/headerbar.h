@@ -36,7 +36,7 @@ public:
     QComboBox* myGrpStaffCB = nullptr;
     QCheckBox* todaysOnly = nullptr;
     QCheckBox* incompletedOnly = nullptr;
-    QWidget* hidejobsfilter = nullptr; // locks the job filters
+    QWidget* hidejobsfilter = nullptr; // lies over the job filters while the company locks them
     // Job search.
     QComboBox* sele = nullptr;
     QFrame* searchField = nullptr;
@@ -84,8 +84,11 @@ public:
     static void setHalfOpacity(QWidget* control, bool half);
 
     void setMode(const QString& text);
+    // The company may fix the job filters: then they take neither the pointer nor the keyboard.
+    void lockJobFilters(bool locked);
 
 private:
+    QWidget* m_filters = nullptr;
     QHBoxLayout* m_recordRow = nullptr;
     QList<QPushButton*> m_recordButtons;
 };

@@ -84,6 +84,7 @@ void RecordView::showNewJob(const records::JobKey& key) {
     m_package.key = key;
     m_package.online = m_s.session.online();
     m_context = {};
+    m_frame->setEnabled(true);
     m_frame->setStageCover(false);
     m_frame->setTabLock(!state::on(m_s.session.config.AutoAcceptJob_config));
     m_frame->showCustomerTab();

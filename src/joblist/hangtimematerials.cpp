@@ -94,8 +94,9 @@ private:
 };
 
 remote::Module moduleOf(const frame::HeaderBar& header) {
-    return header.sele && header.sele->currentIndex() == int(remote::Module::Quotes) ? remote::Module::Quotes
-                                                                                     : remote::Module::Jobs;
+    return header.InventoryCB && header.InventoryCB->currentIndex() == int(remote::Module::Quotes)
+               ? remote::Module::Quotes
+               : remote::Module::Jobs;
 }
 
 remote::ScreenKeys keysOf(RecordView& view, const timematerials::WorkPerformedScreen& work) {
@@ -150,6 +151,7 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, t
     };
     auto* screen = new timematerials::QuickTimeScreen(*page, s, std::move(c), &view);
     frame.hang(quickTab, screen);
+    QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::QuickTimeScreen::setJobContext);
     view.addLoader(
         [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
 }
@@ -209,6 +211,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
     hangTimeSignature(screen, page, s);
     frame.hang(timeTab, screen);
+    QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::TimeScreen::setJobContext);
     view.addLoader(
         [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
     // Add and Delete are the Time tab's to dim; every other tab has them back.
@@ -272,6 +275,7 @@ void hangParts(RecordView& view) {
     c.suppliers = suppliers;
     auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(partsTab, screen);
+    QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::PartsScreen::setJobContext);
     view.addLoader([screen, search, &view](const jobrecord::JobPackage& package) {
         search->setJob(package.key.job.value);
         screen->setPackage(package, view.context());

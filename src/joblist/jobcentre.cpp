@@ -172,7 +172,7 @@ void JobCentre::configurationApplied() {
         h.FilterTimeCB->addItems({QStringLiteral("Today"), QStringLiteral("Future")});
         m_keys.date_Status = QStringLiteral("today");
     }
-    h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
+    h.lockJobFilters(m_s.session.config.LockJobsFilter == u"true");
 }
 
 void JobCentre::getGroup() {
@@ -188,12 +188,11 @@ void JobCentre::getGroup() {
         m_jobLayout = layout;
         DataGridVisibleColumns();
     });
-    if (!m_firstPass)
-        return;
-    m_firstPass = false;
-    requestLayout(
-        QStringLiteral("Job Centre.txt"), [this](const Layout& layout) { setCompactLayout(layout); },
-        QStringLiteral("ConfigCompactFileGet"));
+    if (std::exchange(m_firstPass, false))
+        requestLayout(
+            QStringLiteral("Job Centre.txt"), [this](const Layout& layout) { setCompactLayout(layout); },
+            QStringLiteral("ConfigCompactFileGet"));
+    // The Tasks and Assignments layouts are read again on every pass, so that a Refresh brings a changed one.
     requestLayout(QStringLiteral("Task.txt"), [this](const Layout& layout) {
         m_taskLayout = layout;
         if (module() == Module::Tasks)
@@ -338,8 +337,9 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     const bool refreshed = m_refreshing;
     m_refreshing = false;
     Q_EMIT listBuilt(refreshed);
-    if (!m_openAfterBuild.isEmpty() && shown == Module::Jobs) {
-        const QString job = std::exchange(m_openAfterBuild, QString());
+    // A job or quote just added opens once its list is in; any other list drops the wish.
+    const QString job = std::exchange(m_openAfterBuild, QString());
+    if (!job.isEmpty() && (shown == Module::Jobs || shown == Module::Quotes)) {
         const core::Row* row = m_model.find(jobKey(job, {}, {}));
         Q_EMIT recordOpenRequested(records::JobKey{{job.toLongLong()}, {}, {}},
                                    row ? row->value(field::accepted) : QString());

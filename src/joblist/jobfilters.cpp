@@ -195,7 +195,7 @@ void JobCentre::listShown() {
     h.InventoryCB->show();
     if (m_s.session.MyEType == u"SUPERVISOR")
         h.myGrpStaffCB->show();
-    h.hidejobsfilter->setVisible(m_s.session.config.LockJobsFilter == u"true");
+    h.lockJobFilters(m_s.session.config.LockJobsFilter == u"true");
     if (QWidget* focused = m_grid->table())
         focused->setFocus(Qt::OtherFocusReason);
     if (std::exchange(m_backToAssignments, false)) {

@@ -4,6 +4,7 @@
 #include "joblist/hangtimematerials.h"
 
 #include "core/formats.h"
+#include "core/verdict.h"
 #include "core/xml.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
@@ -113,8 +114,9 @@ void RecordView::build() {
 }
 
 void RecordView::open(const records::JobKey& key, const QString& accepted) {
+    const bool another = !m_open || !(key == m_key);
     showRecordScreen();
-    switchTo(key, accepted);
+    switchTo(key, accepted, another);
 }
 
 void RecordView::showRecordScreen() {
@@ -128,8 +130,9 @@ void RecordView::showRecordScreen() {
           static_cast<QWidget*>(h.FilterCB), static_cast<QWidget*>(h.todaysOnly), static_cast<QWidget*>(h.InventoryCB),
           static_cast<QWidget*>(h.incompletedOnly), static_cast<QWidget*>(h.FilterTimeCB),
           static_cast<QWidget*>(h.dateTxt), static_cast<QWidget*>(h.synBase), static_cast<QWidget*>(h.synBack),
-          static_cast<QWidget*>(h.hidejobsfilter), static_cast<QWidget*>(h.open_Job)})
+          static_cast<QWidget*>(h.open_Job)})
         w->hide();
+    h.lockJobFilters(false);
     h.searchField->show();
     h.sele->show();
     h.arrangeRecordButtons({h.listView, h.refreshBtn});
@@ -139,7 +142,7 @@ void RecordView::showRecordScreen() {
         std::max(widgets::theme::touchTarget, m_smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
 }
 
-void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
+void RecordView::switchTo(const records::JobKey& key, const QString& accepted, bool anotherRecord) {
     m_key = key;
     m_package = {};
     m_package.key = key;
@@ -152,7 +155,14 @@ void RecordView::switchTo(const records::JobKey& key, const QString& accepted) {
         h.jobNum->hide();
         h.label_job->hide();
     }
+    // Until the record's own package has filled the tabs, they still hold what was shown before: nothing
+    // of it may be edited, or it would be saved onto this record.
+    m_frame->setEnabled(false);
+    if (anotherRecord)
+        m_name->clear();
     decideLock(accepted);
+    if (anotherRecord && m_frame->tabsLocked())
+        m_frame->showCustomerTab();
     if (m_s.session.online())
         seek(key);
     GetJobData(key);
@@ -198,9 +208,13 @@ void RecordView::GetJobData(const records::JobKey& key) {
     remote::webService* call = m_packageCall;
     connect(call, &remote::webService::onDataLoad, this,
             [this, call, generation] { GetJobData_Record(call->output(), generation); });
-    connect(call, &remote::webService::unanswered, this, [this, generation] {
-        if (generation == m_generation)
-            m_s.tabPreloader.hide();
+    connect(call, &remote::webService::unanswered, this, [this, generation](remote::webService::Ending why) {
+        if (generation != m_generation)
+            return;
+        m_s.tabPreloader.hide();
+        // Without its package the record cannot be shown; a lost login reopens it by itself.
+        if (why != remote::webService::Ending::LoginLost)
+            gotoJSList();
     });
 }
 
@@ -223,8 +237,10 @@ void RecordView::GetJobData_Record(const QString& answer, quint64 generation) {
 
 void RecordView::readLocalPackage(const records::JobKey& key) {
     SqlliteMgr* db = m_s.db();
-    if (!db)
+    if (!db) {
+        gotoJSList();
         return;
+    }
     using P = jobrecord::JobPackage;
     try {
         m_package.slot(P::JobRow) = db->jobs().header(key);
@@ -260,6 +276,7 @@ void RecordView::readLocalPackage(const records::JobKey& key) {
 void RecordView::fillTabs() {
     using P = jobrecord::JobPackage;
     m_s.tabPreloader.hide();
+    m_frame->setEnabled(true);
     const core::Row row = m_package.jobRow();
     const bool online = m_package.online;
     // The employee choices of every tab offer the members of the user's employee group.
@@ -333,7 +350,7 @@ void RecordView::loadSelectedTabData(const QString& rowKey) {
           static_cast<QWidget*>(h.filterByLabel), static_cast<QWidget*>(h.myGrpStaffCB)})
         w->hide();
     h.searchField->show();
-    switchTo(next, accepted);
+    switchTo(next, accepted, !(next == m_key));
 }
 
 void RecordView::listRebuilt(bool refreshed) {
@@ -376,6 +393,7 @@ void RecordView::GetJobData_main() {
         showRecordNumbers(row);
         m_frame->job->loadJobRowData(row, isStageOrVariation(m_key),
                                      m_package.slot(jobrecord::JobPackage::EmployeeGroup));
+        Q_EMIT contextChanged(m_context);
     });
 }
 
@@ -442,10 +460,10 @@ void RecordView::Update_CustNote() {
     connect(call, &remote::webService::onDataLoad, this, [this, call] {
         // Only a refusal is told; any other answer means the note was kept.
         const QString answer = call->output();
-        if (answer.startsWith(u"false", Qt::CaseInsensitive)) {
-            const QString message = answer.section(u',', 1).trimmed();
-            m_s.message.ask(message.isEmpty() ? answer : message);
-        }
+        if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) != 0)
+            return;
+        const QString message = core::Verdict::parse(answer).message.trimmed();
+        m_s.message.ask(message.isEmpty() ? answer : message);
     });
 }
 

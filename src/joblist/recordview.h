@@ -81,6 +81,8 @@ public:
 Q_SIGNALS:
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
+    // The job's own row alone was read again: the customer, tax and priority that new lines take.
+    void contextChanged(const jobrecord::JobContext& context);
     // The server's captions were applied; the later tabs take theirs.
     void captionsApplied(const state::CaptionSets& sets);
     // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
@@ -90,7 +92,9 @@ private:
     void build();
     // The record screen in place of the list, with the header's record buttons.
     void showRecordScreen();
-    void switchTo(const records::JobKey& key, const QString& accepted);
+    // anotherRecord: the key names a record other than the one on screen, which a locked job opens on its
+    // Customer tab; the same record read again stays on the tab shown.
+    void switchTo(const records::JobKey& key, const QString& accepted, bool anotherRecord);
     void seek(const records::JobKey& key);
     void GetJobData(const records::JobKey& key);
     void readLocalPackage(const records::JobKey& key);

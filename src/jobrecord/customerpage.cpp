@@ -303,8 +303,11 @@ void CustomerPage::lockCustomerAndSite() {
     textArea1->setLocked(QStringLiteral("billing"), customer);
     for (const char* name : {"ipSiteId", "ipContact2", "ipMobile", "ipWPhone", "ipEmail"})
         siteContainer->setLocked(QString::fromLatin1(name), site);
+    // The site's address follows its id; its other parts are fixed with the site.
     if (site)
         textArea2->setLocked(QStringLiteral("billing"), true);
+    for (const char* name : {"siteSub", "siteState", "sPCode", "ipEmail"})
+        textArea2->setLocked(QString::fromLatin1(name), site);
 }
 
 } // namespace jobrecord

@@ -231,8 +231,12 @@ void JobFrame::setTabLock(bool locked) {
     disableTab->setVisible(locked);
     tabMc->button(JobDetails)->setEnabled(!locked);
     tabMc->button(JobCompletion)->setEnabled(!locked);
-    if (locked)
+    if (locked && m_selctedMainTab != u"Job")
         showCustomerTab();
+}
+
+bool JobFrame::tabsLocked() const {
+    return !disableTab->isHidden();
 }
 
 void JobFrame::setStageCover(bool covered) {

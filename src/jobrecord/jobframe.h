@@ -68,8 +68,10 @@ public:
     // Back to the Job tab's Customer page, as a new record's form or a locked record needs.
     void showCustomerTab();
 
-    // Locks: an unaccepted job keeps to its Job tabs; a stage or variation covers the job's tabs.
+    // Locks: an unaccepted job keeps to its Job tabs (a tab of the other two gives way to Customer); a
+    // stage or variation covers the job's tabs.
     void setTabLock(bool locked);
+    bool tabsLocked() const;
     void setStageCover(bool covered);
     void applyConfiguration();
     // The HRA tab is for the server's records only.

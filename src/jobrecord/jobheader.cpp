@@ -219,10 +219,11 @@ void JobHeader::finishedOffline(HeaderTab tab) {
             m_h.newJobSaved(job);
         return;
     }
-    if (m_h.reloadJob)
-        m_h.reloadJob();
+    // The list's row takes the saved values from the tab that was saved, before the reload moves on.
     if (m_h.updateListRow)
         m_h.updateListRow();
+    if (m_h.reloadJob)
+        m_h.reloadJob();
 }
 
 void JobHeader::newJobCommitted() {

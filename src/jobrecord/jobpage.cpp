@@ -224,6 +224,9 @@ QWidget* JobPage::buildPage3() {
 }
 
 void JobPage::showPage(int page) {
+    // A stage or variation has no service request of its own: its notes are shown in that page's place.
+    if (page == 2 && d2->isHidden())
+        page = 3;
     m_pages->setCurrentIndex(page - 1);
     d1->setChecked(page == 1);
     d2->setChecked(page == 2);

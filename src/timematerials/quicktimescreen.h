@@ -49,6 +49,8 @@ public:
 
     // A new package of the open record: the tab is filled from it.
     void setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job);
+    // The job's own row was read again (its customer may have changed); new legs take its context.
+    void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
 
     void open() override { loadQuicktimeRecord(); }
     // The tab's save: refused while a finish waits on a job without a customer, else the legs are saved.

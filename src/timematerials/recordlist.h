@@ -50,6 +50,8 @@ public:
     ~RecordList() override;
 
     void setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job);
+    // The job's own row was read again (its customer may have changed); new lines take its context.
+    void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
     // The tab was chosen: its list, read when the record or its rows changed.
     void open() override;
     void remove() override;

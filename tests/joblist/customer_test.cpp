@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -208,6 +209,19 @@ TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
     EXPECT_EQ(onServer(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {made}), kNote);
     EXPECT_EQ(onServer(QStringLiteral("select Quote from ServCard where ServCardID = ?"), {made}), QStringLiteral("1"));
     EXPECT_FALSE(record->jobHeader()->adding());
+    // The new quote opens once the Quotes list holds it, and only then: the Jobs list later opens nothing.
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return record->isOpen() && record->package().key.job.value == made.toLongLong() &&
+               !record->package().slot(jobrecord::JobPackage::JobRow).isEmpty();
+    }));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(0);
+    Q_EMIT modules->activated(0);
+    ASSERT_TRUE(built.wait(5000));
+    QTest::qWait(200);
+    EXPECT_FALSE(record->isOpen());
 }
 
 TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
@@ -226,6 +240,16 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     save(jobrecord::HeaderTab::Job);
     EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote);
     EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    // An unaccepted job saved from its Job tab: the list's row takes the saved name, and the tab stays.
+    local.runner().exec(QStringLiteral("update ServCard set Accepted = 'false' where ServCardID = ?"), {job});
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), QStringLiteral("Renamed on the device"));
+    save(jobrecord::HeaderTab::Job);
+    ASSERT_NE(centre->model().find(jobId + QStringLiteral("/0/0")), nullptr);
+    EXPECT_EQ(centre->model().find(jobId + QStringLiteral("/0/0"))->value(u"JobName"),
+              QStringLiteral("Renamed on the device"));
+    EXPECT_TRUE(record->frame().disableTab->isVisible()) << "the job's own row decides the lock";
+    EXPECT_EQ(record->frame().innerTab(), QStringLiteral("Job"));
 
     // A write the database refuses undoes the whole Save and keeps the edit, with the database's reason.
     local.runner().exec(QStringLiteral("create temp trigger refuse before update of Jobname on ServCard "
@@ -440,7 +464,7 @@ TEST_F(CustomerTab, OnlineAnEditedCustomerNoteGoesWithItsOwnCallAndOnlyARefusalI
     ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_SaveJob")).size() == 2; }));
     EXPECT_EQ(d.server().calls(QStringLiteral("Update_CustNote")).size(), 1);
     testsupport::DemoBehaviour refuse;
-    refuse.answer = QStringLiteral("false,The customer is on hold");
+    refuse.answer = QStringLiteral("false,The customer is on hold,0");
     ASSERT_TRUE(d.server().script(QStringLiteral("Update_CustNote"), refuse));
     page->textAreaNote->setPlainText(QStringLiteral("second"));
     save(jobrecord::HeaderTab::Customer);

@@ -1,21 +1,30 @@
+#include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
+#include "remote/session.h"
 #include "support/driver.h"
+#include "timematerials/partpage.h"
+#include "timematerials/partsscreen.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/tabgroup.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -167,6 +176,10 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.varNum")));
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.stageNum")));
     EXPECT_TRUE(record->frame().disAbleMc->isVisible());
+    // A variation has no service request of its own: its Job tab opens on the notes.
+    record->frame().jobTabs->button(1)->click();
+    EXPECT_TRUE(record->frame().job->detail3->isVisible());
+    EXPECT_TRUE(record->frame().job->d3->isChecked());
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     const QString unaccepted = rowWhere(
@@ -236,6 +249,211 @@ TEST_F(OpenRecord, ALostServerLoginReopensTheRecordThatWasOpen) {
         [&] { return d.server().calls(QStringLiteral("GetJobData")).size() > packages && shows(open); }));
     EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("servcardId")),
               open.section(u'/', 0, 0));
+
+    // Lost while the list is shown, the login comes back without the job last open, and the next
+    // opening shows the row chosen.
+    ASSERT_TRUE(d.visible(QStringLiteral("confirm_main")));
+    d.shell().screens().confirm_main->okButton()->click();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.server().dropLogins());
+    const int again = int(d.server().calls(QStringLiteral("Login")).size());
+    const int before = int(d.server().calls(QStringLiteral("GetJobData")).size());
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Login")).size() > again; }));
+    ASSERT_TRUE(built.wait(5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(record->isOpen());
+    EXPECT_FALSE(d.visible(QStringLiteral("confirm_main"))) << "nothing was open to reload";
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).size(), before);
+    const QString other = jobRow(2);
+    openRow(other);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(other); }));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text(), other.section(u'/', 0, 0));
+    EXPECT_EQ(record->frame().customer->customerCont->value(QStringLiteral("ipCompany")), company(other));
+}
+
+TEST_F(OpenRecord, UntilItsPackageIsInTheRecordCannotBeEditedAndWithoutOneItGoesBackToTheList) {
+    const QString first = jobRow(0);
+    const QString second = jobRow(1);
+    openRow(first);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(first); }));
+    EXPECT_TRUE(record->frame().isEnabled());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+
+    // A slow package: the tabs still hold the first job, and stay out of reach even when the busy mark is
+    // put away.
+    DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), slow));
+    openRow(second);
+    EXPECT_FALSE(record->frame().isEnabled());
+    d.shell().screens().tab_preloader_mc->cancelButton()->click();
+    EXPECT_FALSE(record->frame().isEnabled());
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(second); }));
+    EXPECT_TRUE(record->frame().isEnabled());
+    EXPECT_EQ(record->frame().customer->customerCont->value(QStringLiteral("ipCompany")), company(second));
+
+    // A package that never comes: the list is back, with the reason.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    record->services().remote.retryDelay = std::chrono::milliseconds(10);
+    DemoBehaviour failing;
+    failing.status = 500;
+    failing.times = -1;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), failing));
+    openRow(first);
+    EXPECT_FALSE(record->frame().isEnabled());
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main_message")); }));
+    EXPECT_EQ(d.shell().screens().confirm_main_message->text(), remote::unableToConnectText);
+    EXPECT_FALSE(record->isOpen());
+    EXPECT_TRUE(d.visible(QStringLiteral("main_grid.jobListDg")));
+}
+
+TEST_F(OpenRecord, CancelLeavesTheListRowAloneAndRefreshReloadsAnOpenQuote) {
+    const QString job = jobRow(0);
+    openRow(job);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
+    const QString listed = company(job);
+    widgets::Form* customer = record->frame().customer->customerCont;
+    const auto edit = [&](const QString& text) {
+        customer->setValue(QStringLiteral("ipCompany"), text);
+        Q_EMIT record->frame().customer->edited();
+        ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    };
+    edit(QStringLiteral("Cancelled Pty"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+    EXPECT_EQ(company(job), listed) << "a cancelled edit does not reach the list";
+    edit(QStringLiteral("Saved Pty"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return company(job) == u"Saved Pty"; }));
+
+    // Quotes: Refresh lists them again and reads the open quote again.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(3);
+    Q_EMIT modules->activated(3);
+    ASSERT_TRUE(built.wait(5000));
+    const QString quote = jobRow(0);
+    ASSERT_FALSE(quote.isEmpty());
+    openRow(quote);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(quote); }));
+    const int packages = int(d.server().calls(QStringLiteral("GetJobData")).size());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetJobData")).size() > packages; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("servcardId")),
+              quote.section(u'/', 0, 0));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobCenterData")).last().value(QStringLiteral("job_Ass_Task")),
+              QStringLiteral("Quotes"));
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(quote); }));
+}
+
+TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
+    const auto asked = [&](const QString& file) {
+        int n = 0;
+        for (const testsupport::DemoCall& call : d.server().calls(QStringLiteral("ConfigListFileGet")))
+            n += call.value(QStringLiteral("fileName")) == file;
+        return n;
+    };
+    const int tasks = asked(QStringLiteral("Task.txt"));
+    const int assignments = asked(QStringLiteral("Assignment.txt"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return asked(QStringLiteral("Assignment.txt")) > assignments; }));
+    EXPECT_GT(asked(QStringLiteral("Task.txt")), tasks);
+
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    for (int module : {1, 2}) {
+        SCOPED_TRACE(module);
+        modules->setCurrentIndex(module);
+        Q_EMIT modules->activated(module);
+        ASSERT_TRUE(built.wait(5000));
+        ASSERT_GT(centre->model().rowCount(), 0);
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
+        ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.listView")); }));
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+        for (const char* button : {"viewBtn", "addBtn", "deleteBtn", "refreshBtn"})
+            EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.") + QLatin1String(button))) << button;
+    }
+}
+
+TEST_F(OpenRecord, OfflineAPartAddedOnAQuoteIsQuoted) {
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    centre = &d.shell().jobScreens().centre();
+    record = &d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }, 20000));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    modules->setCurrentIndex(3);
+    Q_EMIT modules->activated(3);
+    const QString quote = jobRow(0);
+    ASSERT_FALSE(quote.isEmpty());
+    openRow(quote);
+    ASSERT_TRUE(shows(quote)) << "the device opens it at once";
+    auto* parts = dynamic_cast<timematerials::PartsScreen*>(record->frame().screen(QStringLiteral("Parts")));
+    auto* page = record->frame().findChild<timematerials::PartPage*>();
+    ASSERT_TRUE(parts && page);
+    record->frame().ChangeTab(jobrecord::JobFrame::JobDetails);
+    record->frame().changeInnerTab(jobrecord::JobFrame::JobDetails, 3);
+    QSignalSpy loaded(parts, &timematerials::PartsScreen::lineLoaded);
+    parts->add();
+    ASSERT_TRUE(loaded.size() > 0 || loaded.wait(5000)) << "the new line";
+    page->stock->setChecked(true);
+    page->productTxt->setText(QStringLiteral("FLT-200"));
+    Q_EMIT page->productTxt->editingFinished();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    const QString stored = d.shell().sqlLiteObj()->getData1(
+        QStringLiteral("select quote from SevDetl where Servcardid = ? and Productid = 'FLT-200'"),
+        {quote.section(u'/', 0, 0).toLongLong()});
+    EXPECT_TRUE(stored == u"true" || stored == u"1") << "a quote's part is quoted, not used: " << stored.toStdString();
+}
+
+TEST(CompanyLocks, TheJobFiltersAndAFixedCustomerAndSiteCannotBeChanged) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement set(server, QStringLiteral("update LoginSetting set value = 'True' where name in "
+                                                 "('LockJobsFilter', 'lockcustandsite')"));
+        set.step();
+    }
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    frame::HeaderBar& h = *d.shell().screens().HeaderMc;
+    const auto locked = [&] {
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.hidejobsfilter")));
+        const int status = h.FilterCB->currentIndex();
+        EXPECT_FALSE(d.click(QStringLiteral("HeaderMc.FilterCB")));
+        h.FilterCB->setFocus();
+        QTest::keyClick(h.FilterCB, Qt::Key_Down);
+        EXPECT_EQ(h.FilterCB->currentIndex(), status) << "the keyboard is kept out too";
+        EXPECT_FALSE(d.click(QStringLiteral("HeaderMc.FilterTimeCB")));
+    };
+    locked();
+
+    QString key;
+    for (const core::Row& row : centre.model().rows())
+        if (key.isEmpty() && row.value(u"Key").endsWith(u"/0/0") && !row.value(u"SiteID").isEmpty())
+            key = row.value(u"Key");
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(centre.grid()->selectKey(key));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return record.isOpen() && !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    jobrecord::CustomerPage* page = record.frame().customer;
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.hidejobsfilter")));
+    for (const char* name : {"billing", "siteSub", "siteState", "sPCode", "ipEmail"})
+        EXPECT_TRUE(page->textArea2->controlAs<QLineEdit>(QString::fromLatin1(name))
+                        ? page->textArea2->controlAs<QLineEdit>(QString::fromLatin1(name))->isReadOnly()
+                        : page->textArea2->controlAs<QPlainTextEdit>(QString::fromLatin1(name))->isReadOnly())
+            << name << ": the site is fixed";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    locked();
 }
 
 TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
@@ -322,12 +540,20 @@ TEST_F(OpenRecord, TheJobRowAloneIsFetchedAgainAndTheOtherSlotsStay) {
     const core::Rows equipment = record->package().slot(jobrecord::JobPackage::Equipment);
     DemoBehaviour renamed;
     renamed.answer = QStringLiteral("<data><myres><servcardid>%1</servcardid><jobname>Renamed on the server</jobname>"
-                                    "<accepted>true</accepted></myres></data>")
+                                    "<accepted>true</accepted><customerid>C2</customerid><taxcode>EXP</taxcode>"
+                                    "<taxrate>0</taxrate></myres></data>")
                          .arg(open.section(u'/', 0, 0));
     ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), renamed));
+    QList<jobrecord::JobContext> context;
+    QObject::connect(record, &joblist::RecordView::contextChanged,
+                     [&](const jobrecord::JobContext& job) { context.append(job); });
     record->GetJobData_main();
     ASSERT_TRUE(Driver::waitFor(
         [&] { return record->frame().job->detail1->value(QStringLiteral("jobName")) == u"Renamed on the server"; }));
+    // New time and part lines take the customer and tax of the row read again.
+    ASSERT_EQ(context.size(), 1);
+    EXPECT_EQ(context.first().myCusId, QStringLiteral("C2"));
+    EXPECT_EQ(context.first().myTaxCode, QStringLiteral("EXP"));
     EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).last().value(QStringLiteral("headerOnly")),
               QStringLiteral("true"));
     EXPECT_EQ(record->package().slot(jobrecord::JobPackage::Equipment), equipment);
