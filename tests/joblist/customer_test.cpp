@@ -1,3 +1,4 @@
+#include "app/idletimer.h"
 #include "app/maincontroller.h"
 #include "app/screens.h"
 #include "app/shell.h"
@@ -8,7 +9,9 @@
 #include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/allassignments.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/assignmentform.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/customersearch.h"
 #include "jobrecord/jobframe.h"
@@ -613,4 +616,26 @@ TEST_F(CustomerTab, OnlineEverySaveAndCancelLetsTheNextEditStampTheNotesAgain) {
     record->frame().jobTabs->button(1)->click();
     jobTab->d3->click();
     EXPECT_EQ(stamped(), 1) << "after a Cancel";
+}
+
+TEST_F(CustomerTab, OnlineAnIdleExpiryInTheAssignmentsModuleCancelsTheAssignmentNotTheLastJobsTab) {
+    open(true); // the job's Customer tab is the last one of a job open
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    ASSERT_TRUE(built.wait(10000));
+    ASSERT_GT(centre->model().rowCount(), 0);
+    joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    ASSERT_TRUE(centre->grid()->selectKey(centre->model().keyAt(0)));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10000));
+    QTest::keyClicks(all->form->duration, QStringLiteral("9"));
+    ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+
+    Q_EMIT d.shell().idleTimer().expired();
+    EXPECT_TRUE(loaded.wait(10000)) << "the assignment's own screen drops the edit and reads its record again";
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
 }
