@@ -90,6 +90,15 @@ struct CustomerTab : ::testing::Test {
             Q_EMIT page->edited();
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
     }
+    // Types the text into the field as the user does, after giving it the focus; the calls so far are forgotten.
+    void typeInto(QLineEdit* field, const QString& text) {
+        page->window()->activateWindow();
+        field->setFocus();
+        ASSERT_TRUE(Driver::waitFor([&] { return field->hasFocus(); }));
+        d.server().reset();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
     // The list's Add in the module shown.
     void addJob() {
         if (record->isOpen()) {
@@ -350,12 +359,7 @@ TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
     open(true);
     auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
     const QString chosen = otherCustomer(*this, id->text());
-    page->window()->activateWindow();
-    id->setFocus();
-    ASSERT_TRUE(Driver::waitFor([&] { return id->hasFocus(); }));
-    d.server().reset();
-    id->selectAll();
-    QTest::keyClicks(id, chosen.toLower());
+    typeInto(id, chosen.toLower());
     EXPECT_EQ(id->text(), chosen) << "typed in capitals";
     EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
     page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
@@ -530,12 +534,7 @@ TEST_F(CustomerTab, OnlineAnIdTypedAndLeftBySaveIsCompletedBeforeTheSaveWritesIt
     open(true);
     auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
     const QString chosen = otherCustomer(*this, id->text());
-    page->window()->activateWindow();
-    id->setFocus();
-    ASSERT_TRUE(Driver::waitFor([&] { return id->hasFocus(); }));
-    d.server().reset();
-    id->selectAll();
-    QTest::keyClicks(id, chosen.toLower());
+    typeInto(id, chosen.toLower());
     // Save straight from the id field: its loss of focus looks the id up, and the Save waits for the rule.
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
@@ -591,6 +590,15 @@ TEST_F(CustomerTab, OnlineTheListWaitsForASaveUnderWayAndANewJobIsOpenedAfterIt)
     EXPECT_TRUE(header.InventoryCB->isHidden()) << "the record stays for the answers of its save";
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("READ_servcardId")).isEmpty(); }));
     EXPECT_FALSE(record->jobHeader()->adding());
+
+    // A login lost by the save takes the server's new record with it: no add is left for the next Save.
+    addJob();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; }));
+    testsupport::DemoBehaviour lost;
+    lost.loseLogin = true;
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !record->jobHeader()->adding(); }));
 }
 
 TEST_F(CustomerTab, OnlineEverySaveAndCancelLetsTheNextEditStampTheNotesAgain) {
