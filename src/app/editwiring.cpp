@@ -152,9 +152,9 @@ remote::Saves& Shell::saves() {
         // The answers of a save go to the screen that saved, though another may be shown by then.
         const auto saving = [this]() -> editing::RecordScreen* {
             const remote::ScreenKeys* keys = m_saves ? m_saves->answering() : nullptr;
-            if (!keys)
-                return m_dispatch->screen();
-            return m_dispatch->screenOf(static_cast<editing::Module>(keys->module), keys->innerTab);
+            editing::RecordScreen* saved =
+                keys ? m_dispatch->screenOf(static_cast<editing::Module>(keys->module), keys->innerTab) : nullptr;
+            return saved ? saved : m_dispatch->screen();
         };
         RecordAnswers::Hooks a{
             .saving = saving,

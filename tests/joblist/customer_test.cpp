@@ -298,6 +298,8 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     EXPECT_TRUE(screens.confirm_main->isVisible());
     EXPECT_EQ(screens.confirm_main->text(), QStringLiteral("Please enter valid date"));
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    QTest::qWait(100);
+    d.screenshot(QStringLiteral("offline-date-refused"));
     record->frame().job->dateTxt->setText(date);
     screens.confirm_main->hide();
 
