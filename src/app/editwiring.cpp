@@ -149,10 +149,22 @@ editing::Dispatch::Place Shell::place() const {
 
 remote::Saves& Shell::saves() {
     if (!m_saves) {
+        // The answers of a save go to the screen that saved, though another may be shown by then.
+        const auto saving = [this]() -> editing::RecordScreen* {
+            const remote::ScreenKeys* keys = m_saves ? m_saves->answering() : nullptr;
+            editing::RecordScreen* saved =
+                keys ? m_dispatch->screenOf(static_cast<editing::Module>(keys->module), keys->innerTab) : nullptr;
+            return saved ? saved : m_dispatch->screen();
+        };
         RecordAnswers::Hooks a{
-            .saving = [this] { return m_dispatch->screen(); },
+            .saving = saving,
             .confirm = [this](const QString& text) { m_screens.confirm_main->ask(text); },
-            .keepEditing = [this] { m_edit->enter(); },
+            // The edit comes back only over the screen whose save did not go through.
+            .keepEditing =
+                [this, saving] {
+                    if (saving() == m_dispatch->screen())
+                        m_edit->enter();
+                },
             .hideBusy =
                 [this] {
                     m_screens.tab_preloader_mc->hide();

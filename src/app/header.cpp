@@ -132,13 +132,14 @@ void Shell::sessionExpired() {
     if (!m_session.online())
         return;
     m_screens.sessionWindow->show();
+    // The edit is cancelled by the screen of the module it was made in, before the module goes back to Jobs.
+    Q_EMIT cancelWanted();
     auto& h = *m_screens.HeaderMc;
     h.InventoryCB->setCurrentIndex(0);
     m_otherBtnB = true;
     h.todaysOnly->hide();
     h.incompletedOnly->hide();
     m_refpos = true;
-    Q_EMIT cancelWanted();
     showListView();
 }
 

@@ -330,8 +330,16 @@ void Shell::prepareLoginPanel() {
 void Shell::wireShell() {
     auto& h = *m_screens.HeaderMc;
     connect(h.logoutBtn, &QPushButton::clicked, this, &Shell::logoutFunction);
-    connect(h.listView, &QPushButton::clicked, this, &Shell::showListView);
-    connect(h.refreshBtn, &QPushButton::clicked, this, &Shell::dataRefresh);
+    // While a save's calls are out, the record stays on screen for its answers.
+    const auto idle = [this] { return !saveUnderWay || !saveUnderWay(); };
+    connect(h.listView, &QPushButton::clicked, this, [this, idle] {
+        if (idle())
+            showListView();
+    });
+    connect(h.refreshBtn, &QPushButton::clicked, this, [this, idle] {
+        if (idle())
+            dataRefresh();
+    });
     connect(h.addBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->addBtn); });
     connect(h.deleteBtn, &QPushButton::clicked, this, [this] { confirmAddDelSave(m_screens.HeaderMc->deleteBtn); });
     connect(m_screens.sessionWindow, &frame::ConfirmBox::okPressed, this, &Shell::sessionOk);

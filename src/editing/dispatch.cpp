@@ -24,11 +24,15 @@ void Dispatch::hangModule(Module module, RecordScreen* screen) {
 
 RecordScreen* Dispatch::screen() const {
     const Place p = m_h.place();
-    if (p.module == Module::Assignments || p.module == Module::Tasks)
-        return m_modules.value(static_cast<int>(p.module));
-    if (p.listShown)
+    if (p.listShown && p.module != Module::Assignments && p.module != Module::Tasks)
         return nullptr;
-    return m_h.tab ? m_h.tab(p.innerTab) : nullptr;
+    return screenOf(p.module, p.innerTab);
+}
+
+RecordScreen* Dispatch::screenOf(Module module, const QString& innerTab) const {
+    if (module == Module::Assignments || module == Module::Tasks)
+        return m_modules.value(static_cast<int>(module));
+    return m_h.tab ? m_h.tab(innerTab) : nullptr;
 }
 
 void Dispatch::save() {
@@ -87,14 +91,20 @@ void Dispatch::saveOffline(RecordScreen* target) {
     }
 }
 
+bool Dispatch::mayEdit() {
+    if (!m_h.mayEdit || m_h.mayEdit())
+        return true;
+    m_h.message(editDenied);
+    return false;
+}
+
 void Dispatch::add() {
     const Place p = m_h.place();
     const bool moduleScreen = p.module == Module::Assignments || p.module == Module::Tasks;
+    // A new record goes with an edit: where editing is denied, nothing is made on the server or the device.
     if (!p.listShown && !moduleScreen) {
-        if (m_h.mayEdit && !m_h.mayEdit()) {
-            m_h.message(editDenied);
+        if (!mayEdit())
             return;
-        }
         m_adding = true;
         if (RecordScreen* s = screen())
             s->add();
@@ -109,6 +119,8 @@ void Dispatch::add() {
         }
         [[fallthrough]];
     case Module::Quotes:
+        if (!mayEdit())
+            return;
         m_adding = true;
         if (!m_h.newJob || !m_h.newJob()) {
             m_adding = false;
@@ -119,6 +131,8 @@ void Dispatch::add() {
     case Module::Assignments:
     case Module::Tasks:
         if (RecordScreen* s = screen()) {
+            if (!mayEdit())
+                return;
             m_adding = true;
             s->add();
             m_edit.enter();

@@ -57,6 +57,8 @@ public:
     void hangModule(Module module, RecordScreen* screen);
     // The screen the keys name now; null where no screen acts.
     RecordScreen* screen() const;
+    // The screen of a module and tab, shown or not: where the answers of its save go.
+    RecordScreen* screenOf(Module module, const QString& innerTab) const;
 
     // addFlag: the open form holds a new record made by Add.
     bool adding() const { return m_adding; }
@@ -77,6 +79,8 @@ public:
 
 private:
     void saveOffline(RecordScreen* screen);
+    // The right to edit, asked before an Add makes anything; the message shows when it is denied.
+    bool mayEdit();
     void endCancel();
 
     EditMode& m_edit;

@@ -68,7 +68,10 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
             s.showListView();
         centre.refresh();
     };
-    hooks.newJobStarted = [&view](qint64 job) { view.showNewJob({records::JobId{job}, {}, {}}); };
+    hooks.newJobStarted = [&view, search](qint64 job) {
+        view.showNewJob({records::JobId{job}, {}, {}});
+        search->rememberIds();
+    };
     auto* header = new jobrecord::JobHeader(s, view.frame(), hooks, &view);
     QObject::connect(&view, &RecordView::packageLoaded, header, &jobrecord::JobHeader::recordShown);
     view.frame().hang(QStringLiteral("Customer"), header->screen(jobrecord::HeaderTab::Customer));

@@ -210,20 +210,33 @@ void CustomerSearch::query(QPointer<remote::webService>& slot, const QString& sq
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void CustomerSearch::lookUp(const QString& sql, std::function<void(const core::Rows&)> then) {
-    // In the queue's turn, so that a Save pressed meanwhile waits for what the typed id brings.
+void CustomerSearch::lookUp(const QString& sql, std::function<std::optional<Applying>(const core::Rows&)> then) {
+    // In the queue's turn, and what the id brings in the same turn, so that a Save pressed meanwhile
+    // waits for the rule and writes what it filled in.
     m_s.tabPreloader.show();
+    auto fill = std::make_shared<std::function<void(const core::Row&)>>();
     m_s.currentRecord().lookUp(
         sql, this,
-        [this, then](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
+        [this, then, fill](const core::Rows& rows) -> remote::LookUpNext {
             m_s.tabPreloader.hide();
-            then(rows);
-            return std::nullopt;
+            std::optional<Applying> applying = then(rows);
+            if (!applying)
+                return std::nullopt;
+            m_s.tabPreloader.show();
+            *fill = std::move(applying->fill);
+            return std::move(applying->next);
         },
-        [this](const remote::Outcome& outcome, const std::optional<remote::ReadBack>&) {
+        [this, fill](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+            if (*fill)
+                return refilled(*fill)(outcome, record);
             if (!outcome.ok())
                 m_s.tabPreloader.hide();
         });
+}
+
+void CustomerSearch::apply(Applying applying) {
+    m_s.tabPreloader.show();
+    m_s.currentRecord().lookUp(applying.next.sql, this, applying.next.decide, refilled(std::move(applying.fill)));
 }
 
 core::Rows CustomerSearch::local(const std::function<core::Rows()>& read) {
@@ -336,16 +349,19 @@ void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
         customerId()->setText(row.value(u"customerid"));
         return CustIdDefault(row, false);
     }
-    m_s.tabPreloader.show();
+    apply(applyCustomer(customerSeraServ));
+}
+
+CustomerSearch::Applying CustomerSearch::applyCustomer(const QString& customerSeraServ) {
     const remote::RowRef job = m_c.jobRow();
-    m_s.currentRecord().lookUp(
-        customerSql::customerRow(customerSeraServ), this,
-        [this, job](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
-            const QString id = rows.isEmpty() ? QString() : rows.first().value(u"customerid");
-            customerId()->setText(id);
-            return remote::RuleRequest{job, remote::Rule::Customer, {{QStringLiteral("Customerid"), id}}};
-        },
-        refilled([this](const core::Row& row) { CustIdDefault(row, true); }));
+    return {remote::LookUpNext::query(
+                customerSql::customerRow(customerSeraServ),
+                [this, job](const core::Rows& rows) -> remote::LookUpNext {
+                    const QString id = rows.isEmpty() ? QString() : rows.first().value(u"customerid");
+                    customerId()->setText(id);
+                    return remote::RuleRequest{job, remote::Rule::Customer, {{QStringLiteral("Customerid"), id}}};
+                }),
+            [this](const core::Row& row) { CustIdDefault(row, true); }};
 }
 
 void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
@@ -354,18 +370,10 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
         siteId()->setText(row.value(u"customerid"));
         return SiteIdDefault(row, false);
     }
-    m_s.tabPreloader.show();
-    const remote::RowRef job = m_c.jobRow();
-    m_s.currentRecord().lookUp(
-        customerSql::customerRow(siteidSearchid), this,
-        [this, job, siteidSearchid](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
-            siteId()->setText(siteidSearchid);
-            const QString email = rows.isEmpty() ? QString() : rows.first().value(u"email");
-            return remote::RuleRequest{job,
-                                       remote::Rule::Site,
-                                       {{QStringLiteral("Siteid"), siteidSearchid}, {QStringLiteral("email"), email}}};
-        },
-        refilled([this](const core::Row& row) { SiteIdDefault(row, true); }));
+    apply(applySite(siteidSearchid));
+}
+
+CustomerSearch::Applying CustomerSearch::applySite(const QString& siteidSearchid) {
     // The site's company name comes with its own question; a quote keeps the company it has.
     delete m_companyCall.data();
     m_companyCall = remote::QORQuery(m_s.remote, customerSql::companyOf(siteidSearchid), this);
@@ -376,6 +384,18 @@ void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
         m_page.textArea2->setValue(QStringLiteral("siteCompany"),
                                    rows.isEmpty() ? QString() : rows.first().value(u"orgname"));
     });
+    const remote::RowRef job = m_c.jobRow();
+    return {remote::LookUpNext::query(customerSql::customerRow(siteidSearchid),
+                                      [this, job, siteidSearchid](const core::Rows& rows) -> remote::LookUpNext {
+                                          siteId()->setText(siteidSearchid);
+                                          const QString email =
+                                              rows.isEmpty() ? QString() : rows.first().value(u"email");
+                                          return remote::RuleRequest{job,
+                                                                     remote::Rule::Site,
+                                                                     {{QStringLiteral("Siteid"), siteidSearchid},
+                                                                      {QStringLiteral("email"), email}}};
+                                      }),
+            [this](const core::Row& row) { SiteIdDefault(row, true); }};
 }
 
 remote::CurrentRecord::Refilled CustomerSearch::refilled(std::function<void(const core::Row&)> fill) {
@@ -499,19 +519,25 @@ void CustomerSearch::customerIdEntered() {
         return;
     m_copyCust = text;
     const QString typed = text.toUpper();
-    const auto decide = [this, typed](const core::Rows& rows) {
-        if (rows.size() > 1 || (rows.isEmpty() ? QString() : rows.first().value(u"customerid")) != typed)
-            searchHandler();
-        else
-            customerUpdate(typed);
+    const auto found = [typed](const core::Rows& rows) {
+        return rows.size() <= 1 && (rows.isEmpty() ? QString() : rows.first().value(u"customerid")) == typed;
     };
     if (typed.isEmpty()) {
         m_s.tabPreloader.hide();
-        decide({});
+        customerUpdate(typed);
     } else if (m_s.session.online()) {
-        lookUp(customerSql::customerIdLookup(typed), decide);
+        lookUp(customerSql::customerIdLookup(typed), [this, typed, found](const core::Rows& rows) {
+            std::optional<Applying> applying;
+            if (found(rows))
+                applying = applyCustomer(typed);
+            else
+                searchHandler();
+            return applying;
+        });
+    } else if (found(local([&] { return m_s.db()->getData(customerSql::customerIdLookup(typed)); }))) {
+        customerUpdate(typed);
     } else {
-        decide(local([&] { return m_s.db()->getData(customerSql::customerIdLookup(typed)); }));
+        searchHandler();
     }
 }
 
@@ -521,18 +547,25 @@ void CustomerSearch::siteIdEntered() {
         return;
     m_copySite = text;
     const QString typed = text.toUpper();
-    const auto decide = [this, typed](const core::Rows& rows) {
-        if (rows.size() != 1) {
-            searchSiteID();
-            return;
-        }
-        siteUpdate(rows.first().value(u"customerid"));
-        m_page.textArea2->setLocked(QStringLiteral("billing"), true);
-    };
-    if (m_s.session.online())
-        lookUp(customerSql::siteIdLookup(typed), decide);
-    else
-        decide(local([&] { return m_s.db()->getData(customerSql::siteIdLookup(typed)); }));
+    const auto lockAddress = [this] { m_page.textArea2->setLocked(QStringLiteral("billing"), true); };
+    if (m_s.session.online()) {
+        lookUp(customerSql::siteIdLookup(typed), [this, lockAddress](const core::Rows& rows) {
+            std::optional<Applying> applying;
+            if (rows.size() != 1) {
+                searchSiteID();
+                return applying;
+            }
+            applying = applySite(rows.first().value(u"customerid"));
+            lockAddress();
+            return applying;
+        });
+        return;
+    }
+    const core::Rows rows = local([&] { return m_s.db()->getData(customerSql::siteIdLookup(typed)); });
+    if (rows.size() != 1)
+        return searchSiteID();
+    siteUpdate(rows.first().value(u"customerid"));
+    lockAddress();
 }
 
 } // namespace jobrecord

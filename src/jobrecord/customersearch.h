@@ -85,8 +85,17 @@ private:
     void siteIdEntered();
     // Sends a query whose rows go to `then`; a failed query only hides the busy mark.
     void query(QPointer<remote::webService>& slot, const QString& sql, std::function<void(const core::Rows&)> then);
-    // A typed id looked up on the server, in the turn of the job's record.
-    void lookUp(const QString& sql, std::function<void(const core::Rows&)> then);
+    // A customer or site made the job's online: its row's query, the write and rule that follow in the
+    // same turn of the job's record, and what fills the panel from the record read back.
+    struct Applying {
+        remote::LookUpNext next;
+        std::function<void(const core::Row&)> fill;
+    };
+    Applying applyCustomer(const QString& customerId);
+    Applying applySite(const QString& siteId);
+    void apply(Applying applying);
+    // A typed id looked up on the server, in the turn of the job's record; `then` names what it brings.
+    void lookUp(const QString& sql, std::function<std::optional<Applying>(const core::Rows&)> then);
     // The end of a choice written online: the record the server completed fills the panel.
     remote::CurrentRecord::Refilled refilled(std::function<void(const core::Row&)> fill);
     // Runs a local read; a failure of the database shows its text and gives no rows.

@@ -92,17 +92,24 @@ remote::ScreenKeys JobHeader::keys(HeaderTab tab) const {
     return k;
 }
 
-// The other tab's changes go with this Save when it was opened during the edit; the mark is used up.
-bool JobHeader::takeBothTabs(HeaderTab tab) {
-    bool& mark = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
-    return std::exchange(mark, false);
+// The other tab's changes go with this Save when it was opened during the edit. The mark is used up
+// only by a Save that went through, so that the Save after a refusal sends both tabs again.
+bool JobHeader::bothTabs(HeaderTab tab) const {
+    return tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+}
+
+void JobHeader::bothTabsSaved(HeaderTab tab) {
+    (tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave) = false;
 }
 
 void JobHeader::refuse(const QString& message) {
     m_s.tabPreloader.hide();
     m_s.preloader.hide();
     m_s.startEdit();
-    m_s.message.ask(message);
+    // Offline a date that is no date is told in the confirm box, online in the message box.
+    const bool confirm = message == kValidDate && !m_s.session.online() && m_s.confirm;
+    frame::ConfirmBox& box = confirm ? *m_s.confirm : m_s.message;
+    box.ask(message);
 }
 
 bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
@@ -111,8 +118,8 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
         refuse(kCustomerId);
         return false;
     }
-    // The date is checked only where this Save writes it.
-    const bool writesDate = tab == HeaderTab::Job || (bothTabs && (!m_adding || !m_s.session.online()));
+    // The date is checked wherever this Save writes it, a new job's Customer tab with the Job tab included.
+    const bool writesDate = tab == HeaderTab::Job || bothTabs;
     if (writesDate && !jobDateValid(m_frame.job->dateTxt->text())) {
         refuse(kValidDate);
         return false;
@@ -128,20 +135,18 @@ bool JobHeader::checks(HeaderTab tab, bool bothTabs) {
 void JobHeader::save(HeaderTab tab) {
     if (tab == HeaderTab::Job && !m_adding)
         m_frame.job->showAllRequests();
-    const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    const bool both = bothTabs(tab);
     if (!checks(tab, both)) {
         Q_EMIT screen(tab)->saveEnded(false);
         return;
     }
-    takeBothTabs(tab);
     saveOnline(tab, both);
 }
 
 editing::OfflineSave JobHeader::saveOffline(HeaderTab tab, SqlliteMgr& db) {
-    const bool both = tab == HeaderTab::Customer ? m_frame.CusSave : m_frame.jobSave;
+    const bool both = bothTabs(tab);
     if (!checks(tab, both))
         return editing::OfflineSave::Held;
-    takeBothTabs(tab);
     writeOffline(db, tab, both, values());
     return editing::OfflineSave::Saved;
 }
@@ -151,11 +156,22 @@ void JobHeader::saveOnline(HeaderTab tab, bool both) {
     const bool sendsCustomer = tab == HeaderTab::Customer || both;
     m_s.tabPreloader.show();
     m_busy = true;
+    // The customer's note is sent beside the write; a Save that does not go through sends it again.
+    const bool noteDue = sendsCustomer && m_frame.customer->custChange_Flag;
     // Once written, the changes are the record's own; the end is told to the edit either way.
-    const auto done = [this, tab](const remote::Outcome& outcome) {
+    const auto done = [this, tab, noteDue](const remote::Outcome& outcome) {
         m_busy = false;
-        if (outcome.ok())
+        // The next edit of the service request and the notes is stamped again.
+        m_frame.job->clearStamps();
+        if (outcome.ok()) {
             m_changed = {};
+            bothTabsSaved(tab);
+        } else if (noteDue) {
+            m_frame.customer->custChange_Flag = true;
+        }
+        // A lost login takes the server's new record with it: the add is over.
+        if (outcome.end == remote::Outcome::End::LoginLost)
+            m_adding = false;
         Q_EMIT screen(tab)->saveEnded(outcome.ok());
     };
     if (m_adding) {
@@ -209,6 +225,7 @@ void JobHeader::writeOffline(SqlliteMgr& db, HeaderTab tab, bool both, const Hea
 
 void JobHeader::finishedOffline(HeaderTab tab) {
     m_changed = {};
+    bothTabsSaved(tab);
     if (tab == HeaderTab::Job)
         m_frame.job->clearStamps();
     if (m_adding) {
@@ -301,6 +318,7 @@ void JobHeader::addNewJob() {
 void JobHeader::cancel() {
     // The server's record is reverted by the edit's own Cancel; what is left here is the device's blank job.
     m_changed = {};
+    m_frame.job->clearStamps();
     if (!std::exchange(m_adding, false))
         return;
     removeBlankJob(true);

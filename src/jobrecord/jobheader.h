@@ -74,7 +74,8 @@ private:
     void refuse(const QString& message);
     HeaderValues values() const;
     remote::ScreenKeys keys(HeaderTab tab) const;
-    bool takeBothTabs(HeaderTab tab);
+    bool bothTabs(HeaderTab tab) const;
+    void bothTabsSaved(HeaderTab tab);
 
     Services& m_s;
     JobFrame& m_frame;

@@ -182,18 +182,22 @@ void CurrentRecord::applyRule(const RowRef& row, Rule rule, const FieldList& fie
         std::move(done));
 }
 
-void CurrentRecord::lookUp(const QString& sql, QObject* owner,
-                           std::function<std::optional<RuleRequest>(const core::Rows&)> decide, Refilled done) {
+void CurrentRecord::lookUpSteps(Chain& chain, const QString& sql, const LookUpNext::Decide& decide,
+                                std::shared_ptr<std::optional<ReadBack>> record) {
+    chain.call(QStringLiteral("QORQuery"), {sql}, [&chain, decide, record](const QString& answer) {
+        const LookUpNext next = decide(core::xml::parseRows(answer).value_or(core::Rows{}));
+        if (next.rule)
+            return ruleSteps(chain, *next.rule, record);
+        if (next.decide)
+            return lookUpSteps(chain, next.sql, next.decide, record);
+        chain.finish();
+    });
+}
+
+void CurrentRecord::lookUp(const QString& sql, QObject* owner, LookUpNext::Decide decide, Refilled done) {
     refilling(
         owner,
-        [sql, decide = std::move(decide)](Chain& chain, auto record) {
-            chain.call(QStringLiteral("QORQuery"), {sql}, [&chain, decide, record](const QString& answer) {
-                const std::optional<RuleRequest> request = decide(core::xml::parseRows(answer).value_or(core::Rows{}));
-                if (!request)
-                    return chain.finish();
-                ruleSteps(chain, *request, record);
-            });
-        },
+        [sql, decide = std::move(decide)](Chain& chain, auto record) { lookUpSteps(chain, sql, decide, record); },
         std::move(done));
 }
 

@@ -31,6 +31,26 @@ struct RuleRequest {
     FieldList fields;
 };
 
+// What the rows of a looked-up id lead to, in the same turn of the queue: nothing more, a rule on the
+// row, or a further query whose rows are decided on in turn.
+struct LookUpNext {
+    using Decide = std::function<LookUpNext(const core::Rows&)>;
+    std::optional<RuleRequest> rule;
+    QString sql;
+    Decide decide;
+
+    LookUpNext() = default;
+    LookUpNext(std::nullopt_t) {}
+    LookUpNext(RuleRequest request) : rule(std::move(request)) {}
+    LookUpNext(std::optional<RuleRequest> request) : rule(std::move(request)) {}
+    static LookUpNext query(QString sql, Decide decide) {
+        LookUpNext next;
+        next.sql = std::move(sql);
+        next.decide = std::move(decide);
+        return next;
+    }
+};
+
 // Which end of a time a calculation starts from.
 enum class TimeEnd { Start, Finish };
 
@@ -74,10 +94,10 @@ public:
     // back. Nothing is committed. The fields are written only while the table stands on the row.
     void applyRule(const RowRef& row, Rule rule, const FieldList& fields, QObject* owner, Refilled done);
     // A typed id looked up (QORQuery) in the queue's turn, so that a Save pressed meanwhile waits for it:
-    // `decide` gets the rows, fills the form as a choice would and names the rule to run, if any; the
-    // rule's read-back then goes to `done`. Without a rule the chain ends there, with no record.
-    void lookUp(const QString& sql, QObject* owner, std::function<std::optional<RuleRequest>(const core::Rows&)> decide,
-                Refilled done);
+    // `decide` gets the rows, fills the form as a choice would and names the rule to run, or a further
+    // query, if any; the rule's read-back then goes to `done`. Without a rule the chain ends there, with
+    // no record.
+    void lookUp(const QString& sql, QObject* owner, LookUpNext::Decide decide, Refilled done);
     // An assignment's duration from its start and finish ("hh:mm") on the date (QOR_Adetl_TimeCalc).
     void calculateAssignmentTime(const RowRef& row, TimeEnd from, const QString& start, const QString& finish,
                                  const QDate& date, QObject* owner, Refilled done);
@@ -105,6 +125,8 @@ public:
 
 private:
     static void ruleSteps(Chain& chain, const RuleRequest& request, std::shared_ptr<std::optional<ReadBack>> record);
+    static void lookUpSteps(Chain& chain, const QString& sql, const LookUpNext::Decide& decide,
+                            std::shared_ptr<std::optional<ReadBack>> record);
     void refilling(QObject* owner, std::function<void(Chain&, std::shared_ptr<std::optional<ReadBack>>)> steps,
                    Refilled done);
 

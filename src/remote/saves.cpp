@@ -242,10 +242,18 @@ void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<Fi
 
 Saves::Finished Saves::ending(const ScreenKeys& keys, std::shared_ptr<Commit> last, Finished done) {
     return [this, keys, last, done = std::move(done)](const Outcome& outcome) {
-        ended(keys, outcome, *last);
-        if (done)
-            done(outcome);
+        answer(keys, [&] {
+            ended(keys, outcome, *last);
+            if (done)
+                done(outcome);
+        });
     };
+}
+
+void Saves::answer(const ScreenKeys& keys, const std::function<void()>& tell) {
+    const std::optional<ScreenKeys> before = std::exchange(m_answering, keys);
+    tell();
+    m_answering = before;
 }
 
 void Saves::ended(const ScreenKeys& keys, const Outcome& outcome, const Commit& commit) {
@@ -345,12 +353,14 @@ void Saves::reloadWork(const ScreenKeys& keys) {
                            : QStringLiteral("select workperf from servcard where servcardid = %1").arg(open.job.value);
     // Only the newest read fills the tab.
     m_workRead = QORQuery(m_record.queue().session(), sql, this);
-    QObject::connect(m_workRead, &webService::onDataLoad, this, [this, call = m_workRead.data()] {
+    QObject::connect(m_workRead, &webService::onDataLoad, this, [this, keys, call = m_workRead.data()] {
         if (call != m_workRead)
             return;
         const std::optional<core::Rows> rows = call->rows();
-        m_answers.showWorkPerformed(rows && !rows->isEmpty() ? rows->first().value(u"workperf") : QString());
-        m_answers.hideBusy();
+        answer(keys, [&] {
+            m_answers.showWorkPerformed(rows && !rows->isEmpty() ? rows->first().value(u"workperf") : QString());
+            m_answers.hideBusy();
+        });
     });
 }
 

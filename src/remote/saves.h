@@ -144,6 +144,9 @@ public:
     // Reads the work-performed text again when the user touched it and a job is shown; else hides the
     // busy indicator.
     void reloadWork(const ScreenKeys& keys);
+    // While the answers of a save are told: the keys of the screen as it stood when Save was pressed,
+    // so that they reach the screen that saved, whatever is shown now.
+    const ScreenKeys* answering() const { return m_answering ? &*m_answering : nullptr; }
 
 private:
     // The commit in the chain: "true" goes on with `then`, anything else ends the chain as refused.
@@ -152,10 +155,13 @@ private:
     Finished ending(const ScreenKeys& keys, std::shared_ptr<Commit> last, Finished done);
     void ended(const ScreenKeys& keys, const Outcome& outcome, const Commit& commit);
     void committed(const ScreenKeys& keys, const Commit& commit);
+    // Tells the answers of the save of `keys`.
+    void answer(const ScreenKeys& keys, const std::function<void()>& tell);
 
     CurrentRecord& m_record;
     RecordAnswers& m_answers;
     QPointer<webService> m_workRead;
+    std::optional<ScreenKeys> m_answering;
 };
 
 } // namespace remote

@@ -195,6 +195,11 @@ TEST_F(DispatchTest, AddIsRefusedWithoutTheRightAndLeavesNoAddUnderWay) {
         {false, Module::Jobs, true, true, true, {}},
         {true, Module::Jobs, true, false, false, QStringLiteral("User do not have permission to add job")},
         {true, Module::Quotes, true, false, true, {}},
+        // Denied editing, an Add makes no record on the server or the device before it is refused.
+        {true, Module::Jobs, false, true, false, QStringLiteral("User do not have permission to edit job")},
+        {true, Module::Quotes, false, true, false, QStringLiteral("User do not have permission to edit job")},
+        {true, Module::Assignments, false, true, false, QStringLiteral("User do not have permission to edit job")},
+        {true, Module::Assignments, true, true, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.module));
@@ -212,6 +217,7 @@ TEST_F(DispatchTest, AddIsRefusedWithoutTheRightAndLeavesNoAddUnderWay) {
     }
     EXPECT_EQ(newJobs, 1);
     EXPECT_EQ(time.calls, QStringList{QStringLiteral("add")});
+    EXPECT_EQ(allAssignments.calls, QStringList{QStringLiteral("add")});
 }
 
 TEST_F(DispatchTest, CancelEndsTheEditBeforeTheScreenDropsWhatItMade) {

@@ -1,3 +1,4 @@
+#include "app/idletimer.h"
 #include "app/maincontroller.h"
 #include "app/screens.h"
 #include "app/shell.h"
@@ -8,12 +9,15 @@
 #include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/allassignments.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/assignmentform.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/customersearch.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobheader.h"
 #include "jobrecord/jobpage.h"
+#include "remote/currentrecord.h"
 #include "support/driver.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -86,6 +90,15 @@ struct CustomerTab : ::testing::Test {
         if (!d.visible(QStringLiteral("HeaderMc.saveBtn")))
             Q_EMIT page->edited();
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    }
+    // Types the text into the field as the user does, after giving it the focus; the calls so far are forgotten.
+    void typeInto(QLineEdit* field, const QString& text) {
+        page->window()->activateWindow();
+        field->setFocus();
+        ASSERT_TRUE(Driver::waitFor([&] { return field->hasFocus(); }));
+        d.server().reset();
+        field->selectAll();
+        QTest::keyClicks(field, text);
     }
     // The list's Add in the module shown.
     void addJob() {
@@ -177,18 +190,49 @@ TEST_F(CustomerTab, OnlineClosingASearchEmptiesOnlyAfterAChangedId) {
     popup->closeButton->click();
     EXPECT_EQ(field(page->customerCont, "ipCompany"), QString());
     EXPECT_EQ(field(page->customerCont, "ipCustomer"), QStringLiteral("NOSUCH"));
+
+    // A new job's empty ids are its own: closing a search there keeps what the user typed.
+    addJob();
+    page->customerCont->setValue(QStringLiteral("ipCompany"), QStringLiteral("Typed Company"));
+    page->siteContainer->setValue(QStringLiteral("ipMobile"), QStringLiteral("0400 111 222"));
+    page->cusSearch->click();
+    popup->closeButton->click();
+    page->siteIdSearch->click();
+    auto* sites = page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("bgsiteId"));
+    ASSERT_NE(sites, nullptr);
+    sites->closeButton->click();
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), QStringLiteral("Typed Company"));
+    EXPECT_EQ(field(page->siteContainer, "ipMobile"), QStringLiteral("0400 111 222"));
 }
 
 TEST_F(CustomerTab, AJobDateThatIsNoDateIsRefusedAndNothingIsSent) {
     open(true);
-    d.server().reset();
-    record->frame().job->dateTxt->setText(QStringLiteral("31-Feb-2024"));
-    save(jobrecord::HeaderTab::Job);
     const app::Screens& screens = d.shell().screens();
-    EXPECT_TRUE(screens.confirm_main_message->text() == u"Please enter valid date" ||
-                screens.confirm_main->text() == u"Please enter valid date");
-    QTest::qWait(200);
-    EXPECT_TRUE(d.server().calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
+    struct Case {
+        const char* name;
+        bool newJob;
+        jobrecord::HeaderTab tab;
+    };
+    // A new job's Customer tab writes the Job tab's date too once that tab was opened in the edit.
+    for (const Case& c : {Case{"job tab", false, jobrecord::HeaderTab::Job},
+                          Case{"new job's customer tab with the job tab", true, jobrecord::HeaderTab::Customer}}) {
+        if (c.newJob) {
+            ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+            ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); })) << c.name;
+            addJob();
+        }
+        ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; })) << c.name;
+        d.server().reset();
+        screens.confirm_main_message->hide();
+        record->frame().job->dateTxt->setText(QStringLiteral("31-Feb-2024"));
+        record->frame().CusSave = c.newJob;
+        save(c.tab);
+        EXPECT_TRUE(screens.confirm_main_message->isVisible()) << c.name;
+        EXPECT_EQ(screens.confirm_main_message->text(), QStringLiteral("Please enter valid date")) << c.name;
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << c.name;
+        QTest::qWait(200);
+        EXPECT_TRUE(d.server().calls(QStringLiteral("XMLS_UpdFields")).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
@@ -254,8 +298,9 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     // A write the database refuses undoes the whole Save and keeps the edit, with the database's reason.
     local.runner().exec(QStringLiteral("create temp trigger refuse before update of Jobname on ServCard "
                                        "begin select raise(abort, 'the job is locked'); end"));
-    page->textAreaNote2->setPlainText(QStringLiteral("not kept"));
-    record->frame().job->detail1->setValue(QStringLiteral("jobName"), QStringLiteral("not kept"));
+    const QString retried = QStringLiteral("kept by the second Save");
+    page->textAreaNote2->setPlainText(retried);
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), retried);
     record->frame().jobSave = true;
     save(jobrecord::HeaderTab::Job);
     EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), kNote)
@@ -267,6 +312,25 @@ TEST_F(CustomerTab, OfflineSavesAreKeptAndANewJobIsAddedOrCancelled) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral("An error has occured\n"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("the job is locked"))) << shown.toStdString();
     local.runner().exec(QStringLiteral("drop trigger refuse"));
+
+    // A date that is no date is told in the confirm box and writes nothing.
+    screens.confirm_main->hide();
+    screens.confirm_main_message->hide();
+    const QString date = record->frame().job->dateTxt->text();
+    record->frame().job->dateTxt->setText(QStringLiteral("31-Feb-2024"));
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_TRUE(screens.confirm_main->isVisible());
+    EXPECT_EQ(screens.confirm_main->text(), QStringLiteral("Please enter valid date"));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    QTest::qWait(100);
+    d.screenshot(QStringLiteral("offline-date-refused"));
+    record->frame().job->dateTxt->setText(date);
+    screens.confirm_main->hide();
+
+    // The Save after the ones that did not go through still writes the site with the job.
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_EQ(local.getData1(QStringLiteral("select SiteNote from ServCard where ServCardID = ?"), {job}), retried);
+    EXPECT_EQ(local.getData1(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), retried);
 
     // A site found and chosen on the device fills the whole panel from its row, company and work phone too.
     const QString site = local.getData1(QStringLiteral("select customerid from Customer where type = 1 and "
@@ -321,12 +385,7 @@ TEST_F(CustomerTab, OnlineATypedIdIsLookedUpWhenTheFieldIsLeft) {
     open(true);
     auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
     const QString chosen = otherCustomer(*this, id->text());
-    page->window()->activateWindow();
-    id->setFocus();
-    ASSERT_TRUE(Driver::waitFor([&] { return id->hasFocus(); }));
-    d.server().reset();
-    id->selectAll();
-    QTest::keyClicks(id, chosen.toLower());
+    typeInto(id, chosen.toLower());
     EXPECT_EQ(id->text(), chosen) << "typed in capitals";
     EXPECT_TRUE(d.server().calls(QStringLiteral("QORQuery")).isEmpty()) << "typing looks nothing up";
     page->siteContainer->control(QStringLiteral("ipContact2"))->setFocus();
@@ -495,4 +554,122 @@ TEST_F(CustomerTab, OnlineASaveFromTheServiceRequestPageShowsTheWholeRequest) {
     EXPECT_TRUE(jobTab->serviceComm_all->isVisible());
     EXPECT_FALSE(jobTab->serviceComm->isVisible());
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+}
+
+TEST_F(CustomerTab, OnlineAnIdTypedAndLeftBySaveIsCompletedBeforeTheSaveWritesIt) {
+    open(true);
+    auto* id = page->customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer"));
+    const QString chosen = otherCustomer(*this, id->text());
+    typeInto(id, chosen.toLower());
+    // Save straight from the id field: its loss of focus looks the id up, and the Save waits for the rule.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    QStringList steps;
+    for (const testsupport::DemoCall& call : d.server().calls())
+        if (call.operation == u"XMLS_UpdFields" || call.operation == u"QOR_Sclucodeid_LostFocus" ||
+            call.operation == u"QOR_SaveJob")
+            steps << call.operation;
+    EXPECT_EQ(steps, (QStringList{"XMLS_UpdFields", "QOR_Sclucodeid_LostFocus", "XMLS_UpdFields", "QOR_SaveJob"}));
+    const QString company = onServer(QStringLiteral("select orgname from Customer where CustomerID = ?"), {chosen});
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return onServer(QStringLiteral("select CustomerID from ServCard where ServCardID = ?"), {job}) == chosen;
+    }));
+    EXPECT_EQ(onServer(QStringLiteral("select Company from ServCard where ServCardID = ?"), {job}), company)
+        << "the job is stored with the company of its new customer";
+    EXPECT_EQ(field(page->customerCont, "ipCompany"), company);
+}
+
+TEST_F(CustomerTab, OnlineTheSaveAfterARefusalSendsBothTabsAndTheNoteAgain) {
+    open(true);
+    d.server().reset();
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The job is locked");
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), refuse));
+    page->textAreaNote->setPlainText(kNote);
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+    record->frame().CusSave = true; // the Job tab was opened during this edit
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+    EXPECT_NE(onServer(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return onServer(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}) == kNote;
+    })) << "the Job tab's changes go with the second Save";
+    EXPECT_EQ(d.server().calls(QStringLiteral("Update_CustNote")).size(), 2);
+}
+
+TEST_F(CustomerTab, OnlineTheListWaitsForASaveUnderWayAndANewJobIsOpenedAfterIt) {
+    open(true);
+    addJob();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_AddJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; }));
+    page->customerCont->setValue(QStringLiteral("ipCustomer"), otherCustomer(*this, {}));
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SaveJob"), slow));
+    save(jobrecord::HeaderTab::Customer);
+    auto& header = *d.shell().screens().HeaderMc;
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    EXPECT_TRUE(header.InventoryCB->isHidden()) << "the record stays for the answers of its save";
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("READ_servcardId")).isEmpty(); }));
+    EXPECT_FALSE(record->jobHeader()->adding());
+
+    // A login lost by the save takes the server's new record with it: no add is left for the next Save.
+    addJob();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; }));
+    testsupport::DemoBehaviour lost;
+    lost.loseLogin = true;
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
+    save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] { return !record->jobHeader()->adding(); }));
+}
+
+TEST_F(CustomerTab, OnlineEverySaveAndCancelLetsTheNextEditStampTheNotesAgain) {
+    open(true);
+    jobrecord::JobPage* jobTab = record->frame().job;
+    record->frame().jobTabs->button(1)->click();
+    jobTab->d3->click();
+    ASSERT_TRUE(jobTab->notes->isVisible());
+    const auto stamped = [&] {
+        const int before = jobTab->notes->toPlainText().count(QStringLiteral("TECH1"));
+        QTest::mouseClick(jobTab->notes->viewport(), Qt::LeftButton);
+        QTest::mouseClick(jobTab->notes->viewport(), Qt::LeftButton);
+        return jobTab->notes->toPlainText().count(QStringLiteral("TECH1")) - before;
+    };
+    EXPECT_EQ(stamped(), 1) << "one stamp an edit";
+    save(jobrecord::HeaderTab::Job);
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; }));
+    jobTab->d3->click();
+    EXPECT_EQ(stamped(), 1) << "after a Save";
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+    record->frame().jobTabs->button(1)->click();
+    jobTab->d3->click();
+    EXPECT_EQ(stamped(), 1) << "after a Cancel";
+}
+
+TEST_F(CustomerTab, OnlineAnIdleExpiryInTheAssignmentsModuleCancelsTheAssignmentNotTheLastJobsTab) {
+    open(true); // the job's Customer tab is the last one of a job open
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    ASSERT_TRUE(built.wait(10000));
+    ASSERT_GT(centre->model().rowCount(), 0);
+    joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    ASSERT_TRUE(centre->grid()->selectKey(centre->model().keyAt(0)));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10000));
+    QTest::keyClicks(all->form->duration, QStringLiteral("9"));
+    ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+
+    Q_EMIT d.shell().idleTimer().expired();
+    EXPECT_TRUE(loaded.wait(10000)) << "the assignment's own screen drops the edit and reads its record again";
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
 }
