@@ -75,6 +75,10 @@ public:
     // A save's or delete's calls are still under way.
     bool busy() const;
 
+Q_SIGNALS:
+    // A Cancel ended the edit: what any screen held unsaved for it (answers, drawings) is dropped.
+    void cancelled();
+
 private:
     void saveOffline(RecordScreen* screen);
     void endCancel();
