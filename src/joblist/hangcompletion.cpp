@@ -3,6 +3,7 @@
 #include "completion/completescreen.h"
 #include "completion/completiontabs.h"
 #include "completion/reports.h"
+#include "editing/dispatch.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
 #include "jobrecord/assignmentstab.h"
@@ -15,10 +16,12 @@
 #include "widgets/desktoplinks.h"
 #include "widgets/devicecamera.h"
 #include "widgets/filedialogpicker.h"
+#include "widgets/rowsmodel.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -28,11 +31,11 @@ namespace joblist {
 namespace {
 
 // An equipment item's or an assignment's signature page: read when its page is chosen, stored with a
-// save of the record, and a drawing made while the record was added stored once the new record opens.
-// Online a save from the checklist page stores the checklist and leaves the pad for a later save.
+// save of the record from whichever page shows, and a drawing made while the record was added stored
+// once the new record opens. Cancel, or another record, drops what was drawn and not saved.
 template <typename Tab>
-void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, QPushButton* checklistButton,
-                         const QString& type, signatures::SignatureStore& store, jobrecord::Services& s) {
+void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, const QString& type,
+                         signatures::SignatureStore& store, jobrecord::Services& s) {
     if (!tab || !host || !pageButton)
         return;
     auto* page = new signatures::RecordSignaturePage(host, store, {type, type.toLower() + QStringLiteral("Signature")});
@@ -42,29 +45,40 @@ void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, QPush
     page->message = &s.message;
     page->busy = &s.tabPreloader;
     struct Drawn {
-        QString key;         // the record the page was read for
-        bool adding = false; // read while the record was being added
+        QString key;          // the record the page was read for
+        bool adding = false;  // read while the record was being added
+        QSet<QString> before; // then: the records that were there already
     };
     auto drawn = std::make_shared<Drawn>();
     QObject::connect(page, &signatures::RecordSignaturePage::edited, tab, [&s] { s.startEdit(); });
     QObject::connect(pageButton, &QPushButton::clicked, page, [tab, page, drawn, &s] {
-        *drawn = {tab->shownKey(), tab->adding()};
+        // What was drawn for this record waits for its Save while other pages are shown.
+        if (page->changed() && drawn->key == tab->shownKey() && drawn->adding == tab->adding())
+            return;
+        *drawn = {tab->shownKey(), tab->adding(), {}};
+        if (drawn->adding)
+            for (int row = 0; row < tab->rows()->rowCount(); ++row)
+                drawn->before.insert(tab->rows()->keyAt(row));
         page->load(tab->shownKey().toLongLong(), tab->adding(), s.session.config.SignatureText_config);
     });
-    QObject::connect(tab, &Tab::recordLoaded, page, [page, drawn](const QString& key) {
-        if (drawn->adding && page->changed())
+    QObject::connect(tab, &Tab::recordLoaded, page, [tab, page, drawn](const QString& key) {
+        // Only the record the add made takes the drawing; any other drops it.
+        if (drawn->adding && !tab->adding() && !drawn->before.contains(key) && page->changed())
             page->save(key.toLongLong());
         else if (key != drawn->key)
             page->drop();
-        *drawn = {key, false};
+        *drawn = {key, false, {}};
     });
-    QObject::connect(tab, &Tab::saveEnded, page, [tab, page, drawn, checklistButton, &s](bool ok) {
+    QObject::connect(tab, &Tab::saveEnded, page, [tab, page, drawn](bool ok) {
         if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != tab->shownKey())
-            return;
-        if (s.session.online() && checklistButton && checklistButton->isChecked())
             return;
         page->save(drawn->key.toLongLong());
     });
+    if (s.edits)
+        QObject::connect(s.edits, &editing::Dispatch::cancelled, page, [page, drawn] {
+            page->drop();
+            *drawn = {};
+        });
 }
 
 // The link opener lives as long as the tabs that use it.
@@ -98,13 +112,11 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
         if (auto* equipment = qobject_cast<jobrecord::EquipmentTab*>(frame.screen(QStringLiteral("Job Equipment")))) {
             jobrecord::EquipmentForm* f = equipment->datafields;
             hangRecordSignature(equipment, f->equip_sig, f->pageButtons.value(jobrecord::EquipmentForm::Signature),
-                                f->pageButtons.value(jobrecord::EquipmentForm::Checklist), QStringLiteral("EQUIPMENT"),
-                                *recordPads, s);
+                                QStringLiteral("EQUIPMENT"), *recordPads, s);
         }
         if (auto* assignments = qobject_cast<jobrecord::AssignmentsTab*>(frame.screen(QStringLiteral("Assignments"))))
             hangRecordSignature(assignments, assignments->detail4,
                                 assignments->pageButtons.value(jobrecord::AssignmentsTab::Signature),
-                                assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist),
                                 QStringLiteral("ASSIGNMENT"), *recordPads, s);
     });
     // The status the Complete tab read becomes the status of the package's job row.
