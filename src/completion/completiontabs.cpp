@@ -21,6 +21,7 @@
 #include "remote/recordqueue.h"
 #include "signatures/signaturestore.h"
 #include "state/session.h"
+#include "timematerials/recordlist.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
@@ -113,6 +114,8 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };
+    m_context->heldTimeRows = [this] { return heldRows(QStringLiteral("Time"), m_context->timeRows, shownTimeRows); };
+    m_context->heldPartRows = [this] { return heldRows(QStringLiteral("Parts"), m_context->partRows, shownPartRows); };
     m_context->siteNote = [this] {
         return m_frame.customer && m_frame.customer->textAreaNote2 ? m_frame.customer->textAreaNote2->toPlainText()
                                                                    : QString();
@@ -177,6 +180,14 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
 }
 
 CompletionTabs::~CompletionTabs() = default;
+
+core::Rows CompletionTabs::heldRows(const QString& tab, const core::Rows& fromPackage,
+                                    core::Rows (*shown)(const core::Rows&)) const {
+    const auto* list = qobject_cast<const timematerials::RecordList*>(m_frame.screen(tab));
+    if (!list || !(list->heldFor() == m_context->key))
+        return fromPackage;
+    return shown(list->heldRows());
+}
 
 void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
     CompletionContext& c = *m_context;
