@@ -1,19 +1,24 @@
 #include "app/shell.h"
 #include "checklists/acceptreject.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/allassignments.h"
 #include "joblist/hangequipment.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/assignmentstab.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "signatures/recordsignaturepage.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "support/driver.h"
+#include "timematerials/recordlist.h"
 #include "widgets/grid.h"
+#include "widgets/tabgroup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,6 +109,46 @@ struct RecordTabs : ::testing::Test {
         QCoreApplication::sendPostedEvents();
         d.screenshot(name);
     }
+
+    // The Job Equipment tab with the item of that key on its record pages.
+    jobrecord::EquipmentTab* openItem(const QString& key = {}) {
+        jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+        openTab(2);
+        EXPECT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+        const QString item = key.isEmpty() ? tab->rows()->keyAt(0) : key;
+        QSignalSpy loaded(tab, &jobrecord::EquipmentTab::recordLoaded);
+        tab->EqDg->selectKey(item);
+        QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+        EXPECT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+        return tab;
+    }
+    void page(jobrecord::EquipmentTab* tab, jobrecord::EquipmentForm::Page page) {
+        tab->datafields->pageButtons.value(page)->click();
+        EXPECT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    }
+    // The item's checklist page, with the extinguisher checklist added to it.
+    ChecklistPane* withChecklist(jobrecord::EquipmentTab* tab) {
+        page(tab, jobrecord::EquipmentForm::Checklist);
+        auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
+        EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+        pane->addButton()->click();
+        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+        EXPECT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+        return pane;
+    }
+    signatures::RecordSignaturePage* signed_(jobrecord::EquipmentTab* tab, const QString& name) {
+        page(tab, jobrecord::EquipmentForm::Signature);
+        auto* pad = tab->datafields->equip_sig->findChild<signatures::RecordSignaturePage*>();
+        EXPECT_TRUE(pad);
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(pad->panel()->pad(), {90, 70});
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
+        pad->panel()->nameField()->setText(name);
+        return pad;
+    }
+    qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
 };
 
 } // namespace
@@ -347,4 +392,184 @@ TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem
     ASSERT_EQ(sent.size(), 7);
     EXPECT_EQ(sent[6].second, seq) << "added to the item that is open";
     EXPECT_EQ(pane->selectedSeq(), pane->model().questions().first().seq) << "one row or more: the first is selected";
+}
+
+TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancelDropsBoth) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    const QString item = tab->shownKey();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    signatures::RecordSignaturePage* pad = signed_(tab, QStringLiteral("Site Manager"));
+    // Moving between the item's pages keeps both.
+    page(tab, jobrecord::EquipmentForm::Checklist);
+    EXPECT_EQ(pane->model().find(question)->response, QStringLiteral("Pass"));
+    page(tab, jobrecord::EquipmentForm::Signature);
+    EXPECT_TRUE(pad->changed());
+    EXPECT_TRUE(pad->panel()->pad()->hasStrokes());
+    page(tab, jobrecord::EquipmentForm::Checklist);
+    EXPECT_TRUE(pane->changed());
+
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1 && calls("QOR_SIGNATURE") == 1; }));
+    const auto signature = d.server().calls(QStringLiteral("QOR_SIGNATURE")).last();
+    EXPECT_EQ(signature.value(QStringLiteral("cType")), QStringLiteral("EQUIPMENT"));
+    EXPECT_EQ(signature.value(QStringLiteral("nKey")), item);
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed() && !pad->changed(); }));
+
+    // Changed again and cancelled: the answer as stored, the pad untouched, nothing more sent.
+    answer(pane, question, QStringLiteral("Fail"));
+    signed_(tab, QStringLiteral("Someone Else"));
+    ASSERT_TRUE(editing());
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !editing() && !pad->changed() && calls("GetJobData") > reads; }));
+    EXPECT_FALSE(pad->panel()->pad()->hasStrokes());
+    ASSERT_TRUE(Driver::waitFor([&] {
+        const checklists::Question* q = pane->model().find(question);
+        return q && q->response == u"Pass" && !pane->changed();
+    }));
+    // The item saved again stores neither.
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    openItem(item);
+    QSignalSpy ended(tab, &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(ended.wait(10000));
+    QTest::qWait(200);
+    EXPECT_EQ(calls("Update_Checklists"), 1);
+    EXPECT_EQ(calls("QOR_SIGNATURE"), 1);
+}
+
+TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+    openTab(2);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString item = tab->rows()->keyAt(0);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(tab->adding());
+    signatures::RecordSignaturePage* pad = signed_(tab, QStringLiteral("Site Manager"));
+    EXPECT_TRUE(pad->changed());
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    // The job is read again, and its items listed.
+    ASSERT_TRUE(Driver::waitFor([&] { return !editing() && !tab->adding() && calls("GetJobData") > reads; }));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return !d.visible(QStringLiteral("preloader_mc")) && !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    openItem(item);
+    ASSERT_EQ(tab->shownKey(), item);
+    QTest::qWait(200);
+    EXPECT_EQ(calls("QOR_SIGNATURE"), 0);
+    EXPECT_FALSE(pad->changed());
+}
+
+TEST_F(RecordTabs, OfflineAnItemsAnswersAreWrittenInItsSaveOrNotAtAll) {
+    logIn(false);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    const QString item = tab->shownKey();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    const auto marker = [&] {
+        return db->getData1(QStringLiteral("select userAction from SevItems where Seq = ?"), {item});
+    };
+    const auto stored = [&] {
+        return db->getData1(QStringLiteral("select ChkResult from SevChkList where seq = ?"), {question});
+    };
+    const QString before = marker();
+    ASSERT_NE(before, QStringLiteral("update"));
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("create trigger refused before update on SevChkList "
+                                                    "begin select raise(abort, 'answers refused'); end")));
+    save();
+    EXPECT_TRUE(editing()) << "the Save did not go through";
+    EXPECT_TRUE(d.shell().screens().confirm_main_message->text().contains(u"answers refused"));
+    EXPECT_EQ(marker(), before) << "the item's own write went with its answers";
+    EXPECT_TRUE(pane->changed());
+
+    d.shell().screens().confirm_main_message->hide();
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("drop trigger refused")));
+    save();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(marker(), QStringLiteral("update"));
+    EXPECT_EQ(stored(), QStringLiteral("Pass"));
+    EXPECT_FALSE(pane->changed());
+}
+
+TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswers) {
+    logIn(true);
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    ASSERT_TRUE(built.wait(10000));
+    const QString key = centre->grid()->view()->keyAt(0);
+    const core::Row* row = centre->model().find(key);
+    ASSERT_TRUE(row);
+    const QString seq = row->value(u"Seq");
+    {
+        // The assignment has the extinguisher checklist on the server.
+        db::Connection server(d.server().databasePath());
+        db::Statement add(server, QStringLiteral("INSERT INTO SevChkList(CheckSeq, ServCardID, asgseq, \"group\") "
+                                                 "SELECT seq, ?, ?, ' ' FROM CheckList WHERE ChkListID = 'FIREXT'"));
+        add.bind({row->value(u"JobNo"), seq});
+        add.step();
+    }
+    joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    centre->grid()->selectKey(key);
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10000));
+    all->allAssignTabs->button(1)->click();
+    auto* pane = all->As_contain2->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Fail"));
+    ASSERT_TRUE(editing());
+    shot(QStringLiteral("checklist-all-assignments"));
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
+    db::Connection server(d.server().databasePath());
+    db::Statement result(server, QStringLiteral("SELECT ChkResult FROM SevChkList WHERE seq = ?"));
+    result.bind({question});
+    ASSERT_TRUE(result.step());
+    EXPECT_EQ(result.text(0), QStringLiteral("Fail"));
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(RecordTabs, OfflineTheSignatureTabListsTheTimeEntriesTheTimeTabHoldsNow) {
+    logIn(false);
+    const QString key = openJob(true);
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("insert into Time(Seq, Servcardid, Stageseq, Varseq, Date, Start, "
+                                                    "Finish, EmployeeID) values (-71, ?1, 0, 0, '2024-03-05', '08:00', "
+                                                    "'09:30', 'TECH1'), (-72, ?1, 0, 0, '2024-03-05', '10:00', "
+                                                    "'11:00', 'TECH1')"),
+                                     {key.section(u'/', 0, 0)}));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return record->package().slot(JobPackage::Time).size() >= 2; }));
+    const core::Rows packaged = record->package().slot(JobPackage::Time);
+    jobrecord::JobFrame& frame = record->frame();
+    frame.changeInnerTab(jobrecord::JobFrame::JobDetails, 2);
+    auto* time = qobject_cast<timematerials::RecordList*>(frame.screen(QStringLiteral("Time")));
+    ASSERT_TRUE(time);
+    ASSERT_TRUE(Driver::waitFor([&] { return time->heldRows().size() == packaged.size(); }));
+    ASSERT_FALSE(packaged.isEmpty()) << "the job has time entries";
+    // One entry deleted on the Time tab; the package the job came with still lists it.
+    time->removeRecord(packaged.first().value(u"seq"));
+    ASSERT_EQ(time->heldRows().size(), packaged.size() - 1);
+    ASSERT_EQ(record->package().slot(JobPackage::Time).size(), packaged.size());
+    frame.tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("Signature"));
+    auto* grid = frame.container(QStringLiteral("Signature"))->findChild<widgets::Grid*>(QStringLiteral("timeDG_c"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->view()->rowCount(), packaged.size() - 1);
 }
