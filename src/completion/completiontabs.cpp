@@ -110,7 +110,8 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     const bool online = m_s.session.online();
     m_invoices = new InvoiceStore(online, &m_s.remote, m_s.db, this);
     m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
-    m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
+    m_signatureStore =
+        new signatures::SignatureStore([this] { return m_s.session.online(); }, &m_s.remote, m_s.db, this);
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };
