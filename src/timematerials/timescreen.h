@@ -51,6 +51,8 @@ public:
 
     // The entry as the form holds it, with the full amounts the user did not type.
     timeentry::Entry entry() const;
+    // The entry's pages; its signature page is hung in by the signatures.
+    TimePage& page() const { return m_page; }
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form

@@ -17,6 +17,8 @@
 #include "signatures/signaturepanel.h"
 #include "support/driver.h"
 #include "timematerials/recordlist.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -572,4 +575,56 @@ TEST_F(RecordTabs, OfflineTheSignatureTabListsTheTimeEntriesTheTimeTabHoldsNow) 
     auto* grid = frame.container(QStringLiteral("Signature"))->findChild<widgets::Grid*>(QStringLiteral("timeDG_c"));
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->view()->rowCount(), packaged.size() - 1);
+}
+
+TEST_F(RecordTabs, OfflineATimeEntrysSignatureIsStoredWithItAndOneDrawnWhileAddingGoesToTheNewEntry) {
+    logIn(false);
+    openJob(true);
+    jobrecord::JobFrame& frame = record->frame();
+    frame.changeInnerTab(jobrecord::JobFrame::JobDetails, 2);
+    auto* time = qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time")));
+    ASSERT_TRUE(time);
+    timematerials::TimePage& form = time->page();
+    auto* pad = form.timeContainer3->findChild<signatures::RecordSignaturePage*>();
+    ASSERT_TRUE(pad);
+    const auto draw = [&](const QString& name) {
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(pad->panel()->pad(), {90, 70});
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
+        pad->panel()->nameField()->setText(name);
+    };
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    const auto signer = [&](qint64 seq) {
+        return db->getData1(QStringLiteral("select signedby from Signature where id = ? and type = 'TIME'"), {seq});
+    };
+
+    // A drawing made while the entry is added stays across its pages, and goes with the new entry.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(time->adding());
+    form.time3->click();
+    draw(QStringLiteral("Site Manager"));
+    form.time1->click();
+    form.time3->click();
+    EXPECT_TRUE(pad->panel()->pad()->hasStrokes());
+    ASSERT_TRUE(Driver::waitFor([&] { return form.empId->count() > 1 && form.labourType->count() > 1; }));
+    if (form.empId->currentIndex() <= 0)
+        form.empId->setCurrentIndex(1);
+    if (form.labourType->currentIndex() <= 0)
+        form.labourType->setCurrentIndex(1);
+    save();
+    ASSERT_FALSE(time->adding()) << d.shell().screens().confirm_main_message->text().toStdString();
+    const qint64 added = time->openSeq().toLongLong();
+    ASSERT_LT(added, 0) << "the entry made on the device opened";
+    EXPECT_EQ(signer(added), QStringLiteral("Site Manager"));
+    EXPECT_FALSE(pad->changed());
+
+    // Signed again from its signature page and saved: the entry's own signature is replaced.
+    form.time3->click();
+    EXPECT_TRUE(pad->panel()->pad()->showsPicture());
+    draw(QStringLiteral("R Ashdown"));
+    ASSERT_TRUE(editing());
+    save();
+    EXPECT_EQ(signer(added), QStringLiteral("R Ashdown"));
+    EXPECT_EQ(db->getData1(QStringLiteral("select count(*) from Signature where type = 'TIME'"), {}),
+              QStringLiteral("1"));
 }
