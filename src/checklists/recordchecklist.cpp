@@ -64,8 +64,10 @@ bool RecordChecklist::saveOffline(SqlliteMgr& db, bool onlyChanged) {
 }
 
 void RecordChecklist::cancel() {
+    // A page on screen shows its questions as stored at once; any other reads them when next opened.
     m_pane->clear();
-    if (m_read)
+    m_read = false;
+    if (m_pane->isVisible())
         reload();
 }
 

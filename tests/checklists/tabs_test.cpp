@@ -430,13 +430,15 @@ TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancel
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return !editing() && !pad->changed() && calls("GetJobData") > reads; }));
     EXPECT_FALSE(pad->panel()->pad()->hasStrokes());
+    EXPECT_FALSE(pane->changed());
+    // Opened again, the item shows its answer as stored, and saved again it stores neither.
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    openItem(item);
+    page(tab, jobrecord::EquipmentForm::Checklist);
     ASSERT_TRUE(Driver::waitFor([&] {
         const checklists::Question* q = pane->model().find(question);
         return q && q->response == u"Pass" && !pane->changed();
     }));
-    // The item saved again stores neither.
-    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
-    openItem(item);
     QSignalSpy ended(tab, &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(ended.wait(10000));
