@@ -583,7 +583,9 @@ TEST_F(RecordTabs, OfflineATimeEntrysSignatureIsStoredWithItAndOneDrawnWhileAddi
     logIn(false);
     openJob(true);
     jobrecord::JobFrame& frame = record->frame();
-    frame.changeInnerTab(jobrecord::JobFrame::JobDetails, 2);
+    frame.tabMc->button(jobrecord::JobFrame::JobDetails)->click();
+    frame.jobDetailTabs->button(2)->click();
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("Time"));
     auto* time = qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time")));
     ASSERT_TRUE(time);
     timematerials::TimePage& form = time->page();
@@ -624,6 +626,7 @@ TEST_F(RecordTabs, OfflineATimeEntrysSignatureIsStoredWithItAndOneDrawnWhileAddi
     form.time3->click();
     EXPECT_TRUE(pad->panel()->pad()->showsPicture());
     draw(QStringLiteral("R Ashdown"));
+    shot(QStringLiteral("time-signature"));
     ASSERT_TRUE(editing());
     save();
     EXPECT_EQ(signer(added), QStringLiteral("R Ashdown"));
