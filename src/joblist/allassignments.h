@@ -31,7 +31,7 @@ public:
     QPushButton* d2 = nullptr;
     jobrecord::AssignmentForm* form = nullptr;
     // Tab Two's Save: the open assignment's answers.
-    editing::RecordScreen* checklistScreen = nullptr;
+    QPointer<editing::RecordScreen> checklistScreen;
 
     // "One" while the form is shown, "Two" while the checklist is.
     QString allasSTab() const;
