@@ -152,6 +152,7 @@ struct RecordTabs : ::testing::Test {
         return pad;
     }
     qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
+    QString answerOnTheAllAssignmentsChecklist(bool online);
 };
 
 } // namespace
@@ -506,47 +507,62 @@ TEST_F(RecordTabs, OfflineAnItemsAnswersAreWrittenInItsSaveOrNotAtAll) {
     EXPECT_FALSE(pane->changed());
 }
 
-TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswers) {
-    logIn(true);
+// The first assignment of the Assignments module, with the extinguisher checklist where the mode keeps
+// it, answered on the checklist tab and saved by the header's Save. Gives the answer's stored value.
+QString RecordTabs::answerOnTheAllAssignmentsChecklist(bool online) {
+    logIn(online);
     QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
     QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
     modules->setCurrentIndex(1);
     Q_EMIT modules->activated(1);
-    ASSERT_TRUE(built.wait(10000));
+    EXPECT_TRUE(built.count() > 0 || built.wait(10000));
     const QString key = centre->grid()->view()->keyAt(0);
-    const core::Row* row = centre->model().find(key);
-    ASSERT_TRUE(row);
-    const QString seq = row->value(u"Seq");
-    {
-        // The assignment has the extinguisher checklist on the server.
-        db::Connection server(d.server().databasePath());
-        db::Statement add(server, QStringLiteral("INSERT INTO SevChkList(CheckSeq, ServCardID, asgseq, \"group\") "
-                                                 "SELECT seq, ?, ?, ' ' FROM CheckList WHERE ChkListID = 'FIREXT'"));
-        add.bind({row->value(u"JobNo"), seq});
-        add.step();
+    const core::Row row = *centre->model().find(key);
+    const db::Values owner{row.value(u"JobNo"), row.value(u"Stage_Seq"), row.value(u"Var_Seq"), row.value(u"Seq")};
+    const QString add = QStringLiteral("INSERT INTO SevChkList(seq, CheckSeq, ServCardID, StageSeq, VarSeq, asgseq, "
+                                       "\"group\") SELECT 9000 + seq, seq, ?, ?, ?, ?, ' ' FROM CheckList "
+                                       "WHERE ChkListID = 'FIREXT'");
+    std::unique_ptr<db::Connection> server;
+    if (online) {
+        server = std::make_unique<db::Connection>(d.server().databasePath());
+        db::Statement statement(*server, add);
+        statement.bind(owner);
+        statement.step();
+    } else {
+        EXPECT_TRUE(d.shell().sqlLiteObj()->QOR_Insert_Query(add, owner));
     }
     joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
     QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
     centre->grid()->selectKey(key);
     QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(loaded.count() > 0 || loaded.wait(10000));
     all->allAssignTabs->button(1)->click();
     auto* pane = all->As_contain2->findChild<ChecklistPane*>();
-    ASSERT_TRUE(pane);
-    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    if (!pane || pane->model().isEmpty())
+        return {};
     const QString question = pane->model().questions().first().seq;
     answer(pane, question, QStringLiteral("Fail"));
-    ASSERT_TRUE(editing());
-    shot(QStringLiteral("checklist-all-assignments"));
+    EXPECT_TRUE(editing());
+    shot(online ? QStringLiteral("checklist-all-assignments") : QStringLiteral("checklist-all-assignments-offline"));
     save();
-    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1; }));
-    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
-    db::Connection server(d.server().databasePath());
-    db::Statement result(server, QStringLiteral("SELECT ChkResult FROM SevChkList WHERE seq = ?"));
-    result.bind({question});
-    ASSERT_TRUE(result.step());
-    EXPECT_EQ(result.text(0), QStringLiteral("Fail"));
+    EXPECT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
     EXPECT_FALSE(editing());
+    const QString read = QStringLiteral("SELECT ChkResult FROM SevChkList WHERE seq = ?");
+    if (!online)
+        return d.shell().sqlLiteObj()->getData1(read, {question});
+    EXPECT_EQ(calls("Update_Checklists"), 1);
+    db::Statement result(*server, read);
+    result.bind({question});
+    return result.step() ? result.text(0) : QString();
+}
+
+TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswersOnline) {
+    EXPECT_EQ(answerOnTheAllAssignmentsChecklist(true), QStringLiteral("Fail"));
+}
+
+TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswersOffline) {
+    EXPECT_EQ(answerOnTheAllAssignmentsChecklist(false), QStringLiteral("Fail"));
 }
 
 TEST_F(RecordTabs, OfflineTheSignatureTabListsTheTimeEntriesTheTimeTabHoldsNow) {
