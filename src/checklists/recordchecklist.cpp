@@ -47,25 +47,40 @@ void RecordChecklist::reload() {
     m_pane->reload();
 }
 
-void RecordChecklist::save(std::function<void(const core::Verdict&)> done) {
+void RecordChecklist::save(std::function<void(const core::Verdict&)> done, bool onlyChanged) {
     // Offline the verdict comes within the save itself.
     m_done = std::move(done);
-    if (m_pane->changed() && m_pane->save())
+    if ((m_pane->changed() || !onlyChanged) && m_pane->save())
         return;
     if (auto nothing = std::exchange(m_done, {}))
         nothing({true, {}});
 }
 
-bool RecordChecklist::saveOffline(SqlliteMgr& db) {
-    if (!m_pane->changed())
+bool RecordChecklist::saveOffline(SqlliteMgr& db, bool onlyChanged) {
+    if (m_pane->model().isEmpty() || (onlyChanged && !m_pane->changed()))
         return false;
     ChecklistStore::writeLocal(m_pane->model(), db);
     return true;
 }
 
 void RecordChecklist::cancel() {
-    if (m_read)
+    // A page on screen shows its questions as stored at once; any other reads them when next opened.
+    m_pane->clear();
+    m_read = false;
+    if (m_pane->isVisible())
         reload();
+}
+
+ChecklistScreen::ChecklistScreen(RecordChecklist* checklist)
+    : editing::RecordScreen(checklist), m_checklist(checklist) {
+}
+
+void ChecklistScreen::save() {
+    m_checklist->save([this](const core::Verdict& verdict) { Q_EMIT saveEnded(verdict.ok); }, false);
+}
+
+editing::OfflineSave ChecklistScreen::saveOffline(SqlliteMgr& db) {
+    return m_checklist->saveOffline(db, false) ? editing::OfflineSave::Saved : editing::OfflineSave::NotSaved;
 }
 
 } // namespace checklists

@@ -31,15 +31,17 @@ public:
 
     // An answer or comment changed since the questions were read or saved.
     bool changed() const { return m_pane->changed(); }
-    // Sends every answer when one changed; done gets the verdict (at once, with success, when there
-    // was nothing to send). A refusal shows its message and returns to the edit.
-    void save(std::function<void(const core::Verdict&)> done = {});
-    // The same within the record's offline Save, in its transaction: false when nothing changed.
-    bool saveOffline(SqlliteMgr& db);
+    // Sends every answer: a record's Save only when one changed, its checklist tab's Save always.
+    // done gets the verdict (at once, with success, when nothing was sent). A refusal shows its
+    // message and returns to the edit.
+    void save(std::function<void(const core::Verdict&)> done = {}, bool onlyChanged = true);
+    // The same within an offline Save, in its transaction: false when nothing was written.
+    bool saveOffline(SqlliteMgr& db, bool onlyChanged = true);
     // That Save was kept.
     void savedOffline() { m_pane->markSaved(); }
-    // Cancel: the questions read again, as stored.
+    // Cancel: what was not saved goes; a page read for the record shows its questions as stored.
     void cancel();
+    bool saving() const { return static_cast<bool>(m_done); }
 
 private:
     ChecklistPane* m_pane = nullptr;
@@ -48,6 +50,24 @@ private:
     bool m_read = false; // the open record's questions have been read
     std::function<void(const core::Verdict&)> m_done;
     std::function<ChecklistPane::Context()> m_source;
+};
+
+// The checklist tab of the all-assignments screen as the header's buttons see it: its Save sends every
+// answer of the open assignment, online at once and offline in the Save's transaction.
+class ChecklistScreen : public editing::RecordScreen {
+    Q_OBJECT
+public:
+    explicit ChecklistScreen(RecordChecklist* checklist);
+
+    void open() override {}
+    void save() override;
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override { m_checklist->savedOffline(); }
+    void cancel() override { m_checklist->cancel(); }
+    bool busy() const override { return m_checklist->saving(); }
+
+private:
+    RecordChecklist* m_checklist;
 };
 
 } // namespace checklists

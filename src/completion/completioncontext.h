@@ -31,8 +31,12 @@ struct CompletionContext {
     InvoiceStore& invoices;
 
     records::JobKey key;
-    core::Rows timeRows; // the job's time entries and part lines as the Time and Parts tabs hold them
+    core::Rows timeRows; // the job's time entries and part lines as its package brought them
     core::Rows partRows;
+    // The time entries and part lines as the Time and Parts tabs hold them now, with the rows added
+    // since the package came; the package's where a tab holds none for this record.
+    std::function<core::Rows()> heldTimeRows;
+    std::function<core::Rows()> heldPartRows;
     core::Row jobRow;
     // The invoice of the open job; none until it is loaded, and none again once another record opens.
     std::optional<InvoiceState> invoice;

@@ -21,6 +21,7 @@
 #include "remote/recordqueue.h"
 #include "signatures/signaturestore.h"
 #include "state/session.h"
+#include "timematerials/recordlist.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
@@ -109,10 +110,13 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     const bool online = m_s.session.online();
     m_invoices = new InvoiceStore(online, &m_s.remote, m_s.db, this);
     m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
-    m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
+    m_signatureStore =
+        new signatures::SignatureStore([this] { return m_s.session.online(); }, &m_s.remote, m_s.db, this);
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };
+    m_context->heldTimeRows = [this] { return heldRows(QStringLiteral("Time"), m_context->timeRows, shownTimeRows); };
+    m_context->heldPartRows = [this] { return heldRows(QStringLiteral("Parts"), m_context->partRows, shownPartRows); };
     m_context->siteNote = [this] {
         return m_frame.customer && m_frame.customer->textAreaNote2 ? m_frame.customer->textAreaNote2->toPlainText()
                                                                    : QString();
@@ -181,6 +185,14 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
 }
 
 CompletionTabs::~CompletionTabs() = default;
+
+core::Rows CompletionTabs::heldRows(const QString& tab, const core::Rows& fromPackage,
+                                    core::Rows (*shown)(const core::Rows&)) const {
+    const auto* list = qobject_cast<const timematerials::RecordList*>(m_frame.screen(tab));
+    if (!list || !(list->heldFor() == m_context->key))
+        return fromPackage;
+    return shown(list->heldRows());
+}
 
 void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
     CompletionContext& c = *m_context;

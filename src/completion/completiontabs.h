@@ -85,6 +85,9 @@ Q_SIGNALS:
     void syncWanted();
 
 private:
+    // The rows a Time or Parts tab holds for the open record, as the Signature tab lists them.
+    core::Rows heldRows(const QString& tab, const core::Rows& fromPackage,
+                        core::Rows (*shown)(const core::Rows&)) const;
     void showMessage(const QString& text) override;
     void keepEditing() override;
     void hideBusy() override;

@@ -162,8 +162,8 @@ void SignatureScreen::clearMarks() {
 
 void SignatureScreen::loadSignature() {
     m_tab.showCustomerSide(true);
-    m_tab.timeRows->setRows(m_c.timeRows);
-    m_tab.partRows->setRows(m_c.partRows);
+    m_tab.timeRows->setRows(m_c.heldTimeRows ? m_c.heldTimeRows() : m_c.timeRows);
+    m_tab.partRows->setRows(m_c.heldPartRows ? m_c.heldPartRows() : m_c.partRows);
     const state::Session& session = m_c.s.session;
     QString work = m_c.jobRow.value(u"workperf");
     if (!m_c.online() && state::on(session.config.AppendToWorkPerformed_config))

@@ -65,8 +65,14 @@ void Dispatch::saveOffline(RecordScreen* target) {
         return;
     }
     OfflineSave result = OfflineSave::NotSaved;
-    // One Save is one transaction: a write the database refuses undoes every write of this Save.
-    const db::Status status = db->runner().write([&] { result = target->saveOffline(*db); });
+    QList<std::function<void()>> kept;
+    // One Save is one transaction: a write the database refuses undoes every write of this Save, the
+    // writes other screens add to it included.
+    const db::Status status = db->runner().write([&] {
+        result = target->saveOffline(*db);
+        if (result == OfflineSave::Saved)
+            kept = target->writeOfflineParts(*db);
+    });
     if (!status.ok()) {
         m_edit.enter();
         m_h.message(localError + u'\n' + status.error);
@@ -80,6 +86,8 @@ void Dispatch::saveOffline(RecordScreen* target) {
         Q_EMIT target->saveEnded(false);
         return;
     case OfflineSave::Saved:
+        for (const std::function<void()>& then : kept)
+            then();
         target->savedOffline();
         Q_EMIT target->saveEnded(true);
         return;
@@ -195,6 +203,7 @@ void Dispatch::cancel() {
 
 void Dispatch::endCancel() {
     m_adding = false;
+    Q_EMIT cancelled();
     if (m_h.cancelled)
         m_h.cancelled();
 }

@@ -77,6 +77,10 @@ public:
     // A save's or delete's calls are still under way.
     bool busy() const;
 
+Q_SIGNALS:
+    // A Cancel ended the edit: what any screen held unsaved for it (answers, drawings) is dropped.
+    void cancelled();
+
 private:
     void saveOffline(RecordScreen* screen);
     // The right to edit, asked before an Add makes anything; the message shows when it is denied.

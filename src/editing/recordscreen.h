@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class SqlliteMgr;
 
@@ -76,8 +79,24 @@ public:
     virtual void lockProduct(bool locked) { Q_UNUSED(locked); }
     virtual void showWorkPerformed(const QString& text) { Q_UNUSED(text); }
 
+    // Writes that another screen adds to this screen's offline Save, such as a record's checklist
+    // answers. They run in its transaction after its own writes, only when it saved; each gives back
+    // what it does once the transaction is kept (nothing when it wrote nothing).
+    using OfflinePart = std::function<std::function<void()>(SqlliteMgr& db)>;
+    void addOfflinePart(OfflinePart part) { m_offlineParts.append(std::move(part)); }
+    QList<std::function<void()>> writeOfflineParts(SqlliteMgr& db) const {
+        QList<std::function<void()>> kept;
+        for (const OfflinePart& part : m_offlineParts)
+            if (std::function<void()> then = part(db))
+                kept.append(std::move(then));
+        return kept;
+    }
+
 Q_SIGNALS:
     void saveEnded(bool saved);
+
+private:
+    QList<OfflinePart> m_offlineParts;
 };
 
 } // namespace editing

@@ -199,8 +199,12 @@ void AllAssignmentsScreen::refreshListRow() {
 }
 
 void AllAssignmentsScreen::save() {
-    if (allasSTab() != u"One")
+    if (allasSTab() != u"One") {
+        // The answers of an assignment that exists; a new one has none yet.
+        if (checklistScreen && !m_adding)
+            checklistScreen->save();
         return;
+    }
     const as::Values v = form->values();
     const bool isNew = m_adding;
     if (!as::allAssignmentDatesPass(v)) {
@@ -225,7 +229,7 @@ void AllAssignmentsScreen::save() {
 
 editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
     if (allasSTab() != u"One")
-        return editing::OfflineSave::NotSaved;
+        return checklistScreen ? checklistScreen->saveOffline(db) : editing::OfflineSave::NotSaved;
     // Offline no check applies to this form.
     m_savedNew = m_adding;
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
@@ -235,6 +239,8 @@ editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
 }
 
 void AllAssignmentsScreen::savedOffline() {
+    if (allasSTab() != u"One" && checklistScreen)
+        return checklistScreen->savedOffline();
     finishSave(m_savedNew, true, [this] { refreshListRow(); });
 }
 

@@ -30,6 +30,8 @@ public:
     QPushButton* d1 = nullptr;
     QPushButton* d2 = nullptr;
     jobrecord::AssignmentForm* form = nullptr;
+    // Tab Two's Save: the open assignment's answers.
+    QPointer<editing::RecordScreen> checklistScreen;
 
     // "One" while the form is shown, "Two" while the checklist is.
     QString allasSTab() const;
@@ -43,6 +45,7 @@ public:
     void savedOffline() override;
     void add() override;
     void cancel() override;
+    bool busy() const override { return checklistScreen && checklistScreen->busy(); }
 
 protected:
     void chosen(const core::Row& listRow) override;

@@ -3,6 +3,7 @@
 #include "completion/completescreen.h"
 #include "completion/completiontabs.h"
 #include "completion/reports.h"
+#include "editing/dispatch.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
 #include "jobrecord/assignmentstab.h"
@@ -12,13 +13,19 @@
 #include "signatures/recordsignaturepage.h"
 #include "signatures/signaturestore.h"
 #include "state/session.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
 #include "widgets/desktoplinks.h"
 #include "widgets/devicecamera.h"
 #include "widgets/filedialogpicker.h"
+#include "widgets/rowsmodel.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -27,44 +34,98 @@ namespace joblist {
 
 namespace {
 
-// An equipment item's or an assignment's signature page: read when its page is chosen, stored with a
-// save of the record, and a drawing made while the record was added stored once the new record opens.
-// Online a save from the checklist page stores the checklist and leaves the pad for a later save.
-template <typename Tab>
-void hangRecordSignature(Tab* tab, QWidget* host, QPushButton* pageButton, QPushButton* checklistButton,
-                         const QString& type, signatures::SignatureStore& store, jobrecord::Services& s) {
-    if (!tab || !host || !pageButton)
-        return;
-    auto* page = new signatures::RecordSignaturePage(host, store, {type, type.toLower() + QStringLiteral("Signature")});
+// What a record's signature page needs of the record screen that hosts it.
+struct SignedRecord {
+    editing::RecordScreen* screen = nullptr;
+    std::function<QString()> shownKey;   // the record on the pages ("" while one is added)
+    std::function<bool()> adding;        // a new record is being made
+    std::function<QSet<QString>()> keys; // the records listed now
+};
+
+// A record's signature page: read when its page is chosen, stored with a save of the record from
+// whichever page shows, and a drawing made while the record was added stored once the new record
+// opens. Cancel, or another record, drops what was drawn and not saved. The record screen tells of
+// each record it shows through the function returned.
+std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButton* pageButton,
+                                                        signatures::RecordSignaturePage::Options options,
+                                                        signatures::SignatureStore& store, jobrecord::Services& s) {
+    auto* page = new signatures::RecordSignaturePage(host, store, std::move(options));
     if (!host->layout())
         new QVBoxLayout(host);
     host->layout()->addWidget(page);
     page->message = &s.message;
     page->busy = &s.tabPreloader;
     struct Drawn {
-        QString key;         // the record the page was read for
-        bool adding = false; // read while the record was being added
+        QString key;          // the record the page was read for
+        bool adding = false;  // read while the record was being added
+        QSet<QString> before; // then: the records that were there already
     };
     auto drawn = std::make_shared<Drawn>();
-    QObject::connect(page, &signatures::RecordSignaturePage::edited, tab, [&s] { s.startEdit(); });
-    QObject::connect(pageButton, &QPushButton::clicked, page, [tab, page, drawn, &s] {
-        *drawn = {tab->shownKey(), tab->adding()};
-        page->load(tab->shownKey().toLongLong(), tab->adding(), s.session.config.SignatureText_config);
-    });
-    QObject::connect(tab, &Tab::recordLoaded, page, [page, drawn](const QString& key) {
-        if (drawn->adding && page->changed())
-            page->save(key.toLongLong());
-        else if (key != drawn->key)
-            page->drop();
-        *drawn = {key, false};
-    });
-    QObject::connect(tab, &Tab::saveEnded, page, [tab, page, drawn, checklistButton, &s](bool ok) {
-        if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != tab->shownKey())
+    QObject::connect(page, &signatures::RecordSignaturePage::edited, r.screen, [&s] { s.startEdit(); });
+    QObject::connect(pageButton, &QAbstractButton::clicked, page, [r, page, drawn, &s] {
+        // What was drawn for this record waits for its Save while other pages are shown.
+        if (page->changed() && drawn->key == r.shownKey() && drawn->adding == r.adding())
             return;
-        if (s.session.online() && checklistButton && checklistButton->isChecked())
+        *drawn = {r.shownKey(), r.adding(), r.adding() ? r.keys() : QSet<QString>()};
+        page->load(drawn->key.toLongLong(), drawn->adding, s.session.config.SignatureText_config);
+    });
+    QObject::connect(r.screen, &editing::RecordScreen::saveEnded, page, [r, page, drawn](bool ok) {
+        if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != r.shownKey())
             return;
         page->save(drawn->key.toLongLong());
     });
+    if (s.edits)
+        QObject::connect(s.edits, &editing::Dispatch::cancelled, page, [page, drawn] {
+            page->drop();
+            *drawn = {};
+        });
+    return [r, page, drawn](const QString& key) {
+        // Only the record the add made takes the drawing; any other drops it.
+        if (drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key) && page->changed())
+            page->save(key.toLongLong());
+        else if (key != drawn->key)
+            page->drop();
+        *drawn = {key, r.adding(), r.adding() ? drawn->before : QSet<QString>()};
+    };
+}
+
+template <typename Tab> SignedRecord signedRecord(Tab* tab) {
+    return {tab, [tab] { return tab->shownKey(); }, [tab] { return tab->adding(); },
+            [tab] {
+                QSet<QString> keys;
+                for (int row = 0; row < tab->rows()->rowCount(); ++row)
+                    keys.insert(tab->rows()->keyAt(row));
+                return keys;
+            }};
+}
+
+template <typename Tab>
+void hangListSignature(Tab* tab, QWidget* host, QAbstractButton* pageButton, const QString& type,
+                       signatures::SignatureStore& store, jobrecord::Services& s) {
+    if (!tab || !host || !pageButton)
+        return;
+    const auto loaded = hangRecordSignature(signedRecord(tab), host, pageButton,
+                                            {type, type.toLower() + QStringLiteral("Signature")}, store, s);
+    QObject::connect(tab, &Tab::recordLoaded, host, loaded);
+}
+
+// A time entry's signature page: a drawing made while the entry is added stays across its pages.
+void hangTimeSignature(timematerials::TimeScreen* time, signatures::SignatureStore& store, jobrecord::Services& s) {
+    if (!time)
+        return;
+    timematerials::TimePage& page = time->page();
+    SignedRecord r{time, [time] { return time->adding() ? QString() : time->openSeq(); },
+                   [time] { return time->adding(); },
+                   [time] {
+                       QSet<QString> keys;
+                       for (const core::Row& row : time->heldRows())
+                           keys.insert(row.value(u"seq"));
+                       return keys;
+                   }};
+    const auto loaded = hangRecordSignature(r, page.timeContainer3, page.time3,
+                                            {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true}, store, s);
+    QObject::connect(time, &timematerials::TimeScreen::entryLoaded, page.timeContainer3,
+                     [time, loaded] { loaded(time->adding() ? QString() : time->openSeq()); });
 }
 
 // The link opener lives as long as the tabs that use it.
@@ -89,7 +150,7 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
     // The equipment and assignment tabs hang in after this frame is built: their signature pages are
     // placed when the first record opens.
-    auto* recordPads = new signatures::SignatureStore(s.session.online(), &s.remote, s.db, &view);
+    auto* recordPads = new signatures::SignatureStore([&s] { return s.session.online(); }, &s.remote, s.db, &view);
     auto placed = std::make_shared<bool>(false);
     view.addLoader([&frame, &s, recordPads, placed](const jobrecord::JobPackage&) {
         if (*placed)
@@ -97,15 +158,15 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
         *placed = true;
         if (auto* equipment = qobject_cast<jobrecord::EquipmentTab*>(frame.screen(QStringLiteral("Job Equipment")))) {
             jobrecord::EquipmentForm* f = equipment->datafields;
-            hangRecordSignature(equipment, f->equip_sig, f->pageButtons.value(jobrecord::EquipmentForm::Signature),
-                                f->pageButtons.value(jobrecord::EquipmentForm::Checklist), QStringLiteral("EQUIPMENT"),
-                                *recordPads, s);
+            hangListSignature(equipment, f->equip_sig, f->pageButtons.value(jobrecord::EquipmentForm::Signature),
+                              QStringLiteral("EQUIPMENT"), *recordPads, s);
         }
         if (auto* assignments = qobject_cast<jobrecord::AssignmentsTab*>(frame.screen(QStringLiteral("Assignments"))))
-            hangRecordSignature(assignments, assignments->detail4,
-                                assignments->pageButtons.value(jobrecord::AssignmentsTab::Signature),
-                                assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist),
-                                QStringLiteral("ASSIGNMENT"), *recordPads, s);
+            hangListSignature(assignments, assignments->detail4,
+                              assignments->pageButtons.value(jobrecord::AssignmentsTab::Signature),
+                              QStringLiteral("ASSIGNMENT"), *recordPads, s);
+        hangTimeSignature(qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time"))), *recordPads,
+                          s);
     });
     // The status the Complete tab read becomes the status of the package's job row.
     QObject::connect(&tabs->complete(), &completion::CompleteScreen::statusShown, &view,

@@ -1,6 +1,7 @@
 #include "joblist/hangrecordchecklists.h"
 
 #include "checklists/recordchecklist.h"
+#include "editing/dispatch.h"
 #include "joblist/allassignments.h"
 #include "joblist/hangchecklists.h"
 #include "joblist/hangequipment.h"
@@ -10,6 +11,7 @@
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "state/session.h"
 
 #include "widgets/tabgroup.h"
 
@@ -19,15 +21,29 @@ namespace joblist {
 
 namespace {
 
+// Cancel ends the edit, whichever tab it was begun on: the answers not saved go.
+void dropOnCancel(jobrecord::Services& s, checklists::RecordChecklist* checklist) {
+    if (s.edits)
+        QObject::connect(s.edits, &editing::Dispatch::cancelled, checklist, [checklist] { checklist->cancel(); });
+}
+
 template <class Tab>
 checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPushButton* pageButton,
                                   checklists::Use use, std::function<bool()> pageShown) {
     checklists::RecordChecklist* checklist = makeRecordChecklist(view, page, use);
-    // The answers go once the record's own fields went through, offline right after its Save.
-    QObject::connect(tab, &editing::RecordScreen::saveEnded, checklist, [checklist](bool ok) {
-        if (ok && checklist->changed())
+    jobrecord::Services& s = view.services();
+    // Online the answers go once the record's own fields went through; offline they are written in
+    // the record's Save, in its transaction.
+    QObject::connect(tab, &editing::RecordScreen::saveEnded, checklist, [checklist, &s](bool ok) {
+        if (ok && s.session.online() && checklist->changed())
             checklist->save();
     });
+    tab->addOfflinePart([checklist](SqlliteMgr& db) -> std::function<void()> {
+        if (!checklist->saveOffline(db))
+            return {};
+        return [checklist] { checklist->savedOffline(); };
+    });
+    dropOnCancel(s, checklist);
     // The record shown now; another one drops the answers not saved.
     QObject::connect(tab, &Tab::recordLoaded, checklist, [&view, tab, checklist, use, pageShown](const QString& key) {
         checklists::Target target{use, view.openKey()};
@@ -46,6 +62,11 @@ checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPu
 checklists::RecordChecklist* hangAllAssignments(RecordView& view, AllAssignmentsScreen* screen) {
     checklists::RecordChecklist* checklist =
         makeRecordChecklist(view, screen->As_contain2, checklists::Use::AllAssignments);
+    // The header's Save on the checklist tab sends its answers.
+    screen->checklistScreen = new checklists::ChecklistScreen(checklist);
+    QObject::connect(screen->checklistScreen, &editing::RecordScreen::saveEnded, screen,
+                     &editing::RecordScreen::saveEnded);
+    dropOnCancel(view.services(), checklist);
     const auto show = [screen, checklist] {
         const core::Row* row = screen->openRow();
         if (!row)

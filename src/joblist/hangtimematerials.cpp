@@ -156,33 +156,6 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, t
         [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
 }
 
-// The time entry's signature page: read when its page is chosen and stored with the entry's save. What is
-// drawn while an entry is added stays over its pages and is stored under the new entry once its save made
-// it; another entry opened, or a cancel, drops an unsaved drawing.
-void hangTimeSignature(timematerials::TimeScreen* screen, timematerials::TimePage* page, jobrecord::Services& s) {
-    auto* store = new signatures::SignatureStore(s.session.online(), &s.remote, s.db, screen);
-    auto* pad = new signatures::RecordSignaturePage(page->timeContainer3, *store,
-                                                    {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true});
-    page->timeContainer3->layout()->addWidget(pad);
-    pad->message = &s.message;
-    pad->busy = &s.tabPreloader;
-    QObject::connect(pad, &signatures::RecordSignaturePage::edited, screen, [&s] { s.startEdit(); });
-    QObject::connect(page->time3, &QRadioButton::clicked, pad, [screen, pad, &s] {
-        pad->load(screen->openKey().toLongLong(), screen->adding(), s.session.config.SignatureText_config);
-    });
-    QObject::connect(screen, &timematerials::TimeScreen::entryOpened, pad, [pad](const QString& key, bool saved) {
-        if (key.isEmpty())
-            pad->clearPad();
-        else if (saved)
-            pad->save(key.toLongLong());
-        else
-            pad->drop();
-    });
-    QObject::connect(screen, &timematerials::TimeScreen::entrySaved, pad,
-                     [pad](const QString& key) { pad->save(key.toLongLong()); });
-    QObject::connect(screen, &timematerials::TimeScreen::entryCancelled, pad, &signatures::RecordSignaturePage::drop);
-}
-
 timematerials::TimeScreen* hangTime(RecordView& view) {
     jobrecord::JobFrame& frame = view.frame();
     jobrecord::Services& s = view.services();
@@ -209,7 +182,6 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
     c.module = [&s] { return moduleOf(s.header); };
     auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
-    hangTimeSignature(screen, page, s);
     frame.hang(timeTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::TimeScreen::setJobContext);
     view.addLoader(

@@ -33,7 +33,12 @@ SignatureStore::SignatureStore(bool online, remote::Session* session, SqlliteMgr
 }
 
 SignatureStore::SignatureStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent)
-    : QObject(parent), m_online(online), m_session(session), m_db(std::move(db)) {
+    : SignatureStore([online] { return online; }, session, std::move(db), parent) {
+}
+
+SignatureStore::SignatureStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                               QObject* parent)
+    : QObject(parent), m_online(std::move(online)), m_session(session), m_db(std::move(db)) {
 }
 
 SignatureStore::~SignatureStore() = default;
@@ -44,7 +49,7 @@ QString SignatureStore::storedSignatureQuery(const SignatureKey& key) {
 }
 
 void SignatureStore::load(const SignatureKey& key, QObject* owner, Loaded onLoaded) {
-    if (!m_online) {
+    if (!m_online()) {
         StoredSignature stored;
         try {
             const core::Rows rows = m_db()->signatures().loadSignature(key.key, key.type);
@@ -80,7 +85,7 @@ void SignatureStore::save(const SignatureKey& key, const QString& imageText, con
         onSaved(refused(nameMissingText));
         return;
     }
-    if (!m_online) {
+    if (!m_online()) {
         const db::Status status = m_db()->signatures().saveSignature(key.key, key.type, imageText, signer);
         onSaved(status ? accepted()
                        : refused(QStringLiteral("The signature could not be stored on this device: ") + status.error));

@@ -48,9 +48,12 @@ public:
     SignatureStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent = nullptr);
     // The local database of the moment, which a synchronisation may open afresh.
     SignatureStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent = nullptr);
+    // The mode of the moment too: the login panel's choice comes after the screens are made.
+    SignatureStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                   QObject* parent = nullptr);
     ~SignatureStore() override;
 
-    bool online() const { return m_online; }
+    bool online() const { return m_online(); }
 
     using Loaded = std::function<void(const StoredSignature&)>;
     using Saved = std::function<void(const core::Verdict&)>;
@@ -70,7 +73,7 @@ public:
 private:
     webservice::Webservice& client();
 
-    bool m_online;
+    std::function<bool()> m_online;
     remote::Session* m_session;
     std::function<SqlliteMgr*()> m_db;
     std::unique_ptr<webservice::Webservice> m_client;

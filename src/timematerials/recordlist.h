@@ -61,6 +61,11 @@ public:
     // OK on the delete question asked by remove().
     void deleteSelected() { removeRecord(m_tab.selectedKey()); }
     bool adding() const { return m_adding; }
+    // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
+    const core::Rows& heldRows() const { return m_package.slot(m_options.slot); }
+    const records::JobKey& heldFor() const { return m_package.key; }
+    // The record on the form ("" before one opened).
+    const QString& openSeq() const { return m_openSeq; }
 
 Q_SIGNALS:
     void listed(); // the list shows its rows

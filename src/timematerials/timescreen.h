@@ -54,6 +54,8 @@ public:
     timeentry::Entry entry() const;
     // The seq of the entry the form was opened for.
     QString openKey() const { return m_openSeq; }
+    // The entry's pages; its signature page is hung in by the signatures.
+    TimePage& page() const { return m_page; }
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form

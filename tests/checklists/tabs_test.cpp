@@ -1,19 +1,26 @@
 #include "app/shell.h"
 #include "checklists/acceptreject.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "joblist/allassignments.h"
 #include "joblist/hangequipment.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/assignmentstab.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "signatures/recordsignaturepage.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "support/driver.h"
+#include "timematerials/recordlist.h"
+#include "timematerials/timepage.h"
+#include "timematerials/timescreen.h"
 #include "widgets/grid.h"
+#include "widgets/tabgroup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -104,6 +112,47 @@ struct RecordTabs : ::testing::Test {
         QCoreApplication::sendPostedEvents();
         d.screenshot(name);
     }
+
+    // The Job Equipment tab with the item of that key on its record pages.
+    jobrecord::EquipmentTab* openItem(const QString& key = {}) {
+        jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+        openTab(2);
+        EXPECT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+        const QString item = key.isEmpty() ? tab->rows()->keyAt(0) : key;
+        QSignalSpy loaded(tab, &jobrecord::EquipmentTab::recordLoaded);
+        tab->EqDg->selectKey(item);
+        QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+        EXPECT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+        return tab;
+    }
+    void page(jobrecord::EquipmentTab* tab, jobrecord::EquipmentForm::Page page) {
+        tab->datafields->pageButtons.value(page)->click();
+        EXPECT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    }
+    // The item's checklist page, with the extinguisher checklist added to it.
+    ChecklistPane* withChecklist(jobrecord::EquipmentTab* tab) {
+        page(tab, jobrecord::EquipmentForm::Checklist);
+        auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
+        EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+        pane->addButton()->click();
+        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+        EXPECT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+        return pane;
+    }
+    signatures::RecordSignaturePage* signed_(jobrecord::EquipmentTab* tab, const QString& name) {
+        page(tab, jobrecord::EquipmentForm::Signature);
+        auto* pad = tab->datafields->equip_sig->findChild<signatures::RecordSignaturePage*>();
+        EXPECT_TRUE(pad);
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(pad->panel()->pad(), {90, 70});
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
+        pad->panel()->nameField()->setText(name);
+        return pad;
+    }
+    qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
+    QString answerOnTheAllAssignmentsChecklist(bool online);
 };
 
 } // namespace
@@ -347,4 +396,256 @@ TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem
     ASSERT_EQ(sent.size(), 7);
     EXPECT_EQ(sent[6].second, seq) << "added to the item that is open";
     EXPECT_EQ(pane->selectedSeq(), pane->model().questions().first().seq) << "one row or more: the first is selected";
+}
+
+TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancelDropsBoth) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    const QString item = tab->shownKey();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    signatures::RecordSignaturePage* pad = signed_(tab, QStringLiteral("Site Manager"));
+    // Moving between the item's pages keeps both.
+    page(tab, jobrecord::EquipmentForm::Checklist);
+    EXPECT_EQ(pane->model().find(question)->response, QStringLiteral("Pass"));
+    page(tab, jobrecord::EquipmentForm::Signature);
+    EXPECT_TRUE(pad->changed());
+    EXPECT_TRUE(pad->panel()->pad()->hasStrokes());
+    page(tab, jobrecord::EquipmentForm::Checklist);
+    EXPECT_TRUE(pane->changed());
+
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1 && calls("QOR_SIGNATURE") == 1; }));
+    const auto signature = d.server().calls(QStringLiteral("QOR_SIGNATURE")).last();
+    EXPECT_EQ(signature.value(QStringLiteral("cType")), QStringLiteral("EQUIPMENT"));
+    EXPECT_EQ(signature.value(QStringLiteral("nKey")), item);
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed() && !pad->changed(); }));
+
+    // Changed again and cancelled: the answer as stored, the pad untouched, nothing more sent.
+    answer(pane, question, QStringLiteral("Fail"));
+    signed_(tab, QStringLiteral("Someone Else"));
+    ASSERT_TRUE(editing());
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !editing() && !pad->changed() && calls("GetJobData") > reads; }));
+    EXPECT_FALSE(pad->panel()->pad()->hasStrokes());
+    EXPECT_FALSE(pane->changed());
+    // Opened again, the item shows its answer as stored, and saved again it stores neither.
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    openItem(item);
+    page(tab, jobrecord::EquipmentForm::Checklist);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        const checklists::Question* q = pane->model().find(question);
+        return q && q->response == u"Pass" && !pane->changed();
+    }));
+    QSignalSpy ended(tab, &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(ended.wait(10000));
+    QTest::qWait(200);
+    EXPECT_EQ(calls("Update_Checklists"), 1);
+    EXPECT_EQ(calls("QOR_SIGNATURE"), 1);
+}
+
+TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = d.shell().jobScreens().equipmentScreens().equipment;
+    openTab(2);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() > 0; }));
+    const QString item = tab->rows()->keyAt(0);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(tab->adding());
+    signatures::RecordSignaturePage* pad = signed_(tab, QStringLiteral("Site Manager"));
+    EXPECT_TRUE(pad->changed());
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    // The job is read again, and its items listed.
+    ASSERT_TRUE(Driver::waitFor([&] { return !editing() && !tab->adding() && calls("GetJobData") > reads; }));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return !d.visible(QStringLiteral("preloader_mc")) && !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    openItem(item);
+    ASSERT_EQ(tab->shownKey(), item);
+    QTest::qWait(200);
+    EXPECT_EQ(calls("QOR_SIGNATURE"), 0);
+    EXPECT_FALSE(pad->changed());
+}
+
+TEST_F(RecordTabs, OfflineAnItemsAnswersAreWrittenInItsSaveOrNotAtAll) {
+    logIn(false);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    const QString item = tab->shownKey();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    const auto marker = [&] {
+        return db->getData1(QStringLiteral("select userAction from SevItems where Seq = ?"), {item});
+    };
+    const auto stored = [&] {
+        return db->getData1(QStringLiteral("select ChkResult from SevChkList where seq = ?"), {question});
+    };
+    const QString before = marker();
+    ASSERT_NE(before, QStringLiteral("update"));
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("create trigger refused before update on SevChkList "
+                                                    "begin select raise(abort, 'answers refused'); end")));
+    save();
+    EXPECT_TRUE(editing()) << "the Save did not go through";
+    EXPECT_TRUE(d.shell().screens().confirm_main_message->text().contains(u"answers refused"));
+    EXPECT_EQ(marker(), before) << "the item's own write went with its answers";
+    EXPECT_TRUE(pane->changed());
+
+    d.shell().screens().confirm_main_message->hide();
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("drop trigger refused")));
+    save();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(marker(), QStringLiteral("update"));
+    EXPECT_EQ(stored(), QStringLiteral("Pass"));
+    EXPECT_FALSE(pane->changed());
+}
+
+// The first assignment of the Assignments module, with the extinguisher checklist where the mode keeps
+// it, answered on the checklist tab and saved by the header's Save. Gives the answer's stored value.
+QString RecordTabs::answerOnTheAllAssignmentsChecklist(bool online) {
+    logIn(online);
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    EXPECT_TRUE(built.count() > 0 || built.wait(10000));
+    const QString key = centre->grid()->view()->keyAt(0);
+    const core::Row row = *centre->model().find(key);
+    const db::Values owner{row.value(u"JobNo"), row.value(u"Stage_Seq"), row.value(u"Var_Seq"), row.value(u"Seq")};
+    const QString add = QStringLiteral("INSERT INTO SevChkList(seq, CheckSeq, ServCardID, StageSeq, VarSeq, asgseq, "
+                                       "\"group\") SELECT 9000 + seq, seq, ?, ?, ?, ?, ' ' FROM CheckList "
+                                       "WHERE ChkListID = 'FIREXT'");
+    std::unique_ptr<db::Connection> server;
+    if (online) {
+        server = std::make_unique<db::Connection>(d.server().databasePath());
+        db::Statement statement(*server, add);
+        statement.bind(owner);
+        statement.step();
+    } else {
+        EXPECT_TRUE(d.shell().sqlLiteObj()->QOR_Insert_Query(add, owner));
+    }
+    joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    centre->grid()->selectKey(key);
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    EXPECT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    all->allAssignTabs->button(1)->click();
+    auto* pane = all->As_contain2->findChild<ChecklistPane*>();
+    EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+    if (!pane || pane->model().isEmpty())
+        return {};
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Fail"));
+    EXPECT_TRUE(editing());
+    shot(online ? QStringLiteral("checklist-all-assignments") : QStringLiteral("checklist-all-assignments-offline"));
+    save();
+    EXPECT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
+    EXPECT_FALSE(editing());
+    const QString read = QStringLiteral("SELECT ChkResult FROM SevChkList WHERE seq = ?");
+    if (!online)
+        return d.shell().sqlLiteObj()->getData1(read, {question});
+    EXPECT_EQ(calls("Update_Checklists"), 1);
+    db::Statement result(*server, read);
+    result.bind({question});
+    return result.step() ? result.text(0) : QString();
+}
+
+TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswersOnline) {
+    EXPECT_EQ(answerOnTheAllAssignmentsChecklist(true), QStringLiteral("Fail"));
+}
+
+TEST_F(RecordTabs, TheAllAssignmentsChecklistTabSavesItsAnswersOffline) {
+    EXPECT_EQ(answerOnTheAllAssignmentsChecklist(false), QStringLiteral("Fail"));
+}
+
+TEST_F(RecordTabs, OfflineTheSignatureTabListsTheTimeEntriesTheTimeTabHoldsNow) {
+    logIn(false);
+    const QString key = openJob(true);
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->QOR_Insert_Query(QStringLiteral("insert into Time(Seq, Servcardid, Stageseq, Varseq, Date, Start, "
+                                                    "Finish, EmployeeID) values (-71, ?1, 0, 0, '2024-03-05', '08:00', "
+                                                    "'09:30', 'TECH1'), (-72, ?1, 0, 0, '2024-03-05', '10:00', "
+                                                    "'11:00', 'TECH1')"),
+                                     {key.section(u'/', 0, 0)}));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return record->package().slot(JobPackage::Time).size() >= 2; }));
+    const core::Rows packaged = record->package().slot(JobPackage::Time);
+    jobrecord::JobFrame& frame = record->frame();
+    frame.changeInnerTab(jobrecord::JobFrame::JobDetails, 2);
+    auto* time = qobject_cast<timematerials::RecordList*>(frame.screen(QStringLiteral("Time")));
+    ASSERT_TRUE(time);
+    ASSERT_TRUE(Driver::waitFor([&] { return time->heldRows().size() == packaged.size(); }));
+    ASSERT_FALSE(packaged.isEmpty()) << "the job has time entries";
+    // One entry deleted on the Time tab; the package the job came with still lists it.
+    time->removeRecord(packaged.first().value(u"seq"));
+    ASSERT_EQ(time->heldRows().size(), packaged.size() - 1);
+    ASSERT_EQ(record->package().slot(JobPackage::Time).size(), packaged.size());
+    frame.tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("Signature"));
+    auto* grid = frame.container(QStringLiteral("Signature"))->findChild<widgets::Grid*>(QStringLiteral("timeDG_c"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->view()->rowCount(), packaged.size() - 1);
+}
+
+TEST_F(RecordTabs, OfflineATimeEntrysSignatureIsStoredWithItAndOneDrawnWhileAddingGoesToTheNewEntry) {
+    logIn(false);
+    openJob(true);
+    jobrecord::JobFrame& frame = record->frame();
+    frame.tabMc->button(jobrecord::JobFrame::JobDetails)->click();
+    frame.jobDetailTabs->button(2)->click();
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("Time"));
+    auto* time = qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time")));
+    ASSERT_TRUE(time);
+    timematerials::TimePage& form = time->page();
+    auto* pad = form.timeContainer3->findChild<signatures::RecordSignaturePage*>();
+    ASSERT_TRUE(pad);
+    const auto draw = [&](const QString& name) {
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(pad->panel()->pad(), {90, 70});
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
+        pad->panel()->nameField()->setText(name);
+    };
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    const auto signer = [&](qint64 seq) {
+        return db->getData1(QStringLiteral("select signedby from Signature where id = ? and type = 'TIME'"), {seq});
+    };
+
+    // A drawing made while the entry is added stays across its pages, and goes with the new entry.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    ASSERT_TRUE(time->adding());
+    form.time3->click();
+    draw(QStringLiteral("Site Manager"));
+    form.time1->click();
+    form.time3->click();
+    EXPECT_TRUE(pad->panel()->pad()->hasStrokes());
+    ASSERT_TRUE(Driver::waitFor([&] { return form.empId->count() > 1 && form.labourType->count() > 1; }));
+    if (form.empId->currentIndex() <= 0)
+        form.empId->setCurrentIndex(1);
+    if (form.labourType->currentIndex() <= 0)
+        form.labourType->setCurrentIndex(1);
+    save();
+    ASSERT_FALSE(time->adding()) << d.shell().screens().confirm_main_message->text().toStdString();
+    const qint64 added = time->openSeq().toLongLong();
+    ASSERT_LT(added, 0) << "the entry made on the device opened";
+    EXPECT_EQ(signer(added), QStringLiteral("Site Manager"));
+    EXPECT_FALSE(pad->changed());
+
+    // Signed again from its signature page and saved: the entry's own signature is replaced.
+    form.time3->click();
+    EXPECT_TRUE(pad->panel()->pad()->showsPicture());
+    draw(QStringLiteral("R Ashdown"));
+    shot(QStringLiteral("time-signature"));
+    ASSERT_TRUE(editing());
+    save();
+    EXPECT_EQ(signer(added), QStringLiteral("R Ashdown"));
+    EXPECT_EQ(db->getData1(QStringLiteral("select count(*) from Signature where type = 'TIME'"), {}),
+              QStringLiteral("1"));
 }

@@ -64,7 +64,7 @@ TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
     joblist::RecordView& record = d.shell().jobScreens().record();
-    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
 
     // One press of a print button prints one report.
     Opened opened;
@@ -118,7 +118,7 @@ TEST_F(CompletionScenario, TheDocumentsTabOfAnOpenJob) {
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     joblist::RecordView& record = d.shell().jobScreens().record();
-    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("preloader_mc")); }));
 
     record.frame().tabMc->button(jobrecord::JobFrame::JobDetails)->click();
@@ -154,7 +154,7 @@ TEST_F(CompletionScenario, AnEquipmentItemsSignatureIsStoredWithTheItem) {
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     joblist::RecordView& record = d.shell().jobScreens().record();
-    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     record.frame().setTabLock(false);
     auto* tab = qobject_cast<jobrecord::EquipmentTab*>(record.frame().screen(QStringLiteral("Job Equipment")));
@@ -202,7 +202,7 @@ TEST_F(CompletionScenario, OfflineWithAutomaticSynchronisationACompleteTabSaveUp
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     joblist::RecordView& record = d.shell().jobScreens().record();
-    ASSERT_TRUE(Driver::waitFor([&] { return record.package().key.job.value != 0; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
     record.frame().tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
     record.frame().equipmentTabs->button(2)->click();
     ASSERT_TRUE(d.click(QStringLiteral("eidtCom")));
