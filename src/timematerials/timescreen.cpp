@@ -94,7 +94,6 @@ TimeScreen::~TimeScreen() = default;
 
 void TimeScreen::wire() {
     // A list read again without a new row opened nothing of the add.
-    connect(this, &RecordList::listed, this, [this] { m_savedEntryDue = false; });
     connect(&m_tab, &editing::ListRecordTab::recordOpened, this, [this](const QString& key) { openEntry(key, true); });
     connect(&m_tab, &editing::ListRecordTab::recordSwitched, this,
             [this](const QString& key) { openEntry(key, true); });
@@ -170,15 +169,9 @@ void TimeScreen::requery() {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void TimeScreen::returnToGrid(remote::GridReturn how) {
-    m_savedEntryDue = how == remote::GridReturn::Added;
-    RecordList::returnToGrid(how);
-}
-
 void TimeScreen::openEntry(const QString& key, bool withSeek) {
     m_openSeq = key;
     m_adding = false;
-    Q_EMIT entryOpened(key, std::exchange(m_savedEntryDue, false));
     const quint64 load = ++m_loads;
     m_page.showPage(1);
     if (!m_s.session.online()) {
@@ -450,10 +443,8 @@ void TimeScreen::selectdefcostcentre() {
 void TimeScreen::add() {
     m_adding = true;
     m_typeApplied = false;
-    m_savedEntryDue = false;
     m_stamp.reset();
     ++m_loads;
-    Q_EMIT entryOpened({}, false);
     m_loading = true;
     m_page.showPage(1);
     m_page.dateTxt->setText(core::displayDate(m_s.clock.now().date()));
@@ -536,9 +527,6 @@ void TimeScreen::save() {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
         false, [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
-    // An edited entry's signature goes with its fields, whatever the server answers them.
-    if (!adding)
-        Q_EMIT entrySaved(m_openSeq);
 }
 
 editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
@@ -604,17 +592,13 @@ editing::OfflineSave TimeScreen::writeOffline() {
         return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
-    else
-        Q_EMIT entrySaved(m_openSeq);
     return editing::OfflineSave::Saved;
 }
 
 void TimeScreen::cancel() {
     m_stamp.reset();
     m_adding = false;
-    m_savedEntryDue = false;
     m_tab.showGrid();
-    Q_EMIT entryCancelled();
 }
 
 } // namespace timematerials

@@ -59,12 +59,6 @@ public:
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form
-    // The form was opened for the entry `key`: `saved` when it is the new entry that a save just made.
-    // An empty key is a new entry being started.
-    void entryOpened(const QString& key, bool saved);
-    // An edited entry's Save went out (online) or was kept (offline): what belongs to it is stored too.
-    void entrySaved(const QString& key);
-    void entryCancelled();
 
 private:
     struct Amounts {
@@ -77,7 +71,6 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void prepare() override;
     void requery() override;
-    void returnToGrid(remote::GridReturn how) override;
     void refill(const remote::ReadBack& record) override;
     void wire();
     void lockAddDelete(bool lockable);
@@ -106,8 +99,7 @@ private:
     TextStamp m_stamp; // the comment's date, time and user, once per edit
     quint64 m_loads = 0;
     bool m_manualBill = false;
-    bool m_typeApplied = false;   // the server's labour-type rule ran for the new entry
-    bool m_savedEntryDue = false; // the list is read again after an add: the row it opens is the new entry
+    bool m_typeApplied = false; // the server's labour-type rule ran for the new entry
     QPointer<remote::webService> m_entryCall;
     QPointer<remote::webService> m_listCall;
 };

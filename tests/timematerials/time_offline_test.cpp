@@ -185,31 +185,6 @@ TEST_F(TimeOffline, ANewEntryWithoutTheLegsTypeTakesTheCustomersAndATypeChangeKe
     EXPECT_EQ(value(QStringLiteral("select hours || ' ' || rate from Time")), u"3 90");
 }
 
-TEST_F(TimeOffline, WhatBelongsToAnEntryIsStoredOnlyOnceItsSaveWasKept) {
-    QSignalSpy opened(screen.get(), &TimeScreen::entryOpened);
-    QSignalSpy saved(screen.get(), &TimeScreen::entrySaved);
-    screen->add();
-    pick(page->labourType, QString());
-    screen->save();
-    EXPECT_TRUE(saved.isEmpty());
-    ASSERT_EQ(opened.size(), 1) << "only the start of the add";
-    EXPECT_TRUE(opened.first().first().toString().isEmpty());
-
-    pick(page->labourType, QStringLiteral("Normal Time | NORMAL"));
-    screen->save();
-    const QString seq = value(QStringLiteral("select seq from Time"));
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened.last(), (QVariantList{seq, true})) << "the new entry, just made";
-    EXPECT_TRUE(saved.isEmpty());
-
-    screen->save();
-    EXPECT_EQ(saved.size(), 1);
-    EXPECT_EQ(saved.last().first().toString(), seq) << "an edited entry";
-    pick(page->labourType, QString());
-    screen->save();
-    EXPECT_EQ(saved.size(), 1) << "a refused save stores nothing";
-}
-
 TEST_F(TimeOffline, TheCommentIsStampedOncePerEditAndAPhraseFollowsTheStamp) {
     session.config.Stamp_Time_config = QStringLiteral("TRUE");
     session.config.DateStamp_config = QStringLiteral("true");
