@@ -91,6 +91,10 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
             }
             if (opening == 1)
                 bench::record(QStringLiteral("memory.first"), heldMb());
+            // At the first opening of the second session the caches of fonts, icons and styles are full,
+            // and a job is open as at the end: growth counts from here.
+            if (opening == 11)
+                bench::record(QStringLiteral("memory.warm"), heldMb());
             if (!backToList(d)) {
                 state.SkipWithError("the list did not come back");
                 return;
@@ -99,9 +103,6 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
                 state.SkipWithError("a logout and login failed");
                 return;
             }
-            // After the first round the caches of fonts, icons and styles are full: growth counts from here.
-            if (opening == 10)
-                bench::record(QStringLiteral("memory.warm"), heldMb());
         }
         // The last state is again a job open, as after the first opening.
         if (!openFirstJob(d)) {

@@ -104,7 +104,8 @@ QList<Row> rows() {
          "150 MB, and no growth over 200 openings and 20 logouts",
          {"memory.first", "memory.warm", "memory.end"},
          [] {
-             return QStringLiteral("%1 MB after the first opening; %2 MB after 10; %3 MB after 200")
+             return QStringLiteral(
+                        "%1 MB after the first opening; %2 MB after the first of the second login; %3 MB after 200")
                  .arg(f("memory.first"), 0, 'f', 1)
                  .arg(f("memory.warm"), 0, 'f', 1)
                  .arg(f("memory.end"), 0, 'f', 1);

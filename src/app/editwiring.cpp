@@ -88,7 +88,10 @@ void Shell::wireEditing() {
         .place = [this] { return place(); },
         .online = [this] { return m_session.online(); },
         .db = [this] { return m_sqlLiteObj.get(); },
-        .tab = [this](const QString& innerTab) { return m_jobScreens->record().frame().screen(innerTab); },
+        .tab = [this](const QString& innerTab) -> editing::RecordScreen* {
+            joblist::RecordView* record = m_jobScreens->builtRecord();
+            return record ? record->frame().screen(innerTab) : nullptr;
+        },
         .message = [this](const QString& text) { m_screens.confirm_main_message->ask(text); },
         .mayEdit = [this] { return !state::off(m_session.config.CheckEditJob); },
         .mayAddJob = [this] { return !state::off(m_session.config.CheckAddJob); },
@@ -114,8 +117,15 @@ void Shell::wireEditing() {
     };
     m_dispatch = new editing::Dispatch(*m_edit, d, this);
     m_confirm->deleteSelectedTab = [this] { m_dispatch->confirmDelete(); };
-    openTabDeleteCheck = [this] { return m_dispatch->askDelete(); };
-    addSelectedTab = [this] { m_dispatch->add(); };
+    // Add and Delete on the Assignments and Tasks lists work through those records' screens.
+    openTabDeleteCheck = [this] {
+        m_jobScreens->buildRecord();
+        return m_dispatch->askDelete();
+    };
+    addSelectedTab = [this] {
+        m_jobScreens->buildRecord();
+        m_dispatch->add();
+    };
     saveUnderWay = [this] { return m_dispatch->busy(); };
     connect(this, &Shell::cancelWanted, m_dispatch, &editing::Dispatch::cancel);
     auto& h = *m_screens.HeaderMc;
@@ -127,11 +137,17 @@ void Shell::wireEditing() {
 }
 
 void Shell::wireRecordEdits() {
-    jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+    joblist::RecordView& record = *m_jobScreens->builtRecord();
+    jobrecord::JobFrame& frame = record.frame();
     connect(frame.customer, &jobrecord::CustomerPage::edited, m_edit, &editing::EditMode::userChanged);
     connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
     m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);
     m_dispatch->hangModule(editing::Module::Tasks, m_jobScreens->equipmentScreens().allTasks);
+    // A save of the Job Completion tabs with AutoSync goes back to the list and uploads.
+    connect(&record, &joblist::RecordView::syncWanted, this, [this] {
+        if (m_sync)
+            m_sync->forceSync();
+    });
 }
 
 editing::Dispatch::Place Shell::place() const {
@@ -139,8 +155,8 @@ editing::Dispatch::Place Shell::place() const {
     const auto& h = *m_screens.HeaderMc;
     p.listShown = !h.InventoryCB->isHidden();
     p.module = static_cast<editing::Module>(std::max(0, h.InventoryCB->currentIndex()));
-    if (m_jobScreens) {
-        const jobrecord::JobFrame& frame = m_jobScreens->record().frame();
+    if (joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr) {
+        const jobrecord::JobFrame& frame = record->frame();
         p.mainTab = frame.selctedMainTab();
         p.innerTab = frame.innerTab();
     }
@@ -251,9 +267,9 @@ void Shell::showEditHeader() {
 }
 
 void Shell::coverForEdit() {
-    if (!m_jobScreens)
+    if (!m_jobScreens || !m_jobScreens->builtRecord())
         return;
-    joblist::RecordView& record = m_jobScreens->record();
+    joblist::RecordView& record = *m_jobScreens->builtRecord();
     record.smallGrid()->setEnabled(false);
     jobrecord::JobFrame& frame = record.frame();
     // The edit keeps to its tab; one begun on Customer or Job may still move between those two, as
@@ -282,8 +298,8 @@ void Shell::leaveEditHeader() {
     frame::HeaderBar::setHalfOpacity(h.refreshBtn, false);
     m_otherBtnB = true;
     m_saveCover->lift();
-    if (m_jobScreens)
-        m_jobScreens->record().smallGrid()->setEnabled(true);
+    if (joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr)
+        record->smallGrid()->setEnabled(true);
 }
 
 void Shell::viewingHeader(const QString& innerTab) {

@@ -80,7 +80,8 @@ void Shell::dataRefresh() {
 
 void Shell::logoutFunction() {
     // The blank job of an offline Add that no Save kept goes with the session.
-    if (jobrecord::JobHeader* header = m_jobScreens ? m_jobScreens->record().jobHeader() : nullptr)
+    joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr;
+    if (jobrecord::JobHeader* header = record ? record->jobHeader() : nullptr)
         header->loggingOut();
     if (m_session.online())
         m_server.sendDetached(m_session.ServerURL, QStringLiteral("Logout"));

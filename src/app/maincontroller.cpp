@@ -3,6 +3,8 @@
 #include "GUID/guid.h"
 #include "app/serverapi.h"
 
+#include <QApplication>
+
 namespace app {
 
 MainController::MainController(LaunchOptions options, QNetworkAccessManager& network, Shell::ServerFactory makeServer)
@@ -21,6 +23,15 @@ void MainController::start() {
     m_window.show();
 }
 
+void MainController::dropSession() {
+    m_shell.reset();
+    // The theme's style keeps what it worked out for each drop-down list's pop-up, and does not let go of
+    // it when the list is destroyed: without the session's screens, the theme is applied afresh, which
+    // empties those stores at the cost of the window alone.
+    if (!qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(qApp->styleSheet());
+}
+
 void MainController::startUp() {
     m_shell =
         std::make_unique<Shell>(&m_window, m_options, m_network, m_makeServer, [] { return guid::GUID::create(); });
@@ -28,14 +39,14 @@ void MainController::startUp() {
         m_shell.get(), &Shell::loggedOut, this,
         [this] {
             // The session's own objects, its timers and the answers still due to it, go with it.
-            m_shell.reset();
+            dropSession();
             startUp();
         },
         Qt::QueuedConnection);
     connect(
         m_shell.get(), &Shell::freshLoginWanted, this,
         [this](const QString& user, const QString& password, bool online) {
-            m_shell.reset();
+            dropSession();
             startUp();
             m_shell->logInAs(user, password, online);
         },

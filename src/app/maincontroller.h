@@ -32,6 +32,8 @@ Q_SIGNALS:
 
 private:
     void startUp();
+    // Drops the session of the moment and what the style kept of its screens.
+    void dropSession();
 
     LaunchOptions m_options;
     QNetworkAccessManager& m_network;

@@ -94,7 +94,6 @@ void Shell::startUp() {
     wireRemote();
     wireEditing();
     makeJobScreens();
-    wireRecordEdits();
     wireSync();
     if (m_options.positionSource)
         m_position = new platform::Position(this);
@@ -430,11 +429,7 @@ void Shell::makeJobScreens() {
     connect(this, &Shell::refreshWanted, m_jobScreens, &joblist::JobScreens::refreshWanted);
     connect(this, &Shell::listShown, m_jobScreens, &joblist::JobScreens::listShown);
     connect(this, &Shell::captionsApplied, m_jobScreens, &joblist::JobScreens::captionsApplied);
-    // A save of the Job Completion tabs with AutoSync goes back to the list and uploads.
-    connect(&m_jobScreens->record(), &joblist::RecordView::syncWanted, this, [this] {
-        if (m_sync)
-            m_sync->forceSync();
-    });
+    connect(m_jobScreens, &joblist::JobScreens::recordBuilt, this, &Shell::wireRecordEdits);
 }
 
 void Shell::ShowSettingScreen() {

@@ -27,10 +27,7 @@ EquipmentScreens hangEquipment(RecordView& record, JobCentre& centre, jobrecord:
         screens.assignments->packageLoaded();
     });
     screens.allAssignments = new AllAssignmentsScreen(services, lists, centre, storedConfiguration);
-    QObject::connect(&centre, &JobCentre::assignmentOpenRequested, screens.allAssignments,
-                     &AllAssignmentsScreen::openAssignment);
     screens.allTasks = new AllTasksScreen(services, lists, centre, storedConfiguration);
-    QObject::connect(&centre, &JobCentre::taskOpenRequested, screens.allTasks, &AllTasksScreen::openTask);
     return screens;
 }
 

@@ -13,7 +13,9 @@
 namespace joblist {
 
 // The job centre and the opened record of one login session, made by the session with what they
-// share and dropped with it.
+// share and dropped with it. The record side (the record frame with its tabs, the all-assignments and
+// all-tasks screens) is built at its first need, the first opening from the list, so that the login
+// panel comes up without it.
 class JobScreens : public QObject {
     Q_OBJECT
 public:
@@ -22,11 +24,16 @@ public:
     ~JobScreens() override;
 
     JobCentre& centre() { return *m_centre; }
-    RecordView& record() { return *m_record; }
+    // These build the record side when it is not there yet.
+    RecordView& record();
     // The equipment and assignment tabs and the all-assignments and all-tasks screens.
-    const EquipmentScreens& equipmentScreens() const { return m_equipment; }
+    const EquipmentScreens& equipmentScreens();
     // The checklists of those records.
-    const RecordChecklists& recordChecklists() const { return m_recordChecklists; }
+    const RecordChecklists& recordChecklists();
+    // The record view once built; null before, when no record can be open or being edited.
+    RecordView* builtRecord() const { return m_record; }
+    // Builds the record side now, when it is not there yet.
+    void buildRecord();
 
     // The login has reached the job centre.
     void jobCentreRequested();
@@ -35,12 +42,24 @@ public:
     void listShown();
     void captionsApplied();
 
+Q_SIGNALS:
+    // The record side has just been built, before the opening that needed it goes on.
+    void recordBuilt();
+
 private:
+    void configureRecord();
+    void captionRecord();
+
     jobrecord::Services m_services;
+    ListScreens m_screens;
+    std::function<QString()> m_storedConfiguration;
     JobCentre* m_centre = nullptr;
     RecordView* m_record = nullptr;
     EquipmentScreens m_equipment;
     RecordChecklists m_recordChecklists;
+    // What the session applied so far; a record side built later takes it too.
+    bool m_configured = false;
+    bool m_captioned = false;
 };
 
 } // namespace joblist

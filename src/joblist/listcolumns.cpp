@@ -16,6 +16,23 @@ double numberOf(const QString& text, bool* ok) {
         *ok = false;
         return 0;
     }
+    // Date keys and ids are plain digits: read directly, as the general number reading is slow on
+    // thousands of rows. Up to 15 digits the value is exact, as the general reading gives it.
+    if (text.size() <= 15) {
+        qint64 value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            *ok = true;
+            return double(value);
+        }
+    }
     return text.toDouble(ok);
 }
 

@@ -57,7 +57,6 @@ QString keyOf(const records::JobKey& key) {
 RecordView::RecordView(jobrecord::Services& services, ListScreens screens, JobCentre& centre, QObject* parent)
     : QObject(parent), m_s(services), m_screens(screens), m_centre(centre) {
     build();
-    connect(&m_centre, &JobCentre::recordOpenRequested, this, &RecordView::open);
     connect(&m_centre, &JobCentre::recordSearched, this,
             [this](const QString& rowKey) { loadSelectedTabData(rowKey); });
     connect(&m_centre, &JobCentre::listBuilt, this, &RecordView::listRebuilt);

@@ -69,6 +69,17 @@ TEST(ListRows, SortIsStableByKeyAndTextSortsAsText) {
     EXPECT_EQ(keys(rows), QStringLiteral("4/0/0 5/0/0 1/0/0 3/0/0 2/0/0"));
     sortRows(rows, QStringLiteral("ServiceCardID"), true);
     EXPECT_EQ(keys(rows), QStringLiteral("5/0/0 4/0/0 3/0/0 2/0/0 1/0/0"));
+
+    // Plain digits and other numbers order together by value; no value sorts first.
+    const auto assignment = [](const char* seq, const char* job) {
+        return myres(QStringLiteral("<seq>%1</seq><servcardid>%2</servcardid>")
+                         .arg(QString::fromLatin1(seq), QString::fromLatin1(job)));
+    };
+    core::Rows assignments = buildRows(
+        Module::Assignments,
+        doc(assignment("a", "10") + assignment("b", "9.5") + assignment("c", "007") + assignment("d", "")), {});
+    sortRows(assignments, QStringLiteral("JobNo"), false);
+    EXPECT_EQ(keys(assignments), QStringLiteral("d c b a"));
 }
 
 TEST(ListRows, LayoutGivesColumnsByNameWithCaptionVisibilityAndEmptyUnknowns) {

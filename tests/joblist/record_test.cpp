@@ -507,6 +507,43 @@ TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {
     ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
 }
 
+// The login panel and the list come up without the record screens. The first opening builds them with
+// what the login applied before (the server's settings and captions) and asks for its package once.
+TEST(FirstOpening, BuildsTheRecordScreensWithWhatTheLoginApplied) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    {
+        db::Connection server(d.server().databasePath());
+        for (const char* sql : {"update LoginSetting set value = 'True' where name = 'HideTimeTab'",
+                                "update Labels set Label = 'Work Order' where Tab = 'Job' and sortseq = 14"}) {
+            db::Statement statement(server, QString::fromLatin1(sql));
+            statement.bind({});
+            statement.step();
+        }
+    }
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobScreens& screens = d.shell().jobScreens();
+    joblist::JobCentre& centre = screens.centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    EXPECT_EQ(screens.builtRecord(), nullptr);
+    EXPECT_EQ(d.find(QStringLiteral("jobCenterDetails")), nullptr);
+
+    QString job;
+    for (const core::Row& row : centre.model().rows())
+        if (row.value(u"Key").endsWith(u"/0/0") && job.isEmpty())
+            job = row.value(u"Key");
+    ASSERT_TRUE(centre.grid()->selectKey(job));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_NE(screens.builtRecord(), nullptr);
+    joblist::RecordView& record = *screens.builtRecord();
+    ASSERT_TRUE(Driver::waitFor([&] { return record.isOpen() && record.package().jobRow().size() > 0; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("GetJobData")).size(), 1);
+    EXPECT_TRUE(d.visible(QStringLiteral("jobCenterDetails")));
+    EXPECT_TRUE(record.frame().jobDetailTabs->button(2)->isHidden()) << "the Time tab is hidden by the login";
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("joblistlabel"))->text(), QStringLiteral("Work Order :"));
+    core::MyGlobal::myUserName.reset();
+}
+
 TEST(Supervisor, ChoosesWhoseJobsTheListShows) {
     Driver d;
     ASSERT_TRUE(d.server().started());
