@@ -62,7 +62,7 @@ QPushButton[primary="true"]:hover { background: #0A4F95; }
 QPushButton[primary="true"]:focus { border: 2px solid %text; }
 QPushButton[primary="true"]:disabled { background: %surface; color: %muted; border: 1px solid %border; }
 QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px; }
-QCheckBox, QRadioButton { spacing: 10px; min-height: 30px; }
+QCheckBox, QRadioButton { spacing: 10px; min-height: 44px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
 QTabBar::tab { min-height: 30px; padding: 8px 18px; }
 QTableView, QListView { background: %panel; border: 1px solid %border; border-radius: %radius;

@@ -1,0 +1,127 @@
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
+#include "jobrecord/jobframe.h"
+#include "support/driver.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
+#include "widgets/theme.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::Driver;
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+
+// What a technician would see as broken on the screen shown: a control cut off by the window's edge, or
+// one too small for a finger. Controls inside a scrolled area may lie beyond it; that is what scrolling is.
+QStringList faultsOf(QWidget* window) {
+    QStringList faults;
+    const QRect bounds = window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
+            continue;
+        const bool pressed =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
+        if (!pressed)
+            continue;
+        bool scrolled = false;
+        for (QWidget* p = w->parentWidget(); p && p != window && !scrolled; p = p->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+        if (scrolled)
+            continue;
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!bounds.contains(at))
+            faults << QStringLiteral("%1 cut off at %2,%3 %4x%5")
+                          .arg(w->objectName())
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height());
+        else if (at.height() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
+            faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
+    }
+    return faults;
+}
+
+struct Tour : ::testing::TestWithParam<Size> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// Every tab of an opened job, at the size of a small tablet and of a desktop screen.
+TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
+    const Size size = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    QWidget& window = d.client().window();
+    window.resize(size.width, size.height);
+    const QString suffix = QStringLiteral("-%1").arg(size.width);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "job list";
+    d.screenshot(QStringLiteral("tour-joblist") + suffix);
+
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    jobrecord::JobFrame* frame = nullptr;
+    // A job that the technician has accepted, so that every tab opens.
+    for (int row = 0; row < centre.grid()->view()->rowCount() && !frame; ++row) {
+        const QString key = centre.grid()->view()->keyAt(row);
+        if (!key.endsWith(u"/0/0"))
+            continue;
+        if (record.isOpen()) {
+            ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+        }
+        ASSERT_TRUE(centre.grid()->selectKey(key));
+        QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+        ASSERT_TRUE(Driver::waitFor(
+            [&] { return record.isOpen() && !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+        if (!record.frame().tabsLocked())
+            frame = &record.frame();
+    }
+    ASSERT_NE(frame, nullptr) << "no accepted job in the demo data";
+
+    const struct {
+        widgets::TabGroup* group;
+        jobrecord::JobFrame::Main main;
+    } groups[] = {{frame->jobTabs, jobrecord::JobFrame::Job},
+                  {frame->jobDetailTabs, jobrecord::JobFrame::JobDetails},
+                  {frame->equipmentTabs, jobrecord::JobFrame::JobCompletion}};
+    for (const auto& g : groups) {
+        QTest::mouseClick(frame->tabMc->button(g.main), Qt::LeftButton);
+        for (int i = 0; i < g.group->count(); ++i) {
+            QAbstractButton* tab = g.group->button(i);
+            if (!tab->isVisible())
+                continue;
+            QTest::mouseClick(tab, Qt::LeftButton);
+            Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }, 5000);
+            QCoreApplication::sendPostedEvents();
+            const QString name = frame->innerTab();
+            EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
+            d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::Values(Size{1024, 600}, Size{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Size>& size) { return std::to_string(size.param.width); });
