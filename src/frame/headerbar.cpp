@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,7 +176,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     FilterTimeCB = combo(filters, "FilterTimeCB", 120);
     filterRow->addWidget(FilterTimeCB);
     dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), filters);
-    dateTxt->setMinimumWidth(170);
+    dateTxt->setMinimumWidth(130);
     dPicker = new datepicker::DateEntry(dateTxt);
     filterRow->addWidget(dateTxt);
     myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
@@ -186,6 +187,13 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     incompletedOnly = named<QCheckBox>(filters, "incompletedOnly");
     incompletedOnly->setText(tr("Incomplete only"));
     filterRow->addWidget(incompletedOnly);
+    // On a small tablet the filters share the row with the record buttons: their choices give up the
+    // width of their longest entry (the open list is wide) rather than push the row off the screen.
+    for (QComboBox* c : {InventoryCB, FilterCB, FilterTimeCB, myGrpStaffCB}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+        c->setMinimumWidth(0);
+    }
     bottom->addWidget(filters);
     m_filters = filters;
     hidejobsfilter = new Cover(filters, QColor(0xFF, 0xFF, 0xFF, 0x80));
@@ -223,7 +231,52 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
         m_recordRow->addWidget(b);
     bottom->addLayout(m_recordRow);
     rows->addLayout(bottom);
+    m_bottom = bottom;
+    m_wordButtons = {printbtn_pdf, printbtn_html, open_Job};
+    m_wordButtons += m_recordButtons;
+    for (QPushButton* b : m_wordButtons)
+        b->setToolTip(b->text());
     widgets::widenDropDowns(this, {QStringLiteral("reportTypeCB")});
+}
+
+bool HeaderBar::event(QEvent* event) {
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        fitButtons();
+    return handled;
+}
+
+void HeaderBar::fitButtons() {
+    if (!m_bottom)
+        return;
+    // The row's width with every shown button in words, whichever way they show now: a hidden twin of
+    // a button measures it with its words.
+    int needed = m_bottom->sizeHint().width();
+    if (m_compact) {
+        if (!m_measure) {
+            m_measure = new QPushButton(this);
+            m_measure->setIconSize(QSize(20, 20));
+            m_measure->hide();
+        }
+        for (const QPushButton* b : m_wordButtons) {
+            if (!b->isVisibleTo(this))
+                continue;
+            m_measure->setIcon(b->icon());
+            m_measure->setText(b->accessibleName());
+            m_measure->setMinimumHeight(b->minimumHeight());
+            needed += m_measure->sizeHint().width() - b->sizeHint().width();
+        }
+    }
+    const bool compact = needed > contentsRect().width() - 24;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    for (QPushButton* b : m_wordButtons)
+        b->setText(compact ? QString() : b->accessibleName());
+    // The caption of the filters goes too; the choices say what they filter.
+    filterByLabel->setText(compact ? QString() : tr("Filter by"));
+    // The row takes its new widths now, not at the next pass of the event loop.
+    layout()->activate();
 }
 
 void HeaderBar::arrangeRecordButtons(const QList<QPushButton*>& shownInOrder) {

@@ -87,7 +87,18 @@ public:
     // The company may fix the job filters: then they take neither the pointer nor the keyboard.
     void lockJobFilters(bool locked);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Where the second row would not fit with its buttons' words, the buttons show their icons alone
+    // (their words stay their accessible names and tips), so nothing is cut off on a small tablet.
+    void fitButtons();
+
+    QHBoxLayout* m_bottom = nullptr;
+    QList<QPushButton*> m_wordButtons;
+    bool m_compact = false;
+    QPushButton* m_measure = nullptr;
     QWidget* m_filters = nullptr;
     QHBoxLayout* m_recordRow = nullptr;
     QList<QPushButton*> m_recordButtons;

@@ -35,6 +35,7 @@ struct Size {
 QStringList faultsOf(QWidget* window) {
     QStringList faults;
     const QRect bounds = window->rect();
+    QList<QPair<QString, QRect>> placed;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
             continue;
@@ -45,7 +46,7 @@ QStringList faultsOf(QWidget* window) {
         bool scrolled = false;
         for (QWidget* p = w->parentWidget(); p && p != window && !scrolled; p = p->parentWidget())
             scrolled = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
-        if (scrolled)
+        if (scrolled || qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
             continue;
         const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
         if (!bounds.contains(at))
@@ -57,6 +58,14 @@ QStringList faultsOf(QWidget* window) {
                           .arg(at.height());
         else if (at.height() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
             faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
+        else if (auto* b = qobject_cast<QPushButton*>(w);
+                 b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
+        // A control inside another (a line edit's own button) is part of it, not in its way.
+        for (const auto& [name, other] : placed)
+            if (at.intersects(other) && !at.contains(other) && !other.contains(at))
+                faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), name);
+        placed.append({w->objectName(), at});
     }
     return faults;
 }
@@ -78,9 +87,6 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "job list";
-    d.screenshot(QStringLiteral("tour-joblist") + suffix);
 
     joblist::RecordView& record = d.shell().jobScreens().record();
     jobrecord::JobFrame* frame = nullptr;
@@ -120,6 +126,19 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
             d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
         }
+    }
+
+    // The lists of the four modules, with the filters each shows.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
+    for (int module = 0; module < modules->count(); ++module) {
+        modules->setCurrentIndex(module);
+        Q_EMIT modules->activated(module);
+        Driver::waitFor(
+            [&] { return !d.visible(QStringLiteral("grid_pre")) && !d.visible(QStringLiteral("preloader_mc")); }, 5000);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
+        d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
     }
 }
 
