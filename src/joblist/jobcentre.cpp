@@ -172,7 +172,8 @@ void JobCentre::configurationApplied() {
         h.FilterTimeCB->addItems({QStringLiteral("Today"), QStringLiteral("Future")});
         m_keys.date_Status = QStringLiteral("today");
     }
-    h.lockJobFilters(m_s.session.config.LockJobsFilter == u"true");
+    const bool jobFilters = module() == Module::Jobs || module() == Module::Quotes;
+    h.lockJobFilters(jobFilters && m_s.session.config.LockJobsFilter == u"true");
 }
 
 void JobCentre::getGroup() {

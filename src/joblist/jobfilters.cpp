@@ -115,6 +115,9 @@ void JobCentre::arrangeFilters(Module m) {
     h.sele->setVisible(datesShown);
     h.todaysOnly->setVisible(!datesShown);
     h.incompletedOnly->setVisible(!datesShown);
+    // The company fixes the filters of the job and quote lists; the assignments' and tasks' own choices
+    // of today's and unfinished work stay the technician's.
+    h.lockJobFilters(datesShown && m_s.session.config.LockJobsFilter == u"true");
 }
 
 void JobCentre::arrangeHeader(Module m) {
@@ -195,7 +198,6 @@ void JobCentre::listShown() {
     h.InventoryCB->show();
     if (m_s.session.MyEType == u"SUPERVISOR")
         h.myGrpStaffCB->show();
-    h.lockJobFilters(m_s.session.config.LockJobsFilter == u"true");
     if (QWidget* focused = m_grid->table())
         focused->setFocus(Qt::OtherFocusReason);
     if (std::exchange(m_backToAssignments, false)) {

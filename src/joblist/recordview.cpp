@@ -462,7 +462,7 @@ void RecordView::Update_CustNote() {
         if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) != 0)
             return;
         const QString message = core::Verdict::parse(answer).message.trimmed();
-        m_s.message.ask(message.isEmpty() ? answer : message);
+        m_s.message.ask(message.isEmpty() ? QStringLiteral("An error has occured") : message);
     });
 }
 

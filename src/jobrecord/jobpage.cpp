@@ -224,9 +224,12 @@ QWidget* JobPage::buildPage3() {
 }
 
 void JobPage::showPage(int page) {
-    // A stage or variation has no service request of its own: its notes are shown in that page's place.
+    // A stage or variation has no service request of its own: its notes are shown in that page's place,
+    // unless the company hides the notes too, when the details are.
     if (page == 2 && d2->isHidden())
-        page = 3;
+        page = d3->isHidden() ? 1 : 3;
+    if (page == 3 && d3->isHidden())
+        page = 1;
     m_pages->setCurrentIndex(page - 1);
     d1->setChecked(page == 1);
     d2->setChecked(page == 2);
@@ -283,7 +286,7 @@ void JobPage::loadJobRowData(const core::Row& row, bool stageOrVariation, const 
         detail1->label(QStringLiteral("other2"))->hide();
     }
     if (stageOrVariation && m_pages->currentIndex() == 1)
-        showPage(3);
+        showPage(2);
 }
 
 void JobPage::loadservicereq(const core::Row& row, bool stageOrVariation) {

@@ -454,6 +454,15 @@ TEST(CompanyLocks, TheJobFiltersAndAFixedCustomerAndSiteCannotBeChanged) {
             << name << ": the site is fixed";
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     locked();
+
+    // The assignments' own choices are not job filters: they stay the technician's.
+    h.InventoryCB->setCurrentIndex(1);
+    Q_EMIT h.InventoryCB->activated(1);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.hidejobsfilter")));
+    EXPECT_TRUE(d.setChecked(QStringLiteral("HeaderMc.todaysOnly"), true));
+    h.InventoryCB->setCurrentIndex(0);
+    Q_EMIT h.InventoryCB->activated(0);
+    locked();
 }
 
 TEST_F(OpenRecord, FiltersSendTheirKeysAndTheSearchFindsByAssetNumber) {

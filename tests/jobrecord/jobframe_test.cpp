@@ -192,6 +192,15 @@ TEST_F(Frame, JobTabShowsAJobOrAStage) {
     EXPECT_TRUE(job().serviceComm->isHidden());
     EXPECT_EQ(job().notes->toPlainText(), QStringLiteral("Stage note"));
     EXPECT_TRUE(job().detail1->control(QStringLiteral("other1"))->isHidden());
+
+    // The service request page of a stage shows its notes, or its details where the notes are hidden.
+    job().showPage(2);
+    EXPECT_TRUE(job().d3->isChecked());
+    session.config.Hide_Job_Notes = QStringLiteral("True");
+    job().applyConfiguration();
+    job().showPage(2);
+    EXPECT_TRUE(job().d1->isChecked());
+    EXPECT_TRUE(job().detail1->isVisibleTo(&job()));
 }
 
 TEST_F(Frame, CustomerPanelJoinsTheAddressAndLocksTheSiteAddressWhileASiteIsNamed) {
