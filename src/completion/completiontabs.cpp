@@ -213,6 +213,10 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
     HideInvoiceDetails();
 }
 
+void CompletionTabs::setJobRow(const core::Row& row) {
+    m_context->jobRow = row;
+}
+
 void CompletionTabs::HideInvoiceDetails() {
     const bool hidden = m_context->invoiceHidden();
     m_frame.equipmentTabs->setTabVisible(0, !hidden);

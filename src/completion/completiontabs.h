@@ -63,6 +63,9 @@ public:
 
     // A record opened, or its package arrived again: the tabs now belong to it.
     void setRecord(const jobrecord::JobPackage& package);
+    // The open record's own row was read again (after a save of its header or its work): the summary
+    // the customer signs shows it.
+    void setJobRow(const core::Row& row);
     // Back to the completion tabs after a save or a completion on them.
     void ShowCompGrid();
     // Hides the Payment tab and notes the cover where the invoice is not for this record.
