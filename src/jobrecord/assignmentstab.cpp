@@ -204,11 +204,19 @@ void AssignmentsTab::showRows(const core::Rows& answer) {
 
 void AssignmentsTab::opened(const QString& key) {
     m_s.gridButtons();
-    if (online())
-        m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this, {});
-    else if (key.toLongLong() >= 0)
-        pageButtons[Signature]->setEnabled(true);
-    readRecord(key);
+    if (!online()) {
+        if (key.toLongLong() >= 0)
+            pageButtons[Signature]->setEnabled(true);
+        return readRecord(key);
+    }
+    // An assignment the server will not put its record on is not opened: the grid comes back.
+    m_shown = key;
+    seekThen(
+        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readRecord(key); },
+        [this] {
+            m_shown.clear();
+            list->showGrid();
+        });
 }
 
 void AssignmentsTab::switchTo(const QString& key) {
