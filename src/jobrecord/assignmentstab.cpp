@@ -209,14 +209,16 @@ void AssignmentsTab::opened(const QString& key) {
             pageButtons[Signature]->setEnabled(true);
         return readRecord(key);
     }
-    // An assignment the server will not put its record on is not opened: the grid comes back.
-    m_shown = key;
-    seekThen(
-        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readRecord(key); },
-        [this] {
-            m_shown.clear();
-            list->showGrid();
-        });
+    // The assignment is read while the server's record is put on it; if the server will not, its words
+    // show and the grid comes back.
+    readRecord(key);
+    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
+                             refusedOpening(
+                                 m_s, [this, key] { return key == m_shown; },
+                                 [this] {
+                                     m_shown.clear();
+                                     list->showGrid();
+                                 }));
 }
 
 void AssignmentsTab::switchTo(const QString& key) {

@@ -263,14 +263,16 @@ void EquipmentTab::opened(const QString& key) {
             datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
         return readLine(key);
     }
-    // An item the server will not put its record on is not opened: the grid comes back.
-    m_shown = key;
-    seekThen(
-        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readLine(key); },
-        [this] {
-            m_shown.clear();
-            list->showGrid();
-        });
+    // The item is read while the server's record is put on it; if the server will not, its words show
+    // and the grid comes back.
+    readLine(key);
+    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
+                             refusedOpening(
+                                 m_s, [this, key] { return key == m_shown; },
+                                 [this] {
+                                     m_shown.clear();
+                                     list->showGrid();
+                                 }));
 }
 
 void EquipmentTab::switchTo(const QString& key) {

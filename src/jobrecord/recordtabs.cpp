@@ -57,19 +57,28 @@ void seekThen(Services& services, QObject* owner, const QString& table, const QS
 void seekThen(Services& services, QObject* owner, const remote::RowRef& row, std::function<bool()> stillWanted,
               std::function<void()> then, std::function<void()> refused) {
     services.tabPreloader.show();
-    services.currentRecord().open(row, owner, [&services, stillWanted, then, refused](const remote::Outcome& outcome) {
-        if (!stillWanted())
+    services.currentRecord().open(
+        row, owner,
+        [&services, stillWanted, then,
+         refused = refusedOpening(services, stillWanted, refused)](const remote::Outcome& outcome) {
+            if (!outcome.ok())
+                return refused(outcome);
+            if (stillWanted())
+                then();
+        });
+}
+
+remote::CurrentRecord::Finished refusedOpening(Services& services, std::function<bool()> stillWanted,
+                                               std::function<void()> refused) {
+    return [&services, stillWanted, refused](const remote::Outcome& outcome) {
+        if (outcome.ok() || !stillWanted())
             return;
-        if (!outcome.ok()) {
-            services.tabPreloader.hide();
-            if (!outcome.message.isEmpty())
-                services.message.ask(outcome.message);
-            if (refused)
-                refused();
-            return;
-        }
-        then();
-    });
+        services.tabPreloader.hide();
+        if (!outcome.message.isEmpty())
+            services.message.ask(outcome.message);
+        if (refused)
+            refused();
+    };
 }
 
 } // namespace jobrecord

@@ -36,6 +36,10 @@ void seekThen(Services& services, QObject* owner, const QString& table, const QS
               std::function<bool()> stillWanted, std::function<void()> then, std::function<void()> refused = {});
 void seekThen(Services& services, QObject* owner, const remote::RowRef& row, std::function<bool()> stillWanted,
               std::function<void()> then, std::function<void()> refused = {});
+// The end of a seek made beside the record's reading: a refusal, while `stillWanted`, hides the busy
+// mark, shows the server's message and calls `refused`.
+remote::CurrentRecord::Finished refusedOpening(Services& services, std::function<bool()> stillWanted,
+                                               std::function<void()> refused);
 
 // The answers of a tab's online saves, each handed to the tab's own step.
 class TabAnswers : public remote::RecordAnswers {

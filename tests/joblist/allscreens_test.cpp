@@ -287,3 +287,25 @@ TEST_F(ListScreens, TheCompactListRestsWhileARecordIsEdited) {
     EXPECT_EQ(all->seq(), first);
     EXPECT_EQ(all->smallGrid->currentKey(), centre->grid()->view()->keyAt(0));
 }
+
+// With no row chosen on the list, Delete still asks, and a Yes removes nothing.
+TEST_F(ListScreens, DeleteWithNoRowChosenRemovesNothing) {
+    module(1);
+    centre->grid()->clearSelection();
+    ASSERT_TRUE(centre->grid()->currentKey().isEmpty());
+    const int rows = centre->model().rowCount();
+    d.server().reset();
+    frame::ConfirmBox* question = d.shell().screens().confirm_main;
+    d.shell().screens().HeaderMc->deleteBtn->click();
+    ASSERT_TRUE(question->isVisible());
+    question->okButton()->click();
+    EXPECT_FALSE(Driver::waitFor(
+        [&] {
+            return !d.server().calls(QStringLiteral("QOR_Seek")).isEmpty() ||
+                   !d.server().calls(QStringLiteral("QOR_Delete")).isEmpty();
+        },
+        1500))
+        << "nothing is sent";
+    EXPECT_EQ(centre->model().rowCount(), rows);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no edit is begun";
+}

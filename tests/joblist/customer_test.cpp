@@ -151,15 +151,19 @@ TEST_F(CustomerTab, OnlineTheSearchPopUpsShowTheConfiguredColumns) {
     const QStringList productHeaders{"Product Code", "Description", "Make", "Model", "Type", "Supplier"};
     d.server().reset();
 
+    record->frame().setTabLock(false);
+    record->frame().jobTabs->button(2)->click(); // Job Equipment
     jobrecord::ProductSearch* equipment = d.shell().jobScreens().equipmentScreens().equipment->products;
     equipment->open({});
     ASSERT_TRUE(Driver::waitFor([&] { return shownHeaders(products[0]) == productHeaders; }))
         << shownHeaders(products[0]).join(u',').toStdString();
     EXPECT_EQ(shownHeaders(products[1]), productHeaders);
+    d.screenshot(QStringLiteral("product-search-columns"));
     equipment->close();
     equipment->open({});
     EXPECT_EQ(loads(productFile), 1) << "once per login";
     equipment->close();
+    record->frame().jobTabs->button(0)->click(); // Customer
 
     const QStringList customerHeaders{"Customer ID", "Company",    "Surname",   "Address",
                                       "Suburb",      "Work Phone", "Home Phone"};

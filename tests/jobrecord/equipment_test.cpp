@@ -439,14 +439,12 @@ TEST_F(OnlineEquipment, AnItemTheServerWillNotOpenShowsWhyAndTheGridStays) {
     testsupport::DemoBehaviour locked;
     locked.answer = QStringLiteral("false,Line is locked,by TECH2");
     ASSERT_TRUE(s.li->server.script(QStringLiteral("QOR_Seek"), locked));
-    QSignalSpy opened(tab.get(), &EquipmentTab::recordLoaded);
     tab->EqDg->selectKey(first);
     QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.message->text() == u"Line is locked"; }, 10000));
     EXPECT_FALSE(tab->recordShown()) << "the item is not opened";
     EXPECT_TRUE(tab->EqDg->isVisible());
     EXPECT_FALSE(s.tabBusy->isVisible());
-    EXPECT_EQ(opened.count(), 0);
     ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); })) << "once free, it opens";
     EXPECT_EQ(tab->shownKey(), first);
 }
