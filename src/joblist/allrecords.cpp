@@ -69,7 +69,13 @@ void AllRecordsScreen::seekOpen(const remote::RowRef& row, std::function<void()>
         return then();
     const QString seq = m_seq;
     jobrecord::seekThen(
-        m_s, this, row, [this, seq] { return seq == m_seq; }, std::move(then), std::move(refused));
+        m_s, this, row, [this, seq] { return seq == m_seq; },
+        [this, then = std::move(then)] {
+            // What follows shows its own busy mark when it reads.
+            m_s.tabPreloader.hide();
+            then();
+        },
+        std::move(refused));
 }
 
 void AllRecordsScreen::stayOn(const QString& seq, const records::JobKey& key) {
