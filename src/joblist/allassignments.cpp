@@ -109,13 +109,16 @@ void AllAssignmentsScreen::openAssignment(const QString& seq, const QString& job
     m_adding = false;
     allAssignTabs->showTab(0);
     showNotes(false);
+    const QString before = m_seq;
     m_seq = seq;
     if (const core::Row* row = openRow())
         m_key = {{row->value(field::jobNo).toLongLong()},
                  {row->value(field::stageSeq).toLongLong()},
                  {row->value(field::varSeq).toLongLong()}};
-    seek();
-    showFor(seq);
+    // The user stays on the list when the server will not put its record on the assignment.
+    seekOpen(
+        remote::RowRef::existing(QStringLiteral("assignment"), QStringLiteral("Seq"), seq),
+        [this, seq] { showFor(seq); }, [this, before] { m_seq = before; });
 }
 
 void AllAssignmentsScreen::applyCaptions() {
@@ -127,22 +130,21 @@ void AllAssignmentsScreen::open() {
         loadRecord();
 }
 
-void AllAssignmentsScreen::seek() {
-    if (m_s.session.online())
-        m_s.currentRecord().open(remote::RowRef::existing(QStringLiteral("assignment"), QStringLiteral("Seq"), m_seq),
-                                 this, {});
-}
-
-void AllAssignmentsScreen::chosen(const core::Row& listRow) {
+void AllAssignmentsScreen::chosen(const core::Row& listRow, const QString& before) {
     Q_UNUSED(listRow);
+    const records::JobKey keyBefore = m_key;
     // The open record's keys are the row's stage and variation keys, not their numbers.
     if (const core::Row* row = openRow())
         m_key = {{row->value(field::jobNo).toLongLong()},
                  {row->value(field::stageSeq).toLongLong()},
                  {row->value(field::varSeq).toLongLong()}};
-    seek();
-    if (allAssignTabs->current() == 0)
-        loadRecord();
+    seekOpen(
+        remote::RowRef::existing(QStringLiteral("assignment"), QStringLiteral("Seq"), m_seq),
+        [this] {
+            if (allAssignTabs->current() == 0)
+                loadRecord();
+        },
+        [this, before, keyBefore] { stayOn(before, keyBefore); });
 }
 
 void AllAssignmentsScreen::loadRecord() {

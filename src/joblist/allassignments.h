@@ -48,12 +48,11 @@ public:
     bool busy() const override { return checklistScreen && checklistScreen->busy(); }
 
 protected:
-    void chosen(const core::Row& listRow) override;
+    void chosen(const core::Row& listRow, const QString& before) override;
     void loadRecord() override;
 
 private:
     void showNotes(bool notes);
-    void seek();
     void refreshListRow();
     void timeChanged(bool fromStart);
 };

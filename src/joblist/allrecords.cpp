@@ -1,6 +1,7 @@
 #include "joblist/allrecords.h"
 
 #include "dbLayer/sqllitemgr.h"
+#include "editing/editmode.h"
 #include "editing/listdelete.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -45,13 +46,52 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
         const core::Row* row = m_compact->find(key);
         if (m_quiet || !row || m_s.editing() || row->value(field::seq) == m_seq)
             return;
+        const QString before = m_seq;
         m_seq = row->value(field::seq);
-        chosen(*row);
+        chosen(*row, before);
     });
     connect(smallGrid, &widgets::Grid::rowOpened, this, [this] {
         if (!m_s.editing())
             m_s.showListView();
     });
+    // While a record is edited the list stays on it: another row cannot be chosen, nor highlighted.
+    if (m_s.edit) {
+        connect(m_s.edit, &editing::EditMode::entered, smallGrid, [this] { smallGrid->setEnabled(false); });
+        connect(m_s.edit, &editing::EditMode::left, smallGrid, [this] {
+            smallGrid->setEnabled(true);
+            selectOpenRow();
+        });
+    }
+}
+
+void AllRecordsScreen::seekOpen(const remote::RowRef& row, std::function<void()> then, std::function<void()> refused) {
+    if (!m_s.session.online())
+        return then();
+    const QString seq = m_seq;
+    jobrecord::seekThen(
+        m_s, this, row, [this, seq] { return seq == m_seq; },
+        [this, then = std::move(then)] {
+            // What follows shows its own busy mark when it reads.
+            m_s.tabPreloader.hide();
+            then();
+        },
+        std::move(refused));
+}
+
+void AllRecordsScreen::stayOn(const QString& seq, const records::JobKey& key) {
+    m_seq = seq;
+    m_key = key;
+    selectOpenRow();
+}
+
+void AllRecordsScreen::selectOpenRow() {
+    const QSignalBlocker quiet(smallGrid);
+    m_quiet = true;
+    if (const core::Row* row = openRow())
+        smallGrid->selectKey(row->value(field::key));
+    else
+        smallGrid->clearSelection();
+    m_quiet = false;
 }
 
 const core::Row* AllRecordsScreen::openRow() const {
@@ -115,11 +155,8 @@ void AllRecordsScreen::rebuild() {
     const int lines = std::max(1, core::compactCount(m_layout));
     smallGrid->table()->verticalHeader()->setDefaultSectionSize(
         std::max(widgets::theme::touchTarget, smallGrid->table()->fontMetrics().lineSpacing() * lines + 8));
-    if (const core::Row* row = openRow())
-        smallGrid->selectKey(row->value(field::key));
-    else
-        smallGrid->clearSelection();
     m_quiet = false;
+    selectOpenRow();
 }
 
 void AllRecordsScreen::updateListRow(const std::function<void(core::Row&)>& change) {
@@ -217,6 +254,9 @@ editing::DeleteCheck AllRecordsScreen::deleteCheck() const {
 }
 
 void AllRecordsScreen::removeRecord(const QString& seq) {
+    // With no row chosen there is nothing to remove.
+    if (seq.isEmpty())
+        return;
     const editing::RowDelete request{m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this};
     const bool recordOpen = m_s.header.InventoryCB->isHidden();
     editing::deleteRow(request, [this, recordOpen](bool deleted, const QString& message) {

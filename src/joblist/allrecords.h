@@ -48,7 +48,7 @@ public:
     bool adding() const { return m_adding; }
 
     // Delete: on the list the row chosen in its grid, on an open record that record; the question is
-    // always asked.
+    // always asked, and with no row chosen a Yes removes nothing.
     editing::DeleteCheck deleteCheck() const override;
     // The row leaves the server or the device, then the list is read again; a refusal shows its words.
     void removeRecord(const QString& seq) override;
@@ -64,8 +64,13 @@ protected:
     QHBoxLayout* body() const { return m_body; }
     // Brings the open record's list row up to date and rebuilds the compact list.
     void updateListRow(const std::function<void(core::Row&)>& change);
-    // The compact list's record was chosen.
-    virtual void chosen(const core::Row& listRow) = 0;
+    // The compact list's record was chosen; `before` is the Seq of the record it leaves.
+    virtual void chosen(const core::Row& listRow, const QString& before) = 0;
+    // Online the server's record is put on the row first; a refusal shows its words and `refused` takes
+    // the user back. Offline `then` runs at once. An answer for a record no longer open is dropped.
+    void seekOpen(const remote::RowRef& row, std::function<void()> then, std::function<void()> refused);
+    // A refused choice: the record left stays open and the compact list shows it again.
+    void stayOn(const QString& seq, const records::JobKey& key);
     // Loads the open record into the form (m_seq).
     virtual void loadRecord() = 0;
     // Reads the open record (online by the statement, offline by `local`) and hands its row to `show`;
@@ -97,6 +102,7 @@ protected:
 
 private:
     void rebuild();
+    void selectOpenRow();
     void hideListHeader();
 
     Options m_options;

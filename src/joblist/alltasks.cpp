@@ -49,11 +49,17 @@ void AllTasksScreen::showJobNumber(const QString& jobNo) {
 
 void AllTasksScreen::openTask(const QString& seq, const QString& jobNo) {
     m_adding = false;
+    const QString before = m_seq;
     m_seq = seq;
     m_key = {{jobNo.toLongLong()}, {0}, {0}};
-    seek();
-    showJobNumber(jobNo);
-    showFor(seq);
+    // The user stays on the list when the server will not put its record on the task.
+    seekOpen(
+        remote::RowRef::existing(table, QStringLiteral("seq"), seq),
+        [this, seq, jobNo] {
+            showJobNumber(jobNo);
+            showFor(seq);
+        },
+        [this, before] { m_seq = before; });
 }
 
 void AllTasksScreen::open() {
@@ -61,19 +67,21 @@ void AllTasksScreen::open() {
         loadRecord();
 }
 
-void AllTasksScreen::seek() {
-    if (m_s.session.online())
-        m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), m_seq), this, {});
-}
-
-void AllTasksScreen::chosen(const core::Row& listRow) {
+void AllTasksScreen::chosen(const core::Row& listRow, const QString& before) {
     Q_UNUSED(listRow);
-    if (const core::Row* row = openRow()) {
-        m_key = {{row->value(field::jobNo).toLongLong()}, {0}, {0}};
-        showJobNumber(row->value(field::jobNo));
-    }
-    seek();
-    loadRecord();
+    const records::JobKey keyBefore = m_key;
+    const core::Row* row = openRow();
+    const QString jobNo = row ? row->value(field::jobNo) : QString();
+    if (row)
+        m_key = {{jobNo.toLongLong()}, {0}, {0}};
+    seekOpen(
+        remote::RowRef::existing(table, QStringLiteral("seq"), m_seq),
+        [this, jobNo, found = row != nullptr] {
+            if (found)
+                showJobNumber(jobNo);
+            loadRecord();
+        },
+        [this, before, keyBefore] { stayOn(before, keyBefore); });
 }
 
 void AllTasksScreen::loadRecord() {

@@ -30,11 +30,10 @@ public:
     void cancel() override;
 
 protected:
-    void chosen(const core::Row& listRow) override;
+    void chosen(const core::Row& listRow, const QString& before) override;
     void loadRecord() override;
 
 private:
-    void seek();
     // The due and completion dates may be saved; else the message shows and the edit stays.
     bool datesPass();
     void refreshListRow();

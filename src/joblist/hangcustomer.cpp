@@ -22,13 +22,21 @@
 
 namespace joblist {
 
-jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, JobCentre& centre) {
+jobrecord::SearchLayouts& searchLayouts(RecordView& view) {
+    jobrecord::Services& s = view.services();
+    if (auto* made = view.findChild<jobrecord::SearchLayouts*>(QString(), Qt::FindDirectChildrenOnly))
+        return *made;
     auto* layouts = new jobrecord::SearchLayouts(s.remote, s.session.online(), s.storedConfiguration, &view);
     QObject::connect(layouts, &jobrecord::SearchLayouts::applied, &view, [&view, &s] {
         s.tabPreloader.hide();
         if (auto* all = view.frame().window()->findChild<frame::BusyIndicator*>(QStringLiteral("all_preloader_mc")))
             all->hide();
     });
+    return *layouts;
+}
+
+jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, JobCentre& centre) {
+    jobrecord::SearchLayouts* layouts = &searchLayouts(view);
     static widgets::DesktopLinks links;
     jobrecord::CustomerSearch::Context context;
     context.jobRow = [&view] {

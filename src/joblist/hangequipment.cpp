@@ -2,10 +2,12 @@
 
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
+#include "joblist/hangcustomer.h"
 #include "joblist/recordview.h"
 #include "jobrecord/assignmentstab.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/productsearch.h"
 
 namespace joblist {
 
@@ -20,6 +22,7 @@ EquipmentScreens hangEquipment(RecordView& record, JobCentre& centre, jobrecord:
     EquipmentScreens screens;
     screens.equipment = new jobrecord::EquipmentTab(frame.container(QStringLiteral("Job Equipment")), services, open);
     frame.hang(QStringLiteral("Job Equipment"), screens.equipment);
+    screens.equipment->products->useLayouts(searchLayouts(record));
     screens.assignments = new jobrecord::AssignmentsTab(frame.container(QStringLiteral("Assignments")), services, open);
     frame.hang(QStringLiteral("Assignments"), screens.assignments);
     record.addLoader([screens](const jobrecord::JobPackage&) {

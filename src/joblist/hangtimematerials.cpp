@@ -4,10 +4,12 @@
 #include "frame/boxes.h"
 #include "frame/cover.h"
 #include "frame/headerbar.h"
+#include "joblist/hangcustomer.h"
 #include "joblist/recordview.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/productsearch.h"
+#include "jobrecord/searchlayouts.h"
 #include "remote/saves.h"
 #include "signatures/recordsignaturepage.h"
 #include "signatures/signaturestore.h"
@@ -235,7 +237,11 @@ void hangParts(RecordView& view) {
                                      {jobrecord::ProductSearch::Kind::Part, QStringLiteral("upArrow_Part_search"),
                                       QStringLiteral("downArrow_Part_search"), 9},
                                      &view);
+    search->useLayouts(searchLayouts(view));
     auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
+    // The supplier search loads no layout itself: it shows the customer search's columns once that
+    // or the site search has loaded them.
+    searchLayouts(view).attach(jobrecord::SearchLayouts::File::CustomerSiteSupplier, suppliers->popup());
     timematerials::PartsContext c;
     c.shown = [&frame] { return frame.innerTab() == partsTab; };
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };

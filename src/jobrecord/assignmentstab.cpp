@@ -204,11 +204,21 @@ void AssignmentsTab::showRows(const core::Rows& answer) {
 
 void AssignmentsTab::opened(const QString& key) {
     m_s.gridButtons();
-    if (online())
-        m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this, {});
-    else if (key.toLongLong() >= 0)
-        pageButtons[Signature]->setEnabled(true);
+    if (!online()) {
+        if (key.toLongLong() >= 0)
+            pageButtons[Signature]->setEnabled(true);
+        return readRecord(key);
+    }
+    // The assignment is read while the server's record is put on it; if the server will not, its words
+    // show and the grid comes back.
     readRecord(key);
+    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
+                             refusedOpening(
+                                 m_s, [this, key] { return key == m_shown; },
+                                 [this] {
+                                     m_shown.clear();
+                                     list->showGrid();
+                                 }));
 }
 
 void AssignmentsTab::switchTo(const QString& key) {

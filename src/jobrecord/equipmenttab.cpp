@@ -258,11 +258,21 @@ void EquipmentTab::searchGrid() {
 void EquipmentTab::opened(const QString& key) {
     m_s.gridButtons();
     showSearch(false);
-    if (online())
-        m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this, {});
-    else if (key.toLongLong() >= 0)
-        datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
+    if (!online()) {
+        if (key.toLongLong() >= 0)
+            datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
+        return readLine(key);
+    }
+    // The item is read while the server's record is put on it; if the server will not, its words show
+    // and the grid comes back.
     readLine(key);
+    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
+                             refusedOpening(
+                                 m_s, [this, key] { return key == m_shown; },
+                                 [this] {
+                                     m_shown.clear();
+                                     list->showGrid();
+                                 }));
 }
 
 void EquipmentTab::switchTo(const QString& key) {
@@ -429,17 +439,20 @@ void EquipmentTab::fillFromRecord(const core::Row& record, bool maintained) {
     const QString product = datafields->value(QStringLiteral("productid"));
     const QString description = datafields->value(QStringLiteral("descrip"));
     const QString comments = datafields->value(QStringLiteral("comments"));
+    const QString history = datafields->value(QStringLiteral("eqhist"));
     core::Row row = record;
     if (record.value(u"productid").isEmpty())
         row.set(QStringLiteral("productid"), product);
-    row.set(QStringLiteral("comments"), maintained ? record.value(u"comments") : comments);
-    row.set(QStringLiteral("eqhist"), datafields->value(QStringLiteral("eqhist")));
     if (maintained)
         row.set(QStringLiteral("descrip"),
                 eq::maintainedDescription(m_s.session.config.itemdescrip, record.value(u"descrip"),
                                           record.value(u"details"), description));
     m_mainItemSeq = record.value(u"itemseq");
     datafields->load(row);
+    // What the user typed stays, and still counts as a change against what the record holds.
+    if (!maintained)
+        datafields->setValue(QStringLiteral("comments"), comments);
+    datafields->setValue(QStringLiteral("eqhist"), history);
 }
 
 void EquipmentTab::productLeft() {
@@ -456,14 +469,15 @@ void EquipmentTab::productLeft() {
     products->lookUp(key, true);
 }
 
-void EquipmentTab::productChosen(const core::Row& result) {
+void EquipmentTab::productChosen(const core::Row& result, bool picked) {
     // Taking a product is a change of the item.
     startEdit();
     datafields->setValue(QStringLiteral("productid"), result.value(u"Product"));
     m_productOnEntry = result.value(u"Product");
     datafields->setValue(QStringLiteral("descrip"), result.value(u"Description"));
     datafields->setCode(QStringLiteral("manuf"), result.value(u"Manufacturer"));
-    if (!result.value(u"Model").isEmpty())
+    // A typed id found exactly brings its model; a pick from the search keeps the item's own.
+    if (!picked)
         datafields->setValue(QStringLiteral("model"), result.value(u"Model"));
     if (!online()) {
         core::Rows rows;
@@ -522,10 +536,10 @@ void EquipmentTab::maintenanceSearch() {
             QString site = jobRow.value(u"siteid");
             if (site.isEmpty())
                 site = jobRow.value(u"customerid");
-            m_maintenanceCall =
+            m_maintenanceList =
                 new remote::webService(m_s.remote, QStringLiteral("QOR_getMainEquip"), {site, job()}, this);
-            connect(m_maintenanceCall, &remote::webService::onDataLoad, this, [this, call = m_maintenanceCall.data()] {
-                if (call != m_maintenanceCall)
+            connect(m_maintenanceList, &remote::webService::onDataLoad, this, [this, call = m_maintenanceList.data()] {
+                if (call != m_maintenanceList)
                     return;
                 datafields->maintenanceRows->setRows(eq::maintenanceRows(call->rows().value_or(core::Rows())));
                 if (datafields->maintenanceRows->rowCount() > 0)
@@ -540,9 +554,9 @@ void EquipmentTab::maintenancePicked() {
     if (item.isEmpty())
         return;
     m_s.tabPreloader.show();
-    m_maintenanceCall = remote::QORQuery(m_s.remote, eq::maintenanceDetailStatement(item.toLongLong()), this);
-    connect(m_maintenanceCall, &remote::webService::onDataLoad, this, [this, call = m_maintenanceCall.data()] {
-        if (call != m_maintenanceCall)
+    m_maintenanceDetail = remote::QORQuery(m_s.remote, eq::maintenanceDetailStatement(item.toLongLong()), this);
+    connect(m_maintenanceDetail, &remote::webService::onDataLoad, this, [this, call = m_maintenanceDetail.data()] {
+        if (call != m_maintenanceDetail)
             return;
         const core::Rows rows = call->rows().value_or(core::Rows());
         m_s.tabPreloader.hide();

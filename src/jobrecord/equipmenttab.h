@@ -96,7 +96,7 @@ private:
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
     void productLeft();
-    void productChosen(const core::Row& result);
+    void productChosen(const core::Row& result, bool picked);
     void fillFromProduct(const core::Row& product);
     remote::ScreenKeys keys() const;
     remote::Saves& saves();
@@ -120,7 +120,8 @@ private:
     quint64 m_lineGeneration = 0;
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;
-    QPointer<remote::webService> m_maintenanceCall;
+    QPointer<remote::webService> m_maintenanceList;   // the maintained items of the site
+    QPointer<remote::webService> m_maintenanceDetail; // the picked item's details
     TabAnswers m_answers;
     remote::Saves* m_saves = nullptr;
 };

@@ -133,6 +133,9 @@ core::Rows Picker::local(const QString& sql, const QStringList& values) const {
 }
 
 void Picker::fill(const Own& own) {
+    // The answers still out are for the record shown before: they must not fill this one.
+    m_jobCall.clear();
+    m_stageCall.clear();
     const QStringList ids = employees();
     const bool online = m_s.session.online();
     fillKeys(m_stage, {}, {own.stageKey, true});

@@ -3,6 +3,7 @@
 #include "dbLayer/products.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "jobrecord/searchlayouts.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -124,6 +125,11 @@ core::Row ProductSearch::resultRow(const core::Row& a) {
     return r;
 }
 
+void ProductSearch::useLayouts(SearchLayouts& layouts) {
+    m_layouts = &layouts;
+    layouts.attach(SearchLayouts::File::PartEquipment, m_popup);
+}
+
 void ProductSearch::open(const QString& productId) {
     inputCB->hide();
     model_equip->hide();
@@ -141,6 +147,8 @@ void ProductSearch::open(const QString& productId) {
     category->setCurrentIndex(0);
     part->setCurrentIndex(0);
     m_popup->clearRows();
+    if (m_layouts)
+        m_layouts->load(SearchLayouts::File::PartEquipment);
     Q_EMIT opened();
     const QString key = m_popup->text().toUpper();
     if (key.isEmpty())

@@ -19,6 +19,8 @@ class SearchPopup;
 
 namespace jobrecord {
 
+class SearchLayouts;
+
 // The product search pop-up of the equipment and part forms: products found by the start of (or a text
 // within) one of five columns, narrowed by product type and category, or all of them. The part form's
 // search also looks for a manufacturer, model or product type picked from a list, which may be limited
@@ -38,6 +40,9 @@ public:
     ProductSearch(QWidget* cover, Services& services, Options options, QObject* parent = nullptr);
 
     widgets::SearchPopup* popup() const { return m_popup; }
+    // The pop-up's result columns come from the session's product search layout, loaded at the first
+    // opening of any product search.
+    void useLayouts(SearchLayouts& layouts);
     QComboBox* inputCB = nullptr;     // the value list of the part form's list searches
     QComboBox* category = nullptr;    // product type
     QComboBox* part = nullptr;        // product category
@@ -86,6 +91,7 @@ private:
     widgets::SearchPopup* m_popup = nullptr;
     QString m_column = QStringLiteral("productid");
     qlonglong m_job = 0;
+    QPointer<SearchLayouts> m_layouts;
     QPointer<remote::webService> m_search;
     QPointer<remote::webService> m_list;
     quint64 m_asked = 0; // the search an answer belongs to

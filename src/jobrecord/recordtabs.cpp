@@ -49,20 +49,36 @@ void deleteRecord(Services& services, QObject* owner, const QString& table, cons
 }
 
 void seekThen(Services& services, QObject* owner, const QString& table, const QString& key,
-              std::function<bool()> stillWanted, std::function<void()> then) {
+              std::function<bool()> stillWanted, std::function<void()> then, std::function<void()> refused) {
+    seekThen(services, owner, remote::RowRef::existing(table, QStringLiteral("seq"), key), std::move(stillWanted),
+             std::move(then), std::move(refused));
+}
+
+void seekThen(Services& services, QObject* owner, const remote::RowRef& row, std::function<bool()> stillWanted,
+              std::function<void()> then, std::function<void()> refused) {
     services.tabPreloader.show();
-    services.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), owner,
-                                  [&services, stillWanted, then](const remote::Outcome& outcome) {
-                                      if (!stillWanted())
-                                          return;
-                                      if (!outcome.ok()) {
-                                          services.tabPreloader.hide();
-                                          if (!outcome.message.isEmpty())
-                                              services.message.ask(outcome.message);
-                                          return;
-                                      }
-                                      then();
-                                  });
+    services.currentRecord().open(
+        row, owner,
+        [&services, stillWanted, then,
+         refused = refusedOpening(services, stillWanted, refused)](const remote::Outcome& outcome) {
+            if (!outcome.ok())
+                return refused(outcome);
+            if (stillWanted())
+                then();
+        });
+}
+
+remote::CurrentRecord::Finished refusedOpening(Services& services, std::function<bool()> stillWanted,
+                                               std::function<void()> refused) {
+    return [&services, stillWanted, refused](const remote::Outcome& outcome) {
+        if (outcome.ok() || !stillWanted())
+            return;
+        services.tabPreloader.hide();
+        if (!outcome.message.isEmpty())
+            services.message.ask(outcome.message);
+        if (refused)
+            refused();
+    };
 }
 
 } // namespace jobrecord

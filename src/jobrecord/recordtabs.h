@@ -31,9 +31,15 @@ void fetchLayout(Services& services, QObject* owner, const QString& operation, c
 void deleteRecord(Services& services, QObject* owner, const QString& table, const QString& key,
                   std::function<void(bool)> done);
 // Moves the server's record of the table to the key, then goes on while `stillWanted` says the key is
-// still the one to show; a refusal shows the server's message.
+// still the one to show; a refusal shows the server's message, then `refused` takes the user back.
 void seekThen(Services& services, QObject* owner, const QString& table, const QString& key,
-              std::function<bool()> stillWanted, std::function<void()> then);
+              std::function<bool()> stillWanted, std::function<void()> then, std::function<void()> refused = {});
+void seekThen(Services& services, QObject* owner, const remote::RowRef& row, std::function<bool()> stillWanted,
+              std::function<void()> then, std::function<void()> refused = {});
+// The end of a seek made beside the record's reading: a refusal, while `stillWanted`, hides the busy
+// mark, shows the server's message and calls `refused`.
+remote::CurrentRecord::Finished refusedOpening(Services& services, std::function<bool()> stillWanted,
+                                               std::function<void()> refused);
 
 // The answers of a tab's online saves, each handed to the tab's own step.
 class TabAnswers : public remote::RecordAnswers {

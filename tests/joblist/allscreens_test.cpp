@@ -10,6 +10,7 @@
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/picker.h"
 #include "jobrecord/taskform.h"
+#include "support/demoserver.h"
 #include "support/driver.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
@@ -229,4 +230,82 @@ TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
         EXPECT_EQ(server(count), QStringLiteral("0"));
         EXPECT_EQ(centre->model().find(key), nullptr) << "the list is read again without the row";
     }
+}
+
+// A row the server will not put its record on is not opened: its message shows and the user stays
+// where they were, on the list or on the record open before.
+TEST_F(ListScreens, ARefusedOpeningShowsWhyAndStaysWhereTheUserWas) {
+    struct Case {
+        int module;
+        QWidget* screen;
+        joblist::AllRecordsScreen* all;
+    };
+    auto& sc = d.shell().screens();
+    const auto refusalShown = [&] {
+        return Driver::waitFor([&] {
+            return sc.confirm_main_message->isVisible() && sc.confirm_main_message->text() == u"Line is locked";
+        });
+    };
+    for (const Case c : {Case{1, sc.allAsScreen, screens().allAssignments}, Case{2, sc.allTask, screens().allTasks}}) {
+        SCOPED_TRACE(c.module);
+        module(c.module);
+        testsupport::DemoBehaviour locked;
+        locked.answer = QStringLiteral("false,Line is locked,by TECH2");
+        ASSERT_TRUE(d.server().script(QStringLiteral("QOR_Seek"), locked));
+        QSignalSpy loaded(c.all, &joblist::AllRecordsScreen::recordLoaded);
+        openRow(0);
+        ASSERT_TRUE(refusalShown());
+        EXPECT_NE(sc.content->currentWidget(), c.screen) << "the list stays";
+        EXPECT_EQ(loaded.count(), 0);
+        sc.confirm_main_message->okButton()->click();
+
+        const QString first = openRow(0);
+        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_TRUE(d.server().script(QStringLiteral("QOR_Seek"), locked));
+        ASSERT_TRUE(c.all->smallGrid->selectKey(centre->grid()->view()->keyAt(1)));
+        ASSERT_TRUE(refusalShown());
+        EXPECT_EQ(c.all->seq(), first) << "the record open before stays open";
+        EXPECT_EQ(c.all->smallGrid->currentKey(), centre->grid()->view()->keyAt(0)) << "and the compact list shows it";
+        sc.confirm_main_message->okButton()->click();
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    }
+}
+
+// While an assignment is edited its compact list is inert; after a Cancel it shows the open record.
+TEST_F(ListScreens, TheCompactListRestsWhileARecordIsEdited) {
+    module(1);
+    joblist::AllAssignmentsScreen* all = screens().allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    const QString first = openRow(0);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(all->smallGrid->isEnabled());
+    QTest::keyClicks(all->form->reff, QStringLiteral("x"));
+    ASSERT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "typing starts the edit";
+    EXPECT_FALSE(all->smallGrid->isEnabled());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return all->smallGrid->isEnabled(); }));
+    EXPECT_EQ(all->seq(), first);
+    EXPECT_EQ(all->smallGrid->currentKey(), centre->grid()->view()->keyAt(0));
+}
+
+// With no row chosen on the list, Delete still asks, and a Yes removes nothing.
+TEST_F(ListScreens, DeleteWithNoRowChosenRemovesNothing) {
+    module(1);
+    centre->grid()->clearSelection();
+    ASSERT_TRUE(centre->grid()->currentKey().isEmpty());
+    const int rows = centre->model().rowCount();
+    d.server().reset();
+    frame::ConfirmBox* question = d.shell().screens().confirm_main;
+    d.shell().screens().HeaderMc->deleteBtn->click();
+    ASSERT_TRUE(question->isVisible());
+    question->okButton()->click();
+    EXPECT_FALSE(Driver::waitFor(
+        [&] {
+            return !d.server().calls(QStringLiteral("QOR_Seek")).isEmpty() ||
+                   !d.server().calls(QStringLiteral("QOR_Delete")).isEmpty();
+        },
+        1500))
+        << "nothing is sent";
+    EXPECT_EQ(centre->model().rowCount(), rows);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no edit is begun";
 }

@@ -10,13 +10,16 @@
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
+#include "joblist/hangequipment.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/customersearch.h"
+#include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobheader.h"
 #include "jobrecord/jobpage.h"
+#include "jobrecord/productsearch.h"
 #include "remote/currentrecord.h"
 #include "support/driver.h"
 #include "widgets/datefield.h"
@@ -117,7 +120,60 @@ QString otherCustomer(CustomerTab& t, const QString& current) {
                       {current});
 }
 
+// The headers a search pop-up shows, in their order.
+QStringList shownHeaders(const widgets::SearchPopup* popup) {
+    QStringList headers;
+    const QTableView* table = popup->grid->table();
+    for (int i = 0; i < table->model()->columnCount(); ++i)
+        if (!table->isColumnHidden(i))
+            headers << table->model()->headerData(i, Qt::Horizontal).toString();
+    return headers;
+}
+
 } // namespace
+
+// The product searches of the equipment and part forms share one layout, loaded when either opens;
+// the supplier search takes the customer search's once that has loaded it.
+TEST_F(CustomerTab, OnlineTheSearchPopUpsShowTheConfiguredColumns) {
+    open(true);
+    const auto loads = [&](const QString& file) {
+        int n = 0;
+        for (const auto& call : d.server().calls(QStringLiteral("ConfigListFileGet")))
+            n += call.parameters.value(0).second == file;
+        return n;
+    };
+    const QList<widgets::SearchPopup*> products =
+        page->window()->findChildren<widgets::SearchPopup*>(QStringLiteral("searchP"));
+    ASSERT_EQ(products.size(), 2) << "the equipment's and the parts' product searches";
+    auto* suppliers = page->window()->findChild<widgets::SearchPopup*>(QStringLiteral("splir"));
+    ASSERT_NE(suppliers, nullptr);
+    const QString productFile = QStringLiteral("Part - Equipment Search.txt");
+    const QStringList productHeaders{"Product Code", "Description", "Make", "Model", "Type", "Supplier"};
+    d.server().reset();
+
+    record->frame().setTabLock(false);
+    record->frame().jobTabs->button(2)->click(); // Job Equipment
+    jobrecord::ProductSearch* equipment = d.shell().jobScreens().equipmentScreens().equipment->products;
+    equipment->open({});
+    ASSERT_TRUE(Driver::waitFor([&] { return shownHeaders(products[0]) == productHeaders; }))
+        << shownHeaders(products[0]).join(u',').toStdString();
+    EXPECT_EQ(shownHeaders(products[1]), productHeaders);
+    d.screenshot(QStringLiteral("product-search-columns"));
+    equipment->close();
+    equipment->open({});
+    EXPECT_EQ(loads(productFile), 1) << "once per login";
+    equipment->close();
+    record->frame().jobTabs->button(0)->click(); // Customer
+
+    const QStringList customerHeaders{"Customer ID", "Company",    "Surname",   "Address",
+                                      "Suburb",      "Work Phone", "Home Phone"};
+    EXPECT_NE(shownHeaders(suppliers), customerHeaders);
+    page->cusSearch->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return shownHeaders(suppliers) == customerHeaders; }))
+        << shownHeaders(suppliers).join(u',').toStdString();
+    EXPECT_EQ(shownHeaders(customerPopup()), customerHeaders);
+    EXPECT_EQ(loads(QStringLiteral("Customer - Site - Supplier Search.txt")), 1);
+}
 
 TEST_F(CustomerTab, OnlineAChosenCustomerIsWrittenCompletedAndSavedWithTheNote) {
     open(true);

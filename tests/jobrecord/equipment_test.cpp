@@ -2,6 +2,7 @@
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
+#include "jobrecord/productsearch.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "support/demoserver.h"
@@ -9,6 +10,7 @@
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include "widgets/searchpopup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -430,4 +432,73 @@ TEST_F(OnlineEquipment, ASaveFromTheChecklistPageGoesWhateverTheWarrantyDate) {
     tab->save();
     EXPECT_EQ(s.message->text(), eq::badDateText);
     EXPECT_EQ(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).size(), sent);
+}
+
+TEST_F(OnlineEquipment, AnItemTheServerWillNotOpenShowsWhyAndTheGridStays) {
+    const QString first = tab->rows()->keyAt(0);
+    testsupport::DemoBehaviour locked;
+    locked.answer = QStringLiteral("false,Line is locked,by TECH2");
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QOR_Seek"), locked));
+    tab->EqDg->selectKey(first);
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.message->text() == u"Line is locked"; }, 10000));
+    EXPECT_FALSE(tab->recordShown()) << "the item is not opened";
+    EXPECT_TRUE(tab->EqDg->isVisible());
+    EXPECT_FALSE(s.tabBusy->isVisible());
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); })) << "once free, it opens";
+    EXPECT_EQ(tab->shownKey(), first);
+}
+
+// A product taken for an item keeps what the user typed: a pick from the search keeps the model, a typed
+// id brings its own, and the comments typed before still go with a save from the checklist page.
+TEST_F(OnlineEquipment, TakingAProductKeepsWhatTheUserTyped) {
+    auto* product = remote::QORQuery(
+        s.li->session, QStringLiteral("select productid, model from product where model <> '' order by productid"),
+        &s.window);
+    QSignalSpy got(product, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    const core::Row withModel = product->rows()->value(0);
+    ASSERT_FALSE(withModel.value(u"model").isEmpty());
+    const QString first = tab->rows()->keyAt(0);
+    ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
+    // Waits for the item read back after the product was applied.
+    const auto readBack = [&](qsizetype before) {
+        return QTest::qWaitFor(
+            [&] { return s.li->server.calls(QStringLiteral("QOR_ToXML")).size() > before && !s.tabBusy->isVisible(); },
+            10000);
+    };
+    tab->datafields->setValue(QStringLiteral("comments"), QStringLiteral("Belt worn <replace>"));
+    tab->datafields->setValue(QStringLiteral("model"), QStringLiteral("MK TYPED"));
+    core::Row picked;
+    picked.set(QStringLiteral("Product"), withModel.value(u"productid"));
+    picked.set(QStringLiteral("Description"), QStringLiteral("Picked"));
+    picked.set(QStringLiteral("Model"), withModel.value(u"model"));
+    auto reads = s.li->server.calls(QStringLiteral("QOR_ToXML")).size();
+    Q_EMIT tab->products->popup()->chosen(picked);
+    ASSERT_TRUE(readBack(reads));
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("model")), u"MK TYPED") << "a pick keeps the item's model";
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("comments")), u"Belt worn <replace>");
+
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setText(withModel.value(u"productid") + QStringLiteral("X"));
+    Q_EMIT field->editingFinished(); // no such product: the search opens
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->products->popup()->isVisibleTo(&s.window); }, 10000));
+    tab->products->close();
+    reads = s.li->server.calls(QStringLiteral("QOR_ToXML")).size();
+    field->setText(withModel.value(u"productid"));
+    Q_EMIT field->editingFinished();
+    ASSERT_TRUE(readBack(reads));
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("model")), withModel.value(u"model"))
+        << "a typed id found exactly brings its model";
+
+    tab->datafields->showPage(EquipmentForm::Checklist);
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
+    ASSERT_TRUE(saved.first().first().toBool());
+    auto* check = remote::QORQuery(
+        s.li->session, QStringLiteral("select comments from SevItems where seq = %1").arg(first), &s.window);
+    QSignalSpy read(check, &remote::webService::onDataLoad);
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(check->rows()->value(0).value(u"comments"), u"Belt worn <replace>");
 }

@@ -1,9 +1,14 @@
 #include "jobrecord/picker.h"
 #include "jobrecord/taskfields.h"
+#include "remote/query.h"
+#include "remote/webservice.h"
+#include "support/demoserver.h"
 #include "tabfixture.h"
 #include "widgets/combofill.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,38 @@ TEST_F(Pickers, AnEntryOnNoVariationTakesNoneOfItsStagesVariations) {
     EXPECT_EQ(variation.currentText(), u"0");
     EXPECT_EQ(picker->varKey(), u"");
     EXPECT_EQ(variation.count(), 3) << "its variations can still be chosen";
+}
+
+// Online, a record on a stage is left for one on no job before its stages have come: their late answer
+// must not put the record now shown on the other's stage.
+TEST(OnlinePicker, ALateStageAnswerForTheRecordLeftIsDropped) {
+    tabfixture::Surroundings s{true};
+    ASSERT_TRUE(s.ready());
+    QComboBox job, stage, variation;
+    Picker picker(*s.services, &job, &stage, &variation);
+    auto* staged = remote::QORQuery(s.li->session,
+                                    QStringLiteral("select servcardid, stage, stageseq from Assignment where "
+                                                   "employeeid = 'TECH1' and stageseq > 0 order by seq"),
+                                    &s.window);
+    QSignalSpy found(staged, &remote::webService::onDataLoad);
+    ASSERT_TRUE(found.wait(10000));
+    const core::Row a = staged->rows().value_or(core::Rows()).value(0);
+    ASSERT_FALSE(a.value(u"stageseq").isEmpty()) << "the demo has an assignment of TECH1 on a stage";
+
+    // The job list answers at once, the stage query of record A late.
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QORQuery"), {}));
+    testsupport::DemoBehaviour late;
+    late.delayMs = 800;
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QORQuery"), late));
+    QSignalSpy filled(&picker, &Picker::filled);
+    picker.fill({a.value(u"servcardid"), a.value(u"stage"), "", a.value(u"stageseq"), "0"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job.count() > 1; }, 10000));
+    picker.fill({}); // record B, on no job
+    ASSERT_TRUE(filled.wait(10000));
+    EXPECT_FALSE(filled.wait(1500)) << "A's stages came and were taken for B's";
+    EXPECT_EQ(picker.chosen().jobNum, u"");
+    EXPECT_EQ(picker.stageKey(), u"");
+    EXPECT_FALSE(stage.isEnabled());
 }
 
 TEST(TaskSaves, CheckTheDatesAndWriteTheirForms) {

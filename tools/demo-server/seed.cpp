@@ -321,7 +321,8 @@ void seedLayouts(Writer& w) {
         {"Customer - Site - Supplier Search.txt",
          {"Customer ID", "Company", "Surname", "Address", "Suburb", "Work Phone", "Home Phone", "-City",
           "-Department"}},
-        {"Part - Equipment Search.txt", {"Product", "Description", "Manufacturer", "Model", "Type", "Supplier"}},
+        {"Part - Equipment Search.txt",
+         {"Product -Product Code", "Description", "Manufacturer -Make", "Model", "Type", "Supplier"}},
         {"Maintenance - Search.txt",
          {"Product ID", "Description", "Serial # - Serial No.", "Asset #", "Model", "Master Serial #", "-Version"}},
     };
