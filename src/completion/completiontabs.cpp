@@ -165,12 +165,13 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_frame.hang(QStringLiteral("Complete"), m_complete);
     m_frame.hang(QStringLiteral("HRA"), m_hra);
     m_frame.hang(QStringLiteral("Document"), m_documents);
-    // The Signature tab opens first: it reads the Complete tab's status and invoice as well.
+    // The Signature tab opens first: once the stored signatures show, it reads the Complete tab's status and
+    // invoice as well. Signatures that could not be read leave the Complete tab as it was.
     m_frame.setOpener(QStringLiteral("Signature"), [this] {
         HideInvoiceDetails();
         m_signature->open();
-        m_complete->loadComplete();
     });
+    connect(m_signature, &SignatureScreen::loaded, m_complete, &CompleteScreen::loadComplete);
     // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.
     m_frame.setOpener(QStringLiteral("Payment"), [this] {
         HideInvoiceDetails();

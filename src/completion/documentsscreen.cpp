@@ -20,6 +20,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QtConcurrent>
@@ -427,9 +428,13 @@ void DocumentsScreen::removeRecord(const QString& key) {
     if (key.isEmpty())
         return;
     showBusy();
-    m_c.store->remove(key.toLongLong(), this, [this, key](bool ok) {
-        if (!ok)
-            return showError();
+    m_c.store->remove(key.toLongLong(), this, [this, key](bool ok, const QString& message) {
+        if (!ok) {
+            if (message.isEmpty())
+                return showError();
+            hideBusy();
+            return m_c.confirm->ask(message);
+        }
         m_tab.documentRows->removeRow(key);
         callDocListing();
     });
@@ -522,6 +527,21 @@ void DocumentsScreen::onReady(bool ready) {
     }
 }
 
+namespace {
+
+// The snapshot is the view as it showed the picture: the whole view's size, the picture fitted in its middle
+// on the view's black ground.
+QImage viewSnapshot(const QImage& picture) {
+    QImage snapshot(DocumentsTab::viewSize, QImage::Format_RGB32);
+    snapshot.fill(Qt::black);
+    const QImage fitted = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&snapshot);
+    painter.drawImage((snapshot.width() - fitted.width()) / 2, (snapshot.height() - fitted.height()) / 2, fitted);
+    return snapshot;
+}
+
+} // namespace
+
 void DocumentsScreen::onCaptured(const QImage& picture) {
     if (m_camera == CameraUse::Popup && m_c.deviceId != u"L") {
         closePhotoPopup();
@@ -531,7 +551,7 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
         return;
     m_capturing = false;
     m_snapshotJob = m_job;
-    m_snapshot = picture.scaled(DocumentsTab::viewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_snapshot = viewSnapshot(picture);
     m_tab.snapshot->setPixmap(QPixmap::fromImage(m_snapshot));
     m_tab.snapshot->show();
     m_tab.snapshot->raise();

@@ -1,6 +1,7 @@
 #include "completion/documentstore.h"
 
 #include "completion/documentfiles.h"
+#include "core/verdict.h"
 #include "dbLayer/sqllitemgr.h"
 #include "remote/query.h"
 #include "remote/session.h"
@@ -130,28 +131,32 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
     connect(request, &remote::webService::unanswered, owner, [done] { done(false); });
 }
 
-void DocumentStore::remove(qint64 seq, QObject* owner, Done done) {
+void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
     if (!m_online) {
         const db::Status status = m_db()->documents().deleteDocument(seq);
         if (!status)
             qCWarning(lcDocuments) << "deleting a document failed:" << status.error;
-        done(status.ok());
+        done(status.ok(), {});
         return;
     }
+    // A refusal of either step carries the server's reason, which the technician is shown.
+    const auto refused = [done](const QString& answer) { done(false, core::Verdict::parse(answer).message); };
     remote::Session& session = *m_session;
     call(
         session, QStringLiteral("QOR_Seek"), {QString::number(seq), linkdocTable, QStringLiteral("seq"), false}, owner,
-        [&session, owner, done](const QString& answer) {
-            if (!answer.trimmed().startsWith(u"true", Qt::CaseInsensitive)) {
-                done(false);
-                return;
-            }
+        [&session, owner, done, refused](const QString& answer) {
+            if (!answer.trimmed().startsWith(u"true", Qt::CaseInsensitive))
+                return refused(answer);
             call(
                 session, QStringLiteral("QOR_Delete"), {linkdocTable}, owner,
-                [done](const QString& deleted) { done(deleted.trimmed().startsWith(u"true", Qt::CaseInsensitive)); },
-                [done] { done(false); });
+                [done, refused](const QString& deleted) {
+                    if (!deleted.trimmed().startsWith(u"true", Qt::CaseInsensitive))
+                        return refused(deleted);
+                    done(true, {});
+                },
+                [done] { done(false, {}); });
         },
-        [done] { done(false); });
+        [done] { done(false, {}); });
 }
 
 void DocumentStore::fetch(const core::Row& row, QObject* owner, Fetched fetched) {

@@ -49,7 +49,9 @@ public:
     // ok false: the server did not answer "true", or the local write failed.
     void describe(qint64 seq, const QString& description, QObject* owner, Done done);
     // Offline deletes the device's row; online positions the server's record on it and deletes it.
-    void remove(qint64 seq, QObject* owner, Done done);
+    // ok false: nothing was deleted; message is the server's reason, "" when it gave none.
+    using Removed = std::function<void(bool ok, const QString& message)>;
+    void remove(qint64 seq, QObject* owner, Removed done);
 
     // The Base64 contents of a row; no value when the call gave up or the local read failed.
     using Fetched = std::function<void(std::optional<QString>)>;

@@ -177,7 +177,8 @@ void HraScreen::applyCaptions() {
 }
 
 void HraScreen::open() {
-    m_c.s.gridButtons();
+    // Assessments are edited here, never added or deleted: the header offers no Add or Delete.
+    m_c.s.nonGridButtons();
     callHraListing();
 }
 

@@ -62,7 +62,7 @@ class HraScreen : public editing::RecordScreen {
 public:
     HraScreen(HraTab& tab, CompletionContext& context, QObject* parent = nullptr);
 
-    // The tab was chosen: its list, with the header of a grid tab.
+    // The tab was chosen: its list, with the header of a form tab (no Add, no Delete).
     void open() override;
     void save() override;
     void cancel() override;

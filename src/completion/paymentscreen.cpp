@@ -108,8 +108,9 @@ void PaymentScreen::paymentAllDataload() {
     m_tab.outStanding->setText(QStringLiteral("$") + owing);
 }
 
+// The amount owing as the invoice shows it, cut to cents: what remains is worked out from that figure.
 double PaymentScreen::owingAmount() const {
-    return m_c.invoice && m_c.invoice->invoice ? m_c.invoice->invoice->owing() : 0;
+    return m_c.invoice && m_c.invoice->invoice ? m_c.invoice->invoice->texts().value(Invoice::Owing).toDouble() : 0;
 }
 
 PayKind PaymentScreen::kind() const {

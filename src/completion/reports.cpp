@@ -77,7 +77,7 @@ void ReportPrinter::printReport(Format format) {
         m_c.busy->show();
     const QVariantList parameters = {QStringLiteral("servcardid=") + m_jobNum,
                                      m_reports[index].value(u"repname"),
-                                     reportKind(m_quotes, m_record),
+                                     reportKind(m_c.quotesModule ? m_c.quotesModule() : m_quotes, m_record),
                                      false,
                                      false,
                                      true,

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QComboBox;
 class QPushButton;
 
@@ -35,6 +37,8 @@ public:
         QComboBox* reportTypeCB = nullptr;
         QPushButton* printbtn_pdf = nullptr;
         QPushButton* printbtn_html = nullptr;
+        // Whether the header's module choice is Quotes now; a print asks for the kind of that moment.
+        std::function<bool()> quotesModule;
     };
     enum class Format { Pdf = 4, Html = 7 };
 

@@ -188,6 +188,7 @@ void SignatureScreen::loadSignature() {
         remote::webService* call = m_query;
         connect(call, &remote::webService::onDataLoad, this,
                 [this, call] { loadSignatureQuery(call->rows().value_or(core::Rows())); });
+        connect(call, &remote::webService::unanswered, this, [this] { m_c.s.tabPreloader.hide(); });
         return;
     }
     SqlliteMgr* db = m_c.db();

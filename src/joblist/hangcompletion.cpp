@@ -192,6 +192,7 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     p.reportTypeCB = s.header.reportTypeCB;
     p.printbtn_pdf = s.header.printbtn_pdf;
     p.printbtn_html = s.header.printbtn_html;
+    p.quotesModule = [&s] { return s.header.InventoryCB->currentIndex() == 3; };
     // The printer answers the header's print buttons itself.
     auto* printer = new completion::ReportPrinter(p, &view);
     // Reports are printed online only, for the record that is open.

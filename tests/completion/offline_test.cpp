@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,6 +81,16 @@ TEST_F(OfflineTabs, TheInvoiceAddsUpAndAPaymentLowersWhatIsOwing) {
     EXPECT_EQ(t->invoice().value(Invoice::Owing), QStringLiteral("$99.90"));
 }
 
+TEST_F(OfflineTabs, WhatRemainsIsWorkedOutFromTheAmountOwingAsShown) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("update Payment set amount = 50.009")));
+    t->openTab(2);
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    EXPECT_EQ(pay.owning->text(), QStringLiteral("$147.99"));
+    QTest::keyClicks(pay.aPaid, QStringLiteral("0.001"));
+    EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$ 147.98"));
+}
+
 TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing) {
     t->openTab(0);
     PaymentTab& pay = t->tabs->paymentTab();
@@ -116,6 +127,84 @@ TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].values().join(u','), QStringLiteral("100,0,,,0,false,update"));
     EXPECT_FALSE(c.EdictGridC->isVisible());
+}
+
+// The minimum charge shows as the job holds it, so that saving the panel keeps it.
+TEST_F(OfflineTabs, TheEditPanelKeepsEachJobsMinimumCharge) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(QStringLiteral("update ServCard set MinCharge = 'true'")));
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into ServCard(ServCardID, StatusCode, MinCharge) values (8, 'OPEN', 'false')")));
+    const auto minCharge = [&](int id) {
+        return local.db->getData1(QStringLiteral("select MinCharge from ServCard where ServCardID = ?"), {id});
+    };
+    CompleteTab& c = t->tabs->completeTab();
+    t->open(job, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = 7")));
+    t->openTab(2);
+    t->tabs->complete().EditComGridHandler();
+    EXPECT_TRUE(c.mcharge->isChecked());
+    t->tabs->complete().save();
+    EXPECT_EQ(minCharge(7), QStringLiteral("true"));
+
+    t->open({{8}, {}, {}}, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = 8")));
+    t->openTab(2);
+    t->tabs->complete().EditComGridHandler();
+    EXPECT_FALSE(c.mcharge->isChecked()) << "not the box as the last job left it";
+    t->tabs->complete().save();
+    EXPECT_EQ(minCharge(8), QStringLiteral("false"));
+    EXPECT_EQ(minCharge(7), QStringLiteral("true"));
+}
+
+// What was typed or drawn for one job is never saved under another: another record, or Cancel, reloads the tab.
+TEST_F(OfflineTabs, APaymentBegunOnOneJobIsNotSavedUnderAnother) {
+    ASSERT_TRUE(local.db->QOR_Insert_Query(
+        QStringLiteral("insert into ServCard(ServCardID, CustomerID, StatusCode) values (8, 'BOLT', 'OPEN')")));
+    t->openTab(0);
+    PaymentTab& pay = t->tabs->paymentTab();
+    ASSERT_EQ(pay.owning->text(), QStringLiteral("$148.00"));
+    QTest::keyClicks(pay.aPaid, QStringLiteral("20"));
+    pay.textArea->setPlainText(QStringLiteral("Paid at the door"));
+
+    t->tabs->payment().cancel();
+    EXPECT_TRUE(pay.aPaid->text().isEmpty());
+    EXPECT_TRUE(pay.textArea->toPlainText().isEmpty());
+    EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$148.00"));
+
+    QTest::keyClicks(pay.aPaid, QStringLiteral("20"));
+    pay.textArea->setPlainText(QStringLiteral("Paid at the door"));
+    t->switchTo({{8}, {}, {}}, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = 8")));
+    EXPECT_EQ(pay.owning->text(), QStringLiteral("$0.00")) << "job 8's own amount owing";
+    EXPECT_TRUE(pay.aPaid->text().isEmpty());
+    t->tabs->payment().save();
+    const core::Rows rows = local.db->getData(
+        QStringLiteral("select servcardid, customerid, amount, details from Payment order by servcardid"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].values().join(u','), QStringLiteral("7,,50,")) << "job 7 has only its earlier payment";
+    EXPECT_EQ(rows[1].values().join(u','), QStringLiteral("8,BOLT,0,"));
+}
+
+TEST_F(OfflineTabs, ASignatureDrawnForOneJobIsNotStoredUnderAnother) {
+    ASSERT_TRUE(
+        local.db->QOR_Insert_Query(QStringLiteral("insert into ServCard(ServCardID, StatusCode) values (8, 'OPEN')")));
+    SignatureTab& s = t->tabs->signatureTab();
+    const auto sign = [&] {
+        QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+    };
+    const auto stored = [&](qint64 id) { return local.db->signatures().loadSignature(id, QStringLiteral("SERVCARD")); };
+
+    sign();
+    t->tabs->signature().cancel();
+    EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
+    t->tabs->signature().save();
+    EXPECT_TRUE(stored(7).isEmpty());
+
+    sign();
+    t->switchTo({{8}, {}, {}}, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = 8")));
+    EXPECT_TRUE(s.customer->nameField()->text().isEmpty());
+    t->tabs->signature().save();
+    EXPECT_TRUE(stored(7).isEmpty());
+    EXPECT_TRUE(stored(8).isEmpty());
+    EXPECT_FALSE(t->message->isVisible());
 }
 
 TEST_F(OfflineTabs, ClearingAQuotedBoxCountsTheLinesAgainWithoutAddingTheTaxTwice) {

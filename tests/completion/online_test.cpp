@@ -97,11 +97,21 @@ TEST_F(Online, ADocumentGoesToTheServerAndComesBackWhole) {
     EXPECT_EQ(li.server.request("GET", address.toString(QUrl::FullyEncoded).section(u'/', 3).prepend(u'/')).body,
               bytes);
 
+    // A delete the server refuses keeps the document and says why.
+    DemoBehaviour inUse;
+    inUse.answer = QStringLiteral("false,The document is in use");
+    ASSERT_TRUE(li.server.script(QStringLiteral("QOR_Delete"), inUse));
+    s->screen->remove();
+    QTest::mouseClick(s->confirm.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->confirmAsked(QStringLiteral("The document is in use")); }, 10000));
+    EXPECT_EQ(s->rows().size(), 1);
+    s->confirm.hide();
+
     s->screen->remove();
     ASSERT_TRUE(s->confirm.isVisible() && s->confirm.text() == frame::ConfirmDispatch::deleteQuestion);
     ASSERT_TRUE(listed([&] { QTest::mouseClick(s->confirm.okButton(), Qt::LeftButton); }));
     EXPECT_TRUE(s->rows().isEmpty());
-    EXPECT_EQ(li.server.calls(QStringLiteral("QOR_Delete")).size(), 1);
+    EXPECT_EQ(li.server.calls(QStringLiteral("QOR_Delete")).size(), 2);
 }
 
 TEST_F(Online, ARefusedDescriptionShowsTheErrorAndKeepsWhatWasTyped) {
@@ -183,7 +193,9 @@ TEST_F(Online, APhotoFromThePopupShowsItsUploadUntilTheServerAnswers) {
 TEST_F(Online, AReportIsRenderedAndOpensFromTheWebFolder) {
     QComboBox combo;
     QPushButton pdf, html;
-    ReportPrinter printer({&li.session, nullptr, &s->confirm, &s->opener, &combo, &pdf, &html});
+    bool quotes = false;
+    ReportPrinter printer(
+        {&li.session, nullptr, &s->confirm, &s->opener, &combo, &pdf, &html, [&quotes] { return quotes; }});
     printer.printReport(ReportPrinter::Format::Pdf);
     EXPECT_TRUE(li.server.calls(QStringLiteral("QOR_WebReports")).isEmpty()) << "no report listed, nothing sent";
 
@@ -197,6 +209,18 @@ TEST_F(Online, AReportIsRenderedAndOpensFromTheWebFolder) {
     const auto reply = li.server.request("GET", address.toString(QUrl::FullyEncoded).section(u'/', 3).prepend(u'/'));
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.startsWith("%PDF-1.4")) << reply.body.left(40).toStdString();
+    EXPECT_EQ(li.server.calls(QStringLiteral("QOR_WebReports")).last().value(QStringLiteral("cRepType")),
+              QStringLiteral("JOB CARDS"));
+
+    // The module choice moved to Quotes while the record stayed open: the print asks for a quote's report.
+    quotes = true;
+    s->opener.opened.clear();
+    QTest::mouseClick(&pdf, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return li.server.calls(QStringLiteral("QOR_WebReports")).size() == 2; }, 10000));
+    EXPECT_EQ(li.server.calls(QStringLiteral("QOR_WebReports")).last().value(QStringLiteral("cRepType")),
+              QStringLiteral("QUOTE"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->opener.opened.isEmpty() || s->confirm.isVisible(); }, 10000));
+    s->confirm.hide();
 
     DemoBehaviour refusal;
     refusal.answer = QStringLiteral("false,Report not found");

@@ -165,11 +165,30 @@ TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {
     EXPECT_EQ(s.customer->nameField()->text(), QStringLiteral("Ann Customer"));
 }
 
+TEST_F(OnlineTabs, SignaturesThatCannotBeReadLeaveThePadsEmptyAndTheInvoiceUnread) {
+    testsupport::DemoBehaviour fails;
+    fails.status = 500;
+    fails.times = -1;
+    ASSERT_TRUE(li.server.script(QStringLiteral("QORQuery"), fails));
+    QSignalSpy gaveUp(&li.session, &remote::Session::unableToConnect);
+    const qsizetype before = li.server.calls(QStringLiteral("QORQuery")).size();
+    t->openTab(1);
+    ASSERT_TRUE(gaveUp.wait(10000));
+    QTest::qWait(100);
+    EXPECT_FALSE(t->tabBusy->isVisible());
+    EXPECT_FALSE(t->tabs->signatureTab().customer->pad()->showsPicture());
+    const auto sent = li.server.calls(QStringLiteral("QORQuery")).mid(before);
+    ASSERT_FALSE(sent.isEmpty());
+    for (const auto& call : sent)
+        EXPECT_FALSE(call.value(QStringLiteral("cSQL")).contains(u"FROM ServCard j")) << "no invoice was asked for";
+}
+
 TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     HraTab& h = t->tabs->hraTab();
     t->frame->ChangeTab(jobrecord::JobFrame::Job);
     t->frame->changeInnerTab(jobrecord::JobFrame::Job, 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.rows->rows().isEmpty(); }, 10000));
+    EXPECT_EQ(t->buttons, QStringLiteral("form")) << "assessments are neither added nor deleted on the device";
     const core::Row first = h.rows->rows().first();
     EXPECT_FALSE(first.value(u"Control").contains(u'\n'));
     EXPECT_TRUE(first.value(u"controlText").contains(u'\n'));

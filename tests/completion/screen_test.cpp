@@ -211,7 +211,10 @@ TEST_F(Offline, ADesktopPhotoIsStoredUnderItsNameWithoutASizeAndTheCameraViewSta
     EXPECT_EQ(stored.first().value(u"size"), QString());
     const QByteArray jpeg = QByteArray::fromBase64(
         local.db->documents().downloadDocument(stored.first().value(u"seq").toLongLong()).toLatin1());
-    EXPECT_EQ(QImage::fromData(jpeg, "JPG").size(), QSize(640, 400)) << "the snapshot as the view showed it";
+    const QImage photo = QImage::fromData(jpeg, "JPG");
+    EXPECT_EQ(photo.size(), QSize(800, 400)) << "the snapshot as the view showed it";
+    EXPECT_LT(qGray(photo.pixel(20, 200)), 40) << "the view's ground beside the picture";
+    EXPECT_GT(qGray(photo.pixel(400, 200)), 40) << "the picture in the middle";
 
     QTest::mouseClick(s.tab->clo_camera, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rows().size() == 1; }, 5000));

@@ -45,6 +45,7 @@ struct Tabs {
     FakePicker picker;
     FakeOpener opener;
     int edits = 0;
+    QString buttons; // the header's button set last asked for: "grid" (with Add and Delete) or "form"
     std::unique_ptr<remote::CurrentRecord> current;
     std::unique_ptr<jobrecord::Services> services;
     jobrecord::JobFrame* frame = nullptr;
@@ -59,9 +60,10 @@ struct Tabs {
         session.config.SetCompletionDate_config = QStringLiteral("True");
         session.config.empName = QStringLiteral("Tess Tech");
         current = std::make_unique<remote::CurrentRecord>(remote, QStringLiteral("TECH1"));
-        services.reset(new jobrecord::Services{session, remote, [db] { return db; }, clock, *header, *busy, *tabBusy,
-                                               *message, [this] { ++edits; }, [] {}, [] {}, [] { return false; }, [] {},
-                                               [this]() -> remote::CurrentRecord& { return *current; }});
+        services.reset(new jobrecord::Services{
+            session, remote, [db] { return db; }, clock, *header, *busy, *tabBusy, *message, [this] { ++edits; },
+            [this] { buttons = QStringLiteral("form"); }, [this] { buttons = QStringLiteral("grid"); },
+            [] { return false; }, [] {}, [this]() -> remote::CurrentRecord& { return *current; }});
         services->confirm = confirm;
         services->completeBox = completeBox;
         services->dispatch = &dispatch;
@@ -80,12 +82,20 @@ struct Tabs {
 
     // Opens the record on the Job Completion tabs, as the record view does when its package arrives.
     void open(const records::JobKey& key, const core::Rows& jobRow = {}) {
-        jobrecord::JobPackage package;
-        package.key = key;
-        package.online = session.online();
-        package.slot(jobrecord::JobPackage::JobRow) = jobRow;
-        tabs->setRecord(package);
+        tabs->setRecord(package(key, jobRow));
         frame->ChangeTab(jobrecord::JobFrame::JobCompletion);
+    }
+    // Another record's package arrives while the same tab stays shown, as when the compact list's row is chosen.
+    void switchTo(const records::JobKey& key, const core::Rows& jobRow = {}) {
+        tabs->setRecord(package(key, jobRow));
+        frame->openCurrentTab();
+    }
+    jobrecord::JobPackage package(const records::JobKey& key, const core::Rows& jobRow) const {
+        jobrecord::JobPackage p;
+        p.key = key;
+        p.online = session.online();
+        p.slot(jobrecord::JobPackage::JobRow) = jobRow;
+        return p;
     }
     void openTab(int index) { frame->changeInnerTab(jobrecord::JobFrame::JobCompletion, index); }
     QStringList invoice() const {
