@@ -535,7 +535,7 @@ bool ChecklistPane::save() {
     if (m_model.isEmpty())
         return false;
     const QString sent = m_model.saveText();
-    m_context.store->save(m_model, this, [this, sent](const core::Verdict& verdict) {
+    m_context.store->save(m_model, this, [this, sent](const SaveVerdict& verdict) {
         // Answers changed while the save was under way are still to be saved.
         if (verdict.ok && m_model.saveText() == sent) {
             m_model.markSaved();

@@ -68,16 +68,18 @@ void PackageChecklistTab::save() {
     m_pane->save();
 }
 
-void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
+void PackageChecklistTab::onSaved(const SaveVerdict& verdict) {
     m_saving = false;
     if (!verdict.ok) {
-        // A call that gave up has been reported already, and its Save comes back from there.
+        // A call that gave up has been reported already.
         if (!verdict.message.isEmpty()) {
             m_host.busy(false);
             refuse(verdict.message);
-            // Back to the edit, so that the answers can be saved again as they stand.
-            m_host.startEdit();
         }
+        // Back to the edit, so that the answers can be saved again as they stand, and an Accept asks
+        // for that Save first.
+        if (!verdict.message.isEmpty() || verdict.gaveUp)
+            m_host.startEdit();
         Q_EMIT saveEnded(false);
         return;
     }

@@ -12,6 +12,8 @@
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "remote/session.h"
+#include "remote/webservice.h"
 #include "signatures/recordsignaturepage.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
@@ -221,6 +223,40 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
     shot(QStringLiteral("accept-reject-accepted"));
     d.client().window().resize(1024, 600);
     shot(QStringLiteral("accept-reject-small"));
+}
+
+TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsForIt) {
+    logIn(true);
+    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+    openJob(false);
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    ChecklistPane* pane = tab->pane();
+    for (const QString& seq : seqs(pane))
+        answer(pane, seq, QStringLiteral("Yes"));
+
+    // Every send of the answers is lost, the re-sends too.
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::Before;
+    lost.times = 1 + remote::webService::maxResends;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
+    save();
+    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
+    EXPECT_EQ(box->text(), remote::unableToConnectText);
+    box->okButton()->click();
+    EXPECT_TRUE(editing()) << "Save is offered again, with the answers as they stand";
+    EXPECT_EQ(pane->model().find(seqs(pane).first())->response, QStringLiteral("Yes"));
+    tab->acceptButton()->click();
+    EXPECT_EQ(shownText(message), QStringLiteral("Please save your checklist first"));
+    message->hide();
+    QTest::qWait(100);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("JobAccept")).isEmpty()) << "not accepted over unsaved answers";
+
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed() && !editing(); }));
+    tab->acceptButton()->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("JobAccept")).size() == 1; }));
 }
 
 TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
@@ -446,6 +482,30 @@ TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancel
     QTest::qWait(200);
     EXPECT_EQ(calls("Update_Checklists"), 1);
     EXPECT_EQ(calls("QOR_SIGNATURE"), 1);
+}
+
+TEST_F(RecordTabs, AnItemsAnswersWhoseSaveGivesUpWaitForSaveAgain) {
+    logIn(true);
+    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::Before;
+    lost.times = 1 + remote::webService::maxResends;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
+    save();
+    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
+    EXPECT_EQ(box->text(), remote::unableToConnectText);
+    box->okButton()->click();
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(pane->changed());
+    EXPECT_EQ(pane->model().find(question)->response, QStringLiteral("Pass"));
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1 + lost.times && !pane->changed(); }));
 }
 
 TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
