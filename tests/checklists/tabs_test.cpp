@@ -576,7 +576,12 @@ QString RecordTabs::answerOnTheAllAssignmentsChecklist(bool online) {
     modules->setCurrentIndex(1);
     Q_EMIT modules->activated(1);
     EXPECT_TRUE(built.count() > 0 || built.wait(10000));
-    const QString key = centre->grid()->view()->keyAt(0);
+    // A stage's assignment: on the device its questions are found by the stage's own keys only.
+    QString key;
+    for (int i = 0; key.isEmpty() && i < centre->grid()->view()->rowCount(); ++i)
+        if (centre->model().find(centre->grid()->view()->keyAt(i))->value(u"Stage_Seq").toLongLong() != 0)
+            key = centre->grid()->view()->keyAt(i);
+    EXPECT_FALSE(key.isEmpty());
     const core::Row row = *centre->model().find(key);
     const db::Values owner{row.value(u"JobNo"), row.value(u"Stage_Seq"), row.value(u"Var_Seq"), row.value(u"Seq")};
     const QString add = QStringLiteral("INSERT INTO SevChkList(seq, CheckSeq, ServCardID, StageSeq, VarSeq, asgseq, "
