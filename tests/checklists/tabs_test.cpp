@@ -259,6 +259,31 @@ TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsF
     ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("JobAccept")).size() == 1; }));
 }
 
+TEST_F(RecordTabs, ARefreshWhileAnAcceptIsAnsweredStillReadsTheAcceptedJobAfterwards) {
+    logIn(true);
+    openJob(false);
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    for (const QString& seq : seqs(tab->pane()))
+        answer(tab->pane(), seq, QStringLiteral("Yes"));
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return !tab->pane()->changed() && !editing(); }));
+
+    // The job is read again before the server takes the decision.
+    DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("JobAccept"), slow));
+    tab->acceptButton()->click();
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return calls("GetJobData") > reads && !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_EQ(tab->state(), JobState::Unaccepted);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->state() == JobState::Open; }, 15000))
+        << "the decision's answer reads the job again";
+    EXPECT_FALSE(record->frame().disableTab->isVisible());
+}
+
 TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
     logIn(false);
     const QString key = openJob(true);
