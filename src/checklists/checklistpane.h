@@ -105,6 +105,8 @@ Q_SIGNALS:
     void message(const QString& text);
     // A checklist was added, or the add panel closed: the job's list is read again by its tab.
     void checklistAdded();
+    // A read or a save of the pane is under way (on), or has been answered: the tab's busy indicator.
+    void working(bool on);
 
 private:
     void build(const QString& name);

@@ -21,6 +21,10 @@ PackageChecklistTab::PackageChecklistTab(QWidget* container, QWidget* paneParent
     m_pane = new ChecklistPane(paneParent, use, std::move(context), QStringLiteral("checklist"));
     connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
+    connect(m_pane, &ChecklistPane::working, this, [this](bool on) {
+        if (m_host.busy)
+            m_host.busy(on);
+    });
     connect(m_pane, &ChecklistPane::saved, this, &PackageChecklistTab::onSaved);
 }
 

@@ -8,6 +8,10 @@ RecordChecklist::RecordChecklist(QWidget* page, Use use, ChecklistPane::Context 
     fillContainer(page, m_pane);
     connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
+    connect(m_pane, &ChecklistPane::working, this, [this](bool on) {
+        if (m_host.busy)
+            m_host.busy(on);
+    });
     connect(m_pane, &ChecklistPane::saved, this, [this](const SaveVerdict& verdict) {
         if (!verdict.ok && !verdict.message.isEmpty())
             (m_host.confirm ? m_host.confirm : m_host.message)(verdict.message);

@@ -266,8 +266,14 @@ TEST_F(RecordTabs, ARefreshWhileAnAcceptIsAnsweredStillReadsTheAcceptedJobAfterw
     checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
     for (const QString& seq : seqs(tab->pane()))
         answer(tab->pane(), seq, QStringLiteral("Yes"));
+    // The tab shows that it is busy while the answers are saved.
+    DemoBehaviour slowSave;
+    slowSave.delayMs = 500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), slowSave));
     save();
-    ASSERT_TRUE(Driver::waitFor([&] { return !tab->pane()->changed() && !editing(); }));
+    EXPECT_TRUE(d.visible(QStringLiteral("tab_preloader_mc")));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return !tab->pane()->changed() && !editing() && !d.visible(QStringLiteral("tab_preloader_mc")); }));
 
     // The job is read again before the server takes the decision.
     DemoBehaviour slow;
