@@ -419,6 +419,8 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
     auto* pane = tab->detail3->findChild<ChecklistPane*>();
     ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("comchkeq_lbl"))->text(), QStringLiteral("Checklist Comment"))
+        << "the comment is named as the server's Equipment captions name it";
     ASSERT_TRUE(Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
     const qsizetype before = pane->model().questions().size();
     pane->addButton()->click();
