@@ -153,6 +153,19 @@ struct RecordTabs : ::testing::Test {
         pad->panel()->nameField()->setText(name);
         return pad;
     }
+    // Save, with every send of the answers lost, the re-sends too; the message box's OK once it says so.
+    void saveLosingEveryAnswer() {
+        d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+        DemoBehaviour lost;
+        lost.drop = DemoBehaviour::Drop::Before;
+        lost.times = 1 + remote::webService::maxResends;
+        ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
+        save();
+        frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+        ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
+        EXPECT_EQ(box->text(), remote::unableToConnectText);
+        box->okButton()->click();
+    }
     qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
     QString answerOnTheAllAssignmentsChecklist(bool online);
 };
@@ -227,7 +240,6 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
 
 TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsForIt) {
     logIn(true);
-    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
     openJob(false);
     openTab(5);
     checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
@@ -235,16 +247,7 @@ TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsF
     for (const QString& seq : seqs(pane))
         answer(pane, seq, QStringLiteral("Yes"));
 
-    // Every send of the answers is lost, the re-sends too.
-    DemoBehaviour lost;
-    lost.drop = DemoBehaviour::Drop::Before;
-    lost.times = 1 + remote::webService::maxResends;
-    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
-    save();
-    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
-    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
-    EXPECT_EQ(box->text(), remote::unableToConnectText);
-    box->okButton()->click();
+    saveLosingEveryAnswer();
     EXPECT_TRUE(editing()) << "Save is offered again, with the answers as they stand";
     EXPECT_EQ(pane->model().find(seqs(pane).first())->response, QStringLiteral("Yes"));
     tab->acceptButton()->click();
@@ -519,26 +522,18 @@ TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancel
 
 TEST_F(RecordTabs, AnItemsAnswersWhoseSaveGivesUpWaitForSaveAgain) {
     logIn(true);
-    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
     openJob(true);
     jobrecord::EquipmentTab* tab = openItem();
     ChecklistPane* pane = withChecklist(tab);
     const QString question = pane->model().questions().first().seq;
     answer(pane, question, QStringLiteral("Pass"));
-    DemoBehaviour lost;
-    lost.drop = DemoBehaviour::Drop::Before;
-    lost.times = 1 + remote::webService::maxResends;
-    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
-    save();
-    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
-    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
-    EXPECT_EQ(box->text(), remote::unableToConnectText);
-    box->okButton()->click();
+    saveLosingEveryAnswer();
     EXPECT_TRUE(editing());
     EXPECT_TRUE(pane->changed());
     EXPECT_EQ(pane->model().find(question)->response, QStringLiteral("Pass"));
     save();
-    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1 + lost.times && !pane->changed(); }));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return calls("Update_Checklists") == 2 + remote::webService::maxResends && !pane->changed(); }));
 }
 
 TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
