@@ -369,6 +369,33 @@ TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
     shot(QStringLiteral("accept-reject-rejected-offline"));
 }
 
+TEST_F(RecordTabs, CancelOnTheJobChecklistShowsItsRowsAsTheServerHoldsThemNow) {
+    logIn(true);
+    openJob(true);
+    openTab(4);
+    ChecklistPane* pane = record->checklists().checklist->pane();
+    ASSERT_FALSE(pane->model().isEmpty());
+    const QString question = pane->model().questions().first().seq;
+    // Someone else answers the question on the server meanwhile.
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement update(server,
+                             QStringLiteral("UPDATE SevChkList SET ChkResult = 'From the office' WHERE seq = ?"));
+        update.bind({question});
+        update.step();
+    }
+    ASSERT_TRUE(pane->grid()->selectKey(question));
+    pane->commentArea()->setPlainText(QStringLiteral("typed, then cancelled"));
+    ASSERT_TRUE(editing());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        const checklists::Question* q = pane->model().find(question);
+        return q && q->response == u"From the office";
+    })) << "the job is read again from the server";
+    EXPECT_NE(pane->model().find(question)->comment, QStringLiteral("typed, then cancelled"));
+    EXPECT_FALSE(editing());
+}
+
 TEST_F(RecordTabs, OnlineAGroupIsAddedToTheJobAndItsAnswersComeBackAsStored) {
     logIn(true);
     openJob(true);
