@@ -3,6 +3,7 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
@@ -469,6 +470,51 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Update_Checklists")).size() == 1; }));
     ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
     EXPECT_FALSE(editing());
+}
+
+TEST_F(RecordTabs, AfterAChoiceInTheCompactListAChecklistGoesToTheAssignmentChosen) {
+    logIn(true);
+    // An accepted job of the list with two assignments of its own.
+    QString key;
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement jobs(server, QStringLiteral("SELECT ServCardID FROM Assignment WHERE Stageseq = 0 AND "
+                                                  "coalesce(Varseq, 0) = 0 GROUP BY ServCardID HAVING count(*) >= 2"));
+        while (key.isEmpty() && jobs.step()) {
+            const QString candidate = jobs.text(0) + QStringLiteral("/0/0");
+            const core::Row* row = centre->model().find(candidate);
+            if (row && row->value(u"Accepted") == u"true" && row->value(u"Quote") != u"true")
+                key = candidate;
+        }
+    }
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(centre->grid()->selectKey(key));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return packageIn(key); }));
+    jobrecord::AssignmentsTab* tab = d.shell().jobScreens().equipmentScreens().assignments;
+    openTab(3);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() >= 2; }));
+    QSignalSpy loaded(tab, &jobrecord::AssignmentsTab::recordLoaded);
+    tab->AssDg->selectKey(tab->rows()->keyAt(0));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+
+    // The other assignment, chosen in the compact list beside its details, then its checklist page.
+    const QString other = tab->rows()->keyAt(1);
+    widgets::Grid* compact = tab->list->compactList();
+    ASSERT_TRUE(Driver::waitFor([&] { return compact->isVisible(); }));
+    compact->table()->selectRow(compact->view()->viewRowOf(other));
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return tab->shownKey() == other && !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
+    auto* pane = tab->detail3->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    pane->addButton()->click();
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+    pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("AddChkList") == 1; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("AddChkList")).first().parameters.value(5).second, other);
 }
 
 TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem) {
