@@ -132,15 +132,19 @@ struct RecordTabs : ::testing::Test {
         tab->datafields->pageButtons.value(page)->click();
         EXPECT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     }
+    // Adds the extinguisher checklist through the pane's add panel.
+    static void addExtinguisherChecklist(ChecklistPane* pane) {
+        pane->addButton()->click();
+        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    }
     // The item's checklist page, with the extinguisher checklist added to it.
     ChecklistPane* withChecklist(jobrecord::EquipmentTab* tab) {
         page(tab, jobrecord::EquipmentForm::Checklist);
         auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
         EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
-        pane->addButton()->click();
-        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
-        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
-        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+        addExtinguisherChecklist(pane);
         EXPECT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
         return pane;
     }
@@ -509,10 +513,7 @@ TEST_F(RecordTabs, AfterAChoiceInTheCompactListAChecklistGoesToTheAssignmentChos
     tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
     auto* pane = tab->detail3->findChild<ChecklistPane*>();
     ASSERT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
-    pane->addButton()->click();
-    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
-    lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
-    pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    addExtinguisherChecklist(pane);
     ASSERT_TRUE(Driver::waitFor([&] { return calls("AddChkList") == 1; }));
     EXPECT_EQ(d.server().calls(QStringLiteral("AddChkList")).first().parameters.value(5).second, other);
 }
