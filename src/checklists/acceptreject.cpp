@@ -102,9 +102,10 @@ void AcceptRejectTab::load(const records::JobKey& key, const core::Rows& questio
         m_commenced = {};
         Q_EMIT commencedChanged(m_commenced);
     }
+    // A decision under way still reads the record again once answered, even when the record was read
+    // meanwhile: that read may have come before the server took the decision.
     m_key = key;
     m_flags = flags;
-    m_decisionReloads = false;
     setRows(key, questions);
 }
 

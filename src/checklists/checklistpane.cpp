@@ -445,7 +445,10 @@ void ChecklistPane::onRowSelected(const QString& seq) {
     if (free)
         return;
     const int no = ++m_answersNo;
+    Q_EMIT working(true);
     m_context.store->answers(q->resultGroup, this, [this, no, seq](const core::Rows& rows) {
+        // A list asked for since, or a record shown since, drops this one; the indicator goes either way.
+        Q_EMIT working(false);
         if (no == m_answersNo && seq == m_selected)
             fillAnswers(seq, rows);
     });
@@ -535,7 +538,9 @@ bool ChecklistPane::save() {
     if (m_model.isEmpty())
         return false;
     const QString sent = m_model.saveText();
-    m_context.store->save(m_model, this, [this, sent](const core::Verdict& verdict) {
+    Q_EMIT working(true);
+    m_context.store->save(m_model, this, [this, sent](const SaveVerdict& verdict) {
+        Q_EMIT working(false);
         // Answers changed while the save was under way are still to be saved.
         if (verdict.ok && m_model.saveText() == sent) {
             m_model.markSaved();
@@ -587,7 +592,9 @@ void ChecklistPane::openSignature() {
         m_add->hide();
     const signatures::SignatureKey key{checklistType, m_selected.toLongLong()};
     const int no = ++m_signatureNo;
+    Q_EMIT working(true);
     m_context.signatures->load(key, this, [this, no, key](const signatures::StoredSignature& stored) {
+        Q_EMIT working(false);
         if (no != m_signatureNo)
             return;
         m_signatureKey = key;

@@ -100,11 +100,13 @@ Q_SIGNALS:
     // filter): the tab's edit begins, or the tab refuses it.
     void edited();
     // The verdict of save(). On success the rows hold what was stored (model().toRows()).
-    void saved(const core::Verdict& verdict);
+    void saved(const checklists::SaveVerdict& verdict);
     // A text for the message box.
     void message(const QString& text);
     // A checklist was added, or the add panel closed: the job's list is read again by its tab.
     void checklistAdded();
+    // A read or a save of the pane is under way (on), or has been answered: the tab's busy indicator.
+    void working(bool on);
 
 private:
     void build(const QString& name);

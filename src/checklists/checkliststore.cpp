@@ -179,22 +179,32 @@ void ChecklistStore::defaults(const QStringList& resultGroups, QObject* owner,
     }));
 }
 
-void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::function<void(const core::Verdict&)> done) {
+void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::function<void(const SaveVerdict&)> done) {
+    const auto verdict = [](bool ok, const QString& message) {
+        SaveVerdict v;
+        v.ok = ok;
+        v.message = message;
+        return v;
+    };
     if (!m_setup.online) {
         const db::Status status = m_setup.db->runner().write([&] { writeLocal(model, *m_setup.db); });
-        done(status ? core::Verdict{true, {}} : core::Verdict{false, saveFailedText});
+        done(status ? verdict(true, {}) : verdict(false, saveFailedText));
         return;
     }
     auto* call =
         new remote::webService(*m_setup.session, QStringLiteral("Update_Checklists"), {model.saveText()}, owner);
-    connect(call, &remote::webService::onDataLoad, owner, [call, done] {
+    connect(call, &remote::webService::onDataLoad, owner, [call, done, verdict] {
         const QString answer = call->output().trimmed().toLower();
         if (answer == u"true")
-            done({true, {}});
+            done(verdict(true, {}));
         else
-            done({false, answer == u"incomplete" ? incompleteText : saveFailedText});
+            done(verdict(false, answer == u"incomplete" ? incompleteText : saveFailedText));
     });
-    connect(call, &remote::webService::unanswered, owner, [done] { done({false, {}}); });
+    connect(call, &remote::webService::unanswered, owner, [done](remote::webService::Ending why) {
+        SaveVerdict v;
+        v.gaveUp = why == remote::webService::Ending::GaveUp;
+        done(v);
+    });
 }
 
 void ChecklistStore::writeLocal(const ChecklistModel& model, SqlliteMgr& db) {

@@ -42,6 +42,12 @@ struct Loaded {
 inline const QString incompleteText = QStringLiteral("Please fill all the answers of OH&S Questions");
 inline const QString saveFailedText = QStringLiteral("An error has occured");
 
+// The verdict on a save of the answers. A call that gave up has no message, the message box having
+// said why, and its answers wait for Save again; a lost login has neither, as the record is opened afresh.
+struct SaveVerdict : core::Verdict {
+    bool gaveUp = false;
+};
+
 // The checklists' reads and writes: online through the server's operations, offline in the local
 // database. Every text that goes into the server's SQL is quoted; local values are bound. Reads whose
 // owner is gone, or which give up (the session then shows why), are dropped; the verdict of a save
@@ -70,9 +76,9 @@ public:
     void defaults(const QStringList& resultGroups, QObject* owner, std::function<void(const core::Rows&)> done);
 
     // Stores every question's answer and comment. Online "true" is success, "incomplete" and any other
-    // answer refusals with their message; a call that gives up has an empty message (already shown).
+    // answer refusals with their message; a call that gives up, or loses its login, has an empty one.
     // Offline every row is written in one transaction.
-    void save(const ChecklistModel& model, QObject* owner, std::function<void(const core::Verdict&)> done);
+    void save(const ChecklistModel& model, QObject* owner, std::function<void(const SaveVerdict&)> done);
 
     // Every question's answer and comment written on the device, inside the caller's transaction; a
     // refused write throws, so that the whole Save is undone.

@@ -21,6 +21,10 @@ PackageChecklistTab::PackageChecklistTab(QWidget* container, QWidget* paneParent
     m_pane = new ChecklistPane(paneParent, use, std::move(context), QStringLiteral("checklist"));
     connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
+    connect(m_pane, &ChecklistPane::working, this, [this](bool on) {
+        if (m_host.busy)
+            m_host.busy(on);
+    });
     connect(m_pane, &ChecklistPane::saved, this, &PackageChecklistTab::onSaved);
 }
 
@@ -68,16 +72,18 @@ void PackageChecklistTab::save() {
     m_pane->save();
 }
 
-void PackageChecklistTab::onSaved(const core::Verdict& verdict) {
+void PackageChecklistTab::onSaved(const SaveVerdict& verdict) {
     m_saving = false;
     if (!verdict.ok) {
-        // A call that gave up has been reported already, and its Save comes back from there.
+        // A call that gave up has been reported already.
         if (!verdict.message.isEmpty()) {
             m_host.busy(false);
             refuse(verdict.message);
-            // Back to the edit, so that the answers can be saved again as they stand.
-            m_host.startEdit();
         }
+        // Back to the edit, so that the answers can be saved again as they stand, and an Accept asks
+        // for that Save first.
+        if (!verdict.message.isEmpty() || verdict.gaveUp)
+            m_host.startEdit();
         Q_EMIT saveEnded(false);
         return;
     }

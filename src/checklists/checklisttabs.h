@@ -61,7 +61,7 @@ protected:
 
 private:
     void rebuild();
-    void onSaved(const core::Verdict& verdict);
+    void onSaved(const SaveVerdict& verdict);
     // The answers sent are stored: the package keeps them.
     void kept();
 

@@ -8,11 +8,16 @@ RecordChecklist::RecordChecklist(QWidget* page, Use use, ChecklistPane::Context 
     fillContainer(page, m_pane);
     connect(m_pane, &ChecklistPane::edited, this, [this] { m_host.startEdit(); });
     connect(m_pane, &ChecklistPane::message, this, [this](const QString& text) { m_host.message(text); });
-    connect(m_pane, &ChecklistPane::saved, this, [this](const core::Verdict& verdict) {
-        if (!verdict.ok && !verdict.message.isEmpty()) {
+    connect(m_pane, &ChecklistPane::working, this, [this](bool on) {
+        if (m_host.busy)
+            m_host.busy(on);
+    });
+    connect(m_pane, &ChecklistPane::saved, this, [this](const SaveVerdict& verdict) {
+        if (!verdict.ok && !verdict.message.isEmpty())
             (m_host.confirm ? m_host.confirm : m_host.message)(verdict.message);
+        // A refusal, or a call that gave up, returns to the edit with the answers as they stand.
+        if (!verdict.ok && (!verdict.message.isEmpty() || verdict.gaveUp))
             m_host.startEdit();
-        }
         if (auto done = std::exchange(m_done, {}))
             done(verdict);
     });

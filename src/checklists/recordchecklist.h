@@ -33,7 +33,7 @@ public:
     bool changed() const { return m_pane->changed(); }
     // Sends every answer: a record's Save only when one changed, its checklist tab's Save always.
     // done gets the verdict (at once, with success, when nothing was sent). A refusal shows its
-    // message and returns to the edit.
+    // message and returns to the edit; so does a call that gave up.
     void save(std::function<void(const core::Verdict&)> done = {}, bool onlyChanged = true);
     // The same within an offline Save, in its transaction: false when nothing was written.
     bool saveOffline(SqlliteMgr& db, bool onlyChanged = true);

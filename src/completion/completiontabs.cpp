@@ -107,11 +107,11 @@ core::Rows shownPartRows(const core::Rows& rows) {
 CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& services, Boxes boxes, Devices devices,
                                QObject* parent)
     : QObject(parent), m_frame(frame), m_s(services), m_boxes(boxes) {
-    const bool online = m_s.session.online();
+    // The stores ask for the mode at each call: a login after the tabs were made may choose the other one.
+    const auto online = [this] { return m_s.session.online(); };
     m_invoices = new InvoiceStore(online, &m_s.remote, m_s.db, this);
     m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
-    m_signatureStore =
-        new signatures::SignatureStore([this] { return m_s.session.online(); }, &m_s.remote, m_s.db, this);
+    m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };

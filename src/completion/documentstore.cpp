@@ -39,7 +39,12 @@ DocumentStore::DocumentStore(bool online, remote::Session* session, SqlliteMgr* 
 }
 
 DocumentStore::DocumentStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent)
-    : QObject(parent), m_online(online), m_session(session), m_db(std::move(db)) {
+    : DocumentStore([online] { return online; }, session, std::move(db), parent) {
+}
+
+DocumentStore::DocumentStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                             QObject* parent)
+    : QObject(parent), m_online(std::move(online)), m_session(session), m_db(std::move(db)) {
 }
 
 core::Row DocumentStore::tabRow(const core::Row& listed, bool online) {
@@ -58,13 +63,13 @@ core::Row DocumentStore::tabRow(const core::Row& listed, bool online) {
 }
 
 void DocumentStore::list(const records::JobKey& job, QObject* owner, Listed listed) {
-    const auto convert = [online = m_online](const core::Rows& rows) {
+    const auto convert = [online = m_online()](const core::Rows& rows) {
         core::Rows out;
         for (const core::Row& row : rows)
             out.append(tabRow(row, online));
         return out;
     };
-    if (!m_online) {
+    if (!m_online()) {
         core::Rows rows;
         try {
             rows = m_db()->documents().DocListing(job.job);
@@ -84,7 +89,7 @@ void DocumentStore::list(const records::JobKey& job, QObject* owner, Listed list
 }
 
 void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QObject* owner, Done done) {
-    if (m_online) {
+    if (m_online()) {
         const QVariant replaced = upload.replaces ? QVariant(QString::number(*upload.replaces)) : QVariant();
         call(
             *m_session, QStringLiteral("QOR_LinkDoc"),
@@ -118,7 +123,7 @@ QString DocumentStore::descriptionUpdate(qint64 seq, const QString& description)
 }
 
 void DocumentStore::describe(qint64 seq, const QString& description, QObject* owner, Done done) {
-    if (!m_online) {
+    if (!m_online()) {
         const db::Status status = m_db()->documents().QOR_Insert_Query_linkdesc(description, seq);
         if (!status)
             qCWarning(lcDocuments) << "storing a description failed:" << status.error;
@@ -132,7 +137,7 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
 }
 
 void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
-    if (!m_online) {
+    if (!m_online()) {
         const db::Status status = m_db()->documents().deleteDocument(seq);
         if (!status)
             qCWarning(lcDocuments) << "deleting a document failed:" << status.error;
@@ -160,7 +165,7 @@ void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
 }
 
 void DocumentStore::fetch(const core::Row& row, QObject* owner, Fetched fetched) {
-    if (!m_online) {
+    if (!m_online()) {
         try {
             fetched(m_db()->documents().downloadDocument(row.value(u"seq").toLongLong()));
         } catch (const db::Error& error) {

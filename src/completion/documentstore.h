@@ -33,8 +33,11 @@ public:
     DocumentStore(bool online, remote::Session* session, SqlliteMgr* db, QObject* parent = nullptr);
     // The local database of the moment, which a synchronisation may open afresh.
     DocumentStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent = nullptr);
+    // The mode of the moment too: a login after the screens were made may choose the other one.
+    DocumentStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                  QObject* parent = nullptr);
 
-    bool online() const { return m_online; }
+    bool online() const { return m_online(); }
 
     // Rows with Name, Type, Size (as shown), Description, Link, Link_FName, seq, Status (offline only)
     // and bytes (the size in bytes as listed). Online the documents of the open stage or variation;
@@ -66,7 +69,7 @@ public:
     static core::Row tabRow(const core::Row& listed, bool online);
 
 private:
-    bool m_online;
+    std::function<bool()> m_online;
     remote::Session* m_session;
     std::function<SqlliteMgr*()> m_db;
 };

@@ -33,7 +33,12 @@ InvoiceState readRecord(const records::JobKey& key, const core::Rows& rows, bool
 } // namespace
 
 InvoiceStore::InvoiceStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent)
-    : QObject(parent), m_online(online), m_session(session), m_db(std::move(db)) {
+    : InvoiceStore([online] { return online; }, session, std::move(db), parent) {
+}
+
+InvoiceStore::InvoiceStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                           QObject* parent)
+    : QObject(parent), m_online(std::move(online)), m_session(session), m_db(std::move(db)) {
 }
 
 QString InvoiceStore::recordQuery(const records::JobKey& key) {
@@ -53,7 +58,7 @@ QString InvoiceStore::recordQuery(const records::JobKey& key) {
 
 void InvoiceStore::load(const records::JobKey& key, Loaded loaded) {
     const quint64 generation = ++m_generation;
-    if (m_online)
+    if (m_online())
         loadOnline(key, generation, std::move(loaded));
     else
         loadOffline(key, loaded);
@@ -62,7 +67,7 @@ void InvoiceStore::load(const records::JobKey& key, Loaded loaded) {
 void InvoiceStore::recalculate(const InvoiceState& state, Loaded loaded) {
     const quint64 generation = ++m_generation;
     InvoiceState again = state;
-    if (m_online)
+    if (m_online())
         return onlineInvoice(std::move(again), generation, std::move(loaded));
     offlineInvoice(again);
     loaded(again);

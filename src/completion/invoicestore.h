@@ -34,8 +34,11 @@ class InvoiceStore : public QObject {
     Q_OBJECT
 public:
     InvoiceStore(bool online, remote::Session* session, std::function<SqlliteMgr*()> db, QObject* parent = nullptr);
+    // The mode of the moment: a login after the screens were made may choose the other one.
+    InvoiceStore(std::function<bool()> online, remote::Session* session, std::function<SqlliteMgr*()> db,
+                 QObject* parent = nullptr);
 
-    bool online() const { return m_online; }
+    bool online() const { return m_online(); }
 
     using Loaded = std::function<void(const InvoiceState&)>;
     // An answer that never comes (a call that gave up) loads nothing; the session has said why.
@@ -54,7 +57,7 @@ private:
     void query(const QString& sql, quint64 generation, std::function<void(const core::Rows&)> then,
                bool timeTotal = false);
 
-    bool m_online;
+    std::function<bool()> m_online;
     remote::Session* m_session;
     std::function<SqlliteMgr*()> m_db;
     quint64 m_generation = 0;

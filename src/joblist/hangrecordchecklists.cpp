@@ -90,6 +90,14 @@ checklists::RecordChecklist* hangAllAssignments(RecordView& view, AllAssignments
 
 } // namespace
 
+void RecordChecklists::applyCaptions(const state::CaptionSets& captions) const {
+    // The Equipment set's entry for it comes after the item's own comment.
+    constexpr int assignmentComment = 25;
+    if (assignment)
+        assignment->pane()->setCommentCaption(
+            captions.captions(state::CaptionSets::Equipment).value(assignmentComment));
+}
+
 RecordChecklists hangRecordChecklists(RecordView& view, const EquipmentScreens& screens) {
     RecordChecklists out;
     jobrecord::EquipmentTab* equipment = screens.equipment;

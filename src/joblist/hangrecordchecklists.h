@@ -3,6 +3,9 @@
 namespace checklists {
 class RecordChecklist;
 }
+namespace state {
+struct CaptionSets;
+}
 
 namespace joblist {
 
@@ -17,6 +20,9 @@ struct RecordChecklists {
     checklists::RecordChecklist* assignment = nullptr;
     // Its Save with the checklist tab open is this checklist's.
     checklists::RecordChecklist* allAssignments = nullptr;
+
+    // The server's words: its Equipment set names the comment of the assignment's checklist.
+    void applyCaptions(const state::CaptionSets& captions) const;
 };
 
 RecordChecklists hangRecordChecklists(RecordView& view, const EquipmentScreens& screens);

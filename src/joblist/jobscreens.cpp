@@ -3,6 +3,7 @@
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
 #include "jobrecord/jobframe.h"
+#include "state/session.h"
 
 namespace joblist {
 
@@ -75,6 +76,7 @@ void JobScreens::captionsApplied() {
 void JobScreens::captionRecord() {
     m_record->applyCaptions();
     m_equipment.applyCaptions();
+    m_recordChecklists.applyCaptions(m_services.session.captions);
 }
 
 void JobScreens::listShown() {

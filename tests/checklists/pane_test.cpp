@@ -158,7 +158,7 @@ TEST_F(OfflinePane, QuestionsAreSelectedByKeyAndOnlyTheUsersChangesCount) {
     QSignalSpy saved(pane.get(), &ChecklistPane::saved);
     ASSERT_TRUE(pane->save());
     ASSERT_EQ(saved.count(), 1);
-    EXPECT_TRUE(saved[0][0].value<core::Verdict>().ok);
+    EXPECT_TRUE(saved[0][0].value<checklists::SaveVerdict>().ok);
     EXPECT_FALSE(pane->changed());
     EXPECT_EQ(local.db->getData1(QStringLiteral("select group_concat(ChkResult || ':' || Comment || ':' || userAction, "
                                                 "'|') from (select * from SevChkList order by seq)")),
@@ -227,7 +227,8 @@ TEST(OnlinePane, AnswersAndSignaturesRoundTripAndAFailedSignatureKeepsItsStrokes
     QSignalSpy saved(&pane, &ChecklistPane::saved);
     ASSERT_TRUE(pane.save());
     ASSERT_TRUE(saved.wait(10000));
-    EXPECT_TRUE(saved[0][0].value<core::Verdict>().ok) << saved[0][0].value<core::Verdict>().message.toStdString();
+    EXPECT_TRUE(saved[0][0].value<checklists::SaveVerdict>().ok)
+        << saved[0][0].value<checklists::SaveVerdict>().message.toStdString();
     EXPECT_TRUE(
         online.server.calls(QStringLiteral("Update_Checklists"))
             .value(0)

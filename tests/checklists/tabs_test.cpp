@@ -3,6 +3,7 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/allassignments.h"
@@ -12,6 +13,8 @@
 #include "jobrecord/equipmentform.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "remote/session.h"
+#include "remote/webservice.h"
 #include "signatures/recordsignaturepage.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
@@ -129,15 +132,19 @@ struct RecordTabs : ::testing::Test {
         tab->datafields->pageButtons.value(page)->click();
         EXPECT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     }
+    // Adds the extinguisher checklist through the pane's add panel.
+    static void addExtinguisherChecklist(ChecklistPane* pane) {
+        pane->addButton()->click();
+        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
+        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+    }
     // The item's checklist page, with the extinguisher checklist added to it.
     ChecklistPane* withChecklist(jobrecord::EquipmentTab* tab) {
         page(tab, jobrecord::EquipmentForm::Checklist);
         auto* pane = tab->datafields->detail4->findChild<ChecklistPane*>();
         EXPECT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
-        pane->addButton()->click();
-        auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
-        lists->setCurrentIndex(lists->findData(QStringLiteral("FIREXT")));
-        pane->findChild<QPushButton*>(QStringLiteral("Add_checklist"))->click();
+        addExtinguisherChecklist(pane);
         EXPECT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
         return pane;
     }
@@ -150,6 +157,19 @@ struct RecordTabs : ::testing::Test {
         QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
         pad->panel()->nameField()->setText(name);
         return pad;
+    }
+    // Save, with every send of the answers lost, the re-sends too; the message box's OK once it says so.
+    void saveLosingEveryAnswer() {
+        d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+        DemoBehaviour lost;
+        lost.drop = DemoBehaviour::Drop::Before;
+        lost.times = 1 + remote::webService::maxResends;
+        ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), lost));
+        save();
+        frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+        ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }, 10000));
+        EXPECT_EQ(box->text(), remote::unableToConnectText);
+        box->okButton()->click();
     }
     qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
     QString answerOnTheAllAssignmentsChecklist(bool online);
@@ -221,6 +241,61 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
     shot(QStringLiteral("accept-reject-accepted"));
     d.client().window().resize(1024, 600);
     shot(QStringLiteral("accept-reject-small"));
+}
+
+TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsForIt) {
+    logIn(true);
+    openJob(false);
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    ChecklistPane* pane = tab->pane();
+    for (const QString& seq : seqs(pane))
+        answer(pane, seq, QStringLiteral("Yes"));
+
+    saveLosingEveryAnswer();
+    EXPECT_TRUE(editing()) << "Save is offered again, with the answers as they stand";
+    EXPECT_EQ(pane->model().find(seqs(pane).first())->response, QStringLiteral("Yes"));
+    tab->acceptButton()->click();
+    EXPECT_EQ(shownText(message), QStringLiteral("Please save your checklist first"));
+    message->hide();
+    QTest::qWait(100);
+    EXPECT_TRUE(d.server().calls(QStringLiteral("JobAccept")).isEmpty()) << "not accepted over unsaved answers";
+
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed() && !editing(); }));
+    tab->acceptButton()->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("JobAccept")).size() == 1; }));
+}
+
+TEST_F(RecordTabs, ARefreshWhileAnAcceptIsAnsweredStillReadsTheAcceptedJobAfterwards) {
+    logIn(true);
+    openJob(false);
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    for (const QString& seq : seqs(tab->pane()))
+        answer(tab->pane(), seq, QStringLiteral("Yes"));
+    // The tab shows that it is busy while the answers are saved.
+    DemoBehaviour slowSave;
+    slowSave.delayMs = 500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), slowSave));
+    save();
+    EXPECT_TRUE(d.visible(QStringLiteral("tab_preloader_mc")));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return !tab->pane()->changed() && !editing() && !d.visible(QStringLiteral("tab_preloader_mc")); }));
+
+    // The job is read again before the server takes the decision.
+    DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("JobAccept"), slow));
+    tab->acceptButton()->click();
+    const qsizetype reads = calls("GetJobData");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return calls("GetJobData") > reads && !d.visible(QStringLiteral("preloader_mc")); }));
+    EXPECT_EQ(tab->state(), JobState::Unaccepted);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->state() == JobState::Open; }, 15000))
+        << "the decision's answer reads the job again";
+    EXPECT_FALSE(record->frame().disableTab->isVisible());
 }
 
 TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
@@ -299,6 +374,33 @@ TEST_F(RecordTabs, OfflineTheJobChecklistIsAnsweredSignedAndTheJobRejected) {
     shot(QStringLiteral("accept-reject-rejected-offline"));
 }
 
+TEST_F(RecordTabs, CancelOnTheJobChecklistShowsItsRowsAsTheServerHoldsThemNow) {
+    logIn(true);
+    openJob(true);
+    openTab(4);
+    ChecklistPane* pane = record->checklists().checklist->pane();
+    ASSERT_FALSE(pane->model().isEmpty());
+    const QString question = pane->model().questions().first().seq;
+    // Someone else answers the question on the server meanwhile.
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement update(server,
+                             QStringLiteral("UPDATE SevChkList SET ChkResult = 'From the office' WHERE seq = ?"));
+        update.bind({question});
+        update.step();
+    }
+    ASSERT_TRUE(pane->grid()->selectKey(question));
+    pane->commentArea()->setPlainText(QStringLiteral("typed, then cancelled"));
+    ASSERT_TRUE(editing());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] {
+        const checklists::Question* q = pane->model().find(question);
+        return q && q->response == u"From the office";
+    })) << "the job is read again from the server";
+    EXPECT_NE(pane->model().find(question)->comment, QStringLiteral("typed, then cancelled"));
+    EXPECT_FALSE(editing());
+}
+
 TEST_F(RecordTabs, OnlineAGroupIsAddedToTheJobAndItsAnswersComeBackAsStored) {
     logIn(true);
     openJob(true);
@@ -352,6 +454,8 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
     auto* pane = tab->detail3->findChild<ChecklistPane*>();
     ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("comchkeq_lbl"))->text(), QStringLiteral("Checklist Comment"))
+        << "the comment is named as the server's Equipment captions name it";
     ASSERT_TRUE(Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
     const qsizetype before = pane->model().questions().size();
     pane->addButton()->click();
@@ -370,6 +474,48 @@ TEST_F(RecordTabs, AnAssignmentsChecklistPageShowsTheQuestionsAddedToThatAssignm
     ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Update_Checklists")).size() == 1; }));
     ASSERT_TRUE(Driver::waitFor([&] { return !pane->changed(); }));
     EXPECT_FALSE(editing());
+}
+
+TEST_F(RecordTabs, AfterAChoiceInTheCompactListAChecklistGoesToTheAssignmentChosen) {
+    logIn(true);
+    // An accepted job of the list with two assignments of its own.
+    QString key;
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement jobs(server, QStringLiteral("SELECT ServCardID FROM Assignment WHERE Stageseq = 0 AND "
+                                                  "coalesce(Varseq, 0) = 0 GROUP BY ServCardID HAVING count(*) >= 2"));
+        while (key.isEmpty() && jobs.step()) {
+            const QString candidate = jobs.text(0) + QStringLiteral("/0/0");
+            const core::Row* row = centre->model().find(candidate);
+            if (row && row->value(u"Accepted") == u"true" && row->value(u"Quote") != u"true")
+                key = candidate;
+        }
+    }
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(centre->grid()->selectKey(key));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return packageIn(key); }));
+    jobrecord::AssignmentsTab* tab = d.shell().jobScreens().equipmentScreens().assignments;
+    openTab(3);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->rows()->rowCount() >= 2; }));
+    QSignalSpy loaded(tab, &jobrecord::AssignmentsTab::recordLoaded);
+    tab->AssDg->selectKey(tab->rows()->keyAt(0));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+
+    // The other assignment, chosen in the compact list beside its details, then its checklist page.
+    const QString other = tab->rows()->keyAt(1);
+    widgets::Grid* compact = tab->list->compactList();
+    ASSERT_TRUE(Driver::waitFor([&] { return compact->isVisible(); }));
+    compact->table()->selectRow(compact->view()->viewRowOf(other));
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return tab->shownKey() == other && !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    tab->pageButtons.value(jobrecord::AssignmentsTab::Checklist)->click();
+    auto* pane = tab->detail3->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    addExtinguisherChecklist(pane);
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("AddChkList") == 1; }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("AddChkList")).first().parameters.value(5).second, other);
 }
 
 TEST_F(RecordTabs, AnEquipmentItemsChecklistPageShowsTheQuestionsAddedToThatItem) {
@@ -448,6 +594,22 @@ TEST_F(RecordTabs, AnItemsSaveTakesItsAnswersAndItsSignatureFromAnyPageAndCancel
     EXPECT_EQ(calls("QOR_SIGNATURE"), 1);
 }
 
+TEST_F(RecordTabs, AnItemsAnswersWhoseSaveGivesUpWaitForSaveAgain) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    ChecklistPane* pane = withChecklist(tab);
+    const QString question = pane->model().questions().first().seq;
+    answer(pane, question, QStringLiteral("Pass"));
+    saveLosingEveryAnswer();
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(pane->changed());
+    EXPECT_EQ(pane->model().find(question)->response, QStringLiteral("Pass"));
+    save();
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return calls("Update_Checklists") == 2 + remote::webService::maxResends && !pane->changed(); }));
+}
+
 TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
     logIn(true);
     openJob(true);
@@ -516,7 +678,12 @@ QString RecordTabs::answerOnTheAllAssignmentsChecklist(bool online) {
     modules->setCurrentIndex(1);
     Q_EMIT modules->activated(1);
     EXPECT_TRUE(built.count() > 0 || built.wait(10000));
-    const QString key = centre->grid()->view()->keyAt(0);
+    // A stage's assignment: on the device its questions are found by the stage's own keys only.
+    QString key;
+    for (int i = 0; key.isEmpty() && i < centre->grid()->view()->rowCount(); ++i)
+        if (centre->model().find(centre->grid()->view()->keyAt(i))->value(u"Stage_Seq").toLongLong() != 0)
+            key = centre->grid()->view()->keyAt(i);
+    EXPECT_FALSE(key.isEmpty());
     const core::Row row = *centre->model().find(key);
     const db::Values owner{row.value(u"JobNo"), row.value(u"Stage_Seq"), row.value(u"Var_Seq"), row.value(u"Seq")};
     const QString add = QStringLiteral("INSERT INTO SevChkList(seq, CheckSeq, ServCardID, StageSeq, VarSeq, asgseq, "

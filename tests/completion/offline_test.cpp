@@ -91,6 +91,17 @@ TEST_F(OfflineTabs, WhatRemainsIsWorkedOutFromTheAmountOwingAsShown) {
     EXPECT_EQ(pay.outStanding->text(), QStringLiteral("$ 147.98"));
 }
 
+TEST_F(OfflineTabs, TabsMadeDuringAnOnlineLoginReadTheDeviceAfterAnOfflineOne) {
+    // An expired online login followed by an offline one of the same user keeps the screens made.
+    t = std::make_unique<fixture::Tabs>(remote, local.db.get(), true);
+    t->session.deploymentType = QStringLiteral("Device");
+    t->session.codes.getCodeId({});
+    t->open(job, local.db->getData(QStringLiteral("select * from ServCard where ServCardID = 7")));
+    t->openTab(2);
+    EXPECT_EQ(t->invoice().join(u' '),
+              QStringLiteral("$100.00 1.50 $50.00 $20.00 $10.00 $180.00 $18.00 $198.00 $50.00 $148.00"));
+}
+
 TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing) {
     t->openTab(0);
     PaymentTab& pay = t->tabs->paymentTab();
