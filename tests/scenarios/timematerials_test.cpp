@@ -141,4 +141,23 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 2; }));
     EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
     EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Duty Engineer"));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_SaveTime")).size() == 2; }));
+    const QList<testsupport::DemoCall> writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_GE(writes.size(), 2);
+    EXPECT_EQ(writes.first().value(QStringLiteral("TableName")), QStringLiteral("TIME")) << "the new entry";
+    EXPECT_EQ(writes.last().value(QStringLiteral("TableName")), QStringLiteral("Time")) << "the edited entry";
+
+    // The customer signed: a refused save of the entry does not make them sign again.
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The job is closed");
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), refuse));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    draw();
+    name(QStringLiteral("Night Porter"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 3; }));
+    EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
+    EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Night Porter"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    EXPECT_EQ(signatures().size(), 3) << "stored once";
 }
