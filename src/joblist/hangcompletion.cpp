@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace joblist {
 
@@ -42,13 +43,19 @@ struct SignedRecord {
     std::function<QSet<QString>()> keys; // the records listed now
 };
 
+// What a record screen tells its signature page: each record it shows, and (where the record's
+// signature goes with the press of Save, not with its answer) that an edited record was sent.
+struct RecordSignature {
+    std::function<void(const QString&)> loaded;
+    std::function<void()> sent;
+};
+
 // A record's signature page: read when its page is chosen, stored with a save of the record from
 // whichever page shows, and a drawing made while the record was added stored once the new record
-// opens. Cancel, or another record, drops what was drawn and not saved. The record screen tells of
-// each record it shows through the function returned.
-std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButton* pageButton,
-                                                        signatures::RecordSignaturePage::Options options,
-                                                        signatures::SignatureStore& store, jobrecord::Services& s) {
+// opens. Cancel, or another record, drops what was drawn and not saved.
+RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButton* pageButton,
+                                    signatures::RecordSignaturePage::Options options, signatures::SignatureStore& store,
+                                    jobrecord::Services& s) {
     auto* page = new signatures::RecordSignaturePage(host, store, std::move(options));
     if (!host->layout())
         new QVBoxLayout(host);
@@ -59,6 +66,7 @@ std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget*
         QString key;          // the record the page was read for
         bool adding = false;  // read while the record was being added
         QSet<QString> before; // then: the records that were there already
+        bool stored = false;  // stored as the save was sent; its answer stores nothing more
     };
     auto drawn = std::make_shared<Drawn>();
     QObject::connect(page, &signatures::RecordSignaturePage::edited, r.screen, [&s] { s.startEdit(); });
@@ -69,8 +77,11 @@ std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget*
         *drawn = {r.shownKey(), r.adding(), r.adding() ? r.keys() : QSet<QString>()};
         page->load(drawn->key.toLongLong(), drawn->adding, s.session.config.SignatureText_config);
     });
-    QObject::connect(r.screen, &editing::RecordScreen::saveEnded, page, [r, page, drawn](bool ok) {
-        if (!ok || drawn->adding || drawn->key.isEmpty() || drawn->key != r.shownKey())
+    const auto shownRecord = [r, drawn] {
+        return !drawn->adding && !drawn->key.isEmpty() && drawn->key == r.shownKey();
+    };
+    QObject::connect(r.screen, &editing::RecordScreen::saveEnded, page, [page, drawn, shownRecord](bool ok) {
+        if (std::exchange(drawn->stored, false) || !ok || !shownRecord())
             return;
         page->save(drawn->key.toLongLong());
     });
@@ -79,7 +90,8 @@ std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget*
             page->drop();
             *drawn = {};
         });
-    return [r, page, drawn](const QString& key) {
+    RecordSignature hung;
+    hung.loaded = [r, page, drawn](const QString& key) {
         // Only the record the add made takes the drawing; any other drops it.
         if (drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key) && page->changed())
             page->save(key.toLongLong());
@@ -87,6 +99,13 @@ std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget*
             page->drop();
         *drawn = {key, r.adding(), r.adding() ? drawn->before : QSet<QString>()};
     };
+    hung.sent = [page, drawn, shownRecord] {
+        if (!shownRecord())
+            return;
+        drawn->stored = true;
+        page->save(drawn->key.toLongLong());
+    };
+    return hung;
 }
 
 template <typename Tab> SignedRecord signedRecord(Tab* tab) {
@@ -106,7 +125,7 @@ void hangListSignature(Tab* tab, QWidget* host, QAbstractButton* pageButton, con
         return;
     const auto loaded = hangRecordSignature(signedRecord(tab), host, pageButton,
                                             {type, type.toLower() + QStringLiteral("Signature")}, store, s);
-    QObject::connect(tab, &Tab::recordLoaded, host, loaded);
+    QObject::connect(tab, &Tab::recordLoaded, host, loaded.loaded);
 }
 
 // A time entry's signature page: a drawing made while the entry is added stays across its pages.
@@ -122,10 +141,12 @@ void hangTimeSignature(timematerials::TimeScreen* time, signatures::SignatureSto
                            keys.insert(row.value(u"seq"));
                        return keys;
                    }};
-    const auto loaded = hangRecordSignature(r, page.timeContainer3, page.time3,
-                                            {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true}, store, s);
+    const RecordSignature hung = hangRecordSignature(
+        r, page.timeContainer3, page.time3, {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true}, store, s);
     QObject::connect(time, &timematerials::TimeScreen::entryLoaded, page.timeContainer3,
-                     [time, loaded] { loaded(time->adding() ? QString() : time->openSeq()); });
+                     [time, loaded = hung.loaded] { loaded(time->adding() ? QString() : time->openSeq()); });
+    // Online an edited entry's signature goes with the press of Save, whatever the server answers.
+    QObject::connect(time, &timematerials::TimeScreen::editSent, page.timeContainer3, hung.sent);
 }
 
 // The link opener lives as long as the tabs that use it.

@@ -144,6 +144,7 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, t
     c.workDate = [work] { return work->dateText(); };
     c.shown = [&frame] { return frame.innerTab() == quickTab; };
     c.reloadJob = [&view] { view.loadSelectedTabData(); };
+    c.refreshList = [&s] { s.header.refreshBtn->click(); };
     c.timeRowsChanged = [time] { time->rowsChanged(); };
     // The commence is saved on the Work Performed tab; the keys come back here for the next press.
     c.commence = [&frame, work] {

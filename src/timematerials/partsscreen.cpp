@@ -59,7 +59,8 @@ PartsScreen::PartsScreen(PartPage& page, editing::ListRecordTab& tab, jobrecord:
                   partline::listRow,
                   &state::LoginConfig::CheckDelPart,
                   noDeletePartText,
-                  allShown(partline::listFields({}))},
+                  allShown(partline::listFields({})),
+                  QStringLiteral("sevdetl")},
                  context.shown, parent),
       m_page(page), m_c(std::move(context)) {
     wire();
@@ -87,12 +88,6 @@ PartsScreen::~PartsScreen() = default;
 void PartsScreen::wire() {
     connect(&m_tab, &editing::ListRecordTab::recordOpened, this, &PartsScreen::openLine);
     connect(&m_tab, &editing::ListRecordTab::recordSwitched, this, &PartsScreen::openLine);
-    connect(&m_tab, &editing::ListRecordTab::compactLayoutWanted, this,
-            [this] { fetchLayout(true, [this](const core::Layout& layout) { m_tab.setCompactLayout(layout); }); });
-    connect(&m_tab, &editing::ListRecordTab::gridShown, this, [this] {
-        if (m_s.gridButtons)
-            m_s.gridButtons();
-    });
     connect(m_page.part1Container, &widgets::Form::edited, this, [this] { userEdited(); });
     if (m_c.actual)
         connect(m_c.actual, &QRadioButton::clicked, this, [this] { showKind(true); });
@@ -124,8 +119,12 @@ void PartsScreen::wire() {
         m_amounts.price = text;
         recalculate();
     });
-    connect(m_page.priceTxt, &QLineEdit::editingFinished, this,
-            [this] { m_page.priceTxt->setText(core::converterPoint(m_amounts.price)); });
+    // A price the user typed is kept as it then shows, two decimals; one loaded keeps its full value.
+    connect(m_page.priceTxt, &QLineEdit::editingFinished, this, [this] {
+        if (m_page.priceTxt->isModified())
+            m_amounts.price = core::converterPoint(m_amounts.price);
+        m_page.priceTxt->setText(core::converterPoint(m_amounts.price));
+    });
     connect(m_page.discountTxt, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_amounts.discount = text; });
     connect(m_page.discountTxt, &QLineEdit::editingFinished, this, &PartsScreen::recalculate);
@@ -567,8 +566,12 @@ void PartsScreen::save() {
     keys.jobShown = true;
     m_s.tabPreloader.show();
     const bool adding = m_adding;
+    // The server takes a new order's line as "Sevdetl" and every other line's text as "sevdetl", with
+    // its commit under the same name.
+    const QString saveTable =
+        adding && k == partline::Kind::PurchaseOrder ? QStringLiteral("Sevdetl") : QStringLiteral("sevdetl");
     saves().save(
-        keys, row(), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
+        keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
         [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 

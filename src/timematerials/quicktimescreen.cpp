@@ -276,6 +276,7 @@ void QuickTimeScreen::save() {
         m_s.message.ask(needCustomerText);
         for (QuickTimePage::Leg& leg : m_page.legs)
             leg.finish->clear();
+        Q_EMIT saveEnded(false);
         return;
     }
     m_employeeBlankError = false;
@@ -297,6 +298,7 @@ void QuickTimeScreen::add_Quicktime() {
     if (!quick::legsWithoutType(current).isEmpty()) {
         m_s.message.ask(needLabourTypeText);
         userEdited();
+        Q_EMIT saveEnded(false);
         return;
     }
     const QString date = m_c.workDate ? m_c.workDate() : QString();
@@ -327,7 +329,7 @@ void QuickTimeScreen::AddQuick_WS_Result(const QString& answer, bool commenceDue
     const bool ok = isTrue(parts.value(0).trimmed());
     const QString message = parts.value(1);
     if (!message.isEmpty())
-        m_s.message.ask(message);
+        (m_c.confirm ? *m_c.confirm : m_s.message).ask(message);
     if (ok) {
         if (m_c.timeRowsChanged)
             m_c.timeRowsChanged();

@@ -1,7 +1,7 @@
 #include "timematerials/recordlist.h"
 
-#include "dbLayer/removal.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listdelete.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
@@ -42,7 +42,8 @@ RecordList::RecordList(editing::ListRecordTab& tab, jobrecord::Services& service
     connect(&m_tab, &editing::ListRecordTab::compactLayoutWanted, this,
             [this] { fetchLayout(true, [this](const core::Layout& layout) { m_tab.setCompactLayout(layout); }); });
     connect(&m_tab, &editing::ListRecordTab::gridShown, this, [this] {
-        if (m_s.gridButtons)
+        // A list answered after the user moved on to another tab leaves that tab's header alone.
+        if (m_s.gridButtons && (!m_shown || m_shown()))
             m_s.gridButtons();
     });
 }
@@ -68,9 +69,8 @@ remote::Saves& RecordList::saves() {
     return *m_saves;
 }
 
-remote::RowRef RecordList::row() const {
-    return m_adding ? remote::RowRef::added(m_options.table)
-                    : remote::RowRef::existing(m_options.table, QStringLiteral("seq"), m_openSeq);
+remote::RowRef RecordList::row(const QString& table) const {
+    return m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_openSeq);
 }
 
 void RecordList::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
@@ -145,15 +145,19 @@ void RecordList::seek(const QString& key) {
 }
 
 void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    if (refilledRecord(outcome, record))
+        refill(*record);
+}
+
+bool RecordList::refilledRecord(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
     m_s.tabPreloader.hide();
     if (!outcome.message.isEmpty())
         showMessage(outcome.message);
     if (outcome.end != remote::Outcome::End::Done) {
         keepEditing();
-        return;
+        return false;
     }
-    if (record && record->holds(m_options.table))
-        refill(*record);
+    return record && record->holds(m_options.table);
 }
 
 void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
@@ -199,25 +203,26 @@ void RecordList::remove() {
 void RecordList::removeRecord(const QString& key) {
     if (key.isEmpty())
         return;
-    auto done = [this] {
+    editing::RowDelete request;
+    request.table = m_options.deleteTable.isEmpty() ? m_options.table : m_options.deleteTable;
+    request.key = key;
+    request.online = m_s.session.online();
+    request.record = [this]() -> remote::CurrentRecord& { return m_s.currentRecord(); };
+    request.db = [this] { return db(); };
+    request.owner = this;
+    if (request.online)
+        m_s.tabPreloader.show();
+    editing::deleteRow(request, [this](bool deleted, const QString& message) {
         m_s.tabPreloader.hide();
+        // A refused delete keeps the row where it is, with the words of whoever refused it.
+        if (!deleted) {
+            showMessage(message);
+            return;
+        }
         m_afterAdd = true;
         m_tab.showGrid();
         requery();
-    };
-    if (!m_s.session.online()) {
-        if (SqlliteMgr* d = db())
-            (void)d->removal().deleteRow(m_options.table, key.toLongLong());
-        done();
-        return;
-    }
-    m_s.tabPreloader.show();
-    m_s.currentRecord().remove(remote::RowRef::existing(m_options.table, QStringLiteral("seq"), key), this,
-                               [this, done](const remote::Outcome& o) {
-                                   if (o.end == remote::Outcome::End::Refused && !o.message.isEmpty())
-                                       showMessage(o.message);
-                                   done();
-                               });
+    });
 }
 
 void RecordList::showMessage(const QString& text) {
@@ -241,7 +246,12 @@ void RecordList::returnToGrid(remote::GridReturn how) {
     // The new record opens once the list is read again.
     m_adding = false;
     m_afterAdd = true;
-    m_tab.expectNewRow();
+    // The list may show only some of the rows (the actual or the quoted lines): the new row is the one
+    // that none of the rows held or shown had.
+    core::Rows known = m_tab.rows();
+    for (const core::Row& stored : heldRows())
+        known.append(m_options.listRow(stored));
+    m_tab.expectNewRow(known);
     requery();
 }
 

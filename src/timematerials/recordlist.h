@@ -43,6 +43,7 @@ public:
         QString state::LoginConfig::*deleteRight = nullptr; // the configuration's right to delete
         QString noDeleteText;
         core::Layout fallback = {}; // the grid's columns when no layout is configured
+        QString deleteTable = {};   // the name a delete goes to, when it is not `table`'s
     };
 
     RecordList(editing::ListRecordTab& tab, jobrecord::Services& services, Options options, std::function<bool()> shown,
@@ -84,9 +85,14 @@ protected:
     void seek(const QString& key);
     // The end of a chain that read the current record back.
     void refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
+    // The same, telling whether the record read back is this list's, to fill the form.
+    bool refilledRecord(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     // A blank item, then the job's equipment items, the one of that seq chosen.
     void fillEquipment(QComboBox* combo, const QString& esiseq) const;
-    remote::RowRef row() const;
+    remote::RowRef row() const { return row(m_options.table); }
+    // The same row under the table name a write of it goes to: the server is given each text's table
+    // as its own texts spell it.
+    remote::RowRef row(const QString& table) const;
     remote::Saves& saves();
     SqlliteMgr* db() const;
     void userEdited();

@@ -36,6 +36,8 @@ namespace {
 constexpr int costCentreList = 0;
 constexpr int labourTypeList = 9;
 const QString timeLayout = QStringLiteral("Time.txt");
+// A new entry's text and the labour type's rule go to the table in capitals, an edited entry's text to "Time".
+const QString newEntryTable = QStringLiteral("TIME");
 
 bool on(const QString& setting) {
     return setting.compare(u"true", Qt::CaseInsensitive) == 0;
@@ -97,12 +99,6 @@ void TimeScreen::wire() {
     connect(&m_tab, &editing::ListRecordTab::recordOpened, this, [this](const QString& key) { openEntry(key, true); });
     connect(&m_tab, &editing::ListRecordTab::recordSwitched, this,
             [this](const QString& key) { openEntry(key, true); });
-    connect(&m_tab, &editing::ListRecordTab::compactLayoutWanted, this,
-            [this] { fetchLayout(true, [this](const core::Layout& layout) { m_tab.setCompactLayout(layout); }); });
-    connect(&m_tab, &editing::ListRecordTab::gridShown, this, [this] {
-        if (m_s.gridButtons)
-            m_s.gridButtons();
-    });
     connect(m_page.timeContainer1, &widgets::Form::edited, this, [this] { userEdited(); });
     for (QComboBox* c : {m_page.Time0, m_page.Time1, m_page.Time2, m_page.Time3}) {
         const remote::TimeEnd end =
@@ -308,12 +304,9 @@ void TimeScreen::chooseLabourType(const QString& own) {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void TimeScreen::refill(const remote::ReadBack& record) {
+void TimeScreen::refill(const remote::ReadBack& record, const QString& employee, const QString& account) {
     const core::Row& r = record.values;
     m_loading = true;
-    const QString employee = widgets::comboValue(m_page.empId);
-    const QString account = widgets::comboValue(m_page.costCentre);
-    // A recalculation keeps the employee and cost centre chosen in the form.
     fillCombos(employee.isEmpty() ? r.value(u"employeeid") : employee,
                account.isEmpty() ? r.value(u"account") : account, r.value(u"esiseq"));
     setTimes(r.value(u"start"), r.value(u"finish"));
@@ -330,9 +323,14 @@ void TimeScreen::timeChanged(remote::TimeEnd end) {
     }
     m_s.tabPreloader.show();
     const QString time = end == remote::TimeEnd::Start ? m_page.start() : m_page.finish();
+    // A recalculation keeps the employee and cost centre chosen when it was asked for.
     m_s.currentRecord().calculateTime(
         row(), end, time, std::exchange(m_manualBill, false), this,
-        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        [this, employee = widgets::comboValue(m_page.empId), account = widgets::comboValue(m_page.costCentre)](
+            const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+            if (refilledRecord(o, r))
+                refill(*r, employee, account);
+        });
 }
 
 void TimeScreen::now(remote::TimeEnd end) {
@@ -404,7 +402,7 @@ void TimeScreen::labourChanged() {
     const remote::FieldList fields{{QStringLiteral("Type"), widgets::comboValue(m_page.labourType)},
                                    {QStringLiteral("Employeeid"), widgets::comboValue(m_page.empId)}};
     m_s.currentRecord().applyRule(
-        row(), remote::Rule::LabourType, fields, this,
+        row(newEntryTable), remote::Rule::LabourType, fields, this,
         [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
 }
 
@@ -521,8 +519,10 @@ void TimeScreen::save() {
     const remote::ScreenKeys k = keys();
     m_manualBill = false;
     const bool adding = m_adding;
+    if (!adding)
+        Q_EMIT editSent();
     saves().save(
-        k, row(),
+        k, row(adding ? newEntryTable : QStringLiteral("Time")),
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },

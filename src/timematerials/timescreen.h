@@ -59,6 +59,8 @@ public:
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form
+    // An edited entry's fields went to the server: its signature is stored now, whatever the answer.
+    void editSent();
 
 private:
     struct Amounts {
@@ -71,7 +73,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void prepare() override;
     void requery() override;
-    void refill(const remote::ReadBack& record) override;
+    void refill(const remote::ReadBack& record) override { refill(record, {}, {}); }
+    // The employee and cost centre chosen in the form, when not empty, win over the record's: so it is
+    // from a start or finish recalculation to the refill that follows it.
+    void refill(const remote::ReadBack& record, const QString& employee, const QString& account);
     void wire();
     void lockAddDelete(bool lockable);
     void openEntry(const QString& key, bool withSeek);

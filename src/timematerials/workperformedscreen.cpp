@@ -21,6 +21,8 @@ namespace timematerials {
 namespace {
 
 const QString selectDate = QStringLiteral("Select Date");
+// The minute combo's quarters come before its exact minutes.
+constexpr int exactMinutes = 4;
 
 bool on(const QString& setting) {
     return setting.compare(u"true", Qt::CaseInsensitive) == 0;
@@ -79,7 +81,8 @@ void WorkPerformedScreen::presetCommenced(std::optional<QDateTime> when) {
         m_memory = {};
         return;
     }
-    m_memory = {Memory::State::Ticked, core::displayDate(when->date()), when->time().hour(), when->time().minute()};
+    m_memory = {Memory::State::Ticked, core::displayDate(when->date()), when->time().hour(),
+                when->time().minute() + exactMinutes};
 }
 
 void WorkPerformedScreen::laodworkpDetails() {
@@ -128,7 +131,9 @@ void WorkPerformedScreen::loadworkPerformedData(const core::Row& row) {
     if (m_memory.state == Memory::State::Ticked) {
         m_page.commenced->setChecked(true);
         m_page.dateTxt->setText(m_memory.date);
-        setTime(m_memory.hour, m_memory.minute);
+        setTime(m_memory.hour, 0);
+        // A quarter chosen (15, 30, 45) comes back as that quarter, not as the exact minute.
+        m_page.minute->setCurrentIndex(m_memory.minuteIndex);
     } else if (m_memory.state == Memory::State::Unticked) {
         m_page.commenced->setChecked(false);
     }
@@ -190,8 +195,7 @@ void WorkPerformedScreen::remember() {
         m_memory = {Memory::State::Unticked, {}, 0, 0};
         return;
     }
-    m_memory = {Memory::State::Ticked, dateText(), m_page.hour->currentIndex(),
-                std::max(0, m_page.minute->currentIndex() - 4)};
+    m_memory = {Memory::State::Ticked, dateText(), m_page.hour->currentIndex(), m_page.minute->currentIndex()};
 }
 
 void WorkPerformedScreen::save() {

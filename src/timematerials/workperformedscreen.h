@@ -64,7 +64,7 @@ private:
         enum class State { None, Ticked, Unticked } state = State::None;
         QString date;
         int hour = 0;
-        int minute = 0;
+        int minuteIndex = 0; // in the minute combo: a quarter, or the exact minute after the quarters
     };
 
     bool eventFilter(QObject* watched, QEvent* event) override;

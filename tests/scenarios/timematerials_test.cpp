@@ -1,3 +1,4 @@
+#include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
 #include "joblist/jobscreens.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -141,4 +143,52 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 2; }));
     EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
     EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Duty Engineer"));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("QOR_SaveTime")).size() == 2; }));
+    const QList<testsupport::DemoCall> writes = d.server().calls(QStringLiteral("XMLS_UpdFields"));
+    ASSERT_GE(writes.size(), 2);
+    EXPECT_EQ(writes.first().value(QStringLiteral("TableName")), QStringLiteral("TIME")) << "the new entry";
+    EXPECT_EQ(writes.last().value(QStringLiteral("TableName")), QStringLiteral("Time")) << "the edited entry";
+
+    // The customer signed: a refused save of the entry does not make them sign again.
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The job is closed");
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), refuse));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    draw();
+    name(QStringLiteral("Night Porter"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 3; }));
+    EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
+    EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Night Porter"));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    EXPECT_EQ(signatures().size(), 3) << "stored once";
+}
+
+// Offline a finished leg is written on the device, and the job list is read again to show it.
+TEST_F(TimeMaterialsScenario, OfflineAQuickTimeSaveReadsTheJobListAgain) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }, 20000));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    ASSERT_EQ(frame.innerTab(), QStringLiteral("QuickTime"));
+    QWidget* quick = frame.container(QStringLiteral("QuickTime"));
+    auto* start = quick->findChild<QPushButton*>(QStringLiteral("ttlsTime"));
+    auto* startTime = quick->findChild<QLineEdit*>(QStringLiteral("startTime1"));
+    ASSERT_TRUE(start && startTime);
+    QSignalSpy listed(&centre, &joblist::JobCentre::listBuilt);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return !listed.isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !startTime->text().isEmpty(); })) << "the running timer comes back";
+    EXPECT_EQ(frame.innerTab(), QStringLiteral("QuickTime"));
+    d.screenshot(QStringLiteral("timematerials-quicktime-offline"));
 }

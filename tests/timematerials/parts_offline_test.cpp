@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 using timematerials::PartPage;
 using timematerials::PartsScreen;
@@ -26,6 +27,8 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
     PartPage* page = new PartPage(nullptr);
     editing::ListRecordTab* tab = nullptr;
     QWidget* cover = new QWidget(&window);
+    QRadioButton* actual = new QRadioButton(&window);
+    QRadioButton* quoted = new QRadioButton(&window);
     std::unique_ptr<jobrecord::ProductSearch> search;
     std::unique_ptr<timematerials::SupplierSearch> suppliers;
     std::unique_ptr<PartsScreen> screen;
@@ -51,10 +54,18 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
         c.search = search.get();
         suppliers = std::make_unique<timematerials::SupplierSearch>(cover, services);
         c.suppliers = suppliers.get();
+        c.actual = actual;
+        c.quoted = quoted;
         screen = std::make_unique<PartsScreen>(*page, *tab, services, c);
+        load();
+    }
+    // The job as it opens: its actual lines in its package.
+    void load() {
         jobrecord::JobPackage package;
         package.online = false;
         package.key = {records::JobId{120}, {}, {}};
+        package.slot(jobrecord::JobPackage::Parts) =
+            db().getData(QStringLiteral("select * from SevDetl where quote <> 'true'"));
         screen->setPackage(package, {});
         screen->open();
     }
@@ -92,6 +103,45 @@ TEST_F(PartsOffline, ATypedProductIsPricedSteppedAndSavedWithItsShareOfTheTotal)
     EXPECT_EQ(r.value(u"orseq"), u"0");
     EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "the new line opens";
     EXPECT_TRUE(page->productTxt->isReadOnly());
+}
+
+TEST_F(PartsOffline, ALineAddedWhileTheQuotesAreListedOpensItselfOrNone) {
+    for (const auto& [seq, quote] : {std::pair{5, "false"}, std::pair{6, "true"}})
+        put(QStringLiteral("SevDetl"), {{QStringLiteral("seq"), seq},
+                                        {QStringLiteral("servcardid"), 120},
+                                        {QStringLiteral("stageseq"), 0},
+                                        {QStringLiteral("varseq"), 0},
+                                        {QStringLiteral("productid"), "PMP-2560"},
+                                        {QStringLiteral("qty"), "1"},
+                                        {QStringLiteral("quote"), quote}});
+    load();
+    quoted->click();
+    ASSERT_EQ(tab->rows().size(), 1) << "the quote line alone";
+    auto addLine = [this](QRadioButton* kind) {
+        quoted->click();
+        screen->add();
+        type(page->productTxt, QStringLiteral("PMP-2560"));
+        kind->setChecked(true);
+        screen->save();
+    };
+    // The list read again holds the actual lines only: the new quote is not among them, and the
+    // actual line that is must not open in its place.
+    addLine(page->quote);
+    EXPECT_FALSE(tab->recordShown());
+    addLine(page->stock);
+    ASSERT_TRUE(tab->recordShown());
+    EXPECT_EQ(tab->openKey(), value(QStringLiteral("select min(seq) from SevDetl")));
+}
+
+TEST_F(PartsOffline, APriceTypedIsSavedAsItShowsOnceLeft) {
+    screen->add();
+    type(page->productTxt, QStringLiteral("PMP-2560"));
+    page->priceTxt->clear();
+    QTest::keyClicks(page->priceTxt, QStringLiteral("9.999"));
+    Q_EMIT page->priceTxt->editingFinished();
+    EXPECT_EQ(page->priceTxt->text(), u"9.99");
+    screen->save();
+    EXPECT_EQ(stored().value(u"origprice"), u"9.99");
 }
 
 TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {

@@ -89,6 +89,7 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 3);
     EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 39);
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+    EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("TableName")), u"sevdetl");
 }
 
 TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
@@ -125,6 +126,9 @@ TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
         query(QStringLiteral("SELECT Supplier, orderno FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
     EXPECT_EQ(saved.value(u"Supplier"), u"SUP02");
     EXPECT_EQ(saved.value(u"orderno"), QStringLiteral("SUPER1%1").arg(next));
+    EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("TableName")), u"Sevdetl");
+    EXPECT_EQ(server.calls(QStringLiteral("QOR_TableUpdate")).last().value(QStringLiteral("tName")), u"Sevdetl")
+        << "the commit names the table as its text did";
 }
 
 TEST_F(PartsOnline, ACustomersPriceIsTheLinesListPriceWithItsDiscountTakenOnce) {

@@ -104,3 +104,14 @@ TEST_F(QuickOnline, ASaveWhoseAnswerIsLostLeavesOneEntry) {
             QStringLiteral("SELECT count(*) AS n FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'").arg(job)),
         u"1");
 }
+
+TEST_F(QuickOnline, ARefusedSaveShowsTheServersWordsInTheConfirmBoxAndEditsAgain) {
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The job is closed");
+    ASSERT_TRUE(server.script(QStringLiteral("AddQuickTime"), refuse));
+    edits = 0;
+    EXPECT_FALSE(press(leg(1).startButton, 9, 0));
+    EXPECT_EQ(confirm->text(), u"The job is closed");
+    EXPECT_EQ(reloads, 0);
+    EXPECT_GT(edits, 0) << "edit mode again";
+}

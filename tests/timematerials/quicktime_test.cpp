@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <pugixml.hpp>
 
@@ -202,17 +203,24 @@ TEST_F(QuickTab, PermissionTypeAndCustomerStopTheSave) {
     session.config.CheckEditJob.clear();
 
     // A finished leg without a labour type: nothing goes, the edit stays open.
+    QSignalSpy ended(screen.get(), &timematerials::QuickTimeScreen::saveEnded);
     leg(0).finishButton->click();
     tmtest::Screens::choose(leg(0).type, QString());
+    ended.clear();
     screen->save();
     EXPECT_EQ(message->text(), timematerials::needLabourTypeText);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended.first().first().toBool()) << "the save is told it failed";
 
     // A finish on a job without a customer: refused, and the finish times go.
     customer.clear();
     leg(0).finishButton->click();
+    ended.clear();
     screen->save();
     EXPECT_EQ(message->text(), timematerials::needCustomerText);
     EXPECT_TRUE(leg(0).finish->text().isEmpty());
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended.first().first().toBool());
 }
 
 TEST_F(QuickTab, ClearAndPhrasesEditWithoutSaving) {

@@ -138,6 +138,16 @@ TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
     session.config.CheckDelTime = QStringLiteral("TRUE");
     screen->remove();
     EXPECT_EQ(confirm->text(), timematerials::deleteQuestionText);
+
+    // The database refuses: its words show and the entry stays listed.
+    exec(QStringLiteral("create trigger kept before delete on Time begin select raise(abort, 'Entry locked'); end"));
+    dispatch.deleteSelectedTab();
+    EXPECT_TRUE(confirm->text().contains(u"Entry locked")) << confirm->text().toStdString();
+    EXPECT_EQ(tab->rows().size(), 1);
+    EXPECT_EQ(db().getData(QStringLiteral("select * from Time")).size(), 1);
+    exec(QStringLiteral("drop trigger kept"));
+
+    screen->remove();
     dispatch.deleteSelectedTab();
     EXPECT_TRUE(tab->rows().isEmpty());
     screen->remove();

@@ -3,6 +3,7 @@
 #include "timematerials/timeentry.h"
 #include "timematerials/timepage.h"
 #include "timematerials/timescreen.h"
+#include "widgets/grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,4 +84,56 @@ TEST_F(TimeOnline, ANewEntryIsWorkedOutByTheServerAndOpensAfterItsSave) {
     EXPECT_EQ(saved.value(u"Start") + u'-' + saved.value(u"Finish"), u"08:30-10:15");
     EXPECT_DOUBLE_EQ(saved.value(u"Total").toDouble(), 166.25);
     EXPECT_EQ(saved.value(u"Type"), u"NORMAL");
+}
+
+TEST_F(TimeOnline, AFormsCostCentreOutlivesATimeRecalculationButNotALabourTypeCheck) {
+    QSignalSpy loaded(screen.get(), &TimeScreen::entryLoaded);
+    screen->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() >= 2; }, 10000));
+    page->costCentre->addItem(QStringLiteral("Picked"), QStringLiteral("CC-PICK"));
+    page->costCentre->setCurrentIndex(page->costCentre->count() - 1);
+    Q_EMIT page->costCentre->activated(page->costCentre->currentIndex());
+    // The server's record names a cost centre of its own.
+    testsupport::DemoBehaviour record;
+    record.answer = QStringLiteral("<VFPData><time><employeeid>SUPER1</employeeid><account>CC-RULE</account>"
+                                   "<start>08:00</start><finish>09:00</finish><hours>1</hours><bill>1</bill>"
+                                   "<rate>95</rate><total>95</total><esiseq>0</esiseq></time></VFPData>");
+    record.times = -1;
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_ToXML"), record));
+
+    ASSERT_TRUE(pick(page->Time0, QStringLiteral("08")));
+    EXPECT_EQ(page->costCentre->currentData().toString(), u"CC-PICK") << "a recalculation keeps the form's";
+    ASSERT_TRUE(pick(page->labourType, page->labourType->itemText(page->labourType->findData(QStringLiteral("OT")))));
+    EXPECT_EQ(page->costCentre->currentData().toString(), u"CC-RULE") << "the labour type's rule gives its own";
+}
+
+TEST_F(TimeOnline, ALayoutAnsweredAfterTheTabWasLeftKeepsItsColumnsAndLeavesTheHeaderAlone) {
+    int headers = 0;
+    services.gridButtons = [&headers] { ++headers; };
+    bool shown = true;
+    timematerials::TimeContext c;
+    c.shown = [&shown] { return shown; };
+    editing::ListRecordTab::Options o;
+    o.gridFields = timematerials::timeentry::listFields({});
+    auto* latePage = new TimePage(nullptr);
+    auto* lateTab = new editing::ListRecordTab(&window, o, latePage);
+    TimeScreen late(*latePage, *lateTab, services, c);
+    late.setPackage(package(job), {});
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 300;
+    ASSERT_TRUE(server.script(QStringLiteral("ConfigListFileGet_ti"), slow));
+    const int layoutsAsked = server.calls(QStringLiteral("ConfigListFileGet_ti")).size();
+    QSignalSpy listed(&late, &TimeScreen::listed);
+    late.open();
+    const int opened = headers;
+    ASSERT_GT(opened, 0) << "the tab chosen lays out its header";
+    shown = false;
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(headers, opened) << "another tab is shown now";
+    EXPECT_GT(lateTab->grid()->view()->columnCount(), 1);
+
+    shown = true;
+    late.open();
+    EXPECT_GT(headers, opened);
+    EXPECT_EQ(server.calls(QStringLiteral("ConfigListFileGet_ti")).size(), layoutsAsked + 1) << "the layout was kept";
 }

@@ -88,10 +88,20 @@ TEST_F(WorkTab, TickingWithoutATimeTakesNowAndTheSaveIsRemembered) {
     // The reload after the save shows what was saved, until another job opens.
     load(tmtest::row({{"commenced", "false"}}));
     EXPECT_TRUE(page->commenced->isChecked());
+    EXPECT_EQ(page->minute->currentText(), u"05");
+
+    // A quarter chosen stays that quarter across the reload, and the next save sends it again.
+    page->minute->setCurrentIndex(2);
+    screen->save();
+    load(tmtest::row({{"commenced", "false"}}));
+    EXPECT_EQ(page->minute->currentIndex(), 2);
+    screen->save();
+    EXPECT_EQ(sent.value(2).value(u"Commtime"), u"2024-03-05T09:30:00");
+
     load(tmtest::row({{"commenced", "false"}}), 10413);
     EXPECT_FALSE(page->commenced->isChecked());
     screen->save();
-    EXPECT_EQ(sent.value(1).value(u"Commtime"), QString()) << "Select Date sends no time";
+    EXPECT_EQ(sent.value(3).value(u"Commtime"), QString()) << "Select Date sends no time";
 }
 
 TEST_F(WorkTab, OneStampAnEditAndPhrasesOnItsLine) {
