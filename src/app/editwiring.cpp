@@ -104,9 +104,11 @@ void Shell::wireEditing() {
                 return header->adding();
             },
         .revert =
-            [this](std::function<void()> done) {
+            [this](std::function<void(bool)> done) {
                 remote::CurrentRecord& record = currentRecord();
-                record.revert(record.queue().saveTable(), this, [done](const remote::Outcome&) { done(); });
+                record.revert(record.queue().saveTable(), this, [done](const remote::Outcome& outcome) {
+                    done(outcome.end != remote::Outcome::End::GaveUp);
+                });
             },
         .cancelled =
             [this] {
@@ -127,6 +129,11 @@ void Shell::wireEditing() {
         m_dispatch->add();
     };
     saveUnderWay = [this] { return m_dispatch->busy(); };
+    // The compact list would open another job over the one a save still reads and fills.
+    connect(m_dispatch, &editing::Dispatch::saving, this, [this](bool underWay) {
+        if (joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr)
+            record->smallGrid()->setEnabled(!underWay && !m_edit->editing());
+    });
     connect(this, &Shell::cancelWanted, m_dispatch, &editing::Dispatch::cancel);
     auto& h = *m_screens.HeaderMc;
     connect(h.saveBtn, &QPushButton::clicked, m_dispatch, &editing::Dispatch::save);
@@ -141,6 +148,16 @@ void Shell::wireRecordEdits() {
     jobrecord::JobFrame& frame = record.frame();
     connect(frame.customer, &jobrecord::CustomerPage::edited, m_edit, &editing::EditMode::userChanged);
     connect(frame.job, &jobrecord::JobPage::edited, m_edit, &editing::EditMode::userChanged);
+    // A save refused while the user was on another tab: back on its tab, Save shows again over the
+    // typed values. Another edit or a reload of the job drops what was owed.
+    connect(&frame, &jobrecord::JobFrame::tabOpened, this, [this] {
+        if (m_editOwed && m_editOwed == m_dispatch->screen() && !m_edit->editing()) {
+            m_editOwed.clear();
+            m_edit->enter();
+        }
+    });
+    connect(m_edit, &editing::EditMode::entered, this, [this] { m_editOwed.clear(); });
+    connect(&record, &joblist::RecordView::packageLoaded, this, [this] { m_editOwed.clear(); });
     m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);
     m_dispatch->hangModule(editing::Module::Tasks, m_jobScreens->equipmentScreens().allTasks);
     // A save of the Job Completion tabs with AutoSync goes back to the list and uploads.
@@ -180,6 +197,8 @@ remote::Saves& Shell::saves() {
                 [this, saving] {
                     if (saving() == m_dispatch->screen())
                         m_edit->enter();
+                    else
+                        m_editOwed = saving(); // the edit comes back when its tab is opened again
                 },
             .hideBusy =
                 [this] {

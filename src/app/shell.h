@@ -239,6 +239,7 @@ private:
     QString m_deviceId;
     QString m_supportFiles;
     bool m_otherBtnB = true;
+    QPointer<editing::RecordScreen> m_editOwed; // a save refused while another tab was shown
     bool m_showDelete = true;
     bool m_goList = true;
     bool m_refpos = false;

@@ -48,9 +48,13 @@ void Dispatch::save() {
     if (p.listShown && p.module != Module::Assignments && p.module != Module::Tasks)
         target = nullptr;
     if (target) {
-        if (m_h.online())
+        if (m_h.online()) {
+            connect(
+                target, &RecordScreen::saveEnded, this, [this] { Q_EMIT saving(false); }, Qt::SingleShotConnection);
             target->save();
-        else
+            if (target->busy())
+                Q_EMIT saving(true);
+        } else
             saveOffline(target);
     }
     if (!m_edit.editing() && m_h.viewingHeader)
@@ -185,8 +189,12 @@ void Dispatch::cancel() {
     if (m_h.online() && m_h.revert) {
         // The edit ends when the server has dropped what it wrote; Save does nothing meanwhile.
         m_cancelling = true;
-        m_h.revert([this, s] {
+        m_h.revert([this, s](bool reverted) {
             m_cancelling = false;
+            // Unanswered, the server may still hold the edit's writes: the typed values stay in
+            // edit mode, and the connection message's OK shows Save and Cancel again.
+            if (!reverted)
+                return;
             m_edit.leave();
             if (s)
                 s->cancel();

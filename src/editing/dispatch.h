@@ -42,8 +42,9 @@ public:
         // The list's Add in the Jobs and Quotes modules: a new job or quote; false when none was made.
         // Its screens own its blank row: their cancel() removes it.
         std::function<bool()> newJob;
-        // Online Cancel: the server drops what the edit wrote (the table written last), then `done`.
-        std::function<void(std::function<void()> done)> revert;
+        // Online Cancel: the server drops what the edit wrote (the table written last), then `done`,
+        // told whether the server answered; a revert given up leaves the edit open.
+        std::function<void(std::function<void(bool reverted)> done)> revert;
         // The end of a Cancel: the list and the open tab are shown again as the server or the
         // device holds them.
         std::function<void()> cancelled;
@@ -80,6 +81,9 @@ public:
 Q_SIGNALS:
     // A Cancel ended the edit: what any screen held unsaved for it (answers, drawings) is dropped.
     void cancelled();
+    // An online Save's calls went out (true) and its screen told their end (false): while they are
+    // out, nothing may open another record over the one they read and fill.
+    void saving(bool underWay);
 
 private:
     void saveOffline(RecordScreen* screen);

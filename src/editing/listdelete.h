@@ -18,8 +18,8 @@ namespace editing {
 class ListRecordTab;
 
 // What Delete finds on a list-and-record tab: the chosen row's key to ask about, "No record found" on
-// an empty list, or the refusal when the user may not delete here (time entries and part lines keep
-// their own rights). A tab with rows and no chosen row asks nothing.
+// an empty list or with no row chosen, or the refusal when the user may not delete here (time entries
+// and part lines keep their own rights).
 DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> refusal = std::nullopt);
 
 // Deletes one row of a table, online by moving the server's record to it and deleting it there,

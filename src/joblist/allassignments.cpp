@@ -88,8 +88,8 @@ AllAssignmentsScreen::AllAssignmentsScreen(jobrecord::Services& services, ListSc
             loadRecord();
     });
     connect(form, &jobrecord::AssignmentForm::edited, this, [this] {
-        if (!m_s.editing())
-            m_s.startEdit();
+        // Every change restarts the unsaved-work warning.
+        m_s.startEdit();
     });
     connect(form, &jobrecord::AssignmentForm::timeChanged, this, &AllAssignmentsScreen::timeChanged);
 }

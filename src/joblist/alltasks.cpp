@@ -36,8 +36,8 @@ AllTasksScreen::AllTasksScreen(jobrecord::Services& services, ListScreens screen
     form = new jobrecord::TaskForm(m_screen, m_s);
     body()->addWidget(form, 1);
     connect(form, &jobrecord::TaskForm::edited, this, [this] {
-        if (!m_s.editing())
-            m_s.startEdit();
+        // Every change restarts the unsaved-work warning.
+        m_s.startEdit();
     });
 }
 

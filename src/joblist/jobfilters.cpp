@@ -2,6 +2,7 @@
 
 #include "joblist/jobcentre.h"
 
+#include "editing/dispatch.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "state/session.h"
@@ -152,8 +153,9 @@ bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
 
 void JobCentre::jobSearch() {
     auto& h = m_s.header;
-    // While a record is being edited, another record must not take its place.
-    if (m_s.editing && m_s.editing())
+    // While a record is being edited, or its save's calls are still out, another record must not
+    // take its place.
+    if ((m_s.editing && m_s.editing()) || (m_s.edits && m_s.edits->busy()))
         return;
     const QString text = h.searchjob->text();
     h.searchjob->clearFocus();

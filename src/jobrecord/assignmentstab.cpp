@@ -103,8 +103,8 @@ void AssignmentsTab::build(QWidget* container) {
                     });
     });
     connect(form, &AssignmentForm::edited, this, [this] {
-        if (!m_s.editing())
-            m_s.startEdit();
+        // Every change restarts the unsaved-work warning.
+        m_s.startEdit();
     });
     connect(form, &AssignmentForm::timeChanged, this, &AssignmentsTab::timeChanged);
 }

@@ -186,6 +186,8 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     // The short fields keep their height; the address and note areas take what the window has to spare.
     for (widgets::Form* form : {customerCont, siteContainer})
         form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    for (QPushButton* b : {address_lbl, notes_lbl, sitenotes_lbl})
+        connect(b, &QPushButton::toggled, this, [this, b] { showStateCaption(b); });
     connect(address_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(false); });
     connect(notes_lbl, &QPushButton::clicked, this, [this] { showCustomerNotes(true); });
     connect(address_site_lbl, &QPushButton::clicked, this, [this] { showSiteNotes(false); });
@@ -204,6 +206,12 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     auto* siteId = siteContainer->controlAs<QLineEdit>(QStringLiteral("ipSiteId"));
     widgets::toUpperCaseField(siteId, widgets::UpperCase::WhileTyping);
     connect(siteId, &QLineEdit::textChanged, this, &CustomerPage::toUpperCaseSite);
+}
+
+void CustomerPage::showStateCaption(QPushButton* b) {
+    const auto found = m_stateCaptions.constFind(b);
+    if (found != m_stateCaptions.cend())
+        b->setText(b->isChecked() ? found->first : found->second);
 }
 
 void CustomerPage::showCustomerNotes(bool notes) {
@@ -267,10 +275,18 @@ void CustomerPage::applyCaptions(const QStringList& captions) {
         if (i < captions.size())
             b->setText(captions[i]);
     };
-    caption(3, address_lbl);
-    caption(5, notes_lbl);
+    // A switch has a caption for its chosen look and one for its other look; a set that stops after
+    // the first gives both looks that one.
+    const auto stateCaptions = [&](int active, QPushButton* b) {
+        if (active >= captions.size())
+            return;
+        m_stateCaptions[b] = {captions[active], captions.value(active + 1, captions[active])};
+        showStateCaption(b);
+    };
+    stateCaptions(3, address_lbl);
+    stateCaptions(5, notes_lbl);
     caption(11, address_site_lbl);
-    caption(16, sitenotes_lbl);
+    stateCaptions(16, sitenotes_lbl);
     siteContainer->applyCaptions({QStringLiteral("siteid_lbl"), QStringLiteral("sitecontact_lbl"),
                                   QStringLiteral("mobile_lbl"), QStringLiteral("workp_lbl")},
                                  captions.mid(7, 4));

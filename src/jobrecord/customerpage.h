@@ -3,7 +3,10 @@
 #include "core/row.h"
 #include "jobrecord/package.h"
 
+#include <QHash>
 #include <QWidget>
+
+#include <utility>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -68,8 +71,11 @@ private:
     void showCustomerNotes(bool notes);
     void showSiteNotes(bool notes);
     void lockCustomerAndSite();
+    // The company's caption of a switch for the look it has now, chosen or not.
+    void showStateCaption(QPushButton* b);
 
     bool m_lockCustomerAndSite = false;
+    QHash<QPushButton*, std::pair<QString, QString>> m_stateCaptions; // chosen, other
 };
 
 } // namespace jobrecord

@@ -316,9 +316,9 @@ void EquipmentTab::fillPages(const core::Row& row) {
     Q_EMIT recordLoaded(m_shown);
 }
 
+// Every change restarts the unsaved-work warning, not only the first of an edit.
 void EquipmentTab::startEdit() {
-    if (!m_s.editing())
-        m_s.startEdit();
+    m_s.startEdit();
 }
 
 remote::ScreenKeys EquipmentTab::keys() const {
@@ -470,8 +470,10 @@ void EquipmentTab::productLeft() {
 }
 
 void EquipmentTab::productChosen(const core::Row& result, bool picked) {
-    // Taking a product is a change of the item.
+    // Taking a product is a change of the item; without the right to edit it writes nothing.
     startEdit();
+    if (!m_s.editing())
+        return;
     datafields->setValue(QStringLiteral("productid"), result.value(u"Product"));
     m_productOnEntry = result.value(u"Product");
     datafields->setValue(QStringLiteral("descrip"), result.value(u"Description"));

@@ -272,8 +272,9 @@ void JobHeader::addCustomer() {
         m_s.preloader.show();
         m_s.currentRecord().addJob(this, [this](const remote::Outcome& outcome, const QString&) {
             m_s.preloader.hide();
+            // The server's remark on the new job is its own message: the confirm box tells it.
             if (!outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
+                (m_s.confirm ? *m_s.confirm : m_s.message).ask(outcome.message);
             if (!outcome.ok())
                 m_adding = false;
         });

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using editing::DeleteCheck;
@@ -53,7 +55,7 @@ protected:
     QStringList headers;
     int newJobs = 0;
     int cancelsDone = 0;
-    std::function<void()> pendingRevert;
+    std::function<void(bool)> pendingRevert;
     FakeScreen time;
     FakeScreen allAssignments;
     editing::EditMode edit{{}, {}};
@@ -74,7 +76,7 @@ protected:
                     ++newJobs;
                     return true;
                 },
-            .revert = [this](std::function<void()> done) { pendingRevert = std::move(done); },
+            .revert = [this](std::function<void(bool)> done) { pendingRevert = std::move(done); },
             .cancelled = [this] { ++cancelsDone; },
             .viewingHeader = [this](const QString& tab) { headers << tab; },
         };
@@ -241,8 +243,25 @@ TEST_F(DispatchTest, OnlineCancelEndsWhenTheServerHasReverted) {
     EXPECT_FALSE(time.calls.contains(QStringLiteral("save")));
     ASSERT_TRUE(pendingRevert);
     EXPECT_TRUE(time.calls.isEmpty());
-    pendingRevert();
+    pendingRevert(true);
     EXPECT_FALSE(edit.editing());
     EXPECT_EQ(time.calls, QStringList{QStringLiteral("cancel")});
+    EXPECT_EQ(cancelsDone, 1);
+}
+
+TEST_F(DispatchTest, AnUnansweredRevertLeavesTheEditOpenAndCancelCanBePressedAgain) {
+    online = true;
+    edit.userChanged();
+    dispatch->cancel();
+    ASSERT_TRUE(pendingRevert);
+    std::exchange(pendingRevert, {})(false);
+    EXPECT_TRUE(edit.editing());
+    EXPECT_FALSE(dispatch->busy());
+    EXPECT_TRUE(time.calls.isEmpty());
+    EXPECT_EQ(cancelsDone, 0);
+    dispatch->cancel();
+    ASSERT_TRUE(pendingRevert);
+    pendingRevert(true);
+    EXPECT_FALSE(edit.editing());
     EXPECT_EQ(cancelsDone, 1);
 }

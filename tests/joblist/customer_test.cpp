@@ -37,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,19 @@ TEST_F(CustomerTab, AJobDateThatIsNoDateIsRefusedAndNothingIsSent) {
         QTest::qWait(200);
         EXPECT_TRUE(d.server().calls(QStringLiteral("XMLS_UpdFields")).isEmpty()) << c.name;
     }
+}
+
+TEST_F(CustomerTab, OnlineTheServersRemarkOnANewJobShowsInTheConfirmBox) {
+    open(true);
+    testsupport::DemoBehaviour remark;
+    remark.answer = QStringLiteral("4711,Job numbers start again at 1");
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_AddJob"), remark));
+    addJob();
+    const auto& screens = d.shell().screens();
+    ASSERT_TRUE(Driver::waitFor([&] { return screens.confirm_main->isVisible(); }));
+    EXPECT_EQ(screens.confirm_main->text(), QStringLiteral("Job numbers start again at 1"));
+    EXPECT_FALSE(screens.confirm_main_message->isVisible());
+    EXPECT_TRUE(record->jobHeader()->adding());
 }
 
 TEST_F(CustomerTab, OnlineANewQuoteIsAddedAndCommitted) {
@@ -681,6 +695,54 @@ TEST_F(CustomerTab, OnlineTheListWaitsForASaveUnderWayAndANewJobIsOpenedAfterIt)
     ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
     save(jobrecord::HeaderTab::Customer);
     ASSERT_TRUE(Driver::waitFor([&] { return !record->jobHeader()->adding(); }));
+}
+
+TEST_F(CustomerTab, OnlineWhileASaveIsOutNeitherTheJobSearchNorTheCompactListOpensAnotherJob) {
+    open(true);
+    QString other;
+    for (const core::Row& row : centre->model().rows())
+        if (other.isEmpty() && row.value(u"Key").endsWith(u"/0/0") &&
+            row.value(u"Key").section(u'/', 0, 0).toLongLong() != job)
+            other = row.value(u"Key");
+    ASSERT_FALSE(other.isEmpty());
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SaveJob"), slow));
+    record->frame().job->detail1->setValue(QStringLiteral("jobName"), kNote);
+    save(jobrecord::HeaderTab::Job);
+    EXPECT_FALSE(record->smallGrid()->isEnabled());
+    d.shell().screens().HeaderMc->searchjob->setText(other.section(u'/', 0, 0));
+    d.shell().screens().HeaderMc->searchBtn->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("QOR_SaveJob")).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return record->smallGrid()->isEnabled(); }));
+    EXPECT_EQ(record->package().key.job.value, job) << "the saved job stays on screen";
+    EXPECT_EQ(onServer(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {job}), kNote);
+    EXPECT_NE(
+        onServer(QStringLiteral("select JobName from ServCard where ServCardID = ?"), {other.section(u'/', 0, 0)}),
+        kNote);
+}
+
+TEST_F(CustomerTab, OnlineASaveRefusedWhileAnotherTabIsShownIsInEditModeBackOnItsTab) {
+    open(true);
+    jobrecord::JobFrame& frame = record->frame();
+    frame.jobTabs->button(1)->click();
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,The job is locked");
+    refuse.delayMs = 600;
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), refuse));
+    frame.job->detail1->setValue(QStringLiteral("jobName"), kNote);
+    save(jobrecord::HeaderTab::Job);
+    frame.tabMc->button(jobrecord::JobFrame::JobDetails)->click(); // the cover gone, another tab is opened
+    ASSERT_EQ(frame.selctedMainTab(), QStringLiteral("Job Details"));
+    const auto& screens = d.shell().screens();
+    ASSERT_TRUE(Driver::waitFor([&] { return screens.confirm_main->isVisible(); }));
+    EXPECT_EQ(screens.confirm_main->text(), QStringLiteral("The job is locked"));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no edit over the tab shown";
+
+    frame.tabMc->button(jobrecord::JobFrame::Job)->click();
+    frame.jobTabs->button(1)->click();
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(frame.job->detail1->value(QStringLiteral("jobName")), kNote);
 }
 
 TEST_F(CustomerTab, OnlineEverySaveAndCancelLetsTheNextEditStampTheNotesAgain) {

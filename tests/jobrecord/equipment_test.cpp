@@ -201,7 +201,7 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     counter->setFocus();
     QTest::keyClicks(counter, QStringLiteral("12.345"));
     EXPECT_EQ(counter->text(), u"12.34");
-    EXPECT_EQ(s.edits, 1);
+    EXPECT_GT(s.edits, 1) << "every change reaches the edit, and restarts its warning";
     s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
@@ -501,4 +501,37 @@ TEST_F(OnlineEquipment, TakingAProductKeepsWhatTheUserTyped) {
     QSignalSpy read(check, &remote::webService::onDataLoad);
     ASSERT_TRUE(read.wait(10000));
     EXPECT_EQ(check->rows()->value(0).value(u"comments"), u"Belt worn <replace>");
+}
+
+TEST_F(OnlineEquipment, EveryChangeReachesTheEditAndWithoutTheRightToEditAProductWritesNothing) {
+    const QString first = tab->rows()->keyAt(0);
+    ASSERT_TRUE(loaded([&] {
+        tab->EqDg->selectKey(first);
+        QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    }));
+    // Each change, not only the first, restarts the unsaved-work warning.
+    QLineEdit* location = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("location"));
+    ASSERT_TRUE(location);
+    location->setFocus();
+    QTest::keyClicks(location, QStringLiteral("ab"));
+    EXPECT_EQ(s.edits, 2);
+
+    // The right to edit is refused: neither a typed nor a picked product reaches the server.
+    s.editing = false;
+    s.services->startEdit = [this] { ++s.edits; };
+    const QString description = tab->datafields->value(QStringLiteral("descrip"));
+    ASSERT_TRUE(s.li->server.reset());
+    auto* productId = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    productId->setFocus();
+    productId->clear();
+    QTest::keyClicks(productId, QStringLiteral("FAN"));
+    Q_EMIT productId->editingFinished();
+    core::Row picked;
+    picked.set(QStringLiteral("Product"), QStringLiteral("PUMP"));
+    picked.set(QStringLiteral("Description"), QStringLiteral("Picked pump"));
+    Q_EMIT tab->products->productChosen(picked, true);
+    QTest::qWait(500);
+    EXPECT_TRUE(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
+    EXPECT_TRUE(s.li->server.calls(QStringLiteral("QOR_Seek")).isEmpty());
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("descrip")), description);
 }

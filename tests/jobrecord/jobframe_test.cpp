@@ -234,3 +234,24 @@ TEST_F(Frame, CustomerPanelJoinsTheAddressAndLocksTheSiteAddressWhileASiteIsName
     frame->applyConfiguration();
     EXPECT_TRUE(c.textAreaNote->isReadOnly());
 }
+
+TEST_F(Frame, TheCustomerSwitchesShowTheCompanysCaptionForTheirChosenAndOtherLook) {
+    jobrecord::CustomerPage& c = *frame->customer;
+    QStringList captions;
+    for (int i = 0; i < 18; ++i)
+        captions << QStringLiteral("C%1").arg(i);
+    c.applyCaptions(captions);
+    EXPECT_EQ(c.address_lbl->text(), QStringLiteral("C3")) << "the address is the chosen view";
+    EXPECT_EQ(c.notes_lbl->text(), QStringLiteral("C6"));
+    EXPECT_EQ(c.address_site_lbl->text(), QStringLiteral("C11"));
+    EXPECT_EQ(c.sitenotes_lbl->text(), QStringLiteral("C17"));
+    c.notes_lbl->click();
+    EXPECT_EQ(c.address_lbl->text(), QStringLiteral("C4"));
+    EXPECT_EQ(c.notes_lbl->text(), QStringLiteral("C5"));
+
+    // A set that stops after a chosen caption gives the switch that caption in both looks.
+    c.applyCaptions(captions.mid(0, 6));
+    EXPECT_EQ(c.notes_lbl->text(), QStringLiteral("C5"));
+    c.address_lbl->click();
+    EXPECT_EQ(c.notes_lbl->text(), QStringLiteral("C5"));
+}
