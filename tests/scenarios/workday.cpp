@@ -69,7 +69,8 @@ QString Workday::onServer(const QString& sql) const {
 // Save of the header, ended when the edit has closed and nothing is busy.
 bool Workday::save() {
     return d.click(QStringLiteral("HeaderMc.saveBtn")) &&
-           Driver::waitFor([this] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+           Driver::waitFor([this] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); },
+                           m_patienceMs) &&
            d.quiet() && !d.visible(QStringLiteral("HeaderMc.saveBtn")) && !messageShown();
 }
 
@@ -113,10 +114,10 @@ bool Workday::accept() {
 
 bool Workday::travel() {
     auto* start = d.get<QLineEdit>(QStringLiteral("quickTime.startTime1"));
-    return d.click(QStringLiteral("tabMc.tb2")) && settle() && d.click(QStringLiteral("quickTime.ttlsTime")) &&
-           Driver::waitFor([&] { return d.idle() && !start->text().isEmpty(); }) &&
+    return d.click(QStringLiteral("tabMc.tb2")) && d.quiet() && d.click(QStringLiteral("quickTime.ttlsTime")) &&
+           Driver::waitFor([&] { return d.idle() && !start->text().isEmpty(); }) && d.quiet() &&
            d.click(QStringLiteral("quickTime.ttlfTime")) &&
-           Driver::waitFor([&] { return d.idle() && start->text().isEmpty(); }) && !messageShown();
+           Driver::waitFor([&] { return d.idle() && start->text().isEmpty(); }) && d.quiet() && !messageShown();
 }
 
 bool Workday::workPerformed() {

@@ -28,6 +28,9 @@ public:
     // The step of that name, or null.
     const Step* step(const QString& name) const;
 
+    // How long a save is waited for; a day whose answers are broken expects refusals, not slow saves.
+    void setPatience(int ms) { m_patienceMs = ms; }
+
     // Every busy indicator has gone.
     bool settle(int ms = 10000) const;
     // A box shows a message for the user.
@@ -55,6 +58,7 @@ private:
 
     testsupport::Driver& d;
     bool m_online;
+    int m_patienceMs = 10000;
     QList<Step> m_steps;
 };
 
