@@ -54,8 +54,8 @@ void Workday::dismiss() {
     for (int i = 0; i < 3 && messageShown(); ++i)
         for (const char* box : {"confirm_main_message", "confirm_main", "confirm_complete"})
             if (d.visible(QString::fromLatin1(box)))
-                d.click(QString::fromLatin1(box) + QStringLiteral(".confirm_ok"));
-    if (d.click(QStringLiteral("HeaderMc.cancelBtn")))
+                d.press(QString::fromLatin1(box) + QStringLiteral(".confirm_ok"));
+    if (d.press(QStringLiteral("HeaderMc.cancelBtn")))
         Driver::waitFor([this] { return !d.visible(QStringLiteral("HeaderMc.cancelBtn")); }, 5000);
     settle();
 }
@@ -68,7 +68,7 @@ QString Workday::onServer(const QString& sql) const {
 
 // Save of the header, ended when the edit has closed and nothing is busy.
 bool Workday::save() {
-    return d.click(QStringLiteral("HeaderMc.saveBtn")) &&
+    return d.press(QStringLiteral("HeaderMc.saveBtn")) &&
            Driver::waitFor([this] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); },
                            m_patienceMs) &&
            d.quiet() && !d.visible(QStringLiteral("HeaderMc.saveBtn")) && !messageShown();
@@ -86,7 +86,7 @@ bool Workday::logIn() {
         return true;
     // The device takes the technician's jobs down at the first offline login after an online one.
     QSignalSpy restarted(&d.client(), &app::MainController::sessionStarted);
-    if (!d.click(QStringLiteral("HeaderMc.logoutBtn")) || !restarted.wait(5000))
+    if (!d.press(QStringLiteral("HeaderMc.logoutBtn")) || !restarted.wait(5000))
         return false;
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
     return listed() && Driver::waitFor([this] { return !d.shell().synchronisation().running(); }, 20000) && settle();
@@ -104,24 +104,24 @@ bool Workday::openJob() {
 }
 
 bool Workday::accept() {
-    if (!d.click(QStringLiteral("jobTabs.tb6")) || !settle() || !d.click(QStringLiteral("acceptReject.allDefault")) ||
+    if (!d.press(QStringLiteral("jobTabs.tb6")) || !settle() || !d.press(QStringLiteral("acceptReject.allDefault")) ||
         !Driver::waitFor([this] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) || !save())
         return false;
     // The other tabs open once the job, read again, is accepted.
-    return d.click(QStringLiteral("acceptReject.acceptBtn")) &&
+    return d.press(QStringLiteral("acceptReject.acceptBtn")) &&
            Driver::waitFor([this] { return !d.visible(QStringLiteral("disableTab")) && d.idle(); }) && !messageShown();
 }
 
 bool Workday::travel() {
     auto* start = d.get<QLineEdit>(QStringLiteral("quickTime.startTime1"));
-    return d.click(QStringLiteral("tabMc.tb2")) && d.quiet() && d.click(QStringLiteral("quickTime.ttlsTime")) &&
+    return d.press(QStringLiteral("tabMc.tb2")) && d.quiet() && d.press(QStringLiteral("quickTime.ttlsTime")) &&
            Driver::waitFor([&] { return d.idle() && !start->text().isEmpty(); }) && d.quiet() &&
-           d.click(QStringLiteral("quickTime.ttlfTime")) &&
+           d.press(QStringLiteral("quickTime.ttlfTime")) &&
            Driver::waitFor([&] { return d.idle() && start->text().isEmpty(); }) && d.quiet() && !messageShown();
 }
 
 bool Workday::workPerformed() {
-    return d.click(QStringLiteral("jobDetailTabs.tb2")) && settle() &&
+    return d.press(QStringLiteral("jobDetailTabs.tb2")) && settle() &&
            d.type(QStringLiteral("workPerformed.workPTextArea"),
                   QStringLiteral("Replaced the zone valve; heating and hot water back.")) &&
            Driver::waitFor([this] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) && save();
@@ -129,7 +129,7 @@ bool Workday::workPerformed() {
 
 bool Workday::timeEntry() {
     // The finish first, so that the start is never after it.
-    return d.click(QStringLiteral("jobDetailTabs.tb3")) && settle() && d.click(QStringLiteral("HeaderMc.addBtn")) &&
+    return d.press(QStringLiteral("jobDetailTabs.tb3")) && settle() && d.press(QStringLiteral("HeaderMc.addBtn")) &&
            settle() && d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && settle() &&
            d.choose(QStringLiteral("timeDetails.Time3"), QStringLiteral("30")) && settle() &&
            d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && settle() &&
@@ -137,28 +137,28 @@ bool Workday::timeEntry() {
 }
 
 bool Workday::partLine() {
-    return d.click(QStringLiteral("jobDetailTabs.tb4")) && settle() && d.click(QStringLiteral("HeaderMc.addBtn")) &&
-           settle() && d.click(QStringLiteral("partDetails.productS")) &&
+    return d.press(QStringLiteral("jobDetailTabs.tb4")) && settle() && d.press(QStringLiteral("HeaderMc.addBtn")) &&
+           settle() && d.press(QStringLiteral("partDetails.productS")) &&
            d.type(QStringLiteral("searchP.input"), QStringLiteral("FLT-200")) &&
-           d.click(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
-           d.click(QStringLiteral("searchP.productSele")) && settle() && d.quiet() &&
+           d.press(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
+           d.press(QStringLiteral("searchP.productSele")) && settle() && d.quiet() &&
            d.type(QStringLiteral("partDetails.txt"), QStringLiteral("2")) && d.quiet() && save();
 }
 
 bool Workday::equipment() {
-    return d.click(QStringLiteral("tabMc.tb1")) && d.click(QStringLiteral("jobTabs.tb3")) && settle() &&
-           d.click(QStringLiteral("HeaderMc.addBtn")) && settle() &&
-           d.click(QStringLiteral("datafields.productSearch")) &&
+    return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && settle() &&
+           d.press(QStringLiteral("HeaderMc.addBtn")) && settle() &&
+           d.press(QStringLiteral("datafields.productSearch")) &&
            d.type(QStringLiteral("searchP.input"), QStringLiteral("UNIT-BLR30")) &&
-           d.click(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
-           d.click(QStringLiteral("searchP.productSele")) && settle() &&
+           d.press(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
+           d.press(QStringLiteral("searchP.productSele")) && settle() &&
            d.type(QStringLiteral("datafields.serialTxt"), QStringLiteral("SN-BLOCKB-01")) &&
            d.type(QStringLiteral("datafields.location"), QStringLiteral("Block B plant room")) && save();
 }
 
 bool Workday::checklist() {
     // Defaults answer the listed questions; the temperature is read off the unit.
-    return d.click(QStringLiteral("jobTabs.tb5")) && settle() && d.click(QStringLiteral("allDefault")) &&
+    return d.press(QStringLiteral("jobTabs.tb5")) && settle() && d.press(QStringLiteral("allDefault")) &&
            Driver::waitFor([this] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
            d.clickRow(QStringLiteral("checkDG"), 3) && d.type(QStringLiteral("typeAnsTxt"), QStringLiteral("12")) &&
            save();
@@ -168,30 +168,30 @@ bool Workday::document() {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     const QString file = d.paths().documents + QStringLiteral("/zone-valve.png");
-    if (!picture.save(file) || !d.click(QStringLiteral("tabMc.tb2")) || !d.click(QStringLiteral("jobDetailTabs.tb5")) ||
+    if (!picture.save(file) || !d.press(QStringLiteral("tabMc.tb2")) || !d.press(QStringLiteral("jobDetailTabs.tb5")) ||
         !settle())
         return false;
     auto* rows = d.get<widgets::Grid>(QStringLiteral("Document.documentGD"));
     const int before = rows ? rows->view()->rowCount() : -1;
-    return rows && d.click(QStringLiteral("Document.photo")) && d.pickFile(file) &&
+    return rows && d.press(QStringLiteral("Document.photo")) && d.pickFile(file) &&
            Driver::waitFor([&] { return d.idle() && rows->view()->rowCount() == before + 1; }) && !messageShown();
 }
 
 bool Workday::payment() {
-    return d.click(QStringLiteral("tabMc.tb3")) && settle() && d.click(QStringLiteral("equipmentTabs.tb1")) &&
+    return d.press(QStringLiteral("tabMc.tb3")) && settle() && d.press(QStringLiteral("equipmentTabs.tb1")) &&
            settle() && d.type(QStringLiteral("paymentTab.aPaid"), QStringLiteral("50")) && save();
 }
 
 bool Workday::signature() {
-    return d.click(QStringLiteral("equipmentTabs.tb2")) && settle() &&
+    return d.press(QStringLiteral("equipmentTabs.tb2")) && settle() &&
            d.draw(QStringLiteral("signatureTab.signature")) &&
            d.type(QStringLiteral("signatureTab.nameTxt"), QStringLiteral("Helen Stroud")) && save();
 }
 
 bool Workday::complete() {
-    return d.click(QStringLiteral("equipmentTabs.tb3")) && settle() && d.click(QStringLiteral("jComplete")) &&
+    return d.press(QStringLiteral("equipmentTabs.tb3")) && settle() && d.press(QStringLiteral("jComplete")) &&
            Driver::waitFor([this] { return d.visible(QStringLiteral("confirm_complete")); }) &&
-           d.click(QStringLiteral("confirm_complete.confirm_ok")) && Driver::waitFor([this] {
+           d.press(QStringLiteral("confirm_complete.confirm_ok")) && Driver::waitFor([this] {
                return d.idle() && d.get<QLabel>(QStringLiteral("jStatus"))->text() == u"COMPLETE";
            }) &&
            !messageShown();

@@ -85,10 +85,10 @@ TEST_F(WholeDay, OfflineTheSameVisitReachesTheServerAtTheSynchronisation) {
     EXPECT_EQ(day.onServer(QStringLiteral("select StatusCode from ServCard where ServCardID = %1").arg(dayJob)), "NEW")
         << "nothing left the device before the synchronisation";
 
-    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")));
     auto* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
     ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Sync")));
-    ASSERT_TRUE(d.click(QStringLiteral("Syn_main.Yes")));
+    ASSERT_TRUE(d.press(QStringLiteral("Syn_main.Yes")));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("UpdateQOR")).isEmpty(); }, 15000));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running() && d.idle(); }, 30000));
     EXPECT_EQ(modules->currentText(), QStringLiteral("Jobs"));

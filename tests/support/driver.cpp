@@ -86,6 +86,14 @@ bool Driver::reachable(QWidget* w) const {
 }
 
 bool Driver::click(const QString& path) {
+    auto* w = find(path);
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    return true;
+}
+
+bool Driver::press(const QString& path) {
     // A user waits for a busy indicator over the control to go before pressing it.
     QWidget* w = nullptr;
     if (!waitFor([&] { return reachable(w = find(path)); }, 5000))

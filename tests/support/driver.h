@@ -30,9 +30,11 @@ public:
     QWidget* find(const QString& path) const;
     template <typename W> W* get(const QString& path) const { return qobject_cast<W*>(find(path)); }
     // Clicks, types into (replacing the text of a line or a text area) or ticks the control, as a user would;
-    // false when it is not there, not visible or not enabled. A click scrolls the control into view, and
-    // waits a few seconds at most for a box or cover lying over it to go.
+    // false when it is not there, not visible or not enabled.
     bool click(const QString& path);
+    // Presses the control as a finger does: scrolled into view, and only once no box or cover lies over
+    // it (a few seconds at most are waited for one to go).
+    bool press(const QString& path);
     bool type(const QString& path, const QString& text);
     bool setChecked(const QString& path, bool checked);
     // Chooses the item of a combo box whose text is, or starts with, the text given, as a finger
