@@ -5,6 +5,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "frame/headerbar.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
@@ -109,8 +110,12 @@ void EquipmentTab::build(QWidget* container) {
         if (page == EquipmentForm::Maintenance)
             maintenanceSearch();
     });
+    // The search lies on a cover of its own over the tab: closing it must leave the tab shown.
+    auto* searchCover = new frame::Cover(container, widgets::theme::cover);
+    searchCover->setObjectName(QStringLiteral("equipSearchCover"));
+    searchCover->hide();
     products = new ProductSearch(
-        container, m_s,
+        searchCover, m_s,
         {ProductSearch::Kind::Equipment, QStringLiteral("upArrow_JE_search"), QStringLiteral("downArrow_JE_search")},
         this);
     connect(datafields->productSearch, &QPushButton::clicked, this,

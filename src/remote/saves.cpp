@@ -278,7 +278,8 @@ void Saves::ended(const ScreenKeys& keys, const Outcome& outcome, const Commit& 
     case Outcome::End::NotStanding:
         if (outcome.operation == u"QOR_TableUpdate")
             m_answers.lockPartProduct(false);
-        m_answers.showMessage(outcome.message);
+        // An answer that says nothing is still a save that did not go through: the user is told.
+        m_answers.showMessage(outcome.message.isEmpty() ? anErrorHasOccuredText : outcome.message);
         m_answers.keepEditing();
         m_answers.hideBusy();
         return;

@@ -7,9 +7,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTableView>
 #include <QTest>
 
 namespace testsupport {
@@ -63,6 +69,22 @@ bool Driver::visible(const QString& path) const {
     return w && w->isVisible();
 }
 
+bool Driver::reachable(QWidget* w) const {
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    // The window is laid out as it is painted before the finger finds the control.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A finger scrolls a page until the control shows.
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p);
+            scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+            scroll->ensureWidgetVisible(w);
+    // A box, busy indicator or cover lying over the control takes the press instead.
+    QWidget& window = m_controller->window();
+    QWidget* top = window.childAt(w->mapTo(&window, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top));
+}
+
 bool Driver::click(const QString& path) {
     auto* w = find(path);
     if (!w || !w->isVisible() || !w->isEnabled())
@@ -71,12 +93,26 @@ bool Driver::click(const QString& path) {
     return true;
 }
 
+bool Driver::press(const QString& path) {
+    // A user waits for a busy indicator over the control to go before pressing it.
+    QWidget* w = nullptr;
+    if (!waitFor([&] { return reachable(w = find(path)); }, 5000))
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    return true;
+}
+
 bool Driver::type(const QString& path, const QString& text) {
-    auto* edit = get<QLineEdit>(path);
-    if (!edit || !edit->isVisible() || !edit->isEnabled())
+    QWidget* edit = find(path);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    auto* area = qobject_cast<QPlainTextEdit*>(edit);
+    if ((!line && !area) || !edit->isVisible() || !edit->isEnabled())
         return false;
     edit->setFocus();
-    edit->selectAll();
+    if (line)
+        line->selectAll();
+    else
+        area->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
     return true;
@@ -89,6 +125,81 @@ bool Driver::setChecked(const QString& path, bool checked) {
     if (box->isChecked() != checked)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
     return box->isChecked() == checked;
+}
+
+bool Driver::choose(const QString& path, const QString& text) {
+    auto* combo = get<QComboBox>(path);
+    if (!combo || !combo->isVisible() || !combo->isEnabled())
+        return false;
+    int index = combo->findText(text);
+    for (int i = 0; index < 0 && i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(text))
+            index = i;
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+    return true;
+}
+
+bool Driver::clickRow(const QString& path, int row) {
+    QWidget* w = find(path);
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view && w)
+        view = w->findChild<QTableView*>();
+    if (!view || !view->model() || row < 0 || row >= view->model()->rowCount() || !reachable(view))
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
+bool Driver::draw(const QString& path) {
+    QWidget* pad = find(path);
+    if (!reachable(pad))
+        return false;
+    const QRect r = pad->rect();
+    const QPoint from(r.width() / 5, r.height() / 3);
+    QTest::mousePress(pad, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(pad, from + QPoint(step * r.width() / 7, (step % 2) * r.height() / 3));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, from + QPoint(4 * r.width() / 7, 0));
+    return true;
+}
+
+bool Driver::pickFile(const QString& path) {
+    auto* dialog = m_controller->window().findChild<QFileDialog*>(QStringLiteral("file"));
+    if (!dialog || !dialog->isVisible())
+        return false;
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+}
+
+bool Driver::idle() const {
+    for (const char* name : {"preloader_mc", "tab_preloader_mc", "grid_pre", "all_preloader_mc"})
+        if (visible(QString::fromLatin1(name)))
+            return false;
+    return true;
+}
+
+bool Driver::quiet(int ms) {
+    constexpr int stillMs = 400;
+    QDeadlineTimer deadline(ms);
+    qsizetype calls = -1;
+    QDeadlineTimer still(stillMs);
+    while (!deadline.hasExpired()) {
+        const qsizetype now = m_server->calls().size();
+        if (now != calls || !idle()) {
+            calls = now;
+            still.setRemainingTime(stillMs);
+        } else if (still.hasExpired()) {
+            return true;
+        }
+        QTest::qWait(50);
+    }
+    return false;
 }
 
 bool Driver::waitFor(const std::function<bool()>& condition, int ms) {

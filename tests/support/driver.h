@@ -29,11 +29,28 @@ public:
     // The control at the end of a path of object names, searched from the window; null when none.
     QWidget* find(const QString& path) const;
     template <typename W> W* get(const QString& path) const { return qobject_cast<W*>(find(path)); }
-    // Clicks, types into (replacing the text) or ticks the control, as a user would; false when it is
-    // not there, not visible or not enabled.
+    // Clicks, types into (replacing the text of a line or a text area) or ticks the control, as a user would;
+    // false when it is not there, not visible or not enabled.
     bool click(const QString& path);
+    // Presses the control as a finger does: scrolled into view, and only once no box or cover lies over
+    // it (a few seconds at most are waited for one to go).
+    bool press(const QString& path);
     bool type(const QString& path, const QString& text);
     bool setChecked(const QString& path, bool checked);
+    // Chooses the item of a combo box whose text is, or starts with, the text given, as a finger
+    // choosing from its list would; false when there is no such item or the combo cannot be used.
+    bool choose(const QString& path, const QString& text);
+    // Touches a row of a list (a grid or a table under the path), as a finger choosing it.
+    bool clickRow(const QString& path, int row);
+    // Draws one stroke across the control, as a finger signing on a pad.
+    bool draw(const QString& path);
+    // Chooses a file in the file picker the client has opened, as a user would; false when none is open.
+    bool pickFile(const QString& path);
+    // Waits until no busy indicator shows and the server has had no call for a while, as after the last
+    // answer of a chain of calls; false when that did not come within the time.
+    bool quiet(int ms = 15000);
+    // No busy indicator of the window is shown: the page's, the tab's or a list's.
+    bool idle() const;
     bool visible(const QString& path) const;
     // Lets the event loop run until the condition holds; false when it did not within the time.
     static bool waitFor(const std::function<bool()>& condition, int ms = 10000);
@@ -44,6 +61,8 @@ public:
     void logIn(const QString& user, const QString& password, bool online);
 
 private:
+    bool reachable(QWidget* w) const;
+
     TempStorage m_temp;
     platform::Paths m_paths;
     std::unique_ptr<DemoServer> m_server;

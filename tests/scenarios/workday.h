@@ -1,0 +1,65 @@
+#pragma once
+
+#include "support/driver.h"
+
+#include <functional>
+
+namespace scenario {
+
+// The demo company's job for TECH1 that nobody has accepted yet: no heating or hot water in block B.
+inline const QString dayJob = QStringLiteral("10416");
+
+// One thing a technician does in the day, through the window's own controls.
+struct Step {
+    const char* name;
+    std::function<bool()> run;
+};
+
+// A technician's visit to the day's job, from the login to its completion, in the mode chosen at the
+// login; offline the device first holds the jobs of an online login.
+class Workday {
+public:
+    Workday(testsupport::Driver& d, bool online);
+
+    // In order: log in, find and open the job, answer its safety questions and accept it, travel,
+    // write the work performed, a time entry, a part line, an equipment item, the job's checklist, a
+    // picture, a payment, the customer's signature and the completion.
+    const QList<Step>& steps() const { return m_steps; }
+    // The step of that name, or null.
+    const Step* step(const QString& name) const;
+
+    // How long a save is waited for; a day whose answers are broken expects refusals, not slow saves.
+    void setPatience(int ms) { m_patienceMs = ms; }
+
+    // Every busy indicator has gone.
+    bool settle(int ms = 10000) const;
+    // A box shows a message for the user.
+    bool messageShown() const;
+    // Answers a shown box and leaves an open edit as the technician would: Cancel.
+    void dismiss();
+    // The first value of a query on the server's own tables.
+    QString onServer(const QString& sql) const;
+
+private:
+    bool save();
+    bool logIn();
+    bool openJob();
+    bool accept();
+    bool travel();
+    bool workPerformed();
+    bool timeEntry();
+    bool partLine();
+    bool equipment();
+    bool checklist();
+    bool document();
+    bool payment();
+    bool signature();
+    bool complete();
+
+    testsupport::Driver& d;
+    bool m_online;
+    int m_patienceMs = 10000;
+    QList<Step> m_steps;
+};
+
+} // namespace scenario
