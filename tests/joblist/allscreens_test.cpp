@@ -92,9 +92,10 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     ASSERT_TRUE(all->smallGrid->selectKey(secondKey));
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(all->seq(), second);
-    ASSERT_TRUE(Driver::waitFor([&] { return all->form->jobNo->count() > 1; }));
-    const QString job = all->form->picker->chosen().jobNum;
-    EXPECT_EQ(job, centre->model().find(secondKey)->value(u"JobNo")) << "the record shows its own job";
+    // The job choice is filled again for this record when its list answers.
+    const QString own = centre->model().find(secondKey)->value(u"JobNo");
+    EXPECT_TRUE(Driver::waitFor([&] { return all->form->picker->chosen().jobNum == own; }))
+        << "the record shows its own job, not " << all->form->picker->chosen().jobNum.toStdString();
 
     all->form->duration->setText(QStringLiteral("2.25"));
     all->form->reff->setText(QStringLiteral("REF <1>"));
@@ -103,7 +104,7 @@ TEST_F(ListScreens, AnAssignmentOpensIsSwitchedByKeyAndItsSaveUpdatesItsListRow)
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
     EXPECT_EQ(server(QStringLiteral("select reference from Assignment where seq = %1").arg(second)), u"REF <1>");
-    EXPECT_EQ(server(QStringLiteral("select servcardid from Assignment where seq = %1").arg(second)), job)
+    EXPECT_EQ(server(QStringLiteral("select servcardid from Assignment where seq = %1").arg(second)), own)
         << "an untouched job choice keeps the assignment on its job";
     EXPECT_EQ(centre->model().find(secondKey)->value(u"Duration"), u"2.25");
     d.screenshot(QStringLiteral("all-assignments"));
