@@ -48,9 +48,8 @@ struct WholeDay : ::testing::Test {
         EXPECT_EQ(
             on("select Start || '-' || Finish || ' ' || Hours from Time where Servcardid = %1 and Type = 'NORMAL'"),
             "09:00-10:30 1.5");
-        if (online) {
-            EXPECT_EQ(on("select Total from Time where Servcardid = %1 and Type = 'NORMAL'"), "142.5");
-        }
+        EXPECT_EQ(on("select Total from Time where Servcardid = %1 and Type = 'NORMAL'"), "142.5")
+            << "an hour and a half at the normal rate of 95.00, " << (online ? "online" : "on the device");
         EXPECT_EQ(on("select Productid || ' ' || Qty || ' ' || total from SevDetl where Servcardid = %1"),
                   "FLT-200 2.0 78.0");
         EXPECT_EQ(on("select Productid || ' ' || SerialNum || ' ' || Location from SevItems where ServCardID = %1 and "

@@ -214,10 +214,12 @@ void seedCodes(Writer& w) {
         {"Tax Codes", "ZERO", "Zero rate", 0.00, ""},
     };
     int sort = 0;
+    // Every priority charges labour; a device working offline reads that from the priority's code.
     for (const Code& code : codes)
-        w.row("Code", QStringLiteral("type,CodeID,codetext,codeval,CodeVal2,sortseq"),
+        w.row("Code", QStringLiteral("type,CodeID,codetext,codeval,CodeVal2,charge_l,sortseq"),
               {QString::fromUtf8(code.type), QString::fromUtf8(code.id), QString::fromUtf8(code.text), code.value,
-               QString::fromUtf8(code.value2), ++sort});
+               QString::fromUtf8(code.value2),
+               qstrcmp(code.type, "Priority Code") == 0 ? QVariant(QStringLiteral("true")) : QVariant(), ++sort});
     for (const Product& product : products)
         if (*product.model)
             w.row("Code", QStringLiteral("type,CodeID,codetext,sortseq"),
