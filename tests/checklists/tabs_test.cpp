@@ -61,15 +61,12 @@ struct RecordTabs : ::testing::Test {
 
     void logIn(bool online) {
         ASSERT_TRUE(d.server().started());
-        QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
-        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-        ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
-        if (!online) {
+        if (online) {
+            d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+            ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
+        } else {
             // The offline login after an online one first brings the jobs down into the local database.
-            ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
-            ASSERT_TRUE(started.wait(5000));
-            d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
-            ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }, 20000));
+            ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
         }
         centre = &d.shell().jobScreens().centre();
         record = &d.shell().jobScreens().record();

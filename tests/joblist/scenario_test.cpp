@@ -91,15 +91,9 @@ TEST_F(Scenario, TechnicianSeesTheJobsOnlineAndOpensOne) {
 TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
-    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
-    ASSERT_TRUE(started.wait(5000));
     // The offline login after an online one first downloads the technician's jobs into the local database.
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }, 20000));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
     ASSERT_TRUE(d.server().reset());
     QString key;

@@ -168,14 +168,8 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
 TEST_F(TimeMaterialsScenario, OfflineAQuickTimeSaveReadsTheJobListAgain) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0; }));
-    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
-    ASSERT_TRUE(started.wait(5000));
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }, 20000));
     QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
     jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();

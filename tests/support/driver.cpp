@@ -1,6 +1,10 @@
 #include "support/driver.h"
 
+#include "app/maincontroller.h"
 #include "app/remoteserver.h"
+#include "app/shell.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -219,6 +224,16 @@ void Driver::logIn(const QString& user, const QString& password, bool online) {
     type(QStringLiteral("login_mc.user_txt"), user);
     type(QStringLiteral("login_mc.password_txt"), password);
     QTest::keyClick(get<QLineEdit>(QStringLiteral("login_mc.password_txt")), Qt::Key_Return);
+}
+
+bool Driver::logInOfflineWithJobs(const QString& user, const QString& password) {
+    const auto listed = [this] { return shell().jobScreens().centre().model().rowCount() > 0; };
+    QSignalSpy started(&client(), &app::MainController::sessionStarted);
+    logIn(user, password, true);
+    if (!waitFor(listed) || !click(QStringLiteral("HeaderMc.logoutBtn")) || !started.wait(5000))
+        return false;
+    logIn(user, password, false);
+    return waitFor(listed, 20000);
 }
 
 } // namespace testsupport

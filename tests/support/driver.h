@@ -59,6 +59,9 @@ public:
 
     // Logs in as the login panel would be used: the mode box, the name, the password and Enter.
     void logIn(const QString& user, const QString& password, bool online);
+    // Logs in online until the job list shows, logs out, and logs in offline, which first takes the
+    // technician's jobs down into the local database; true once the offline list shows them.
+    bool logInOfflineWithJobs(const QString& user, const QString& password);
 
 private:
     bool reachable(QWidget* w) const;
