@@ -113,6 +113,12 @@ void AcceptRejectTab::rebuilt() {
     m_state = stateOf(m_flags, m_rules.status.completedStatus, m_rules.status.rejectedStatus);
     m_accept->setEnabled(m_state != JobState::Open);
     m_reject->setEnabled(m_state != JobState::Rejected);
+    // The decision bar stands above the questions, so the keyboard reaches it first, Reject then Accept.
+    QWidget* before = pane()->previousInFocusChain();
+    while (before != pane() && !(before->focusPolicy() & Qt::TabFocus))
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, m_reject);
+    QWidget::setTabOrder(m_reject, m_accept);
 }
 
 bool AcceptRejectTab::permitted() {

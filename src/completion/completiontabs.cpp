@@ -70,6 +70,8 @@ template <typename Page> Page* place(jobrecord::JobFrame& frame, const char* key
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(container);
     scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    // The keyboard goes to the page's controls; the area follows the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* page = new Page(scroll);

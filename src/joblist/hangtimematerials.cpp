@@ -49,6 +49,8 @@ template <typename Page> Page* place(QWidget* container) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(container);
     scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    // The keyboard goes to the page's controls; the area follows the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new Page(scroll);

@@ -65,6 +65,8 @@ void fill(QWidget* container, QWidget* page) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(container);
     scroll->setObjectName(container->objectName() + QStringLiteral("Scroll"));
+    // The keyboard goes to the page's controls; the area follows the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(page);

@@ -19,6 +19,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using testsupport::Driver;
@@ -66,6 +69,42 @@ QStringList faultsOf(QWidget* window) {
             if (at.intersects(other) && !at.contains(other) && !other.contains(at))
                 faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), name);
         placed.append({w->objectName(), at});
+    }
+    return faults;
+}
+
+// Tab takes the keyboard through the controls as a reader's eye goes: along a row, then down, or down one
+// column and then up into the next on its right. A step back up and to the left is a jump a user would notice.
+QStringList tabOrderFaultsOf(QWidget* window) {
+    QStringList faults;
+    QWidget* start = window->focusWidget() ? window->focusWidget() : window;
+    QList<QWidget*> chain;
+    QWidget* w = start;
+    do {
+        w = w->nextInFocusChain();
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+            w->window() == window && !w->focusProxy())
+            chain.append(w);
+    } while (w != start && chain.size() < 2000);
+    // The chain is a ring: read it from the control a reader meets first, so that the step from the last
+    // control back to the first is not taken for a jump.
+    const auto at = [window](QWidget* x) { return x->mapTo(window, QPoint(0, 0)); };
+    int top = INT_MAX;
+    for (QWidget* x : chain)
+        top = std::min(top, at(x).y());
+    auto first = chain.begin();
+    for (auto i = chain.begin(); i != chain.end(); ++i)
+        if (at(*i).y() <= top + 20 && (at(*first).y() > top + 20 || at(*i).x() < at(*first).x()))
+            first = i;
+    std::rotate(chain.begin(), first, chain.end());
+    for (int i = 1; i < chain.size(); ++i) {
+        const QRect a(chain[i - 1]->mapTo(window, QPoint(0, 0)), chain[i - 1]->size());
+        const QRect b(chain[i]->mapTo(window, QPoint(0, 0)), chain[i]->size());
+        const bool sameRow = b.center().y() >= a.top() && b.center().y() <= a.bottom();
+        const bool backOnRow = sameRow && b.right() <= a.left();
+        const bool upAndLeft = b.bottom() < a.top() && b.left() < a.left();
+        if (backOnRow || upAndLeft)
+            faults << QStringLiteral("%1 -> %2").arg(chain[i - 1]->objectName(), chain[i]->objectName());
     }
     return faults;
 }
@@ -124,6 +163,8 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             QCoreApplication::sendPostedEvents();
             const QString name = frame->innerTab();
             EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
+            EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+                << "tab order on " << name.toStdString();
             d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
         }
     }
@@ -138,6 +179,8 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             [&] { return !d.visible(QStringLiteral("grid_pre")) && !d.visible(QStringLiteral("preloader_mc")); }, 5000);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
+        EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+            << "tab order on list " << module;
         d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
     }
 }
