@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
 #include "remote/webservice.h"
+#include "widgets/focusorder.h"
 #include "widgets/theme.h"
 
 #include <QFrame>
@@ -114,11 +115,7 @@ void AcceptRejectTab::rebuilt() {
     m_accept->setEnabled(m_state != JobState::Open);
     m_reject->setEnabled(m_state != JobState::Rejected);
     // The decision bar stands above the questions, so the keyboard reaches it first, Reject then Accept.
-    QWidget* before = pane()->previousInFocusChain();
-    while (before != pane() && !(before->focusPolicy() & Qt::TabFocus))
-        before = before->previousInFocusChain();
-    QWidget::setTabOrder(before, m_reject);
-    QWidget::setTabOrder(m_reject, m_accept);
+    widgets::putAhead(pane(), {m_reject, m_accept});
 }
 
 bool AcceptRejectTab::permitted() {

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -63,10 +64,16 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
     m_compact->hide();
     recordLayout->addWidget(m_compact);
     if (m_record) {
-        m_record->setParent(m_recordPage);
         if (!m_options.recordName.isEmpty())
             m_record->setObjectName(m_options.recordName);
-        recordLayout->addWidget(m_record, 1);
+        // A form taller than a small tablet's window scrolls rather than pressing its rows together.
+        auto* scroll = new QScrollArea(m_recordPage);
+        scroll->setObjectName(m_record->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_record);
+        recordLayout->addWidget(scroll, 1);
     }
     m_stack->addWidget(m_recordPage);
 

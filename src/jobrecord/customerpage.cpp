@@ -5,6 +5,7 @@
 #include "widgets/theme.h"
 #include "widgets/uppercase.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +112,8 @@ void setText(widgets::Form* form, const QString& name, const QString& value) {
 
 CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("customerPage"));
-    auto* columns = new QHBoxLayout(this);
+    auto* columns = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_columns = columns;
     columns->setContentsMargins(12, 12, 12, 12);
     columns->setSpacing(12);
 
@@ -182,6 +184,7 @@ CustomerPage::CustomerPage(QWidget* parent) : QWidget(parent) {
     site->layout()->addWidget(textAreaNote2);
     hidecusandsite1 = lockNote(site, "hidecusandsite1", tr("The site of this job is fixed"));
     columns->addWidget(site, 1);
+    m_boxes = {customer, site};
 
     // The short fields keep their height; the address and note areas take what the window has to spare.
     for (widgets::Form* form : {customerCont, siteContainer})
@@ -266,6 +269,32 @@ JobContext CustomerPage::DisplayRowDetails(const core::Row& row, bool online, co
     toUpperCaseSite();
     lockCustomerAndSite();
     return c;
+}
+
+int CustomerPage::sideBySideWidth() const {
+    const QMargins m = m_columns->contentsMargins();
+    int width = m.left() + m.right() + m_columns->spacing() * (static_cast<int>(m_boxes.size()) - 1);
+    for (const QWidget* box : m_boxes)
+        width += box->minimumSizeHint().width();
+    return width;
+}
+
+QSize CustomerPage::minimumSizeHint() const {
+    // Narrower than the two boxes side by side, the page puts the site under the customer.
+    const QMargins m = m_columns->contentsMargins();
+    int widest = 0;
+    for (const QWidget* box : m_boxes)
+        widest = std::max(widest, box->minimumSizeHint().width());
+    return {m.left() + m.right() + widest, QWidget::minimumSizeHint().height()};
+}
+
+void CustomerPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const auto direction = width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_columns->direction() != direction) {
+        m_columns->setDirection(direction);
+        updateGeometry();
+    }
 }
 
 void CustomerPage::applyCaptions(const QStringList& captions) {

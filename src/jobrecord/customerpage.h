@@ -8,6 +8,7 @@
 
 #include <utility>
 
+class QBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -63,17 +64,25 @@ public:
     // The customer note was edited by the user since it was last sent.
     bool custChange_Flag = false;
 
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The user changed a field of the tab.
     void edited();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int sideBySideWidth() const;
     void showCustomerNotes(bool notes);
     void showSiteNotes(bool notes);
     void lockCustomerAndSite();
     // The company's caption of a switch for the look it has now, chosen or not.
     void showStateCaption(QPushButton* b);
 
+    QBoxLayout* m_columns = nullptr;
+    QList<QWidget*> m_boxes; // the customer's and the site's
     bool m_lockCustomerAndSite = false;
     QHash<QPushButton*, std::pair<QString, QString>> m_stateCaptions; // chosen, other
 };

@@ -52,6 +52,12 @@ const char* const labelNames[] = {"productid_lbl", "description_lbl", "qty_lbl",
 
 PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("partDetails"));
+    // The page choice is made first, so that Tab reaches it before the fields under it.
+    auto* pageGroup = new QButtonGroup(this);
+    partDetail1 = named(new QRadioButton(tr("Part"), this), QStringLiteral("partDetail1"), tr("Part"));
+    partDetail2 = named(new QRadioButton(tr("Supply"), this), QStringLiteral("partDetail2"), tr("Supply"));
+    pageGroup->addButton(partDetail1, 1);
+    pageGroup->addButton(partDetail2, 2);
     productTxt = named(new QLineEdit, QStringLiteral("productTxt"), tr("Product"));
     productTxt->setMaxLength(40);
     productS = named(new QPushButton(tr("Search")), QStringLiteral("productS"), tr("Search products"));
@@ -152,11 +158,6 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     auto* choices = new QHBoxLayout;
     choices->setContentsMargins(16, 8, 16, 0);
-    auto* pageGroup = new QButtonGroup(this);
-    partDetail1 = named(new QRadioButton(tr("Part"), this), QStringLiteral("partDetail1"), tr("Part"));
-    partDetail2 = named(new QRadioButton(tr("Supply"), this), QStringLiteral("partDetail2"), tr("Supply"));
-    pageGroup->addButton(partDetail1, 1);
-    pageGroup->addButton(partDetail2, 2);
     choices->addWidget(partDetail1);
     choices->addWidget(partDetail2);
     choices->addStretch(1);

@@ -61,6 +61,16 @@ const char* const labelNames[] = {"employeeid_lbl", "date_lbl",     "starttime_l
 
 TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("timeDetails"));
+    // The page choice is made first, so that Tab reaches it before the fields under it.
+    auto* group = new QButtonGroup(this);
+    int i = 0;
+    for (auto [button, name, text] : {std::tuple{&time1, "time1", tr("Entry")}, std::tuple{&time2, "time2", tr("More")},
+                                      std::tuple{&time3, "time3", tr("Signature")}}) {
+        *button = new QRadioButton(text, this);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setAccessibleName(text);
+        group->addButton(*button, ++i);
+    }
     Time0 = timeCombo(QStringLiteral("Time0"), tr("Start hour"));
     Time1 = timeCombo(QStringLiteral("Time1"), tr("Start minute"));
     Time2 = timeCombo(QStringLiteral("Time2"), tr("Finish hour"));
@@ -137,16 +147,8 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     auto* choices = new QHBoxLayout;
     choices->setContentsMargins(16, 8, 16, 0);
-    auto* group = new QButtonGroup(this);
-    int i = 0;
-    for (auto [button, name, text] : {std::tuple{&time1, "time1", tr("Entry")}, std::tuple{&time2, "time2", tr("More")},
-                                      std::tuple{&time3, "time3", tr("Signature")}}) {
-        *button = new QRadioButton(text, this);
-        (*button)->setObjectName(QString::fromLatin1(name));
-        (*button)->setAccessibleName(text);
-        group->addButton(*button, ++i);
-        choices->addWidget(*button);
-    }
+    for (QRadioButton* b : {time1, time2, time3})
+        choices->addWidget(b);
     choices->addStretch(1);
     column->addLayout(choices);
     pages = new QStackedWidget(this);

@@ -15,22 +15,15 @@
 namespace widgets {
 
 Form::Form(QWidget* parent, const QString& name, QList<Field> fields, int columns)
-    : QWidget(parent), m_fields(std::move(fields)) {
+    : QWidget(parent), m_fields(std::move(fields)), m_columns(std::max(1, columns)) {
     setObjectName(name);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(10);
-    int row = 0;
-    int col = 0;
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(16, 16, 16, 16);
+    m_grid->setHorizontalSpacing(16);
+    m_grid->setVerticalSpacing(10);
     for (const Field& field : m_fields) {
         QWidget* control = makeControl(field);
         m_controls.insert(field.name, control);
-        const int span = std::min(field.span, columns);
-        if (col + span > columns) {
-            ++row;
-            col = 0;
-        }
         if (field.kind != Field::Kind::Check) {
             auto* label = new QLabel(field.caption, this);
             label->setObjectName(field.labelName.isEmpty() ? field.name + QStringLiteral("_lbl") : field.labelName);
@@ -38,21 +31,78 @@ Form::Form(QWidget* parent, const QString& name, QList<Field> fields, int column
             label->setBuddy(control);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_labels.insert(field.name, label);
-            grid->addWidget(label, row, col * 2,
-                            field.kind == Field::Kind::Memo ? Qt::AlignTop | Qt::AlignRight
-                                                            : Qt::AlignRight | Qt::AlignVCenter);
         }
-        grid->addWidget(control, row, col * 2 + 1, 1, span * 2 - 1);
+        watch(field, control);
+    }
+    arrange(m_columns);
+}
+
+void Form::arrange(int columns) {
+    m_shown = columns;
+    for (QWidget* w : std::as_const(m_controls))
+        m_grid->removeWidget(w);
+    for (QLabel* l : std::as_const(m_labels))
+        m_grid->removeWidget(l);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        m_grid->setRowStretch(r, 0);
+    int row = 0;
+    int col = 0;
+    for (const Field& field : m_fields) {
+        const int span = std::min(field.span, columns);
+        if (col + span > columns) {
+            ++row;
+            col = 0;
+        }
+        if (QLabel* label = m_labels.value(field.name))
+            m_grid->addWidget(label, row, col * 2,
+                              field.kind == Field::Kind::Memo ? Qt::AlignTop | Qt::AlignRight
+                                                              : Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(m_controls.value(field.name), row, col * 2 + 1, 1, span * 2 - 1);
         col += span;
         if (col >= columns) {
             ++row;
             col = 0;
         }
-        watch(field, control);
     }
     for (int c = 0; c < columns; ++c)
-        grid->setColumnStretch(c * 2 + 1, 1);
-    grid->setRowStretch(row + 1, 1);
+        m_grid->setColumnStretch(c * 2 + 1, 1);
+    m_grid->setRowStretch(row + 1, 1);
+    m_grid->invalidate();
+    updateGeometry();
+}
+
+int Form::oneColumnWidth() const {
+    int label = 0;
+    int control = 0;
+    for (const Field& field : m_fields) {
+        if (const QLabel* l = m_labels.value(field.name))
+            label = std::max(label, l->sizeHint().width());
+        const QWidget* c = m_controls.value(field.name);
+        control = std::max({control, c->minimumSizeHint().width(), c->minimumWidth()});
+    }
+    const QMargins m = m_grid->contentsMargins();
+    return m.left() + m.right() + label + m_grid->horizontalSpacing() + control;
+}
+
+QSize Form::minimumSizeHint() const {
+    const QSize laidOut = QWidget::minimumSizeHint();
+    if (m_columns == 1)
+        return laidOut;
+    // The form may be narrower than its columns need: it then stacks its fields in one.
+    return {std::min(laidOut.width(), oneColumnWidth()), laidOut.height()};
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_columns == 1)
+        return;
+    if (m_shown == m_columns)
+        m_wideWidth = m_grid->minimumSize().width();
+    const int wanted = width() >= m_wideWidth ? m_columns : 1;
+    if (wanted != m_shown)
+        arrange(wanted);
 }
 
 QWidget* Form::makeControl(const Field& field) {
@@ -72,9 +122,15 @@ QWidget* Form::makeControl(const Field& field) {
         control = memo;
         break;
     }
-    case Field::Kind::Combo:
-        control = new QComboBox(this);
+    case Field::Kind::Combo: {
+        // A long choice is shortened in the closed box rather than widening the form past a small window;
+        // its list still opens wide enough to read.
+        auto* combo = new QComboBox(this);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+        control = combo;
         break;
+    }
     case Field::Kind::Check: {
         auto* check = new QCheckBox(field.caption, this);
         control = check;

@@ -57,16 +57,27 @@ public:
     // takes it as its own text). Captions beyond either list leave the labels as they are.
     void applyCaptions(const QStringList& labelNames, const QStringList& captions);
     void setLocked(const QString& name, bool locked);
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The user changed a field that starts the edit.
     void edited(const QString& name);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Lays the fields out in the given number of columns, row by row in their order.
+    void arrange(int columns);
+    int oneColumnWidth() const;
     QWidget* makeControl(const Field& field);
     void watch(const Field& field, QWidget* control);
 
     QList<Field> m_fields;
+    QGridLayout* m_grid = nullptr;
+    int m_columns = 2;   // as the screen asked
+    int m_shown = 2;     // as laid out now: one on a window too narrow for them
+    int m_wideWidth = 0; // the width the asked columns need
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QLabel*> m_labels;
     core::Row m_loaded;

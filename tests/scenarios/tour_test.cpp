@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -38,7 +40,12 @@ struct Size {
 QStringList faultsOf(QWidget* window) {
     QStringList faults;
     const QRect bounds = window->rect();
-    QList<QPair<QString, QRect>> placed;
+    struct Placed {
+        QString name;
+        QRect at;
+        QAbstractScrollArea* area;
+    };
+    QList<Placed> placed;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
             continue;
@@ -46,13 +53,14 @@ QStringList faultsOf(QWidget* window) {
             qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
         if (!pressed)
             continue;
-        bool scrolled = false;
-        for (QWidget* p = w->parentWidget(); p && p != window && !scrolled; p = p->parentWidget())
-            scrolled = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
-        if (scrolled || qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+        // Controls inside a scrolled area are measured against each other only.
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != window && !area; p = p->parentWidget())
+            area = qobject_cast<QAbstractScrollArea*>(p);
+        if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
             continue;
         const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!bounds.contains(at))
+        if (!area && !bounds.contains(at))
             faults << QStringLiteral("%1 cut off at %2,%3 %4x%5")
                           .arg(w->objectName())
                           .arg(at.x())
@@ -65,11 +73,15 @@ QStringList faultsOf(QWidget* window) {
                  b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
             faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
         // A control inside another (a line edit's own button) is part of it, not in its way.
-        for (const auto& [name, other] : placed)
-            if (at.intersects(other) && !at.contains(other) && !other.contains(at))
-                faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), name);
-        placed.append({w->objectName(), at});
+        for (const Placed& other : placed)
+            if (other.area == area && at.intersects(other.at) && !at.contains(other.at) && !other.at.contains(at))
+                faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other.name);
+        placed.append({w->objectName(), at, area});
     }
+    // A page that is wider than the window makes the user scroll sideways to reach half a form.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+            faults << QStringLiteral("%1 scrolls sideways").arg(area->objectName());
     return faults;
 }
 
@@ -166,6 +178,18 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                 << "tab order on " << name.toStdString();
             d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
+            // A tab that adds records shows its form; the form is looked at too, and left unsaved.
+            if (d.visible(QStringLiteral("HeaderMc.addBtn")) && d.press(QStringLiteral("HeaderMc.addBtn"))) {
+                d.quiet(5000);
+                QCoreApplication::sendPostedEvents();
+                EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+                    << name.toStdString() << " form";
+                EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+                    << "tab order on " << name.toStdString() << " form";
+                d.screenshot(QStringLiteral("tour-%1-form").arg(name.toLower().replace(u' ', u'-')) + suffix);
+                EXPECT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn"))) << name.toStdString();
+                d.quiet(5000);
+            }
         }
     }
 
