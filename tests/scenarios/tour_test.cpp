@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ struct Size {
 
 // What a technician would see as broken on the screen shown: a control cut off by the window's edge, or
 // one too small for a finger. Controls inside a scrolled area may lie beyond it; that is what scrolling is.
-QStringList faultsOf(QWidget* window) {
+QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
     QStringList faults;
     const QRect bounds = window->rect();
     struct Placed {
@@ -74,7 +75,8 @@ QStringList faultsOf(QWidget* window) {
             faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
         // A control inside another (a line edit's own button) is part of it, not in its way.
         for (const Placed& other : placed)
-            if (other.area == area && at.intersects(other.at) && !at.contains(other.at) && !other.at.contains(at))
+            if (overlapsCount && other.area == area && at.intersects(other.at) && !at.contains(other.at) &&
+                !other.at.contains(at))
                 faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other.name);
         placed.append({w->objectName(), at, area});
     }
@@ -187,6 +189,25 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
                 EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                     << "tab order on " << name.toStdString() << " form";
                 d.screenshot(QStringLiteral("tour-%1-form").arg(name.toLower().replace(u' ', u'-')) + suffix);
+                // The form's pop-ups: its searches and its calendar. A pop-up lies over the controls under it.
+                for (const QString& opener :
+                     {QStringLiteral("productS"), QStringLiteral("productSearch"), QStringLiteral("dPicker")}) {
+                    QWidget* button = nullptr;
+                    for (auto* b : window.findChildren<QAbstractButton*>(opener))
+                        if (b->isVisible() && b->isEnabled())
+                            button = b;
+                    if (!button)
+                        continue;
+                    QTest::mouseClick(static_cast<QAbstractButton*>(button), Qt::LeftButton);
+                    d.quiet(5000);
+                    QCoreApplication::sendPostedEvents();
+                    EXPECT_EQ(faultsOf(&window, false).join(QStringLiteral("; ")).toStdString(), "")
+                        << name.toStdString() << " " << opener.toStdString();
+                    d.screenshot(QStringLiteral("tour-%1-%2").arg(name.toLower().replace(u' ', u'-'), opener) + suffix);
+                    if (!d.click(QStringLiteral("closeSearch")) && QApplication::focusWidget())
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    d.quiet(5000);
+                }
                 EXPECT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn"))) << name.toStdString();
                 d.quiet(5000);
             }
