@@ -205,9 +205,15 @@ void RecordView::GetJobData(const records::JobKey& key) {
                                             m_s.session.varPassword, QString()},
                                            this);
     remote::webService* call = m_packageCall;
-    connect(call, &remote::webService::onDataLoad, this,
-            [this, call, generation] { GetJobData_Record(call->output(), generation); });
-    connect(call, &remote::webService::unanswered, this, [this, generation](remote::webService::Ending why) {
+    // Once answered the package is no longer being read, though its call is yet to go.
+    connect(call, &remote::webService::onDataLoad, this, [this, call, generation] {
+        if (m_packageCall == call)
+            m_packageCall = nullptr;
+        GetJobData_Record(call->output(), generation);
+    });
+    connect(call, &remote::webService::unanswered, this, [this, call, generation](remote::webService::Ending why) {
+        if (m_packageCall == call)
+            m_packageCall = nullptr;
         if (generation != m_generation)
             return;
         m_s.tabPreloader.hide();
