@@ -205,9 +205,15 @@ void RecordView::GetJobData(const records::JobKey& key) {
                                             m_s.session.varPassword, QString()},
                                            this);
     remote::webService* call = m_packageCall;
-    connect(call, &remote::webService::onDataLoad, this,
-            [this, call, generation] { GetJobData_Record(call->output(), generation); });
-    connect(call, &remote::webService::unanswered, this, [this, generation](remote::webService::Ending why) {
+    // Once answered the package is no longer being read, though its call is yet to go.
+    connect(call, &remote::webService::onDataLoad, this, [this, call, generation] {
+        if (m_packageCall == call)
+            m_packageCall = nullptr;
+        GetJobData_Record(call->output(), generation);
+    });
+    connect(call, &remote::webService::unanswered, this, [this, call, generation](remote::webService::Ending why) {
+        if (m_packageCall == call)
+            m_packageCall = nullptr;
         if (generation != m_generation)
             return;
         m_s.tabPreloader.hide();
@@ -372,17 +378,19 @@ void RecordView::GetJobData_main() {
     if (!m_s.session.online())
         return;
     m_s.tabPreloader.show();
-    const quint64 generation = ++m_generation;
-    delete m_packageCall.data();
-    m_packageCall = new remote::webService(m_s.remote, QStringLiteral("GetJobData"),
-                                           {m_key.variation.value, m_key.stage.value, m_key.job.value,
-                                            m_s.session.varUserNam, m_s.session.varPassword, QStringLiteral("true")},
-                                           this);
-    remote::webService* call = m_packageCall;
+    // A package still being read is not given up for the job's row: its answer fills every tab.
+    const quint64 generation = m_generation;
+    delete m_headerCall.data();
+    m_headerCall = new remote::webService(m_s.remote, QStringLiteral("GetJobData"),
+                                          {m_key.variation.value, m_key.stage.value, m_key.job.value,
+                                           m_s.session.varUserNam, m_s.session.varPassword, QStringLiteral("true")},
+                                          this);
+    remote::webService* call = m_headerCall;
     connect(call, &remote::webService::onDataLoad, this, [this, call, generation] {
         if (generation != m_generation || !m_open)
             return;
-        m_s.tabPreloader.hide();
+        if (!m_packageCall)
+            m_s.tabPreloader.hide();
         const core::Rows rows = core::xml::parseRows(call->output().section(separator, 0, 0)).value_or(core::Rows());
         if (rows.isEmpty())
             return;

@@ -120,6 +120,7 @@ private:
     QList<Loader> m_loaders;
     ChecklistTabs m_checklists;
     QPointer<remote::webService> m_packageCall;
+    QPointer<remote::webService> m_headerCall; // the job's row alone, read beside the package
     quint64 m_generation = 0;
     bool m_open = false;
     bool m_selecting = false;

@@ -112,6 +112,7 @@ void PartsScreen::wire() {
     });
     connect(m_page.txt, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_amounts.qty = text;
+        m_typedQty = text;
         recalculate();
         userEdited();
     });
@@ -201,6 +202,7 @@ void PartsScreen::query(std::optional<bool> actual) {
 void PartsScreen::openLine(const QString& key) {
     m_openSeq = key;
     m_adding = false;
+    m_typedQty.reset();
     const quint64 load = ++m_loads;
     m_page.showPage(1);
     if (m_c.actual && m_c.quoted) {
@@ -339,6 +341,7 @@ void PartsScreen::stepped(int value) {
     if (!m_s.session.online())
         return;
     m_quantityChecked = true;
+    m_typedQty.reset();
     m_s.currentRecord().applyRule(
         row(), remote::Rule::Quantity, {{QStringLiteral("Qty"), m_amounts.qty}}, this,
         [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
@@ -364,9 +367,17 @@ void PartsScreen::refill(const remote::ReadBack& record) {
         fillCostCentre(r.value(u"account"));
     }
     fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
-    m_amounts = {r.value(u"qty"), r.value(u"origprice"), r.value(u"discount"), r.value(u"cost"), {}};
+    // The price of a product chosen fills in around a quantity typed meanwhile; the save sends that quantity.
+    m_amounts = {
+        m_typedQty.value_or(r.value(u"qty")), r.value(u"origprice"), r.value(u"discount"), r.value(u"cost"), {}};
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
+    const int caret = m_page.txt->cursorPosition();
     showAmounts();
+    if (m_typedQty) {
+        // The figure being typed stays as it is typed, caret and all.
+        m_page.txt->setText(*m_typedQty);
+        m_page.txt->setCursorPosition(caret);
+    }
     m_page.order_lbl->setText(r.value(u"orderno").isEmpty() ? tr("Reference") : tr("Order #"));
     // Only a new line takes the configured kind; an existing line keeps the kind it was made as.
     if (m_adding && (on(r.value(u"quote")) || on(m_s.session.config.DefaultQuatedPart)))
@@ -437,6 +448,7 @@ void PartsScreen::productChosen(const core::Row& result, bool fromSearch) {
 void PartsScreen::add() {
     m_adding = true;
     m_quantityChecked = false;
+    m_typedQty.reset();
     ++m_loads;
     m_loading = true;
     m_location.clear();

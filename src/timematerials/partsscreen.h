@@ -112,6 +112,8 @@ private:
     qint64 m_nextOrder = 0;         // the next order number the line's order reference was made from
     QString m_supplierTyped;        // the supplier as it was when the field got the focus
     bool m_quantityChecked = false; // the refill after a quantity check keeps description and cost centre
+    // A quantity typed that the server's record has not been told of: its answers keep it.
+    std::optional<QString> m_typedQty;
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;
 };

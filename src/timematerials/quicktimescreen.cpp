@@ -15,9 +15,11 @@
 #include "widgets/combofill.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <tuple>
 
@@ -46,6 +48,8 @@ QuickTimeScreen::QuickTimeScreen(QuickTimePage& page, jobrecord::Services& servi
         const QuickTimePage::Leg& leg = m_page.legs[static_cast<size_t>(i)];
         connect(leg.startButton, &QPushButton::clicked, this, [this, i] { startPressed(i); });
         connect(leg.finishButton, &QPushButton::clicked, this, [this, i] { finishPressed(i); });
+        leg.startButton->installEventFilter(this);
+        leg.finishButton->installEventFilter(this);
         connect(leg.clearStart, &QPushButton::clicked, this, [this, i] { clear_T_Entry(2 * i); });
         connect(leg.clearFinish, &QPushButton::clicked, this, [this, i] { clear_T_Entry(2 * i + 1); });
         connect(leg.phrase, &QComboBox::activated, this, [this, i](int index) { phraseChosen(i, index); });
@@ -55,7 +59,36 @@ QuickTimeScreen::QuickTimeScreen(QuickTimePage& page, jobrecord::Services& servi
                 userEdited();
         });
         if (m_c.dispatch)
-            m_c.dispatch->onOk(replaceQuestions[i], [this, i] { stampStart(i); });
+            m_c.dispatch->onOk(replaceQuestions[i], [this, i] { stampStart(i, now()); });
+    }
+}
+
+bool QuickTimeScreen::eventFilter(QObject* watched, QEvent* event) {
+    // While the job is read again the tab is disabled; a press on it is kept rather than lost.
+    if (event->type() != QEvent::MouseButtonPress || !m_reloading)
+        return editing::RecordScreen::eventFilter(watched, event);
+    for (int i = 0; i < quick::legCount; ++i) {
+        const QuickTimePage::Leg& leg = m_page.legs[static_cast<size_t>(i)];
+        for (QPushButton* button : {leg.startButton, leg.finishButton}) {
+            if (watched == button && !button->isEnabled()) {
+                m_keptPresses.append({m_package.key, i, button == leg.finishButton, now()});
+                return true;
+            }
+        }
+    }
+    return editing::RecordScreen::eventFilter(watched, event);
+}
+
+void QuickTimeScreen::doKeptPress() {
+    while (!m_keptPresses.isEmpty() && !m_reloading && !m_saveCall) {
+        const KeptPress press = m_keptPresses.takeFirst();
+        // A press belongs to the job it was made on.
+        if (!(press.key == m_package.key))
+            continue;
+        if (press.finish)
+            pressFinish(press.leg, press.at);
+        else
+            pressStart(press.leg, press.at);
     }
 }
 
@@ -169,32 +202,44 @@ void QuickTimeScreen::fillLegs(const QString& onSiteType) {
         widgets::myDropDown(session.codes.list(labourTypeList), m_page.legs[i].type, types[i]);
     m_loading = false;
     m_s.tabPreloader.hide();
+    m_reloading = false;
     Q_EMIT loaded();
+    // After the whole job is in, every tab included.
+    if (!m_keptPresses.isEmpty())
+        QTimer::singleShot(0, this, &QuickTimeScreen::doKeptPress);
 }
 
 void QuickTimeScreen::startPressed(int leg) {
+    pressStart(leg, now());
+}
+
+void QuickTimeScreen::finishPressed(int leg) {
+    pressFinish(leg, now());
+}
+
+void QuickTimeScreen::pressStart(int leg, const QString& at) {
     if (!permitted())
         return;
     if (!m_page.legs[static_cast<size_t>(leg)].start->text().isEmpty()) {
         m_c.confirm->ask(replaceQuestions[leg]);
         return;
     }
-    stampStart(leg);
+    stampStart(leg, at);
 }
 
-void QuickTimeScreen::stampStart(int leg) {
+void QuickTimeScreen::stampStart(int leg, const QString& at) {
     if (leg == 0) {
         m_employeeBlankError = false;
     } else if (m_page.legs[static_cast<size_t>(leg - 1)].finish->text().isEmpty()) {
         // The leg before ends where this one begins; its finish is saved with this start.
         m_startButton = true;
-        finishPressed(leg - 1);
+        pressFinish(leg - 1, at);
     } else {
         m_employeeBlankError = false;
     }
     QuickTimePage::Leg& l = m_page.legs[static_cast<size_t>(leg)];
     QuickTimePage::setMissing(l.start, false);
-    l.start->setText(now());
+    l.start->setText(at);
     QuickTimePage::setStamped(l.startButton, true);
     // A new start is a new timer: it runs from today and from here.
     Kept& kept = m_kept[static_cast<size_t>(leg)];
@@ -203,7 +248,7 @@ void QuickTimeScreen::stampStart(int leg) {
     saveNow();
 }
 
-void QuickTimeScreen::finishPressed(int leg) {
+void QuickTimeScreen::pressFinish(int leg, const QString& at) {
     if (!permitted()) {
         m_startButton = false;
         return;
@@ -218,7 +263,7 @@ void QuickTimeScreen::finishPressed(int leg) {
     }
     m_employeeBlankError = true;
     QuickTimePage::setMissing(l.start, false);
-    l.finish->setText(now());
+    l.finish->setText(at);
     QuickTimePage::setStamped(l.finishButton, true);
     if (!chained)
         saveNow();
@@ -314,9 +359,12 @@ void QuickTimeScreen::add_Quicktime() {
         m_s.remote, QStringLiteral("AddQuickTime"),
         {quick::onlineText(current, context), core::numberText(m_s.session.versionNumber)}, this);
     remote::webService* call = m_saveCall;
-    connect(call, &remote::webService::onDataLoad, this,
-            [this, call, commenceDue] { AddQuick_WS_Result(call->output(), commenceDue); });
+    connect(call, &remote::webService::onDataLoad, this, [this, call, commenceDue] {
+        m_saveCall = nullptr;
+        AddQuick_WS_Result(call->output(), commenceDue);
+    });
     connect(call, &remote::webService::unanswered, this, [this] {
+        m_saveCall = nullptr;
         m_s.tabPreloader.hide();
         userEdited();
         Q_EMIT saveEnded(false);
@@ -333,8 +381,10 @@ void QuickTimeScreen::AddQuick_WS_Result(const QString& answer, bool commenceDue
     if (ok) {
         if (m_c.timeRowsChanged)
             m_c.timeRowsChanged();
-        if (m_c.reloadJob)
+        if (m_c.reloadJob) {
+            m_reloading = true;
             m_c.reloadJob();
+        }
         if (commenceDue && m_c.commence)
             m_c.commence();
     } else {

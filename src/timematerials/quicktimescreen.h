@@ -78,8 +78,22 @@ Q_SIGNALS:
     // The legs are filled and the busy indicator is hidden.
     void loaded();
 
+protected:
+    // A Start or Finish pressed while the job is read again after a save is kept for the refilled tab.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void stampStart(int leg);
+    // A press taken while the tab waited for the job to be read again: done, with its time, once it is.
+    struct KeptPress {
+        records::JobKey key;
+        int leg = 0;
+        bool finish = false;
+        QString at;
+    };
+    void pressStart(int leg, const QString& at);
+    void pressFinish(int leg, const QString& at);
+    void doKeptPress();
+    void stampStart(int leg, const QString& at);
     void saveNow();
     void fillLegs(const QString& onSiteType);
     void askCustomerType();
@@ -106,6 +120,8 @@ private:
         QString longStart;
     };
     std::array<Kept, quick::legCount> m_kept;
+    QList<KeptPress> m_keptPresses;
+    bool m_reloading = false; // a save was answered and the job is being read again
     bool m_employeeBlankError = false;
     bool m_startButton = false;
     bool m_loading = false;

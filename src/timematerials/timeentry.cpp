@@ -48,6 +48,12 @@ QList<editing::ListRecordTab::Field> listFields(const QStringList& captions) {
     return fields;
 }
 
+QString shownAmount(const QString& stored) {
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    return core::converterPoint(ok ? core::numberText(value) : stored);
+}
+
 QString displayDate(const QString& stored) {
     if (stored.isEmpty())
         return {};
@@ -64,11 +70,11 @@ core::Row listRow(const core::Row& s) {
     r.set(QStringLiteral("Date"), displayDate(s.value(u"date")));
     r.set(QStringLiteral("Start"), s.value(u"start"));
     r.set(QStringLiteral("Finish"), s.value(u"finish"));
-    r.set(QStringLiteral("Hours"), core::converterPoint(s.value(u"hours")));
-    r.set(QStringLiteral("Bill"), core::converterPoint(s.value(u"bill")));
+    r.set(QStringLiteral("Hours"), shownAmount(s.value(u"hours")));
+    r.set(QStringLiteral("Bill"), shownAmount(s.value(u"bill")));
     r.set(QStringLiteral("Type"), s.value(u"type"));
-    r.set(QStringLiteral("Rate"), core::converterPoint(s.value(u"rate")));
-    r.set(QStringLiteral("Total"), core::converterPoint(s.value(u"total")));
+    r.set(QStringLiteral("Rate"), shownAmount(s.value(u"rate")));
+    r.set(QStringLiteral("Total"), shownAmount(s.value(u"total")));
     return r;
 }
 

@@ -16,6 +16,9 @@ namespace timematerials::timeentry {
 QList<editing::ListRecordTab::Field> listFields(const QStringList& captions);
 // A stored entry as the list shows it: the date in display form, the amounts with two decimals, cut.
 core::Row listRow(const core::Row& stored);
+// A stored amount as the list and the form show it: the number with two decimals, cut. The device writes
+// worked hours as 01.50 and the server as 1.5; both read 1.50, so one duration never looks like two.
+QString shownAmount(const QString& stored);
 // A stored date (yyyy-mm-dd, a date-time, or dd-mm-yyyy as the device writes it) in display form.
 QString displayDate(const QString& stored);
 

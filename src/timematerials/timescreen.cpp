@@ -225,7 +225,7 @@ void TimeScreen::setTimes(const QString& start, const QString& finish) {
 void TimeScreen::setAmounts(const Amounts& amounts, bool cut) {
     m_amounts = amounts;
     auto show = [cut](QLineEdit* edit, const QString& value) {
-        edit->setText(cut ? core::converterPoint(value) : value);
+        edit->setText(cut ? timeentry::shownAmount(value) : value);
     };
     show(m_page.hourTxt, amounts.hours);
     show(m_page.billTxt, amounts.bill);

@@ -186,3 +186,40 @@ TEST_F(TimeMaterialsScenario, OfflineAQuickTimeSaveReadsTheJobListAgain) {
     EXPECT_EQ(frame.innerTab(), QStringLiteral("QuickTime"));
     d.screenshot(QStringLiteral("timematerials-quicktime-offline"));
 }
+
+// A Finish pressed while the job is still being read again after its Start is not lost: it is done once
+// the tab is filled again, and the leg becomes a time entry.
+TEST_F(TimeMaterialsScenario, AFinishPressedWhileTheJobIsReadAgainIsKept) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    QWidget* quick = frame.container(QStringLiteral("QuickTime"));
+    auto* start = quick->findChild<QPushButton*>(QStringLiteral("olsTime"));
+    auto* finish = quick->findChild<QPushButton*>(QStringLiteral("olfTime"));
+    auto* startTime = quick->findChild<QLineEdit*>(QStringLiteral("startTime2"));
+    ASSERT_TRUE(start && finish && startTime);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle(); }));
+
+    const auto packages = d.server().calls(QStringLiteral("GetJobData")).size();
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), slow));
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetJobData")).size() > packages; }))
+        << "the job is being read again";
+    d.screenshot(QStringLiteral("timematerials-quicktime-reloading"));
+    QTest::mouseClick(finish, Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("AddQuickTime")).size() == 2; }))
+        << "the Finish is saved";
+    const testsupport::DemoCall last = d.server().calls(QStringLiteral("AddQuickTime")).last();
+    EXPECT_TRUE(last.value(QStringLiteral("cXML")).contains(QStringLiteral("Time"))) << "the leg is finished";
+    ASSERT_TRUE(Driver::waitFor([&] { return d.quiet() && d.idle(); }));
+    EXPECT_TRUE(startTime->text().isEmpty()) << "a finished leg is an entry now";
+    EXPECT_EQ(d.server().calls(QStringLiteral("AddQuickTime")).size(), 2) << "saved once";
+}

@@ -56,9 +56,9 @@ struct WholeDay : ::testing::Test {
                      "SerialNum = 'SN-BLOCKB-01'"),
                   "UNIT-BLR30 SN-BLOCKB-01 Block B plant room");
         EXPECT_EQ(on("select count(*) from linkdoc where servcardid = %1 and fname like 'zone-valve%%'"), "1");
-        // Online the receipt carries the amount paid beside the payment record; the device's payment is the
+        // The receipt carries the amount paid, beside the payment record online; the device's payment is the
         // receipt itself.
-        EXPECT_EQ(on("select coalesce(paidamt, amount) from cash where servcardid = %1"), "50.0");
+        EXPECT_EQ(on("select paidamt from cash where servcardid = %1"), "50.0");
         EXPECT_EQ(on("select signedby from signature where nkey = %1 and type = 'SERVCARD'"), "Helen Stroud");
     }
 };

@@ -86,6 +86,8 @@ void OfflineDay::expectArrived(const QString& tag, bool rowsTwice, bool photoTwi
     const QString job = QStringLiteral("New job ") + tag;
     EXPECT_EQ(onServer(QStringLiteral("select count(*) from ServCard where JobName = ?"), {job}), rows);
     EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ?"), {tag}), rows);
+    EXPECT_EQ(onServer(QStringLiteral("select count(*) from cash where refno = ? and paidamt = 42"), {tag}), rows)
+        << "the amount a device took is paid on the job";
     EXPECT_EQ(onServer(QStringLiteral("select count(*) from signature where signedby = ?"), {tag}), rows);
     EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = ?"),
                        {QStringLiteral("one") + tag + ".jpg"}),

@@ -92,6 +92,27 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("TableName")), u"sevdetl");
 }
 
+TEST_F(PartsOnline, AQuantityTypedBeforeThePriceComesBackStays) {
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    search->lookUp(QStringLiteral("flt-200"));
+    page->txt->setText(QStringLiteral("3"));
+    Q_EMIT page->txt->textEdited(page->txt->text());
+    ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
+    EXPECT_EQ(page->priceTxt->text(), u"39.00");
+    EXPECT_EQ(page->txt->text(), u"3");
+    EXPECT_EQ(page->totalTxt->text(), u"117.00") << "3 x 39.00";
+
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    const core::Row saved =
+        query(QStringLiteral("SELECT Qty, Price FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
+    EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+}
+
 TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
     const qlonglong next =
         value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong();

@@ -101,6 +101,11 @@ TEST_F(TimeOffline, ANewEntryIsPresetWorkedOutAndSavedOnce) {
     EXPECT_FALSE(screen->adding());
     EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "the new entry opens";
     EXPECT_EQ(page->dateTxt->text(), u"05-Mar-2024") << "its stored date shows again";
+    // Stored as worked out, 01.50; shown again as the server's entries read.
+    EXPECT_EQ(r.value(u"hours"), u"01.50");
+    EXPECT_EQ(page->hourTxt->text(), u"1.50");
+    ASSERT_EQ(tab->rows().size(), 1);
+    EXPECT_EQ(tab->rows().first().value(u"Hours"), u"1.50");
 
     // An edit of the rate keeps the full hours; the update writes the same row.
     page->rateTxt->setText(QStringLiteral("0.125"));

@@ -21,6 +21,8 @@ TEST(TimeEntryRules, TheListShowsDatesAndCutAmounts) {
     EXPECT_EQ(shown.value(u"Bill"), u".00");
     EXPECT_EQ(shown.value(u"Rate"), u"95.50");
     EXPECT_EQ(shown.value(u"Total"), u"118.32");
+    EXPECT_EQ(te::listRow(tmtest::row({{"hours", "01.50"}})).value(u"Hours"), u"1.50") << "as the device works it out";
+    EXPECT_EQ(te::listRow(tmtest::row({{"hours", "1.5"}})).value(u"Hours"), u"1.50") << "as the server stores it";
     EXPECT_EQ(te::displayDate(QStringLiteral("2024-03-05T00:00:00")), u"05-Mar-2024");
     EXPECT_EQ(te::displayDate({}), QString());
 }

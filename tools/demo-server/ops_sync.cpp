@@ -68,7 +68,8 @@ const QList<Kind>& kinds() {
         {"Customer", "Customer", "CustomerID", {}},
         {"SevChkList", "SevChkList", "seq", {}},
         {"Time", "Time", "Seq", {}},
-        {"Payment", "cash", nullptr, {}},
+        // A payment taken on the device is a receipt: what it holds as its amount is the amount paid.
+        {"Payment", "cash", nullptr, {{"amount", "paidamt"}}},
         {"JobDocument", "linkdoc", "seq", {{"filename", "fname"}}},
         {"Signatures", "signature", nullptr, {{"id", "nkey"}, {"bytestream", "signature"}}},
     };
