@@ -214,19 +214,19 @@ void JobCompletion::complete_j_WS_Result(const QString& answer) {
     const core::Verdict verdict = core::Verdict::parse(answer);
     // The server's message is shown whole.
     const int comma = answer.indexOf(u',');
-    QString message = comma < 0 ? QString() : answer.mid(comma + 1).trimmed();
+    const QString message = comma < 0 ? QString() : answer.mid(comma + 1).trimmed();
     if (verdict.ok) {
         Q_EMIT completed();
         m_c.showCompGrid();
     } else {
         m_c.s.tabPreloader.hide();
         m_c.s.startEdit();
-        // A refusal without words, or an answer that is no verdict, still did not complete the job.
-        if (message.isEmpty())
-            message = remote::anErrorHasOccuredText;
     }
     if (!message.isEmpty())
         m_c.confirm.ask(message);
+    else if (!verdict.ok)
+        // A refusal without words, or an answer that is no verdict, still did not complete the job.
+        m_c.s.message.ask(remote::anErrorHasOccuredText);
 }
 
 } // namespace completion
