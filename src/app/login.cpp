@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "remote/recordqueue.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"
 #include "sync/synchronisation.h"
@@ -87,7 +88,8 @@ void Shell::DisplayResult(const QString& answer) {
         return;
     case state::LoginAnswer::Kind::Message:
         panel.errorMessage1->hide();
-        panel.showError(parsed.message);
+        // An answer with no words at all still refused the login: the technician is told.
+        panel.showError(parsed.message.trimmed().isEmpty() ? remote::anErrorHasOccuredText : parsed.message);
         loginFailed();
         return;
     }

@@ -23,6 +23,7 @@
 #include "state/session.h"
 #include "timematerials/recordlist.h"
 #include "widgets/grid.h"
+#include "widgets/kineticscroll.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 
 namespace completion {
@@ -76,7 +76,7 @@ template <typename Page> Page* place(jobrecord::JobFrame& frame, const char* key
     scroll->setWidgetResizable(true);
     auto* page = new Page(scroll);
     scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    widgets::scrollKinetically(scroll);
     layout->addWidget(scroll);
     return page;
 }

@@ -224,6 +224,9 @@ void JobCompletion::complete_j_WS_Result(const QString& answer) {
     }
     if (!message.isEmpty())
         m_c.confirm.ask(message);
+    else if (!verdict.ok)
+        // A refusal without words, or an answer that is no verdict, still did not complete the job.
+        m_c.s.message.ask(remote::anErrorHasOccuredText);
 }
 
 } // namespace completion

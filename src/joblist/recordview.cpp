@@ -185,7 +185,7 @@ void RecordView::seek(const records::JobKey& key) {
     else
         row = remote::RowRef::existing(QStringLiteral("ServCard"), QStringLiteral("servcardid"), key.job.value);
     m_s.currentRecord().open(row, this, [this](const remote::Outcome& outcome) {
-        if (outcome.end == remote::Outcome::End::Refused && !outcome.message.isEmpty())
+        if (!outcome.ok() && !outcome.message.isEmpty())
             m_s.message.ask(outcome.message);
     });
 }

@@ -7,11 +7,11 @@
 #include "state/session.h"
 #include "widgets/tabgroup.h"
 
+#include "widgets/kineticscroll.h"
 #include "widgets/theme.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 
 namespace jobrecord {
@@ -70,7 +70,7 @@ void fill(QWidget* container, QWidget* page) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    widgets::scrollKinetically(scroll);
     layout->addWidget(scroll);
 }
 

@@ -38,15 +38,7 @@ void CurrentRecord::writeStep(Chain& chain, const QString& table, const FieldLis
 }
 
 void CurrentRecord::writeAnswer(Chain& chain, const QString& answer, const std::function<void()>& then) {
-    const core::Verdict verdict = core::Verdict::parse(answer);
-    if (verdict.ok) {
-        chain.note(verdict.message);
-        return then();
-    }
-    const QString head = answer.section(u',', 0, 0).trimmed();
-    if (head.compare(u"false", Qt::CaseInsensitive) == 0)
-        return chain.finish(Outcome::End::Refused, verdict.message);
-    chain.finish(Outcome::End::Unclear, verdict.message.isEmpty() ? anErrorHasOccuredText : verdict.message);
+    chain.judge(answer, then);
 }
 
 void CurrentRecord::readBackStep(Chain& chain, const QString& table, const QString& fileName,

@@ -36,13 +36,21 @@ void Chain::call(const QString& operation, QVariantList parameter, Answer then, 
 void Chain::verdict(const QString& operation, QVariantList parameter, std::function<void()> then,
                     bool messageOnlyOnFailure) {
     call(operation, std::move(parameter), [this, then = std::move(then), messageOnlyOnFailure](const QString& answer) {
-        const core::Verdict verdict = core::Verdict::parse(answer);
-        if (!verdict.ok)
-            return finish(Outcome::End::Refused, verdict.message);
+        judge(answer, then, messageOnlyOnFailure);
+    });
+}
+
+void Chain::judge(const QString& answer, const std::function<void()>& then, bool messageOnlyOnFailure) {
+    const core::Verdict verdict = core::Verdict::parse(answer);
+    if (verdict.ok) {
         if (!messageOnlyOnFailure)
             note(verdict.message);
-        then();
-    });
+        return then();
+    }
+    if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) == 0)
+        return finish(Outcome::End::Refused, verdict.message);
+    // An answer that is no verdict at all is no "true" either: the user is told something went wrong.
+    finish(Outcome::End::Unclear, verdict.message.isEmpty() ? anErrorHasOccuredText : verdict.message);
 }
 
 void Chain::standOn(const RowRef& row, std::function<void()> then) {

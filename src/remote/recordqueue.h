@@ -44,7 +44,7 @@ struct Outcome {
     enum class End {
         Done,        // every step was answered and accepted
         Refused,     // the server answered a step with a verdict other than "true"
-        Unclear,     // a field write was answered with neither "true" nor "false"
+        Unclear,     // a step was answered with neither "true" nor "false"
         NotStanding, // the table no longer stands on the new record shown, so nothing was written
         GaveUp,      // a call stayed unanswered after its re-sends (Session::unableToConnect was raised)
         LoginLost,   // the server lost the login (Session::serverLoginLost was raised)
@@ -69,10 +69,13 @@ public:
     // Sends one call; `then` gets its answer. A call that ends unanswered ends the chain.
     void call(const QString& operation, QVariantList parameter, Answer then,
               webService::Resend resend = webService::Resend::ByOperation);
-    // Sends a call answered by a verdict: "true" goes on with `then`, anything else ends the chain as
-    // refused. The message is kept to be shown unless `messageOnlyOnFailure`.
+    // Sends a call answered by a verdict, read as `judge` reads it.
     void verdict(const QString& operation, QVariantList parameter, std::function<void()> then,
                  bool messageOnlyOnFailure = false);
+    // Reads a verdict: "true" goes on with `then`, "false" ends the chain as refused, any other answer as
+    // unclear ("An error has occured" unless a message follows its comma). The message of a "true" is
+    // kept to be shown unless `messageOnlyOnFailure`.
+    void judge(const QString& answer, const std::function<void()>& then, bool messageOnlyOnFailure = false);
     // Goes on once the table stands on the row: at once when it does, after a seek of an existing row
     // when it does not (a seek would discard what is pending, so none is added when it already stands
     // there); a new record it no longer stands on ends the chain with NotStanding.

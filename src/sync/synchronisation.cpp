@@ -317,7 +317,8 @@ void Synchronisation::download() {
             return;
         }
         hide();
-        Q_EMIT messageShown(raw);
+        // A refusal without words is still a download that did not come: the user is told.
+        Q_EMIT messageShown(answer.trimmed().isEmpty() ? kError : raw);
         end(endOfChain());
     });
 }

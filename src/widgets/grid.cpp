@@ -1,5 +1,6 @@
 #include "widgets/grid.h"
 
+#include "widgets/kineticscroll.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QScroller>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +52,7 @@ Grid::Grid(QWidget* parent, RowsModel* model, Options options) : QWidget(parent)
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (m_options.compact)
         m_table->setFont(theme::font(theme::smallTextPx));
-    QScroller::grabGesture(m_table->viewport(), QScroller::TouchGesture);
+    widgets::scrollKinetically(m_table);
     m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
     layout->addWidget(m_table, 1);

@@ -1,8 +1,14 @@
+#include "app/screens.h"
+#include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
 #include "support/driver.h"
+#include "sync/synchronisation.h"
 #include "workday.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -13,17 +19,26 @@ using testsupport::Driver;
 
 namespace {
 
-// How the client takes an operation's answer.
+// What the client does with an operation's broken answer.
 enum class Reading {
-    Verdict, // a yes or no on what was sent: anything else is a refusal the user is told of
-    Data,    // rows or a package to show
+    Verdict,  // a yes or no on what was sent: anything else is a refusal the user is told of
+    Told,     // rows, a package or a state, whose broken form the user is told of
+    Shown,    // rows to show: none are shown, and nothing need be said
+    Quiet,    // left unread, or taken as "busy": nothing is said and the work goes on
+    Progress, // an upload's progress: the empty answer is "busy", any other broken one an error told
 };
 
+enum class Where { Server, Device };
+
 struct Case {
-    const char* step;      // the step of the day that sends the operation
+    const char* step;      // the step that sends the operation
     const char* operation; // its first call in that step is answered with each hostile text in turn
     Reading reading;
-    const char* probe; // for a verdict: what the server holds of the step's table, unchanged by a refusal
+    // What a broken answer must leave as it was: on the server's tables or in the device's database.
+    const char* probe = nullptr;
+    Where where = Where::Server;
+    bool online = true;
+    const char* cut = nullptr; // the answer cut off, when not the start of a document
 };
 
 const Case cases[] = {
@@ -37,61 +52,148 @@ const Case cases[] = {
     {"checklist", "Update_Checklists", Reading::Verdict,
      "select count(*) from SevChkList where ServCardID = %1 and coalesce(ChkResult, '') <> ''"},
     {"payment", "QOR_TableUpdate", Reading::Verdict, "select count(*) from Payment where servcardid = %1"},
+    {"partLine", "QOR_ProductID_LostFocus", Reading::Verdict, "select count(*) from SevDetl where Servcardid = %1"},
+    {"document", "QOR_LinkDoc", Reading::Quiet},
+    {"signature", "QOR_SIGNATURE", Reading::Quiet},
+    {"complete", "JobComplete", Reading::Verdict, "select StatusCode from ServCard where ServCardID = %1"},
+    {"logIn", "Login", Reading::Told},
+    {"refreshList", "GetJobCenterData", Reading::Shown},
+    {"openJob", "GetJobData", Reading::Told},
+    {"openJob", "QOR_Seek", Reading::Verdict},
+    {"sync", "UpdateQOR", Reading::Told, "select count(*) from SevChkList where ServCardID = %1 and ChkResult = 'Yes'",
+     Where::Device, false, "1"},
+    {"sync", "CheckUpdateProgressQORData", Reading::Progress, nullptr, Where::Device, false, "1"},
+    {"sync", "GetQORData", Reading::Told, nullptr, Where::Device, false, "Tr"},
+    {"sync", "CheckProgressQORData", Reading::Quiet, nullptr, Where::Device, false, "10"},
+    {"sync", "GetFinalQORData", Reading::Told, nullptr, Where::Device, false},
 };
 
 // An empty answer, one cut off halfway, and one of markup, a very long text and values of the wrong type.
-QList<QPair<const char*, QString>> hostileTexts(Reading reading) {
-    const QString cut =
-        reading == Reading::Verdict ? QStringLiteral("tr") : QStringLiteral("<NewDataSet><Table><servcardid>104");
+QList<QPair<const char*, QString>> hostileTexts(const Case& c) {
+    const QString cut = c.cut                           ? QString::fromLatin1(c.cut)
+                        : c.reading == Reading::Verdict ? QStringLiteral("tr")
+                                                        : QStringLiteral("<NewDataSet><Table><servcardid>104");
     const QString hostile = QStringLiteral("<b onclick=\"x\">") + QString(60000, u'W') +
                             QStringLiteral("</b><data><myres><seq>abc</seq><qty>1e999</qty><servcardid>-x-</servcardid>"
                                            "</myres></data>xmlseprator<html>");
     return {{"empty", QString()}, {"cut off", cut}, {"hostile", hostile}};
 }
 
+// Steps of the hostile day beside the workday's own, each run after the workday step named.
+struct Extra {
+    const char* name;
+    const char* after;
+    std::function<bool(Driver&, Workday&)> run;
+};
+
+const QList<Extra>& extras() {
+    static const QList<Extra> all = {
+        {"refreshList", "logIn",
+         [](Driver& d, Workday& day) { return d.press(QStringLiteral("HeaderMc.refreshBtn")) && day.settle(); }},
+        // Work written on the device, when it still holds the job, then the header's Sync from the job
+        // list: the work goes up, the jobs come down again.
+        {"sync", "accept",
+         [](Driver& d, Workday& day) {
+             const QString list = QStringLiteral("HeaderMc.listView");
+             const auto asked = [&] {
+                 return !d.server().calls(QStringLiteral("UpdateQOR")).isEmpty() ||
+                        !d.server().calls(QStringLiteral("GetQORData")).isEmpty();
+             };
+             const bool worked =
+                 !day.step(QStringLiteral("openJob"))->run() ||
+                 (d.press(QStringLiteral("tabMc.tb2")) && day.step(QStringLiteral("workPerformed"))->run());
+             return worked && (!d.visible(list) || d.press(list)) &&
+                    d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Sync")) &&
+                    d.press(QStringLiteral("Syn_main.Yes")) && Driver::waitFor(asked, 15000) &&
+                    Driver::waitFor([&] { return !d.shell().synchronisation().running() && d.idle(); }, 30000);
+         }},
+    };
+    return all;
+}
+
 struct HostileAnswers : ::testing::TestWithParam<Case> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
 
+// The user is told something: in a box, on the login panel or in the synchronisation's dialog.
+bool told(Driver& d) {
+    const app::Screens& s = d.shell().screens();
+    for (const frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
+        if (box->isVisible() && !box->myTxt()->text().trimmed().isEmpty())
+            return true;
+    const auto* loginError = d.get<QLabel>(QStringLiteral("login_mc.errorMessage"));
+    return (loginError && loginError->isVisible() && !loginError->text().trimmed().isEmpty()) ||
+           d.visible(QStringLiteral("syn_mc.synClose"));
+}
+
 } // namespace
 
-// Each answer the day reads, replaced by a broken one: the client stays usable, nothing stays busy, and a
-// broken verdict is a refusal the user is told of, never a save.
+// Each answer the day reads, replaced by a broken one: the client stays usable, nothing stays busy, a
+// broken verdict is a refusal the user is told of, never a save, and nothing is half-written.
 TEST_P(HostileAnswers, NeitherCrashNorStayBusyNorClaimASave) {
     const Case& c = GetParam();
     Driver d;
     ASSERT_TRUE(d.server().started());
-    Workday day(d, true);
+    Workday day(d, c.online);
+    const Extra* extra = nullptr;
+    for (const Extra& e : extras())
+        if (QLatin1String(e.name) == QLatin1String(c.step))
+            extra = &e;
     for (const scenario::Step& step : day.steps()) {
-        if (QLatin1String(step.name) == QLatin1String(c.step))
+        if (!extra && QLatin1String(step.name) == QLatin1String(c.step))
             break;
         ASSERT_TRUE(step.run()) << step.name;
+        if (extra && QLatin1String(step.name) == QLatin1String(extra->after))
+            break;
     }
     day.setPatience(2000);
     const scenario::Step* step = day.step(QString::fromLatin1(c.step));
-    ASSERT_TRUE(step);
-    const auto probe = [&] { return c.probe ? day.onServer(QString::fromLatin1(c.probe).arg(dayJob)) : QString(); };
+    const std::function<bool()> run = extra ? std::function<bool()>([&] { return extra->run(d, day); }) : step->run;
+    ASSERT_TRUE(run);
+    const auto device = [&](const QString& sql) {
+        SqlliteMgr* local = d.shell().sqlLiteObj();
+        return local ? local->getData1(sql) : QStringLiteral("no database");
+    };
+    const auto probe = [&] {
+        if (!c.probe)
+            return QString();
+        const QString sql = QString::fromLatin1(c.probe).arg(dayJob);
+        return c.where == Where::Server ? day.onServer(sql) : device(sql);
+    };
+    const QString jobsOnDevice = QStringLiteral("select count(*) from ServCard");
+    const QString jobsBefore = c.online ? QString() : device(jobsOnDevice);
 
-    for (const auto& [kind, text] : hostileTexts(c.reading)) {
+    for (const auto& [kind, text] : hostileTexts(c)) {
         SCOPED_TRACE(kind);
         ASSERT_TRUE(d.quiet());
         const QString before = probe();
         DemoBehaviour answer;
         answer.answer = text;
         ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), answer));
-        step->run();
+        run();
         EXPECT_TRUE(d.quiet()) << "a busy indicator stays";
+        EXPECT_FALSE(d.server().calls(QString::fromLatin1(c.operation)).isEmpty()) << "the step never asked";
         QCoreApplication::sendPostedEvents();
         d.screenshot(QStringLiteral("hostile-%1-%2-%3")
                          .arg(QLatin1String(c.step), QLatin1String(c.operation), QLatin1String(kind)));
-        if (c.reading == Reading::Verdict) {
-            EXPECT_TRUE(day.messageShown()) << "a refusal is told";
-            EXPECT_EQ(probe().toStdString(), before.toStdString()) << "nothing was saved";
+        const bool busy = c.reading == Reading::Quiet || (c.reading == Reading::Progress && text.isEmpty());
+        if (busy) {
+            EXPECT_FALSE(told(d)) << "an answer left unread, or taken as busy, says nothing";
+        } else if (c.reading != Reading::Shown) {
+            EXPECT_TRUE(told(d)) << "a broken answer is told";
         }
+        EXPECT_EQ(probe().toStdString(), before.toStdString()) << "nothing was saved or half-written";
         day.dismiss();
+        if (d.visible(QStringLiteral("syn_mc.synClose")))
+            d.press(QStringLiteral("syn_mc.synClose"));
         ASSERT_TRUE(d.quiet());
         // An answer the step never asked for is not left for the next one.
         ASSERT_TRUE(d.server().reset());
+    }
+    if (c.where == Where::Device) {
+        // Nothing a broken answer left behind holds up the next synchronisation, which brings the jobs back.
+        ASSERT_TRUE(run());
+        EXPECT_EQ(device(jobsOnDevice).toStdString(), jobsBefore.toStdString());
     }
 }
 

@@ -52,9 +52,10 @@ bool Workday::messageShown() const {
 
 void Workday::dismiss() {
     for (int i = 0; i < 3 && messageShown(); ++i)
-        for (const char* box : {"confirm_main_message", "confirm_main", "confirm_complete"})
-            if (d.visible(QString::fromLatin1(box)))
-                d.press(QString::fromLatin1(box) + QStringLiteral(".confirm_ok"));
+        for (const char* ok :
+             {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
+            if (d.visible(QString::fromLatin1(ok)))
+                d.press(QString::fromLatin1(ok));
     if (d.press(QStringLiteral("HeaderMc.cancelBtn")))
         Driver::waitFor([this] { return !d.visible(QStringLiteral("HeaderMc.cancelBtn")); }, 5000);
     settle();

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -71,6 +73,48 @@ TEST_F(GridTest, HoldingARowOpensItAndArrowsShowAboveTheThreshold) {
     EXPECT_TRUE(grid->upArrow()->isVisible()) << "three rows, more than two";
     model.setRows(jobs().mid(0, 2));
     EXPECT_FALSE(grid->downArrow()->isVisible()) << "as many rows as the threshold hides the arrows";
+}
+
+// A finger drags the list and flicks it on without opening the row it started on; a touch stops the
+// glide, and a tap still chooses its row.
+TEST_F(GridTest, AFingerScrollsTheListAndATapChoosesARow) {
+    core::Rows many;
+    for (int i = 0; i < 100; ++i) {
+        core::Row row;
+        row.set(QStringLiteral("seq"), QString::number(i + 1));
+        row.set(QStringLiteral("name"), QStringLiteral("Job %1").arg(i + 1));
+        many.append(row);
+    }
+    model.setRows(many);
+    QSignalSpy opened(grid.get(), &Grid::rowOpened);
+    QWidget* viewport = grid->table()->viewport();
+    QPointingDevice* finger = QTest::createTouchDevice();
+    const QPoint start(100, viewport->height() - 20);
+    QTest::touchEvent(viewport, finger).press(0, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(16);
+        QTest::touchEvent(viewport, finger).move(0, start - QPoint(0, step * 25));
+    }
+    const int dragged = grid->table()->verticalScrollBar()->value();
+    EXPECT_GT(dragged, 150) << "the list follows the finger";
+    QTest::qWait(200); // longer than a held press
+    QTest::touchEvent(viewport, finger).release(0, start - QPoint(0, 250));
+    // A flick glides on.
+    QTRY_VERIFY_WITH_TIMEOUT(grid->table()->verticalScrollBar()->value() > dragged, 1000);
+    EXPECT_EQ(opened.count(), 0) << "a drag is no held press";
+
+    // A touch on the gliding list stops it and chooses nothing; the next tap chooses its row.
+    const QString chosen = grid->currentKey();
+    const QPoint tap(50, 50);
+    QTest::touchEvent(viewport, finger).press(0, tap);
+    QTest::touchEvent(viewport, finger).release(0, tap);
+    EXPECT_EQ(QScroller::scroller(viewport)->state(), QScroller::Inactive);
+    EXPECT_EQ(grid->currentKey(), chosen);
+    QTest::touchEvent(viewport, finger).press(0, tap);
+    QTest::touchEvent(viewport, finger).release(0, tap);
+    EXPECT_EQ(grid->currentKey(), grid->view()->keyAt(grid->table()->indexAt(tap).row()));
+    EXPECT_NE(grid->currentKey(), chosen);
+    EXPECT_EQ(opened.count(), 0);
 }
 
 TEST(Form, OnlyTheUsersChangesStartTheEdit) {
