@@ -113,6 +113,7 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
     m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
+    m_documentStore->useCurrentRecord(m_s.currentRecord);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };
     m_context->heldTimeRows = [this] { return heldRows(QStringLiteral("Time"), m_context->timeRows, shownTimeRows); };
@@ -147,9 +148,10 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     d.opener = devices.opener;
     d.clock = &m_s.clock;
     d.documentsFolder = devices.documentsFolder;
-    d.serverUrl = m_s.session.ServerURL;
-    d.deviceId = m_s.session.DeviceID;
-    d.canEdit = !state::off(m_s.session.config.CheckEditJob);
+    // The tabs outlive a login: the right, the address and the device are read when they are used.
+    d.serverUrl = [this] { return m_s.session.ServerURL; };
+    d.deviceId = [this] { return m_s.session.DeviceID; };
+    d.canEdit = [this] { return !state::off(m_s.session.config.CheckEditJob); };
     d.startEdit = m_s.startEdit;
     d.showJobsModule = [this] { m_s.header.InventoryCB->setCurrentIndex(0); };
     d.windowSize = [this] { return m_frame.window()->size(); };
