@@ -168,12 +168,16 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_frame.hang(QStringLiteral("HRA"), m_hra);
     m_frame.hang(QStringLiteral("Document"), m_documents);
     // The Signature tab opens first: once the stored signatures show, it reads the Complete tab's status and
-    // invoice as well. Signatures that could not be read leave the Complete tab as it was.
+    // invoice as well, for a job whose invoice is shown. Signatures that could not be read leave the Complete
+    // tab as it was.
     m_frame.setOpener(QStringLiteral("Signature"), [this] {
         HideInvoiceDetails();
         m_signature->open();
     });
-    connect(m_signature, &SignatureScreen::loaded, m_complete, &CompleteScreen::loadComplete);
+    connect(m_signature, &SignatureScreen::loaded, this, [this] {
+        if (!m_context->invoiceHidden())
+            m_complete->loadComplete();
+    });
     // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.
     m_frame.setOpener(QStringLiteral("Payment"), [this] {
         HideInvoiceDetails();
@@ -208,6 +212,9 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
         c.invoice.reset();
         m_completion->reset();
         m_completeTab->EdictGridC->hide();
+        // The status and completion date shown belong to the last record until this one's are read.
+        m_completeTab->jStatus->clear();
+        m_completeTab->completed->clear();
     }
     m_documents->setJob(package.key);
     m_hra->applyCaptions();
