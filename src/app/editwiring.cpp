@@ -118,7 +118,6 @@ void Shell::wireEditing() {
         .viewingHeader = [this](const QString& innerTab) { viewingHeader(innerTab); },
     };
     m_dispatch = new editing::Dispatch(*m_edit, d, this);
-    m_confirm->deleteSelectedTab = [this] { m_dispatch->confirmDelete(); };
     // Add and Delete on the Assignments and Tasks lists work through those records' screens.
     openTabDeleteCheck = [this] {
         m_jobScreens->buildRecord();

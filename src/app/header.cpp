@@ -99,7 +99,6 @@ void Shell::confirmAddDelSave(QPushButton* pressed) {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     m_confirm->messageType = pressed->objectName();
-    const QString question = frame::ConfirmDispatch::deleteQuestion;
     if (pressed == h.deleteBtn) {
         // On a record the open tab answers; on the lists only the Assignments and Tasks modules delete,
         // and their screens answer. The question's Yes acts on the key named now.
@@ -109,7 +108,7 @@ void Shell::confirmAddDelSave(QPushButton* pressed) {
         const DeleteCheck check = openTabDeleteCheck ? openTabDeleteCheck() : DeleteCheck{};
         switch (check.kind) {
         case DeleteCheck::Kind::Ask:
-            m_screens.confirm_main->ask(question);
+            m_confirm->askDelete([this] { m_dispatch->confirmDelete(); });
             h.viewBtn->hide();
             break;
         case DeleteCheck::Kind::NoRecord:

@@ -115,6 +115,7 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
     m_signatureStore = new signatures::SignatureStore(online, &m_s.remote, m_s.db, this);
     m_documentStore = new DocumentStore(online, &m_s.remote, m_s.db, this);
+    m_documentStore->useCurrentRecord(m_s.currentRecord);
     m_context = std::make_unique<CompletionContext>(m_s, boxes.confirm, boxes.completeBox, *m_saves, *m_invoices);
     m_context->showCompGrid = [this] { ShowCompGrid(); };
     m_context->heldTimeRows = [this] { return heldRows(QStringLiteral("Time"), m_context->timeRows, shownTimeRows); };
@@ -149,9 +150,10 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     d.opener = devices.opener;
     d.clock = &m_s.clock;
     d.documentsFolder = devices.documentsFolder;
-    d.serverUrl = m_s.session.ServerURL;
-    d.deviceId = m_s.session.DeviceID;
-    d.canEdit = !state::off(m_s.session.config.CheckEditJob);
+    // The tabs outlive a login: the right, the address and the device are read when they are used.
+    d.serverUrl = [this] { return m_s.session.ServerURL; };
+    d.deviceId = [this] { return m_s.session.DeviceID; };
+    d.canEdit = [this] { return !state::off(m_s.session.config.CheckEditJob); };
     d.startEdit = m_s.startEdit;
     d.showJobsModule = [this] { m_s.header.InventoryCB->setCurrentIndex(0); };
     d.windowSize = [this] { return m_frame.window()->size(); };
@@ -168,12 +170,16 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_frame.hang(QStringLiteral("HRA"), m_hra);
     m_frame.hang(QStringLiteral("Document"), m_documents);
     // The Signature tab opens first: once the stored signatures show, it reads the Complete tab's status and
-    // invoice as well. Signatures that could not be read leave the Complete tab as it was.
+    // invoice as well, for a job whose invoice is shown. Signatures that could not be read leave the Complete
+    // tab as it was.
     m_frame.setOpener(QStringLiteral("Signature"), [this] {
         HideInvoiceDetails();
         m_signature->open();
     });
-    connect(m_signature, &SignatureScreen::loaded, m_complete, &CompleteScreen::loadComplete);
+    connect(m_signature, &SignatureScreen::loaded, this, [this] {
+        if (!m_context->invoiceHidden())
+            m_complete->loadComplete();
+    });
     // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.
     m_frame.setOpener(QStringLiteral("Payment"), [this] {
         HideInvoiceDetails();
@@ -208,6 +214,9 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
         c.invoice.reset();
         m_completion->reset();
         m_completeTab->EdictGridC->hide();
+        // The status and completion date shown belong to the last record until this one's are read.
+        m_completeTab->jStatus->clear();
+        m_completeTab->completed->clear();
     }
     m_documents->setJob(package.key);
     m_hra->applyCaptions();

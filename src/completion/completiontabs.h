@@ -82,6 +82,7 @@ public:
     SignatureTab& signatureTab() { return *m_signatureTab; }
     CompleteTab& completeTab() { return *m_completeTab; }
     HraTab& hraTab() { return *m_hraTab; }
+    DocumentsTab& documentsTab() { return *m_documentsTab; }
 
 Q_SIGNALS:
     // A save or a completion ended with automatic synchronisation on: back to the list, and synchronise.

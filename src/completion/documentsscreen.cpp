@@ -141,12 +141,21 @@ void DocumentsScreen::setJob(const records::JobKey& job) {
     m_tab.description->clear();
 }
 
+bool DocumentsScreen::mayEdit() const {
+    return !m_c.canEdit || m_c.canEdit();
+}
+
+QString DocumentsScreen::deviceId() const {
+    return m_c.deviceId ? m_c.deviceId() : QString();
+}
+
 bool DocumentsScreen::desktop() const {
-    return m_c.deviceId == u"W" || m_c.deviceId == u"L";
+    const QString device = deviceId();
+    return device == u"W" || device == u"L";
 }
 
 bool DocumentsScreen::permitted() {
-    if (m_c.canEdit)
+    if (mayEdit())
         return true;
     hideBusy();
     if (m_c.message)
@@ -244,7 +253,7 @@ void DocumentsScreen::showFolderView() {
           m_tab.des_label, m_tab.documentGD, m_tab.download_doc, m_tab.delete_doc},
          false);
     show({m_tab.select_doc, m_tab.cancel_doc, m_tab.folder_path, m_tab.folder_path_link, m_tab.documentGD_file}, true);
-    m_tab.browse_doc->setVisible(m_c.deviceId == u"W");
+    m_tab.browse_doc->setVisible(deviceId() == u"W");
     m_tab.folder_path_link->setText(QDir::toNativeSeparators(m_c.documentsFolder));
     core::Rows rows;
     for (const QFileInfo& file : core::FileUtils::GetAllFilesFromDir(m_c.documentsFolder, false))
@@ -384,17 +393,25 @@ void DocumentsScreen::updateLink() {
 }
 
 void DocumentsScreen::delete_doc() {
-    if (!permitted())
+    const editing::DeleteCheck check = deleteCheck();
+    switch (check.kind) {
+    case editing::DeleteCheck::Kind::Refused:
+        hideBusy();
+        m_c.message->ask(check.message);
         return;
-    const auto row = selectedRow();
-    if (!row)
-        return;
-    if (!m_c.store->online() && row->value(u"Status") == u"ONLINE") {
-        m_c.message->ask(cannotDeleteText);
+    case editing::DeleteCheck::Kind::Ask: {
+        // The question's OK deletes the document selected now, whatever is chosen or open by then.
+        const QPointer<DocumentsScreen> self(this);
+        m_c.dispatch->askDelete([self, key = check.key] {
+            if (self)
+                self->removeRecord(key);
+        });
         return;
     }
-    m_c.dispatch->messageType = QStringLiteral("deleteBtn");
-    m_c.confirm->ask(frame::ConfirmDispatch::deleteQuestion);
+    case editing::DeleteCheck::Kind::NoRecord:
+    case editing::DeleteCheck::Kind::Nothing:
+        return;
+    }
 }
 
 editing::OfflineSave DocumentsScreen::saveOffline(SqlliteMgr& db) {
@@ -409,7 +426,7 @@ editing::OfflineSave DocumentsScreen::saveOffline(SqlliteMgr& db) {
 
 editing::DeleteCheck DocumentsScreen::deleteCheck() const {
     using Kind = editing::DeleteCheck::Kind;
-    if (!m_c.canEdit)
+    if (!mayEdit())
         return {Kind::Refused, {}, noPermissionText};
     const auto row = selectedRow();
     if (!row)
@@ -417,11 +434,6 @@ editing::DeleteCheck DocumentsScreen::deleteCheck() const {
     if (!m_c.store->online() && row->value(u"Status") == u"ONLINE")
         return {Kind::Refused, {}, cannotDeleteText};
     return {Kind::Ask, row->value(u"seq"), {}};
-}
-
-void DocumentsScreen::deleteSelected() {
-    if (const auto row = selectedRow())
-        removeRecord(row->value(u"seq"));
 }
 
 void DocumentsScreen::removeRecord(const QString& key) {
@@ -484,7 +496,7 @@ void DocumentsScreen::write(const PendingDownload& pending, const QString& conte
         return showError();
     hideBusy();
     Q_EMIT downloaded(path);
-    if (pending.open && m_c.deviceId == u"W" && m_c.opener && !isProgram(pending.name))
+    if (pending.open && deviceId() == u"W" && m_c.opener && !isProgram(pending.name))
         m_c.opener->openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -493,7 +505,7 @@ void DocumentsScreen::launchHandler_doc() {
     if (!row || !m_c.store->online())
         return;
     m_c.store->publish(row->value(u"Link"), this, [this](const QString& answer) {
-        const auto address = webReportAddress(m_c.serverUrl, answer);
+        const auto address = webReportAddress(m_c.serverUrl ? m_c.serverUrl() : QString(), answer);
         if (!address || !m_c.opener || !m_c.opener->openUrl(*address))
             showError();
     });
@@ -513,7 +525,7 @@ void DocumentsScreen::photoHandler_cam() {
         return;
     if (!m_c.camera || !m_c.camera->available())
         return showError();
-    if (m_c.deviceId == u"W")
+    if (deviceId() == u"W")
         return openCameraView();
     openPhotoPopup();
 }
@@ -543,7 +555,7 @@ QImage viewSnapshot(const QImage& picture) {
 } // namespace
 
 void DocumentsScreen::onCaptured(const QImage& picture) {
-    if (m_camera == CameraUse::Popup && m_c.deviceId != u"L") {
+    if (m_camera == CameraUse::Popup && deviceId() != u"L") {
         closePhotoPopup();
         return encodePopupPhoto(picture);
     }
@@ -560,7 +572,7 @@ void DocumentsScreen::onCaptured(const QImage& picture) {
 }
 
 void DocumentsScreen::onSaved(const QString& path) {
-    if (m_camera != CameraUse::Popup || m_c.deviceId != u"L")
+    if (m_camera != CameraUse::Popup || deviceId() != u"L")
         return;
     // The camera's own file, under the camera's own name, as a file chosen from the documents folder.
     closePhotoPopup();
@@ -682,7 +694,7 @@ void DocumentsScreen::openPhotoPopup() {
 void DocumentsScreen::takePopupPhoto() {
     if (m_camera != CameraUse::Popup)
         return;
-    if (m_c.deviceId == u"L")
+    if (deviceId() == u"L")
         m_c.camera->captureToFile();
     else
         m_c.camera->capture();

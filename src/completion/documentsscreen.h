@@ -59,10 +59,11 @@ public:
         platform::Camera* camera = nullptr;
         platform::LinkOpener* opener = nullptr;
         const core::Clock* clock = nullptr;
-        QString documentsFolder;               // Varnock_DOC
-        QString serverUrl;                     // the service description's address
-        QString deviceId;                      // "W", "L", ...
-        bool canEdit = true;                   // the configuration's CheckEditJob is not "false"
+        QString documentsFolder; // Varnock_DOC
+        // Asked at each use, as a later login or the Settings may change them.
+        std::function<QString()> serverUrl;    // the service description's address
+        std::function<QString()> deviceId;     // "W", "L", ...
+        std::function<bool()> canEdit;         // the configuration's CheckEditJob is not "false"
         std::function<void()> startEdit;       // the user changed the description
         std::function<void()> showJobsModule;  // the header's module choice back on Jobs
         std::function<QSize()> windowSize;     // the application's window, for the camera's pictures
@@ -87,8 +88,6 @@ public:
     void savedOffline() override { callDocListing(); }
     // Asks whether to delete the selected document.
     void remove() override { delete_doc(); }
-    // The delete question was answered OK.
-    void deleteSelected();
     // What the header's Delete acts on: the selected document, unless the user may not edit jobs or,
     // offline, the document is the server's.
     editing::DeleteCheck deleteCheck() const override;
@@ -172,6 +171,8 @@ private:
 
     std::optional<core::Row> selectedRow() const;
     bool permitted();
+    bool mayEdit() const;
+    QString deviceId() const;
     bool desktop() const;
     void showError();
     void showBusy();

@@ -1,8 +1,8 @@
 #include "completion/documentstore.h"
 
 #include "completion/documentfiles.h"
-#include "core/verdict.h"
 #include "dbLayer/sqllitemgr.h"
+#include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
@@ -145,23 +145,8 @@ void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
         return;
     }
     // A refusal of either step carries the server's reason, which the technician is shown.
-    const auto refused = [done](const QString& answer) { done(false, core::Verdict::parse(answer).message); };
-    remote::Session& session = *m_session;
-    call(
-        session, QStringLiteral("QOR_Seek"), {QString::number(seq), linkdocTable, QStringLiteral("seq"), false}, owner,
-        [&session, owner, done, refused](const QString& answer) {
-            if (!answer.trimmed().startsWith(u"true", Qt::CaseInsensitive))
-                return refused(answer);
-            call(
-                session, QStringLiteral("QOR_Delete"), {linkdocTable}, owner,
-                [done, refused](const QString& deleted) {
-                    if (!deleted.trimmed().startsWith(u"true", Qt::CaseInsensitive))
-                        return refused(deleted);
-                    done(true, {});
-                },
-                [done] { done(false, {}); });
-        },
-        [done] { done(false, {}); });
+    m_record().remove(remote::RowRef::existing(linkdocTable, QStringLiteral("seq"), seq), owner,
+                      [done](const remote::Outcome& outcome) { done(outcome.ok(), outcome.message); });
 }
 
 void DocumentStore::fetch(const core::Row& row, QObject* owner, Fetched fetched) {

@@ -11,8 +11,9 @@
 class SqlliteMgr;
 
 namespace remote {
+class CurrentRecord;
 class Session;
-}
+} // namespace remote
 
 namespace completion {
 
@@ -38,6 +39,8 @@ public:
                   QObject* parent = nullptr);
 
     bool online() const { return m_online(); }
+    // The server's current records, through which an online delete goes like every other tab's.
+    void useCurrentRecord(std::function<remote::CurrentRecord&()> record) { m_record = std::move(record); }
 
     // Rows with Name, Type, Size (as shown), Description, Link, Link_FName, seq, Status (offline only)
     // and bytes (the size in bytes as listed). Online the documents of the open stage or variation;
@@ -51,8 +54,9 @@ public:
     void upload(const records::JobKey& job, const Upload& upload, QObject* owner, Done done);
     // ok false: the server did not answer "true", or the local write failed.
     void describe(qint64 seq, const QString& description, QObject* owner, Done done);
-    // Offline deletes the device's row; online positions the server's record on it and deletes it.
-    // ok false: nothing was deleted; message is the server's reason, "" when it gave none.
+    // Offline deletes the device's row; online positions the server's record on it and deletes it, in
+    // the one queue of the current records. ok false: nothing was deleted; message is the server's
+    // reason, "" when it gave none.
     using Removed = std::function<void(bool ok, const QString& message)>;
     void remove(qint64 seq, QObject* owner, Removed done);
 
@@ -72,6 +76,7 @@ private:
     std::function<bool()> m_online;
     remote::Session* m_session;
     std::function<SqlliteMgr*()> m_db;
+    std::function<remote::CurrentRecord&()> m_record;
 };
 
 } // namespace completion

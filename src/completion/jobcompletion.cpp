@@ -44,7 +44,7 @@ QString JobCompletion::completionTime(const QDateTime& at) {
 }
 
 void JobCompletion::reset() {
-    delete m_call.data();
+    delete m_check.data();
     m_underWay = false;
     m_firstTime = false;
     if (m_c.completeBox.isVisible())
@@ -130,8 +130,8 @@ void JobCompletion::firstRow(const QString& onlineSql, std::function<core::Rows(
         }
     }
     m_c.s.tabPreloader.show();
-    m_call = remote::QORQuery(m_c.s.remote, onlineSql, this);
-    remote::webService* call = m_call;
+    m_check = remote::QORQuery(m_c.s.remote, onlineSql, this);
+    remote::webService* call = m_check;
     connect(call, &remote::webService::onDataLoad, this,
             [call, first, then] { then(first(call->rows().value_or(core::Rows()))); });
     connect(call, &remote::webService::unanswered, this, [this] { m_underWay = false; });
@@ -191,12 +191,15 @@ void JobCompletion::job_Complete_Function() {
     const QString at = completionTime(m_c.s.clock.now());
     const records::JobKey key = m_c.key;
     if (m_c.online()) {
-        m_call = new remote::webService(m_c.s.remote, QStringLiteral("JobComplete"),
-                                        {key.job.value, key.stage.value, key.variation.value, at}, this,
-                                        remote::webService::Resend::OnlyWithoutConnection);
-        remote::webService* call = m_call;
-        connect(call, &remote::webService::onDataLoad, this, [this, call] { complete_j_WS_Result(call->output()); });
-        connect(call, &remote::webService::unanswered, this, [this] { m_underWay = false; });
+        auto* call = new remote::webService(m_c.s.remote, QStringLiteral("JobComplete"),
+                                            {key.job.value, key.stage.value, key.variation.value, at}, this,
+                                            remote::webService::Resend::OnlyWithoutConnection);
+        connect(call, &remote::webService::onDataLoad, this,
+                [this, call, key] { complete_j_WS_Result(call->output(), key); });
+        connect(call, &remote::webService::unanswered, this, [this, key] {
+            if (key == m_c.key)
+                m_underWay = false;
+        });
         return;
     }
     SqlliteMgr* db = m_c.db();
@@ -209,16 +212,22 @@ void JobCompletion::job_Complete_Function() {
     m_c.showCompGrid();
 }
 
-void JobCompletion::complete_j_WS_Result(const QString& answer) {
-    m_underWay = false;
+void JobCompletion::complete_j_WS_Result(const QString& answer, const records::JobKey& key) {
+    // The user may have opened another record while the completion was out: that record's screens
+    // and edit are left alone.
+    const bool open = key == m_c.key;
+    if (open)
+        m_underWay = false;
     const core::Verdict verdict = core::Verdict::parse(answer);
     // The server's message is shown whole.
     const int comma = answer.indexOf(u',');
     const QString message = comma < 0 ? QString() : answer.mid(comma + 1).trimmed();
     if (verdict.ok) {
         Q_EMIT completed();
-        m_c.showCompGrid();
-    } else {
+        const bool editing = m_c.s.editing && m_c.s.editing();
+        if (open || (state::on(m_c.s.session.config.AutoSync_config) && !editing))
+            m_c.showCompGrid();
+    } else if (open) {
         m_c.s.tabPreloader.hide();
         m_c.s.startEdit();
     }

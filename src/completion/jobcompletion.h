@@ -32,7 +32,9 @@ public:
 
     // The completion time as the server and the local database take it: 2024-3-5T09:07:02.
     static QString completionTime(const QDateTime& at);
-    // Another record opened: whatever was under way for the last one ends.
+    // Another record opened: the checks and questions of the last one end. A completion already sent
+    // is still answered: its message shows, and a completion that went through leads to the list and a
+    // synchronisation where they follow every completion.
     void reset();
 
     bool underWay() const { return m_underWay; }
@@ -52,12 +54,12 @@ private:
     void cont_jobc();
     void pendingAnswerCount();
     void job_Complete_Function();
-    void complete_j_WS_Result(const QString& answer);
+    void complete_j_WS_Result(const QString& answer, const records::JobKey& key);
 
     CompletionContext& m_c;
-    bool m_firstTime = false; // the pending-answer count is still to be made
-    bool m_underWay = false;  // Yes was pressed and its checks or the completion are out
-    QPointer<remote::webService> m_call;
+    bool m_firstTime = false;             // the pending-answer count is still to be made
+    bool m_underWay = false;              // Yes was pressed and its checks or the completion are out
+    QPointer<remote::webService> m_check; // the query of a check before the completion
 };
 
 } // namespace completion

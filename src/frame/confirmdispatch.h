@@ -28,8 +28,11 @@ public:
     void onCancel(const QString& text, std::function<void()> action);
     // The pending action: the name of the button that asked ("deleteBtn", "addBtn"); cleared by every OK.
     QString messageType;
-    // Deletes the selection when OK answers the delete question asked by a Delete button.
+    // What the OK of the delete question now showing deletes. Whoever asks the question names it; its
+    // OK or Cancel drops it, so that no later question deletes a record an earlier one named.
     std::function<void()> deleteSelectedTab;
+    // Asks the delete question of a Delete button; OK runs yes.
+    void askDelete(std::function<void()> yes);
 
     void confirmMessage();
     void fonfirmHandler();

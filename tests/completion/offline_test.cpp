@@ -1,4 +1,6 @@
 #include "../signatures/loggedin.h"
+#include "completion/documentsscreen.h"
+#include "completion/documentstab.h"
 #include "completion/jobcompletion.h"
 #include "completion/paymentscreen.h"
 #include "completion/paymenttab.h"
@@ -100,6 +102,40 @@ TEST_F(OfflineTabs, TabsMadeDuringAnOnlineLoginReadTheDeviceAfterAnOfflineOne) {
     t->openTab(2);
     EXPECT_EQ(t->invoice().join(u' '),
               QStringLiteral("$100.00 1.50 $50.00 $20.00 $10.00 $180.00 $18.00 $198.00 $50.00 $148.00"));
+}
+
+// The tabs are made once for the run; the right to edit jobs and the device are those of the login of
+// the moment, and the tab's own Delete deletes the document its question named.
+TEST_F(OfflineTabs, TheDocumentsTabFollowsTheLoginOfTheMomentAndItsDeleteDeletes) {
+    records::JobDocument document;
+    document.seq = 31;
+    document.job = job.job;
+    document.content = QStringLiteral("aGk=");
+    document.fileName = QStringLiteral("notes.txt");
+    document.size = QStringLiteral("2");
+    ASSERT_TRUE(local.db->documents().insertDocument(document).ok());
+    DocumentsScreen& screen = t->tabs->documents();
+    DocumentsTab& tab = t->tabs->documentsTab();
+    const struct {
+        const char* checkEditJob;
+        const char* device;
+        bool refused;
+        bool desktop;
+    } cases[] = {{"false", "W", true, true}, {"true", "i", false, false}};
+    for (const auto& c : cases) {
+        t->session.config.CheckEditJob = QString::fromLatin1(c.checkEditJob);
+        t->session.DeviceID = QString::fromLatin1(c.device);
+        screen.open();
+        ASSERT_TRUE(tab.documentGD->selectKey(QStringLiteral("31")));
+        EXPECT_EQ(!tab.download_doc->isHidden(), c.desktop) << c.device;
+        t->message->hide();
+        tab.delete_doc->click();
+        EXPECT_EQ(t->message->isVisible() && t->message->text() == noPermissionText, c.refused) << c.checkEditJob;
+        EXPECT_EQ(t->confirm->isVisible() && t->confirm->text() == frame::ConfirmDispatch::deleteQuestion, !c.refused);
+    }
+    t->confirm->okButton()->click();
+    EXPECT_TRUE(local.db->documents().DocListing(job.job).isEmpty());
+    EXPECT_TRUE(tab.documentRows->rows().isEmpty());
 }
 
 TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing) {

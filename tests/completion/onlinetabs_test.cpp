@@ -165,6 +165,73 @@ TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {
     EXPECT_EQ(s.customer->nameField()->text(), QStringLiteral("Ann Customer"));
 }
 
+// The answer of a completion sent just before another record opened still counts: its message shows
+// over the record now open, which stays out of edit mode, and with automatic synchronisation a completion
+// that went through still ends in a synchronisation.
+TEST_F(OnlineTabs, ACompletionAnsweredAfterAnotherRecordOpenedIsNotLost) {
+    const records::JobKey other{
+        {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
+                               "ServCardID <> ?"))
+             .toLongLong()},
+        {},
+        {}};
+    ASSERT_GT(other.job.value, 0);
+    const struct {
+        const char* answer;
+        const char* autoSync;
+        bool synced;
+    } cases[] = {{"false,The job has parts on order", "false", false}, {"true,Job completed", "true", true}};
+    for (const auto& c : cases) {
+        testsupport::DemoBehaviour slow;
+        slow.answer = QString::fromLatin1(c.answer);
+        slow.delayMs = 300;
+        ASSERT_TRUE(li.server.script(QStringLiteral("JobComplete"), slow));
+        t->session.config.AutoSync_config = QString::fromLatin1(c.autoSync);
+        t->open(job);
+        t->openTab(2);
+        ASSERT_TRUE(waitForInvoice());
+        QSignalSpy synced(t->tabs.get(), &CompletionTabs::syncWanted);
+        const int edits = t->edits;
+        t->tabs->completeTab().jComplete->click();
+        t->completeBox->okButton()->click();
+        t->switchTo(other);
+        const QString message = QString::fromLatin1(c.answer).section(u',', 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t->confirm->isVisible() && t->confirm->text() == message; }, 10000))
+            << c.answer;
+        EXPECT_EQ(t->edits, edits) << "the record now open stays out of edit mode";
+        EXPECT_EQ(!synced.isEmpty(), c.synced) << c.answer;
+        t->confirm->hide();
+    }
+}
+
+// Once the stored signatures show, the invoice is read only for a job itself whose invoice is shown.
+TEST_F(OnlineTabs, TheSignatureTabReadsTheInvoiceOnlyWhereItIsShown) {
+    const auto asked = [&](const QString& part) {
+        qsizetype n = 0;
+        for (const auto& call : li.server.calls(QStringLiteral("QORQuery")))
+            n += call.value(QStringLiteral("cSQL")).contains(part) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        records::JobKey key;
+        const char* hidden;
+        bool read;
+    } cases[] = {{job, "true", false}, {{job.job, {1}, {}}, "false", false}, {job, "false", true}};
+    for (const auto& c : cases) {
+        t->session.config.HideInvoiceDetails_config = QString::fromLatin1(c.hidden);
+        const qsizetype signatures = asked(QStringLiteral("from signature where nkey"));
+        const qsizetype invoices = asked(QStringLiteral("FROM ServCard j"));
+        t->open(c.key);
+        ASSERT_EQ(t->frame->innerTab(), QStringLiteral("Signature"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return asked(QStringLiteral("from signature where nkey")) > signatures && !t->tabBusy->isVisible(); },
+            10000));
+        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabBusy->isVisible(); }, 10000));
+        EXPECT_EQ(asked(QStringLiteral("FROM ServCard j")) > invoices, c.read) << c.hidden << c.key.stage.value;
+    }
+}
+
 TEST_F(OnlineTabs, SignaturesThatCannotBeReadLeaveThePadsEmptyAndTheInvoiceUnread) {
     testsupport::DemoBehaviour fails;
     fails.status = 500;

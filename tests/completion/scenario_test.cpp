@@ -2,7 +2,10 @@
 #include "app/shell.h"
 #include "completion/paymenttab.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "editing/recordscreen.h"
+#include "frame/boxes.h"
+#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "joblist/jobscreens.h"
 #include "jobrecord/equipmentform.h"
@@ -143,6 +146,69 @@ TEST_F(CompletionScenario, TheDocumentsTabOfAnOpenJob) {
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("confirm_main.myTxt"))->text(), QStringLiteral("An error has occured"));
     EXPECT_TRUE(d.visible(QStringLiteral("photo_cam")));
     shot(d, QStringLiteral("documents-no-camera"));
+}
+
+// The Documents tab's own Delete deletes the document it asked about, and nothing that a header Delete
+// cancelled on another tab had named.
+TEST_F(CompletionScenario, TheDocumentsTabsDeleteDeletesOnlyTheChosenDocument) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    db::Connection server(d.server().databasePath());
+    const auto onServer = [&server](const QString& sql) {
+        db::Statement statement(server, sql);
+        return statement.step() ? statement.text(0) : QString();
+    };
+    const QString job = onServer(QStringLiteral(
+        "select min(s.ServCardID) from ServCard s where s.EmployeeID = 'TECH1' and not s.Quote and exists (select 1 "
+        "from Time t where t.Servcardid = s.ServCardID) and exists (select 1 from linkdoc l where l.servcardid = "
+        "s.ServCardID)"));
+    ASSERT_FALSE(job.isEmpty()) << "no job of the demo data has time entries and a document";
+    const auto count = [&](const char* table, const char* column) {
+        return onServer(QStringLiteral("select count(*) from %1 where %2 = %3")
+                            .arg(QLatin1String(table), QLatin1String(column), job))
+            .toInt();
+    };
+    const int times = count("Time", "Servcardid");
+    const int documents = count("linkdoc", "servcardid");
+
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    ASSERT_TRUE(centre.grid()->selectKey(job + QStringLiteral("/0/0")));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle(); }));
+    frame::ConfirmBox& confirm = *d.shell().screens().confirm_main;
+    const auto asked = [&] { return confirm.isVisible() && confirm.text() == frame::ConfirmDispatch::deleteQuestion; };
+
+    // A time entry's delete, asked by the header and cancelled.
+    record.frame().tabMc->button(jobrecord::JobFrame::JobDetails)->click();
+    record.frame().jobDetailTabs->button(2)->click();
+    ASSERT_EQ(record.frame().innerTab(), QStringLiteral("Time"));
+    auto* timeGrid =
+        record.frame().container(QStringLiteral("Time"))->findChild<widgets::Grid*>(QStringLiteral("timeDG"));
+    ASSERT_TRUE(timeGrid);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && timeGrid->view()->rowCount() > 0; }));
+    ASSERT_TRUE(timeGrid->selectKey(timeGrid->view()->keyAt(0)));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.deleteBtn")));
+    ASSERT_TRUE(asked());
+    confirm.cancelButton()->click();
+
+    // The document's delete, asked by the tab's own button and answered OK.
+    record.frame().jobDetailTabs->button(4)->click();
+    ASSERT_EQ(record.frame().innerTab(), QStringLiteral("Document"));
+    auto* documentGrid = d.get<widgets::Grid>(QStringLiteral("documentGD"));
+    ASSERT_TRUE(documentGrid);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && documentGrid->view()->rowCount() > 0; }));
+    ASSERT_TRUE(documentGrid->selectKey(documentGrid->view()->keyAt(0)));
+    ASSERT_TRUE(d.click(QStringLiteral("delete_doc")));
+    ASSERT_TRUE(asked());
+    shot(d, QStringLiteral("documents-delete"));
+    confirm.okButton()->click();
+    ASSERT_TRUE(Driver::waitFor([&] { return count("linkdoc", "servcardid") == documents - 1; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && documentGrid->view()->rowCount() == documents - 1; }));
+    EXPECT_EQ(count("Time", "Servcardid"), times) << "the cancelled time entry's delete stays undone";
 }
 
 // An equipment item's signature, drawn on its page and stored with the item's save under its own key.

@@ -400,7 +400,7 @@ TEST_F(Offline, WithoutACameraOrPermissionNothingHangs) {
     c.message = &r.message;
     c.dispatch = &r.dispatch;
     c.camera = &r.camera;
-    c.canEdit = false;
+    c.canEdit = [] { return false; };
     r.screen = std::make_unique<DocumentsScreen>(*r.tab, c);
     for (QPushButton* b : {r.tab->document, r.tab->photo, r.tab->photo_cam, r.tab->update_link, r.tab->delete_doc}) {
         r.message.hide();

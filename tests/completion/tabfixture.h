@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
+#include "remote/currentrecord.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -36,12 +37,17 @@ struct Screen {
     FakeOpener opener;
     core::ManualClock clock{QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7))};
     DocumentStore store;
+    std::unique_ptr<remote::CurrentRecord> current;
     std::unique_ptr<DocumentsScreen> screen;
     int edits = 0;
 
     Screen(bool online, remote::Session* session, SqlliteMgr* db, const QString& folder, const QString& device,
            const QString& serverUrl = {})
         : store(online, session, db) {
+        if (session) {
+            current = std::make_unique<remote::CurrentRecord>(*session, QStringLiteral("TECH1"));
+            store.useCurrentRecord([this]() -> remote::CurrentRecord& { return *current; });
+        }
         window.resize(1024, 600);
         window.setStyleSheet(widgets::theme::styleSheet());
         new QVBoxLayout(&window);
@@ -57,12 +63,11 @@ struct Screen {
         c.opener = &opener;
         c.clock = &clock;
         c.documentsFolder = folder;
-        c.serverUrl = serverUrl;
-        c.deviceId = device;
+        c.serverUrl = [serverUrl] { return serverUrl; };
+        c.deviceId = [device] { return device; };
         c.startEdit = [this] { ++edits; };
         c.progressIntervalMs = 5;
         screen = std::make_unique<DocumentsScreen>(*tab, c);
-        dispatch.deleteSelectedTab = [this] { screen->deleteSelected(); };
         window.show();
         photoProgress.hide(); // as the header starts
     }

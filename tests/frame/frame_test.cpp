@@ -22,7 +22,6 @@ struct Window : ::testing::Test {
     void SetUp() override {
         window.resize(800, 600);
         window.show();
-        dispatch.deleteSelectedTab = [this] { ++deletes; };
     }
 };
 } // namespace
@@ -39,27 +38,35 @@ TEST_F(Window, ACoverStopsTheKeyboardBeneathIt) {
     EXPECT_EQ(field->text(), QStringLiteral("abe"));
 }
 
-TEST_F(Window, OkActsOnTheTextShownAndTheDeleteOnlyForItsButton) {
-    dispatch.messageType = QStringLiteral("deleteBtn");
-    box->ask(ConfirmDispatch::deleteQuestion);
+TEST_F(Window, OkActsOnTheTextShownAndTheDeleteOnlyOnWhatItsQuestionNamed) {
+    int named = 0;
+    dispatch.askDelete([this] { ++deletes; });
     QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(deletes, 0);
     EXPECT_EQ(dispatch.messageType, QStringLiteral("deleteBtn")) << "Cancel leaves the pending action";
+    // The cancelled question's record is not deleted by a later OK of the same words.
     box->ask(ConfirmDispatch::deleteQuestion);
     QTest::mouseClick(box->okButton(), Qt::LeftButton);
-    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(deletes, 0);
+
+    dispatch.askDelete([this] { ++deletes; });
+    dispatch.askDelete([&named] { ++named; }); // asked again, the question names another record
+    EXPECT_TRUE(box->isVisible());
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(deletes, 0);
     EXPECT_TRUE(dispatch.messageType.isEmpty());
     EXPECT_FALSE(box->isVisible());
 
-    // The same question raised by anything but a Delete button deletes nothing.
+    // The same words asked without naming a record delete nothing.
+    dispatch.messageType = QStringLiteral("deleteBtn");
     box->ask(ConfirmDispatch::deleteQuestion);
     QTest::mouseClick(box->okButton(), Qt::LeftButton);
-    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(named, 1);
     // A text written differently is only closed.
     int saves = 0;
     dispatch.onOk(ConfirmDispatch::unsavedWarning, [&] { ++saves; });
     box->ask(ConfirmDispatch::unsavedWarning + QStringLiteral(" "));
     QTest::mouseClick(box->okButton(), Qt::LeftButton);
     EXPECT_EQ(saves, 0);
-    EXPECT_EQ(editHeaders, 3) << "every OK while editing brings the edit header back";
+    EXPECT_EQ(editHeaders, 4) << "every OK while editing brings the edit header back";
 }
