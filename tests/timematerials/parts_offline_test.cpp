@@ -159,6 +159,18 @@ TEST_F(PartsOffline, APriceTypedIsSavedAsItShowsOnceLeft) {
     EXPECT_EQ(stored().value(u"origprice"), u"9.99");
 }
 
+TEST_F(PartsOffline, ADiscountOrCostThatIsNoNumberIsRefused) {
+    for (QLineEdit* field : {page->discountTxt, page->costCheckInput}) {
+        screen->add();
+        type(page->productTxt, QStringLiteral("PMP-2560"));
+        message->ask({});
+        type(field, QStringLiteral("1.2.3"));
+        screen->save();
+        EXPECT_EQ(message->text(), u"An error has occured") << field->objectName().toStdString();
+        EXPECT_TRUE(stored().values().isEmpty());
+    }
+}
+
 TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     screen->add();
     type(page->productTxt, QStringLiteral("PMP-2560"));
