@@ -486,13 +486,16 @@ void EquipmentTab::productLeft() {
             products->open({});
         return;
     }
-    // The typing began the edit, and no right to edit means none began: taking the product found
-    // leaves the edit mode alone, so that a Save pressed meanwhile stays under way.
     products->lookUp(
         key, true,
         [this](const core::Row& result) -> std::optional<remote::RuleRequest> {
-            if (!m_s.editing() && !m_busy)
-                return std::nullopt;
+            // Taking the product is a change of the item, but a Save pressed meanwhile has left the edit
+            // and stays under way: the product goes into what it writes.
+            if (!m_busy) {
+                startEdit();
+                if (!m_s.editing())
+                    return std::nullopt;
+            }
             return takeProduct(result, false);
         },
         [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) { productWritten(o, record); });
