@@ -1,6 +1,7 @@
 #include "completion/hratab.h"
 
 #include "core/dates.h"
+#include "editing/checks.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
@@ -267,7 +268,9 @@ void HraScreen::swap(QCheckBox* box, QComboBox* pick, QLineEdit* text) {
 
 remote::FieldList HraScreen::fields() const {
     remote::FieldList f;
-    f.add(QStringLiteral("date"), core::dateFormatDDMMYY1(m_tab.dateTxt->text()))
+    const QString date = m_tab.dateTxt->text();
+    f.add(QStringLiteral("date"),
+          editing::dateEntry(date) == editing::DateEntry::Valid ? core::dateFormatDDMMYY1(date.trimmed()) : QString())
         .add(QStringLiteral("sortseq"), m_tab.Seqtxt->text())
         .add(QStringLiteral("equipment"),
              m_tab.check_per->isChecked() ? widgets::comboValue(m_tab.EquipmentCB) : m_tab.Equipmenttxt->text())
@@ -285,6 +288,12 @@ remote::FieldList HraScreen::fields() const {
 void HraScreen::save() {
     if (m_openSeq.isEmpty() || !m_c.online())
         return Q_EMIT saveEnded(true);
+    // A date typed in part or wrongly is never sent blank or as garbage.
+    if (editing::dateEntry(m_tab.dateTxt->text()) == editing::DateEntry::Invalid) {
+        m_c.s.startEdit();
+        m_c.confirm.ask(editing::invalidDateText);
+        return Q_EMIT saveEnded(false);
+    }
     remote::ScreenKeys keys;
     keys.mainTab = QStringLiteral("Job");
     keys.innerTab = QStringLiteral("HRA");

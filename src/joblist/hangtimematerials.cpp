@@ -189,6 +189,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(timeTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::TimeScreen::setJobContext);
+    QObject::connect(&view, &RecordView::tabCachesDropped, screen, &timematerials::TimeScreen::forgetLayout);
     view.addLoader(
         [screen, &view](const jobrecord::JobPackage& package) { screen->setPackage(package, view.context()); });
     // Add and Delete are the Time tab's to dim; every other tab has them back.
@@ -257,6 +258,7 @@ void hangParts(RecordView& view) {
     auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
     frame.hang(partsTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::PartsScreen::setJobContext);
+    QObject::connect(&view, &RecordView::tabCachesDropped, screen, &timematerials::PartsScreen::forgetLayout);
     view.addLoader([screen, search, &view](const jobrecord::JobPackage& package) {
         search->setJob(package.key.job.value);
         screen->setPackage(package, view.context());

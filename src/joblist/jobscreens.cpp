@@ -87,6 +87,9 @@ void JobScreens::listShown() {
 }
 
 void JobScreens::refreshWanted() {
+    const Module module = m_centre->module();
+    if (m_record && (module == Module::Jobs || module == Module::Quotes))
+        m_record->dropTabCaches();
     m_centre->refresh();
 }
 

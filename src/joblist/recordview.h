@@ -51,6 +51,10 @@ public:
     // so that a tab switch shows them and not the package's older rows.
     void replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) { m_package.slot(slot) = std::move(rows); }
 
+    // The header's Refresh in the Jobs and Quotes modules: the tabs drop what they keep per job, their
+    // column layouts included, and read it again at their next opening.
+    void dropTabCaches() { Q_EMIT tabCachesDropped(); }
+
     // Opens a row of the list: the record screen comes up and the record loads.
     void open(const records::JobKey& key, const QString& accepted);
     // Reloads the open record's tab for the compact list's record (or the one a search found).
@@ -85,6 +89,7 @@ Q_SIGNALS:
     void contextChanged(const jobrecord::JobContext& context);
     // The server's captions were applied; the later tabs take theirs.
     void captionsApplied(const state::CaptionSets& sets);
+    void tabCachesDropped();
     // A save on the completion tabs asks for the forced synchronisation (the list is shown already).
     void syncWanted();
 

@@ -357,13 +357,18 @@ void EquipmentTab::save() {
         m_s.message.ask(*why);
         return Q_EMIT saveEnded(false);
     }
-    const remote::FieldList fields = eq::saveFields(form, m_mainItemSeq, kind, datafields->changedColumns());
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
     m_busy = true;
     m_s.tabPreloader.show();
+    // The fields are read in the save's turn: a product id typed and left just before Save is written
+    // with what its lookup brought.
     saves().save(
-        keys(), row, [fields] { return fields; }, false,
+        keys(), row,
+        [this, kind] {
+            return eq::saveFields(datafields->values(), m_mainItemSeq, kind, datafields->changedColumns());
+        },
+        false,
         [this, isNew](const remote::Outcome& o) {
             m_busy = false;
             m_s.tabPreloader.hide();
@@ -445,6 +450,14 @@ void EquipmentTab::fillFromRecord(const core::Row& record, bool maintained) {
     const QString description = datafields->value(QStringLiteral("descrip"));
     const QString comments = datafields->value(QStringLiteral("comments"));
     const QString history = datafields->value(QStringLiteral("eqhist"));
+    // What the user changed and the server was not sent stays; the product's own fields are the server's.
+    static const QStringList productColumns{QStringLiteral("productid"), QStringLiteral("descrip"),
+                                            QStringLiteral("model"), QStringLiteral("manuf")};
+    core::Row unsent;
+    if (!maintained)
+        for (const QString& column : datafields->changedColumns())
+            if (!productColumns.contains(column))
+                unsent.set(column, datafields->value(column));
     core::Row row = record;
     if (record.value(u"productid").isEmpty())
         row.set(QStringLiteral("productid"), product);
@@ -458,6 +471,8 @@ void EquipmentTab::fillFromRecord(const core::Row& record, bool maintained) {
     if (!maintained)
         datafields->setValue(QStringLiteral("comments"), comments);
     datafields->setValue(QStringLiteral("eqhist"), history);
+    for (int i = 0; i < unsent.size(); ++i)
+        datafields->setValue(unsent.columns().at(i), unsent.valueAt(i));
 }
 
 void EquipmentTab::productLeft() {
@@ -471,14 +486,36 @@ void EquipmentTab::productLeft() {
             products->open({});
         return;
     }
-    products->lookUp(key, true);
+    products->lookUp(
+        key, true,
+        [this](const core::Row& result) -> std::optional<remote::RuleRequest> {
+            // Taking the product is a change of the item, but a Save pressed meanwhile has left the edit
+            // and stays under way: the product goes into what it writes.
+            if (!m_busy) {
+                startEdit();
+                if (!m_s.editing())
+                    return std::nullopt;
+            }
+            return takeProduct(result, false);
+        },
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) { productWritten(o, record); });
 }
 
-void EquipmentTab::productChosen(const core::Row& result, bool picked) {
+void EquipmentTab::productChosen(const core::Row& result) {
     // Taking a product is a change of the item; without the right to edit it writes nothing.
     startEdit();
     if (!m_s.editing())
         return;
+    const std::optional<remote::RuleRequest> rule = takeProduct(result, true);
+    if (!rule)
+        return;
+    m_s.tabPreloader.show();
+    m_s.currentRecord().applyRule(
+        rule->row, rule->rule, rule->fields, this,
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) { productWritten(o, record); });
+}
+
+std::optional<remote::RuleRequest> EquipmentTab::takeProduct(const core::Row& result, bool picked) {
     datafields->setValue(QStringLiteral("productid"), result.value(u"Product"));
     m_productOnEntry = result.value(u"Product");
     datafields->setValue(QStringLiteral("descrip"), result.value(u"Description"));
@@ -497,7 +534,7 @@ void EquipmentTab::productChosen(const core::Row& result, bool picked) {
         }
         if (!rows.isEmpty())
             fillFromProduct(rows.first());
-        return;
+        return std::nullopt;
     }
     // The server completes the item from the product, and the form shows what it made of it.
     const remote::FieldList fields{{QStringLiteral("descrip"), datafields->value(QStringLiteral("descrip"))},
@@ -507,18 +544,18 @@ void EquipmentTab::productChosen(const core::Row& result, bool picked) {
     const remote::RowRef row =
         adding() ? remote::RowRef::added(QStringLiteral("Sevitems"))
                  : remote::RowRef::existing(QStringLiteral("Sevitems"), QStringLiteral("seq"), m_shown);
-    m_s.tabPreloader.show();
-    m_s.currentRecord().applyRule(row, remote::Rule::Equipment, fields, this,
-                                  [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
-                                      m_s.tabPreloader.hide();
-                                      if (!o.ok()) {
-                                          if (!o.message.isEmpty())
-                                              m_s.message.ask(o.message);
-                                          return m_s.startEdit();
-                                      }
-                                      if (record)
-                                          fillFromRecord(record->values, false);
-                                  });
+    return remote::RuleRequest{row, remote::Rule::Equipment, fields};
+}
+
+void EquipmentTab::productWritten(const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
+    m_s.tabPreloader.hide();
+    if (!o.ok()) {
+        if (!o.message.isEmpty())
+            m_s.message.ask(o.message);
+        return m_s.startEdit();
+    }
+    if (record)
+        fillFromRecord(record->values, false);
 }
 
 void EquipmentTab::fillFromProduct(const core::Row& product) {

@@ -3,6 +3,7 @@
 #include "core/layout.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/recordtabs.h"
+#include "remote/currentrecord.h"
 
 #include <QPointer>
 
@@ -96,7 +97,12 @@ private:
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
     void productLeft();
-    void productChosen(const core::Row& result, bool picked);
+    // A product picked in the search: the form takes it, and online the server completes the item.
+    void productChosen(const core::Row& result);
+    // The form takes a product; online it names the write that lets the server complete the item.
+    // picked: from the search, which keeps the item's own model.
+    std::optional<remote::RuleRequest> takeProduct(const core::Row& result, bool picked);
+    void productWritten(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     void fillFromProduct(const core::Row& product);
     remote::ScreenKeys keys() const;
     remote::Saves& saves();

@@ -247,16 +247,41 @@ void ProductSearch::showAll() {
     run({}, {}, {}, false, {}, {}, false, [this](const core::Rows& rows) { show(rows); });
 }
 
-void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix) {
+void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taking,
+                           remote::CurrentRecord::Refilled done) {
     const QString key = typedId.toUpper();
-    const bool prefix = offlinePrefix && !m_s.session.online();
-    run(prefix ? QString() : key, prefix ? QStringLiteral("productid") : QString(), prefix ? key : QString(), false, {},
-        {}, true, [this, key, typedId](const core::Rows& rows) {
-            if (rows.size() == 1 && rows.first().value(u"productid") == key) {
-                Q_EMIT productChosen(resultRow(rows.first()), false);
-                return;
-            }
-            open(typedId);
+    const auto found = [this, key, typedId, taking](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
+        if (rows.size() == 1 && rows.first().value(u"productid") == key)
+            return taking(resultRow(rows.first()));
+        open(typedId);
+        return std::nullopt;
+    };
+    if (!m_s.session.online()) {
+        run(offlinePrefix ? QString() : key, offlinePrefix ? QStringLiteral("productid") : QString(),
+            offlinePrefix ? key : QString(), false, {}, {}, true,
+            [found](const core::Rows& rows) { (void)found(rows); });
+        return;
+    }
+    const quint64 asked = ++m_asked;
+    auto taken = std::make_shared<bool>(false);
+    m_s.tabPreloader.show();
+    m_s.currentRecord().lookUp(
+        QStringLiteral("Productsearch"), {key, QString(), QString(), false, QString(), QString(), true}, this,
+        [this, asked, found, taken](const core::Rows& rows) -> remote::LookUpNext {
+            m_s.tabPreloader.hide();
+            // A search asked since then has the pop-up; this answer is nobody's.
+            if (asked != m_asked)
+                return std::nullopt;
+            std::optional<remote::RuleRequest> rule = found(rows);
+            *taken = rule.has_value();
+            if (*taken)
+                m_s.tabPreloader.show();
+            return rule;
+        },
+        [this, taken, done](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+            if (*taken && done)
+                return done(outcome, record);
+            m_s.tabPreloader.hide();
         });
 }
 
@@ -305,7 +330,7 @@ void ProductSearch::take(const core::Row& result) {
     m_cover->hide();
     if (m_s.startEdit)
         m_s.startEdit();
-    Q_EMIT productChosen(result, true);
+    Q_EMIT productChosen(result);
 }
 
 } // namespace jobrecord

@@ -2,6 +2,7 @@
 
 #include "core/row.h"
 #include "jobrecord/services.h"
+#include "remote/currentrecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -55,10 +56,15 @@ public:
     void searchName();
     // Every product, whatever the filters show.
     void showAll();
-    // A typed product id: taken when exactly that product is found, else the pop-up opens on it. The
-    // equipment form asks the local database for the ids that begin with it (offlinePrefix), so that an
-    // id that begins another's opens the search offline.
-    void lookUp(const QString& typedId, bool offlinePrefix = false);
+    // What taking a typed product does: it fills the form and names the rule that writes it into the
+    // server's record (none offline).
+    using Take = std::function<std::optional<remote::RuleRequest>(const core::Row& result)>;
+    // A typed product id: taken when exactly that product is found, else the pop-up opens on it. Online
+    // the search runs in the turn of the record, and the rule of the product taken in the same turn, so
+    // that a Save pressed meanwhile waits for both and writes what they filled in; the record that rule
+    // reads back goes to `done`. The equipment form asks the local database for the ids that begin with
+    // it (offlinePrefix), so that an id that begins another's opens the search offline.
+    void lookUp(const QString& typedId, bool offlinePrefix, Take taking, remote::CurrentRecord::Refilled done);
     // The job whose equipment limits the value lists.
     void setJob(qlonglong job) { m_job = job; }
     // The search column in force: productid, descrip, manuf, model or prodtype.
@@ -68,8 +74,8 @@ public:
     static core::Row resultRow(const core::Row& answer);
 
 Q_SIGNALS:
-    // A result was taken (picked: by a double click or choose in the pop-up), or a typed id found exactly.
-    void productChosen(const core::Row& result, bool picked);
+    // A result was picked in the pop-up: by a double click or choose.
+    void productChosen(const core::Row& result);
     void opened();
     void closed();
 

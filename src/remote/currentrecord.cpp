@@ -174,22 +174,29 @@ void CurrentRecord::applyRule(const RowRef& row, Rule rule, const FieldList& fie
         std::move(done));
 }
 
-void CurrentRecord::lookUpSteps(Chain& chain, const QString& sql, const LookUpNext::Decide& decide,
-                                std::shared_ptr<std::optional<ReadBack>> record) {
-    chain.call(QStringLiteral("QORQuery"), {sql}, [&chain, decide, record](const QString& answer) {
+void CurrentRecord::lookUpSteps(Chain& chain, const QString& operation, const QVariantList& parameter,
+                                const LookUpNext::Decide& decide, std::shared_ptr<std::optional<ReadBack>> record) {
+    chain.call(operation, parameter, [&chain, decide, record](const QString& answer) {
         const LookUpNext next = decide(core::xml::parseRows(answer).value_or(core::Rows{}));
         if (next.rule)
             return ruleSteps(chain, *next.rule, record);
         if (next.decide)
-            return lookUpSteps(chain, next.sql, next.decide, record);
+            return lookUpSteps(chain, QStringLiteral("QORQuery"), {next.sql}, next.decide, record);
         chain.finish();
     });
 }
 
 void CurrentRecord::lookUp(const QString& sql, QObject* owner, LookUpNext::Decide decide, Refilled done) {
+    lookUp(QStringLiteral("QORQuery"), {sql}, owner, std::move(decide), std::move(done));
+}
+
+void CurrentRecord::lookUp(const QString& operation, const QVariantList& parameter, QObject* owner,
+                           LookUpNext::Decide decide, Refilled done) {
     refilling(
         owner,
-        [sql, decide = std::move(decide)](Chain& chain, auto record) { lookUpSteps(chain, sql, decide, record); },
+        [operation, parameter, decide = std::move(decide)](Chain& chain, auto record) {
+            lookUpSteps(chain, operation, parameter, decide, record);
+        },
         std::move(done));
 }
 

@@ -98,6 +98,9 @@ public:
     // query, if any; the rule's read-back then goes to `done`. Without a rule the chain ends there, with
     // no record.
     void lookUp(const QString& sql, QObject* owner, LookUpNext::Decide decide, Refilled done);
+    // The same with rows that another read answers (the product search with its parameters).
+    void lookUp(const QString& operation, const QVariantList& parameter, QObject* owner, LookUpNext::Decide decide,
+                Refilled done);
     // An assignment's duration from its start and finish ("hh:mm") on the date (QOR_Adetl_TimeCalc).
     void calculateAssignmentTime(const RowRef& row, TimeEnd from, const QString& start, const QString& finish,
                                  const QDate& date, QObject* owner, Refilled done);
@@ -125,8 +128,8 @@ public:
 
 private:
     static void ruleSteps(Chain& chain, const RuleRequest& request, std::shared_ptr<std::optional<ReadBack>> record);
-    static void lookUpSteps(Chain& chain, const QString& sql, const LookUpNext::Decide& decide,
-                            std::shared_ptr<std::optional<ReadBack>> record);
+    static void lookUpSteps(Chain& chain, const QString& operation, const QVariantList& parameter,
+                            const LookUpNext::Decide& decide, std::shared_ptr<std::optional<ReadBack>> record);
     void refilling(QObject* owner, std::function<void(Chain&, std::shared_ptr<std::optional<ReadBack>>)> steps,
                    Refilled done);
 

@@ -10,7 +10,7 @@
 namespace timematerials {
 
 void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& source,
-                 std::function<void(const core::Layout&)> then) {
+                 std::function<void(const core::Layout&)> then, std::function<void()> unanswered) {
     if (!s.session.online()) {
         const QString stored = s.storedConfiguration ? s.storedConfiguration() : QString();
         pugi::xml_document doc;
@@ -28,7 +28,11 @@ void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& sou
         s.tabPreloader.hide();
         then(core::readLayout(call->output()));
     });
-    QObject::connect(call, &remote::webService::unanswered, owner, [&s] { s.tabPreloader.hide(); });
+    QObject::connect(call, &remote::webService::unanswered, owner, [&s, unanswered] {
+        s.tabPreloader.hide();
+        if (unanswered)
+            unanswered();
+    });
 }
 
 void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,

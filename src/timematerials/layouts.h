@@ -20,8 +20,9 @@ struct LayoutSource {
     QString storedFile; // "Time.txt", "CTime.txt", ...
 };
 
+// `unanswered` runs when the request is given up.
 void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& source,
-                 std::function<void(const core::Layout&)> then);
+                 std::function<void(const core::Layout&)> then, std::function<void()> unanswered = {});
 
 // The rows of a query call once it answers, with the tab's busy indicator shown meanwhile.
 void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,

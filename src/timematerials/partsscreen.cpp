@@ -8,6 +8,7 @@
 #include "dbLayer/removal.h"
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
@@ -94,8 +95,7 @@ void PartsScreen::wire() {
     if (m_c.quoted)
         connect(m_c.quoted, &QRadioButton::clicked, this, [this] { showKind(false); });
     if (m_c.search) {
-        connect(m_c.search, &jobrecord::ProductSearch::productChosen, this,
-                [this](const core::Row& result, bool picked) { productChosen(result, picked); });
+        connect(m_c.search, &jobrecord::ProductSearch::productChosen, this, &PartsScreen::productPicked);
         connect(m_page.productS, &QPushButton::clicked, this, [this] { m_c.search->open(m_page.productTxt->text()); });
     }
     connect(m_page.productTxt, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -395,26 +395,41 @@ void PartsScreen::productTyped() {
             m_c.search->open(typed);
         return;
     }
-    m_c.search->lookUp(typed);
+    // The typing began the edit: taking the product found leaves the edit mode alone, so that a Save
+    // pressed meanwhile stays under way and commits what the product brought.
+    m_c.search->lookUp(
+        typed, false, [this](const core::Row& result) { return takeProduct(result, false); },
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
 }
 
-void PartsScreen::productChosen(const core::Row& result, bool fromSearch) {
+void PartsScreen::productPicked(const core::Row& result) {
+    userEdited();
+    const std::optional<remote::RuleRequest> rule = takeProduct(result, true);
+    if (!rule)
+        return;
+    m_s.tabPreloader.show();
+    m_s.currentRecord().applyRule(
+        rule->row, rule->rule, rule->fields, this,
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
+}
+
+std::optional<remote::RuleRequest> PartsScreen::takeProduct(const core::Row& result, bool fromSearch) {
     const QString id = result.value(u"Product");
     m_page.productTxt->setText(id);
     m_product = id;
-    userEdited();
     if (m_s.session.online()) {
         remote::FieldList fields;
         fields.add(QStringLiteral("productid"), id).add(QStringLiteral("price"), QStringLiteral("0"));
         if (fromSearch)
             fields.add(QStringLiteral("Account"), widgets::comboValue(m_page.costCentre));
         fields.add(QStringLiteral("origprice"), QStringLiteral("0"));
-        m_s.tabPreloader.show();
-        m_s.currentRecord().applyRule(
-            row(), remote::Rule::Product, fields, this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
-        return;
+        return remote::RuleRequest{row(), remote::Rule::Product, fields};
     }
+    priceLocally(id, fromSearch);
+    return std::nullopt;
+}
+
+void PartsScreen::priceLocally(const QString& id, bool fromSearch) {
     SqlliteMgr* d = db();
     if (!d)
         return;
@@ -432,7 +447,8 @@ void PartsScreen::productChosen(const core::Row& result, bool fromSearch) {
     m_amounts.discount = core::numberText(priced.discount);
     if (m_amounts.qty.isEmpty())
         m_amounts.qty = QStringLiteral("1");
-    m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
+    // The price keeps its full value for the line, but the total is worked from the price shown.
+    m_amounts.total = partline::total(m_amounts.qty, core::converterPoint(m_amounts.price), m_amounts.discount);
     m_page.descriptArea->setPlainText(priced.description);
     showAmounts();
     if (fromSearch) {
@@ -546,6 +562,12 @@ bool PartsScreen::checked(const partline::Line& l, partline::Kind k) {
         ask(invalidQuantityText);
         return false;
     }
+    for (const QString* amount : {&l.origPrice, &l.discount, &l.cost})
+        if (!editing::amountEntryOk(*amount)) {
+            keepEditing();
+            m_s.message.ask(QStringLiteral("An error has occured"));
+            return false;
+        }
     // Past the quantity, a new purchase-order line moves the counter on, whether its order is then refused
     // or not.
     advanceOrderNumber();

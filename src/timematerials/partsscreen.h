@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/layout.h"
+#include "remote/currentrecord.h"
 #include "timematerials/partline.h"
 #include "timematerials/recordlist.h"
 
@@ -85,7 +86,12 @@ private:
     void showAmounts();
     void fillCostCentre(const QString& code);
     void preselect(const core::Row& row);
-    void productChosen(const core::Row& result, bool fromSearch);
+    // A product picked in the search, or a typed id found: the form takes it, and online it names the
+    // rule that prices it on the server.
+    void productPicked(const core::Row& result);
+    std::optional<remote::RuleRequest> takeProduct(const core::Row& result, bool fromSearch);
+    // The device's price rules for the product; a pick from the search also takes its cost centre.
+    void priceLocally(const QString& id, bool fromSearch);
     void productTyped();
     void stepped(int value);
     void ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);

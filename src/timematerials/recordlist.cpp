@@ -97,22 +97,39 @@ void RecordList::open() {
     m_tab.dropCompactLayout();
     if (m_filledFor && *m_filledFor == m_package.key)
         return;
-    m_filledFor = m_package.key;
     if (m_gridLayout) {
+        m_filledFor = m_package.key;
         fill();
         return;
     }
-    fetchLayout(false, [this](const core::Layout& layout) {
-        m_gridLayout = layout.isEmpty() ? m_options.fallback : layout;
-        m_tab.setGridLayout(*m_gridLayout);
-        fill();
-    });
+    // The record counts as filled only once its layout is in: the answer fills the list of the record
+    // open then, and a request that goes unanswered is made again at the next opening.
+    if (m_layoutAsked)
+        return;
+    m_layoutAsked = true;
+    fetchLayout(
+        false,
+        [this](const core::Layout& layout) {
+            m_layoutAsked = false;
+            m_gridLayout = layout.isEmpty() ? m_options.fallback : layout;
+            m_tab.setGridLayout(*m_gridLayout);
+            m_filledFor = m_package.key;
+            fill();
+        },
+        [this] { m_layoutAsked = false; });
 }
 
-void RecordList::fetchLayout(bool compact, std::function<void(const core::Layout&)> then) {
+void RecordList::forgetLayout() {
+    m_gridLayout.reset();
+    m_filledFor.reset();
+}
+
+void RecordList::fetchLayout(bool compact, std::function<void(const core::Layout&)> then,
+                             std::function<void()> unanswered) {
     const QStringList hidden = on(m_s.session.config.HidePrices) ? m_options.priceColumns : QStringList();
-    timematerials::fetchLayout(m_s, this, compact ? m_options.compact : m_options.grid,
-                               [then, hidden](const core::Layout& layout) { then(withoutColumns(layout, hidden)); });
+    timematerials::fetchLayout(
+        m_s, this, compact ? m_options.compact : m_options.grid,
+        [then, hidden](const core::Layout& layout) { then(withoutColumns(layout, hidden)); }, std::move(unanswered));
 }
 
 void RecordList::fill() {

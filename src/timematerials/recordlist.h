@@ -55,6 +55,8 @@ public:
     void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
     // The tab was chosen: its list, read when the record or its rows changed.
     void open() override;
+    // The header's Refresh: the grid's column layout is read again, with the rows, at the next opening.
+    void forgetLayout();
     void remove() override;
     editing::DeleteCheck deleteCheck() const override;
     // The Yes of the delete question: the record it named.
@@ -80,7 +82,8 @@ protected:
     virtual void refill(const remote::ReadBack& record) = 0;
 
     void showRows(const core::Rows& stored);
-    void fetchLayout(bool compact, std::function<void(const core::Layout&)> then);
+    void fetchLayout(bool compact, std::function<void(const core::Layout&)> then,
+                     std::function<void()> unanswered = {});
     // The server's table moves to the row opened; a refusal is told and the edit stays.
     void seek(const QString& key);
     // The end of a chain that read the current record back.
@@ -125,6 +128,7 @@ private:
 
     std::optional<records::JobKey> m_filledFor;
     std::optional<core::Layout> m_gridLayout;
+    bool m_layoutAsked = false; // the grid layout's request is out
     remote::Saves* m_saves = nullptr;
 };
 

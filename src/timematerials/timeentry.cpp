@@ -2,6 +2,7 @@
 
 #include "core/amounts.h"
 #include "core/dates.h"
+#include "editing/checks.h"
 
 namespace timematerials::timeentry {
 
@@ -22,7 +23,7 @@ remote::FieldList common(const Entry& e, const Owner& o) {
         .add(QStringLiteral("start"), e.start)
         .add(QStringLiteral("finish"), e.finish)
         .add(QStringLiteral("bill"), e.bill)
-        .add(QStringLiteral("date"), e.date.isEmpty() ? QString() : core::dateFormatDDMMYY(e.date))
+        .add(QStringLiteral("date"), storedDate(e.date))
         .add(QStringLiteral("account"), e.account)
         .add(QStringLiteral("rate"), e.rate)
         .add(QStringLiteral("total"), e.total)
@@ -38,6 +39,19 @@ remote::FieldList common(const Entry& e, const Owner& o) {
 }
 
 } // namespace
+
+QString storedDate(const QString& shown) {
+    return editing::dateEntry(shown) == editing::DateEntry::Valid ? core::dateFormatDDMMYY(shown.trimmed()) : QString();
+}
+
+std::optional<QString> refusal(const Entry& e) {
+    if (editing::dateEntry(e.date) == editing::DateEntry::Invalid)
+        return editing::invalidDateText;
+    for (const QString* amount : {&e.hours, &e.bill, &e.rate, &e.total})
+        if (!editing::amountEntryOk(*amount))
+            return QStringLiteral("An error has occured");
+    return std::nullopt;
+}
 
 QList<editing::ListRecordTab::Field> listFields(const QStringList& captions) {
     QList<editing::ListRecordTab::Field> fields;

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // The rules of time entries that need no screen: how the list shows them, which columns prices hide,
 // what a save writes, and the labour type an entry is offered.
 namespace timematerials::timeentry {
@@ -48,6 +50,12 @@ struct Owner {
     QString latitude = QStringLiteral("0");
     QString longitude = QStringLiteral("0");
 };
+
+// The date as the entry is stored, dd-mm-yyyy; "" for an empty date or its placeholder.
+QString storedDate(const QString& shown);
+// Why a Save of the entry is refused before anything is written: a date typed in part or wrongly, or an
+// hour, bill, rate or total figure that is not a number.
+std::optional<QString> refusal(const Entry& e);
 
 // The fields a new entry's save writes, with where it was made, and those of an edited one.
 remote::FieldList newFields(const Entry& e, const Owner& o);

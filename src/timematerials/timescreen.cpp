@@ -515,6 +515,12 @@ void TimeScreen::save() {
     }
     // Whatever the save's fate, the comment's next edit is stamped again.
     m_stamp.reset();
+    if (const std::optional<QString> why = timeentry::refusal(entry())) {
+        if (m_s.startEdit)
+            m_s.startEdit();
+        m_s.message.ask(*why);
+        return Q_EMIT saveEnded(false);
+    }
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
     m_manualBill = false;
@@ -547,6 +553,8 @@ editing::OfflineSave TimeScreen::writeOffline() {
         return refuse(noEmployeeText);
     if (e.type.isEmpty())
         return refuse(noLabourTypeText);
+    if (const std::optional<QString> why = timeentry::refusal(e))
+        return refuse(*why);
     const QString hours = dbLayer::labour::GetHours(e.start, e.finish);
     if (!dbLayer::labour::isDuration(hours))
         return refuse(hours);
@@ -561,7 +569,7 @@ editing::OfflineSave TimeScreen::writeOffline() {
     t.bill = e.bill;
     t.cost = QStringLiteral("0");
     t.customerId = m_job.myCusId;
-    t.date = e.date.isEmpty() ? QString() : core::dateFormatDDMMYY(e.date);
+    t.date = timeentry::storedDate(e.date);
     t.employeeId = e.employeeId;
     t.start = e.start;
     t.finish = e.finish;

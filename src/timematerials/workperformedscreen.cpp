@@ -5,6 +5,7 @@
 #include "core/myglobal.h"
 #include "dbLayer/jobs.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "frame/boxes.h"
 #include "state/session.h"
 #include "timematerials/workperformedpage.h"
@@ -180,7 +181,7 @@ QString WorkPerformedScreen::dateText() const {
 remote::FieldList WorkPerformedScreen::fields() const {
     const QString date = dateText();
     QString commTime;
-    if (!date.isEmpty() && date != selectDate)
+    if (editing::dateEntry(date) == editing::DateEntry::Valid)
         commTime = core::dateFormatYYMMDD(date) + u'T' + m_page.hour->currentText() + u':' +
                    m_page.minute->currentText() + QStringLiteral(":00");
     remote::FieldList list;
@@ -199,6 +200,12 @@ void WorkPerformedScreen::remember() {
 }
 
 void WorkPerformedScreen::save() {
+    // A commencement date typed in part or wrongly is never sent blank or as garbage.
+    if (editing::dateEntry(dateText()) == editing::DateEntry::Invalid) {
+        userEdited();
+        m_s.message.ask(editing::invalidDateText);
+        return Q_EMIT saveEnded(false);
+    }
     remember();
     if (!m_s.session.online()) {
         saveOffline();

@@ -280,6 +280,15 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     EXPECT_TRUE(h.Hazardtxt->isVisible());
     h.Hazardtxt->setText(QStringLiteral("Hot surfaces"));
     h.Taskstxt->setPlainText(QStringLiteral("Drain the loop\nRefill"));
+    // A date typed in part is refused and nothing goes out.
+    const QString shown = h.dateTxt->text();
+    const qsizetype writes = li.server.calls(QStringLiteral("XMLS_UpdFields")).size();
+    h.dateTxt->setText(QStringLiteral("12-05"));
+    t->tabs->hra().save();
+    EXPECT_EQ(t->confirm->text(), u"Please enter valid date");
+    EXPECT_EQ(li.server.calls(QStringLiteral("XMLS_UpdFields")).size(), writes);
+    t->confirm->hide();
+    h.dateTxt->setText(shown);
     t->tabs->hra().save();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -396,6 +396,46 @@ TEST_F(OnlineEquipment, ATypedProductIdIsAppliedToTheNewItem) {
     EXPECT_GE(s.edits, 1) << "taking a product is a change of the item";
 }
 
+TEST_F(OnlineEquipment, AProductIdTypedAndSavedAtOnceSavesTheProductWithWhatWasTyped) {
+    auto* product = remote::QORQuery(
+        s.li->session,
+        QStringLiteral("select productid, descrip, model from product where model <> '' and descrip <> '' "
+                       "order by productid"),
+        &s.window);
+    QSignalSpy got(product, &remote::webService::onDataLoad);
+    ASSERT_TRUE(got.wait(10000));
+    const core::Row chosen = product->rows()->value(0);
+    ASSERT_FALSE(chosen.value(u"model").isEmpty());
+    tab->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.tabBusy->isVisible(); }, 10000));
+    tab->datafields->setValue(QStringLiteral("serialnum"), QStringLiteral("SN-77"));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, chosen.value(u"productid"));
+    // Save with the field still focused: its loss of focus starts the lookup, and the edit mode is left.
+    Q_EMIT field->editingFinished();
+    s.editing = false;
+    const int edits = s.edits;
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
+    ASSERT_TRUE(saved.first().first().toBool());
+    EXPECT_EQ(s.edits, edits) << "the product taken leaves the save under way";
+    auto* check =
+        remote::QORQuery(s.li->session,
+                         QStringLiteral("select productid, descrip, model, serialnum from SevItems where seq = "
+                                        "(select max(seq) from SevItems)"),
+                         &s.window);
+    QSignalSpy read(check, &remote::webService::onDataLoad);
+    ASSERT_TRUE(read.wait(10000));
+    const core::Row item = check->rows()->value(0);
+    EXPECT_EQ(item.value(u"productid"), chosen.value(u"productid"));
+    EXPECT_EQ(item.value(u"descrip"), chosen.value(u"descrip"));
+    EXPECT_EQ(item.value(u"model"), chosen.value(u"model"));
+    EXPECT_EQ(item.value(u"serialnum"), u"SN-77") << "what the user typed stays";
+}
+
 TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
     const QString first = tab->rows()->keyAt(0);
     const QString second = tab->rows()->keyAt(1);
@@ -529,7 +569,7 @@ TEST_F(OnlineEquipment, EveryChangeReachesTheEditAndWithoutTheRightToEditAProduc
     core::Row picked;
     picked.set(QStringLiteral("Product"), QStringLiteral("PUMP"));
     picked.set(QStringLiteral("Description"), QStringLiteral("Picked pump"));
-    Q_EMIT tab->products->productChosen(picked, true);
+    Q_EMIT tab->products->productChosen(picked);
     QTest::qWait(500);
     EXPECT_TRUE(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
     EXPECT_TRUE(s.li->server.calls(QStringLiteral("QOR_Seek")).isEmpty());

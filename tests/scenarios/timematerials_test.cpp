@@ -70,6 +70,14 @@ TEST_F(TimeMaterialsScenario, AVisitStartedOnQuickTimeComesBackAndTheTimeAndPart
     ASSERT_TRUE(partGrid);
     ASSERT_TRUE(Driver::waitFor([&] { return partGrid->isVisible() && partGrid->view()->columnCount() > 1; }));
     d.screenshot(QStringLiteral("timematerials-parts"));
+
+    // The header's Refresh reads the open tab's column layout again, so that the office's change shows.
+    const QString layout = QStringLiteral("ConfigListFileGet_pa");
+    const qsizetype asked = d.server().calls(layout).size();
+    ASSERT_TRUE(d.quiet());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(layout).size() > asked; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return partGrid->isVisible() && partGrid->view()->columnCount() > 1; }));
 }
 
 // A time entry's signature: drawn while the entry is added, it is stored under the new entry once the

@@ -105,6 +105,21 @@ TEST_F(PartsOffline, ATypedProductIsPricedSteppedAndSavedWithItsShareOfTheTotal)
     EXPECT_TRUE(page->productTxt->isReadOnly());
 }
 
+TEST_F(PartsOffline, APriceOfThreeDecimalsTotalsAsItShowsAndKeepsItsFullValue) {
+    put(QStringLiteral("Product"), {{QStringLiteral("productid"), "WSH-10"}, {QStringLiteral("price1"), "10.125"}});
+    screen->add();
+    page->qtyValue->setValue(2);
+    type(page->productTxt, QStringLiteral("WSH-10"));
+    EXPECT_EQ(page->priceTxt->text(), u"10.12");
+    // By hand: 2 x 10.12 is 20.24.
+    EXPECT_EQ(page->totalTxt->text(), u"20.24");
+    screen->save();
+    const core::Row r = stored();
+    EXPECT_EQ(r.value(u"origprice"), u"10.125");
+    EXPECT_EQ(r.value(u"price"), u"10.12");
+    EXPECT_EQ(r.value(u"total"), u"20.24");
+}
+
 TEST_F(PartsOffline, ALineAddedWhileTheQuotesAreListedOpensItselfOrNone) {
     for (const auto& [seq, quote] : {std::pair{5, "false"}, std::pair{6, "true"}})
         put(QStringLiteral("SevDetl"), {{QStringLiteral("seq"), seq},
@@ -142,6 +157,18 @@ TEST_F(PartsOffline, APriceTypedIsSavedAsItShowsOnceLeft) {
     EXPECT_EQ(page->priceTxt->text(), u"9.99");
     screen->save();
     EXPECT_EQ(stored().value(u"origprice"), u"9.99");
+}
+
+TEST_F(PartsOffline, ADiscountOrCostThatIsNoNumberIsRefused) {
+    for (QLineEdit* field : {page->discountTxt, page->costCheckInput}) {
+        screen->add();
+        type(page->productTxt, QStringLiteral("PMP-2560"));
+        message->ask({});
+        type(field, QStringLiteral("1.2.3"));
+        screen->save();
+        EXPECT_EQ(message->text(), u"An error has occured") << field->objectName().toStdString();
+        EXPECT_TRUE(stored().values().isEmpty());
+    }
 }
 
 TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {

@@ -52,6 +52,13 @@ struct PartsOnline : tmtest::Online {
         screen->open();
         ASSERT_TRUE(listed.size() == 1 || listed.wait(10000));
     }
+    // A product id typed and left, as the user does.
+    void typeProduct(const QString& id) {
+        page->productTxt->setFocus();
+        page->productTxt->setText(id);
+        Q_EMIT page->productTxt->textEdited(id);
+        Q_EMIT page->productTxt->editingFinished();
+    }
 };
 
 } // namespace
@@ -96,7 +103,9 @@ TEST_F(PartsOnline, AQuantityTypedBeforeThePriceComesBackStays) {
     QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
     screen->add();
     ASSERT_TRUE(loaded.wait(10000));
-    search->lookUp(QStringLiteral("flt-200"));
+    page->productTxt->setText(QStringLiteral("flt-200"));
+    Q_EMIT page->productTxt->textEdited(page->productTxt->text());
+    Q_EMIT page->productTxt->editingFinished();
     page->txt->setText(QStringLiteral("3"));
     Q_EMIT page->txt->textEdited(page->txt->text());
     ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
@@ -113,13 +122,41 @@ TEST_F(PartsOnline, AQuantityTypedBeforeThePriceComesBackStays) {
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
 }
 
+TEST_F(PartsOnline, AProductIdTypedAndSavedAtOnceIsPricedBeforeTheLineIsCommitted) {
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000)) << "the appended record";
+    page->productTxt->setText(QStringLiteral("flt-200"));
+    Q_EMIT page->productTxt->textEdited(page->productTxt->text());
+    const int before = edits;
+    // Save with the field still focused: its loss of focus starts the lookup, then the save.
+    Q_EMIT page->productTxt->editingFinished();
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    QSignalSpy ended(screen.get(), &PartsScreen::saveEnded);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000)) << message->text().toStdString();
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended.first().first().toBool());
+    EXPECT_EQ(edits, before) << "the product taken leaves the save under way";
+    const core::Row saved =
+        query(QStringLiteral("SELECT Productid, Descrip, OrigPrice, Price FROM SevDetl WHERE Seq = %1")
+                  .arg(tab->openKey()))
+            .value(0);
+    EXPECT_EQ(saved.value(u"Productid"), u"FLT-200");
+    EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 39);
+    EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+    EXPECT_EQ(saved.value(u"Descrip"),
+              value(QStringLiteral("SELECT descrip FROM product WHERE productid = 'FLT-200'")));
+    EXPECT_FALSE(saved.value(u"Descrip").isEmpty());
+}
+
 TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
     const qlonglong next =
         value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong();
     QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
     screen->add();
     ASSERT_TRUE(loaded.wait(10000));
-    search->lookUp(QStringLiteral("flt-100"));
+    typeProduct(QStringLiteral("flt-100"));
     ASSERT_TRUE(loaded.wait(10000));
     page->pOrder->setChecked(true);
     page->supp_search->click();
@@ -164,7 +201,7 @@ TEST_F(PartsOnline, ACustomersPriceIsTheLinesListPriceWithItsDiscountTakenOnce) 
     QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
     screen->add();
     ASSERT_TRUE(loaded.wait(10000));
-    search->lookUp(QStringLiteral("unit-ext5"));
+    typeProduct(QStringLiteral("unit-ext5"));
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(page->priceTxt->text(), u"106.40");
     EXPECT_EQ(page->discountTxt->text(), u"10.00");

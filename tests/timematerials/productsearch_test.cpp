@@ -64,16 +64,20 @@ TEST_F(SearchOnline, OpensOnTheTypedIdInCapitalsAndNarrowsByCategory) {
 }
 
 TEST_F(SearchOnline, ATypedIdIsTakenWhenItIsExactlyOneProduct) {
-    QSignalSpy chosen(search.get(), &ProductSearch::productChosen);
-    search->lookUp(QStringLiteral("pmp-2560"));
-    ASSERT_TRUE(chosen.wait(10000));
-    EXPECT_EQ(chosen.first().first().value<core::Row>().value(u"Description"), u"Circulating pump 25-60");
+    core::Rows taken;
+    const auto take = [&](const core::Row& result) -> std::optional<remote::RuleRequest> {
+        taken.append(result);
+        return std::nullopt;
+    };
+    search->lookUp(QStringLiteral("pmp-2560"), false, take, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !taken.isEmpty(); }, 10000));
+    EXPECT_EQ(taken.first().value(u"Description"), u"Circulating pump 25-60");
     EXPECT_TRUE(popup().isHidden());
 
-    search->lookUp(QStringLiteral("PMP"));
+    search->lookUp(QStringLiteral("PMP"), false, take, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popup().isHidden() && !popup().rows().isEmpty(); }, 10000));
     EXPECT_EQ(popup().input->text(), u"PMP") << "the pop-up searches on what was typed";
-    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(taken.size(), 1);
 }
 
 namespace {

@@ -134,6 +134,40 @@ TEST_F(TimeOffline, AFinishBeforeItsStartInTheHourIsRefused) {
     EXPECT_EQ(message->text(), timematerials::noLabourTypeText);
 }
 
+TEST_F(TimeOffline, ADateTypedInPartOrWronglyOrAFigureThatIsNoNumberIsRefused) {
+    const struct {
+        const char* date;
+        const char* bill;
+        QString refusal;
+    } cases[] = {
+        {"12-05", "1", QStringLiteral("Please enter valid date")},
+        {"05-Mar-202", "1", QStringLiteral("Please enter valid date")},
+        {"31-Feb-2024", "1", QStringLiteral("Please enter valid date")},
+        {"05-Mar-2024", "1.2.3", QStringLiteral("An error has occured")},
+    };
+    for (const auto& c : cases) {
+        screen->add();
+        message->ask({});
+        page->dateTxt->setText(QString::fromLatin1(c.date));
+        page->billTxt->setText(QString::fromLatin1(c.bill));
+        Q_EMIT page->billTxt->textEdited(page->billTxt->text());
+        screen->save();
+        EXPECT_EQ(message->text(), c.refusal) << c.date << " " << c.bill;
+        EXPECT_TRUE(db().getData(QStringLiteral("select * from Time")).isEmpty()) << c.date << " " << c.bill;
+    }
+
+    // The placeholder is no date, and ".00" is a figure.
+    screen->add();
+    pick(page->Time2, QStringLiteral("10"));
+    page->dateTxt->setText(QStringLiteral("Select Date"));
+    page->billTxt->setText(QStringLiteral(".00"));
+    Q_EMIT page->billTxt->textEdited(page->billTxt->text());
+    screen->save();
+    const core::Rows rows = db().getData(QStringLiteral("select date from Time"));
+    ASSERT_EQ(rows.size(), 1) << message->text().toStdString();
+    EXPECT_EQ(rows.first().value(u"date"), u"");
+}
+
 TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
     screen->add();
     screen->save();

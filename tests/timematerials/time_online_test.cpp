@@ -137,3 +137,28 @@ TEST_F(TimeOnline, ALayoutAnsweredAfterTheTabWasLeftKeepsItsColumnsAndLeavesTheH
     EXPECT_GT(headers, opened);
     EXPECT_EQ(server.calls(QStringLiteral("ConfigListFileGet_ti")).size(), layoutsAsked + 1) << "the layout was kept";
 }
+
+TEST_F(TimeOnline, TheGridLayoutIsAskedAgainAfterARefreshAndAfterALostRequest) {
+    const QString layout = QStringLiteral("ConfigListFileGet_ti");
+    const qsizetype asked = server.calls(layout).size();
+    const int rows = tab->rows().size();
+    screen->open();
+    EXPECT_EQ(server.calls(layout).size(), asked) << "held for the job";
+
+    // The request of the next opening goes unanswered, whatever is sent again.
+    testsupport::DemoBehaviour lost;
+    lost.status = 500;
+    lost.times = 1 + remote::webService::maxResends;
+    ASSERT_TRUE(server.script(layout, lost));
+    QSignalSpy gaveUp(&remote, &remote::Session::unableToConnect);
+    screen->forgetLayout();
+    screen->open();
+    ASSERT_TRUE(gaveUp.wait(10000));
+    tab->setRows({});
+
+    QSignalSpy listed(screen.get(), &TimeScreen::listed);
+    screen->open();
+    ASSERT_TRUE(listed.wait(10000)) << "the layout asked again";
+    EXPECT_EQ(server.calls(layout).size(), asked + 2 + remote::webService::maxResends);
+    EXPECT_EQ(tab->rows().size(), rows);
+}

@@ -104,6 +104,18 @@ TEST_F(WorkTab, TickingWithoutATimeTakesNowAndTheSaveIsRemembered) {
     EXPECT_EQ(sent.value(3).value(u"Commtime"), QString()) << "Select Date sends no time";
 }
 
+TEST_F(WorkTab, ACommenceDateTypedInPartOrWronglyIsRefusedAndNothingSent) {
+    for (const char* typed : {"12-05", "05-Mar-202", "31-Feb-2024"}) {
+        load(tmtest::row({{"commenced", "true"}, {"commtime", "2024-03-07T14:05:00"}}));
+        page->dateTxt->setText(QString::fromLatin1(typed));
+        message->ask({});
+        screen->save();
+        EXPECT_EQ(message->text(), u"Please enter valid date") << typed;
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(edits, 3) << "the edit stays open";
+}
+
 TEST_F(WorkTab, OneStampAnEditAndPhrasesOnItsLine) {
     session.config.Stamp_Workperf_config = QStringLiteral("TRUE");
     session.config.DateStamp_config = QStringLiteral("true");
