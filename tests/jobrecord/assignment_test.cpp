@@ -1,3 +1,4 @@
+#include "editing/listrecordtab.h"
 #include "jobrecord/assignmentfields.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/assignmentstab.h"
@@ -17,9 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -244,12 +247,44 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     EXPECT_EQ(added.value(u"duration"), u"0");
     EXPECT_EQ(added.value(u"jobdate"), u"2024-03-05T00:00:00");
 
+    // The database refuses the delete: its words show and the assignment stays.
+    ASSERT_TRUE(s.db()
+                    .QOR_Insert_Query(QStringLiteral("create trigger kept before delete on Assignment begin "
+                                                     "select raise(abort, 'Assignment locked'); end"))
+                    .ok());
+    tab->remove();
+    EXPECT_EQ(s.message->text(), u"An error has occured\nAssignment locked");
+    EXPECT_EQ(stored(-1).value(u"seq"), u"-1");
+    ASSERT_TRUE(s.db().QOR_Insert_Query(QStringLiteral("drop trigger kept")).ok());
+
     tab->remove();
     EXPECT_TRUE(stored(-1).value(u"seq").isEmpty());
     EXPECT_EQ(tab->rows()->rowCount(), 2);
     tab->AssDg->selectKey(QStringLiteral("21"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     s.shot(QStringLiteral("assignment-offline-record"));
+}
+
+TEST_F(OfflineAssignments, TheListScrollsByItsOwnStepAndTheCompactListLeadsBackToIt) {
+    const core::Row assignment = tab->rows()->rows().first();
+    tab->list->setRows(tabfixture::copies(assignment, 13));
+    EXPECT_TRUE(tab->AssDg->downArrow()->isHidden()) << "thirteen assignments fit without arrows";
+    tab->list->setRows(tabfixture::copies(assignment, 30));
+    ASSERT_FALSE(tab->AssDg->downArrow()->isHidden());
+    QScrollBar* bar = tab->AssDg->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    tab->AssDg->downArrow()->click();
+    EXPECT_EQ(bar->value(), 200);
+
+    // A double click on the compact list goes back to the grid.
+    tab->AssDg->selectKey(QStringLiteral("2"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"2");
+    QTableView* compact = tab->smallGrid->table();
+    const QRect cell = compact->visualRect(compact->currentIndex());
+    QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(tab->list->recordShown());
 }
 
 namespace {

@@ -29,6 +29,17 @@ inline core::Row row(std::initializer_list<std::pair<const char*, QString>> valu
     return r;
 }
 
+// The row again under keys 1 to count, for a long list.
+inline core::Rows copies(const core::Row& row, int count) {
+    core::Rows rows;
+    for (int seq = 1; seq <= count; ++seq) {
+        core::Row r = row;
+        r.set(QStringLiteral("Seq"), QString::number(seq));
+        rows.append(r);
+    }
+    return rows;
+}
+
 // A record tab's surroundings: the header, the busy marks, the message box and the open record, over a
 // local database (offline) or a demo server (online), the clock at 9:07:03 on 5 March 2024.
 struct Surroundings {
