@@ -1,4 +1,3 @@
-#include "editing/listrecordtab.h"
 #include "jobrecord/assignmentfields.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/assignmentstab.h"
@@ -18,11 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -266,25 +263,10 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
 }
 
 TEST_F(OfflineAssignments, TheListScrollsByItsOwnStepAndTheCompactListLeadsBackToIt) {
-    const core::Row assignment = tab->rows()->rows().first();
-    tab->list->setRows(tabfixture::copies(assignment, 13));
-    EXPECT_TRUE(tab->AssDg->downArrow()->isHidden()) << "thirteen assignments fit without arrows";
-    tab->list->setRows(tabfixture::copies(assignment, 30));
-    ASSERT_FALSE(tab->AssDg->downArrow()->isHidden());
-    QScrollBar* bar = tab->AssDg->table()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 200);
-    tab->AssDg->downArrow()->click();
-    EXPECT_EQ(bar->value(), 200);
-
+    EXPECT_EQ(tabfixture::arrowStep(*tab->list, 13), 200);
     // A double click on the compact list goes back to the grid.
-    tab->AssDg->selectKey(QStringLiteral("2"));
-    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    ASSERT_EQ(tab->shownKey(), u"2");
-    QTableView* compact = tab->smallGrid->table();
-    const QRect cell = compact->visualRect(compact->currentIndex());
-    QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_FALSE(tab->list->recordShown());
+    tabfixture::doubleClickCompact(*tab->list, QStringLiteral("2"));
+    EXPECT_FALSE(tab->recordShown());
 }
 
 namespace {

@@ -17,11 +17,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -253,26 +251,9 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
 }
 
 TEST_F(OfflineEquipment, TheListScrollsByItsOwnStepAndTheCompactListKeepsTheItemOpen) {
-    const core::Row item = tab->rows()->rows().first();
-    tab->list->setRows(tabfixture::copies(item, 11));
-    EXPECT_TRUE(tab->EqDg->downArrow()->isHidden()) << "eleven items fit without arrows";
-    tab->list->setRows(tabfixture::copies(item, 12));
-    EXPECT_FALSE(tab->EqDg->downArrow()->isHidden());
-    tab->list->setRows(tabfixture::copies(item, 30));
-    ASSERT_FALSE(tab->EqDg->downArrow()->isHidden());
-    QScrollBar* bar = tab->EqDg->table()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 180);
-    tab->EqDg->downArrow()->click();
-    EXPECT_EQ(bar->value(), 180);
-
+    EXPECT_EQ(tabfixture::arrowStep(*tab->list, 11), 180);
     // A double click on the compact list does nothing: the item stays open beside it.
-    tab->EqDg->selectKey(QStringLiteral("2"));
-    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
-    ASSERT_EQ(tab->shownKey(), u"2");
-    QTableView* compact = tab->smallGrid->table();
-    const QRect cell = compact->visualRect(compact->currentIndex());
-    QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
+    tabfixture::doubleClickCompact(*tab->list, QStringLiteral("2"));
     EXPECT_TRUE(tab->recordShown());
     EXPECT_EQ(tab->shownKey(), u"2");
 }
