@@ -11,6 +11,7 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "frame/syncdialog.h"
 #include "joblist/jobscreens.h"
 #include "remote/currentrecord.h"
 #include "remote/session.h"
@@ -365,6 +366,8 @@ void Shell::wireRemote() {
         for (frame::BusyIndicator* b :
              {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
             b->hide();
+        if (m_syncDialog)
+            m_syncDialog->hide();
         m_screens.confirm_main_message->ask(remote::unableToConnectText);
     });
     connect(m_remote, &remote::Session::serverLoginLost, this, [this](const QString& message, bool recordWasOpen) {

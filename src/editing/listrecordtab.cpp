@@ -41,6 +41,7 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
     g.upArrowName = m_options.upArrowName;
     g.downArrowName = m_options.downArrowName;
     g.arrowsAbove = m_options.arrowsAbove;
+    g.step = m_options.step;
     m_gridPage = new QWidget(m_stack);
     auto* gridLayout = new QHBoxLayout(m_gridPage);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +94,8 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
         selectQuietly(key);
         Q_EMIT recordSwitched(key);
     });
-    connect(m_compact, &widgets::Grid::rowOpened, this, [this] { showGrid(); });
+    if (m_options.compactOpensGrid)
+        connect(m_compact, &widgets::Grid::rowOpened, this, [this] { showGrid(); });
 
     if (edit) {
         connect(edit, &EditMode::entered, m_compact, [this] { m_compact->setEnabled(false); });

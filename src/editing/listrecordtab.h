@@ -54,6 +54,10 @@ public:
         QList<Field> gridFields;
         QList<Field> compactFields; // empty: the grid's
         int arrowsAbove = 13;       // the grid's arrows show above this many rows
+        int step = 200;             // pixels the grid's arrows scroll
+        // A double click (or held press) on the compact list goes back to the grid; where it does
+        // not, it does nothing.
+        bool compactOpensGrid = true;
         int compactWidth = 260;
     };
 

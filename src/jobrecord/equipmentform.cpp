@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -214,7 +215,10 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
                               session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
     widgets::toUpperCaseField(detail1->controlAs<QLineEdit>(QStringLiteral("model")),
                               session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
-    detail2->controlAs<QLineEdit>(QStringLiteral("quantity"))->setInputMethodHints(Qt::ImhDigitsOnly);
+    auto* quantity = detail2->controlAs<QLineEdit>(QStringLiteral("quantity"));
+    quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+    // A count of items: a typed sign, letter or decimal mark never reaches the saved quantity.
+    quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity));
     // A chosen phrase goes at the end of its text.
     const auto appendPhrase = [this](QComboBox* combo, const QString& column) {
         connect(combo, &QComboBox::activated, this, [this, combo, column] {

@@ -82,6 +82,10 @@ void EquipmentTab::build(QWidget* container) {
     o.gridFields = eq::gridFields(m_s.session.captions.captions(state::CaptionSets::Equipment));
     o.compactFields = eq::compactFields();
     o.compactWidth = 240;
+    o.step = 180;
+    o.arrowsAbove = 11;
+    // Picking an item in the compact list is a single tap; a double one keeps the item open.
+    o.compactOpensGrid = false;
     list = new editing::ListRecordTab(container, o, datafields, m_s.edit);
     layout->addWidget(list);
     EqDg = list->grid();

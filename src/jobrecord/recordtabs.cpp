@@ -3,6 +3,7 @@
 #include "core/xml.h"
 #include "dbLayer/layouts.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listdelete.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
 #include "remote/webservice.h"
@@ -35,8 +36,13 @@ TabAnswers::TabAnswers(Services& services) {
 void deleteRecord(Services& services, QObject* owner, const QString& table, const QString& key,
                   std::function<void(bool)> done) {
     if (!services.session.online()) {
-        SqlliteMgr* db = services.db();
-        return done(db && db->removal().deleteRow(table, key.toLongLong()).ok());
+        // A refusal of the device's database says so; the row stays.
+        const editing::RowDelete request{table, key, false, {}, services.db, owner};
+        return editing::deleteRow(request, [&services, done](bool deleted, const QString& message) {
+            if (!deleted)
+                services.message.ask(message);
+            done(deleted);
+        });
     }
     services.tabPreloader.show();
     services.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), owner,

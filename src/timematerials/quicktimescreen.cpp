@@ -409,6 +409,14 @@ void QuickTimeScreen::saveOffline(const quick::Legs& legs, const quick::SaveCont
     } catch (const std::exception& error) {
         result.status = db::Status::failed(QString::fromUtf8(error.what()));
     }
+    if (!result.status.ok()) {
+        // Nothing was written: the pressed times stay on the form in edit mode for the next Save, and
+        // the job is not marked commenced by a visit that was never recorded.
+        m_s.message.ask(QStringLiteral("An error has occured\n") + result.status.error);
+        userEdited();
+        Q_EMIT saveEnded(false);
+        return;
+    }
     if (!result.message.isEmpty())
         m_s.message.ask(result.message);
     if (m_c.refreshList)

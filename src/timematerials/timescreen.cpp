@@ -523,7 +523,6 @@ void TimeScreen::save() {
     }
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
-    m_manualBill = false;
     const bool adding = m_adding;
     if (!adding)
         Q_EMIT editSent();
@@ -532,7 +531,14 @@ void TimeScreen::save() {
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
-        false, [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
+        false,
+        [this](const remote::Outcome& o) {
+            // The typed bill hours stay marked until a commit has carried the mark: after a field write
+            // that did not go through, the next Save still tells the server they were typed.
+            if (o.ok() || o.operation == u"QOR_SaveTime")
+                m_manualBill = false;
+            Q_EMIT saveEnded(o.end == remote::Outcome::End::Done);
+        });
 }
 
 editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {

@@ -215,32 +215,48 @@ void WorkPerformedScreen::save() {
         m_c.sendWork([this] { return fields(); });
 }
 
+editing::OfflineSave WorkPerformedScreen::saveOffline(SqlliteMgr& db) {
+    remember();
+    dbLayer::Runner::require(writeOffline(db));
+    return editing::OfflineSave::Saved;
+}
+
+void WorkPerformedScreen::savedOffline() {
+    m_stamp.reset();
+    if (m_c.reloadJob)
+        m_c.reloadJob();
+}
+
 void WorkPerformedScreen::saveOffline() {
     SqlliteMgr* db = m_s.db ? m_s.db() : nullptr;
     if (!db)
         return;
+    const db::Status status = db->runner().write([&] { dbLayer::Runner::require(writeOffline(*db)); });
+    if (!status.ok()) {
+        // The text stays as typed, in edit mode, for the next Save.
+        m_s.message.ask(QStringLiteral("An error has occured\n") + status.error);
+        userEdited();
+        Q_EMIT saveEnded(false);
+        return;
+    }
+    savedOffline();
+}
+
+db::Status WorkPerformedScreen::writeOffline(SqlliteMgr& db) {
     const remote::FieldList list = fields();
     const records::JobWork work{list.value(u"Commenced"), list.value(u"Commtime"), list.value(u"workperf")};
     const records::JobKey& key = m_package.key;
     const state::LoginConfig& config = m_s.session.config;
-    db::Status status;
     switch (key.level()) {
     case records::JobKey::Level::Variation:
-        status = db->jobs().ServCardUpdateJobDetailsVar(key.variation, work);
-        break;
+        return db.jobs().ServCardUpdateJobDetailsVar(key.variation, work);
     case records::JobKey::Level::Stage:
-        status = db->jobs().ServCardUpdateJobDetailsStage(key.stage, work);
-        break;
+        return db.jobs().ServCardUpdateJobDetailsStage(key.stage, work);
     case records::JobKey::Level::Job:
-        status = db->jobs().ServCardUpdateJobDetails(key.job, work, config.commenced_status,
-                                                     on(config.AppendToWorkPerformed_config));
         break;
     }
-    if (!status.ok())
-        m_s.message.ask(status.error);
-    m_stamp.reset();
-    if (m_c.reloadJob)
-        m_c.reloadJob();
+    return db.jobs().ServCardUpdateJobDetails(key.job, work, config.commenced_status,
+                                              on(config.AppendToWorkPerformed_config));
 }
 
 void WorkPerformedScreen::commenceAndSave() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbLayer/sqlite.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -35,11 +36,10 @@ public:
     void setPackage(const jobrecord::JobPackage& package);
     void open() override { laodworkpDetails(); }
     void save() override;
-    editing::OfflineSave saveOffline(SqlliteMgr& db) override {
-        Q_UNUSED(db);
-        save();
-        return editing::OfflineSave::NotSaved;
-    }
+    // The header's offline Save: written inside its transaction, so a refusal keeps the edit open
+    // with the typed text.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override { m_stamp.reset(); }
 
     void laodworkpDetails();
@@ -73,7 +73,9 @@ private:
     void workPerformDD(int index);
     void setTime(int hour, int minute);
     void remember();
+    // The save of a quick-time commence, outside the header's Save.
     void saveOffline();
+    db::Status writeOffline(SqlliteMgr& db);
     void userEdited();
 
     WorkPerformedPage& m_page;

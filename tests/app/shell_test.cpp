@@ -6,6 +6,8 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "frame/syncdialog.h"
+#include "remote/session.h"
 #include "support/tempstorage.h"
 #include "sync/transport.h"
 
@@ -361,4 +363,18 @@ TEST_F(ShellTest, OkOnAGiveUpBringsSaveBackOnlyToAnEditOrASave) {
     box.ask(QStringLiteral("Unable to connect to Varnock server"));
     QTest::mouseClick(box.okButton(), Qt::LeftButton);
     EXPECT_TRUE(save.isVisibleTo(shell().screens().HeaderMc));
+}
+
+TEST_F(ShellTest, AGiveUpDuringASynchronisationReplacesItsPopUp) {
+    loginOnline();
+    auto* remote = shell().findChild<remote::Session*>();
+    auto* sync = shell().screens().root->findChild<frame::SyncDialog*>();
+    ASSERT_TRUE(remote && sync);
+    auto& box = *shell().screens().confirm_main_message;
+    sync->present(true, QStringLiteral("Synchronising"), false);
+    ASSERT_FALSE(sync->isHidden());
+    Q_EMIT remote->unableToConnect();
+    EXPECT_TRUE(sync->isHidden());
+    EXPECT_FALSE(box.isHidden());
+    EXPECT_EQ(box.text(), remote::unableToConnectText);
 }

@@ -244,12 +244,29 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     EXPECT_EQ(added.value(u"duration"), u"0");
     EXPECT_EQ(added.value(u"jobdate"), u"2024-03-05T00:00:00");
 
+    // The database refuses the delete: its words show and the assignment stays.
+    ASSERT_TRUE(s.db()
+                    .QOR_Insert_Query(QStringLiteral("create trigger kept before delete on Assignment begin "
+                                                     "select raise(abort, 'Assignment locked'); end"))
+                    .ok());
+    tab->remove();
+    EXPECT_EQ(s.message->text(), u"An error has occured\nAssignment locked");
+    EXPECT_EQ(stored(-1).value(u"seq"), u"-1");
+    ASSERT_TRUE(s.db().QOR_Insert_Query(QStringLiteral("drop trigger kept")).ok());
+
     tab->remove();
     EXPECT_TRUE(stored(-1).value(u"seq").isEmpty());
     EXPECT_EQ(tab->rows()->rowCount(), 2);
     tab->AssDg->selectKey(QStringLiteral("21"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     s.shot(QStringLiteral("assignment-offline-record"));
+}
+
+TEST_F(OfflineAssignments, TheListScrollsByItsOwnStepAndTheCompactListLeadsBackToIt) {
+    EXPECT_EQ(tabfixture::arrowStep(*tab->list, 13), 200);
+    // A double click on the compact list goes back to the grid.
+    tabfixture::doubleClickCompact(*tab->list, QStringLiteral("2"));
+    EXPECT_FALSE(tab->recordShown());
 }
 
 namespace {

@@ -202,9 +202,15 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     QTest::keyClicks(counter, QStringLiteral("12.345"));
     EXPECT_EQ(counter->text(), u"12.34");
     EXPECT_GT(s.edits, 1) << "every change reaches the edit, and restarts its warning";
+    QLineEdit* quantity = field(tab->datafields->detail2, "quantity");
+    quantity->clear();
+    quantity->setFocus();
+    QTest::keyClicks(quantity, QStringLiteral("-2x,5"));
+    EXPECT_EQ(quantity->text(), u"25") << "digits only";
     s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
+    EXPECT_EQ(saved.value(u"qty"), u"25");
     EXPECT_EQ(saved.value(u"installed"), u"2014-03-07");
     EXPECT_EQ(saved.value(u"useraction"), u"update");
     EXPECT_EQ(tab->shownKey(), u"11");
@@ -227,10 +233,29 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
     EXPECT_EQ(stored(QStringLiteral("-1")).value(u"useraction"), u"add");
 
+    // The database refuses the delete: its words show and the item stays.
+    ASSERT_TRUE(s.db()
+                    .QOR_Insert_Query(QStringLiteral("create trigger kept before delete on SevItems begin "
+                                                     "select raise(abort, 'Item locked'); end"))
+                    .ok());
+    tab->remove();
+    EXPECT_EQ(s.message->text(), u"An error has occured\nItem locked");
+    EXPECT_EQ(stored(QStringLiteral("-1")).value(u"productid"), u"NEWONE");
+    EXPECT_EQ(tab->shownKey(), u"-1");
+    ASSERT_TRUE(s.db().QOR_Insert_Query(QStringLiteral("drop trigger kept")).ok());
+
     tab->remove();
     EXPECT_TRUE(stored(QStringLiteral("-1")).value(u"seq").isEmpty());
     EXPECT_EQ(tab->rows()->rowCount(), 2);
     EXPECT_FALSE(tab->recordShown());
+}
+
+TEST_F(OfflineEquipment, TheListScrollsByItsOwnStepAndTheCompactListKeepsTheItemOpen) {
+    EXPECT_EQ(tabfixture::arrowStep(*tab->list, 11), 180);
+    // A double click on the compact list does nothing: the item stays open beside it.
+    tabfixture::doubleClickCompact(*tab->list, QStringLiteral("2"));
+    EXPECT_TRUE(tab->recordShown());
+    EXPECT_EQ(tab->shownKey(), u"2");
 }
 
 TEST_F(OfflineEquipment, TheGridSearchKeepsTheWholeJobForTheOtherForms) {

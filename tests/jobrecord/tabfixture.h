@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/listrecordtab.h"
 #include "editing/recordscreen.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -12,10 +13,15 @@
 #include "remote/session.h"
 #include "signatures/loggedin.h"
 #include "state/session.h"
+#include "widgets/grid.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -27,6 +33,43 @@ inline core::Row row(std::initializer_list<std::pair<const char*, QString>> valu
     for (const auto& [column, value] : values)
         r.set(QString::fromLatin1(column), value);
     return r;
+}
+
+// The row again under keys 1 to count, for a long list.
+inline core::Rows copies(const core::Row& row, int count) {
+    core::Rows rows;
+    for (int seq = 1; seq <= count; ++seq) {
+        core::Row r = row;
+        r.set(QStringLiteral("Seq"), QString::number(seq));
+        rows.append(r);
+    }
+    return rows;
+}
+
+// A list-and-record tab filled with copies of its first row: the grid's arrows stay hidden up to
+// `arrowsAbove` rows and show past it. Gives how far one press of the down arrow scrolls a long list.
+inline int arrowStep(editing::ListRecordTab& list, int arrowsAbove) {
+    const core::Row row = list.rows().first();
+    list.setRows(copies(row, arrowsAbove));
+    EXPECT_TRUE(list.grid()->downArrow()->isHidden()) << arrowsAbove << " rows";
+    list.setRows(copies(row, arrowsAbove + 1));
+    EXPECT_FALSE(list.grid()->downArrow()->isHidden()) << arrowsAbove + 1 << " rows";
+    list.setRows(copies(row, 40));
+    QScrollBar* bar = list.grid()->table()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 250);
+    list.grid()->downArrow()->click();
+    return bar->value();
+}
+
+// Opens the row of the key, then double-clicks it in the compact list beside the record.
+inline void doubleClickCompact(editing::ListRecordTab& list, const QString& key) {
+    list.grid()->selectKey(key);
+    QTest::keyClick(list.grid()->table(), Qt::Key_Return);
+    ASSERT_EQ(list.openKey(), key);
+    QTableView* compact = list.compactList()->table();
+    const QRect cell = compact->visualRect(compact->currentIndex());
+    QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(compact->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 // A record tab's surroundings: the header, the busy marks, the message box and the open record, over a

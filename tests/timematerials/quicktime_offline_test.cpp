@@ -84,3 +84,38 @@ TEST_F(QuickOffline, FinishedLegsAreEntriesAndTheRunningOneComesBack) {
     EXPECT_EQ(both[1].value(u"total"), u"157.5");
     EXPECT_EQ(leg(2).start->text(), u"10:15");
 }
+
+TEST_F(QuickOffline, ARefusedWriteKeepsThePressedTimesForTheNextSave) {
+    QList<bool> ended;
+    QObject::connect(screen.get(), &QuickTimeScreen::saveEnded, [&](bool saved) { ended.append(saved); });
+    auto refuse = [this](const char* table) {
+        exec(QStringLiteral("create trigger refused before insert on %1 begin select raise(abort, 'Disk full'); end")
+                 .arg(QString::fromLatin1(table)));
+    };
+
+    // The running timer is refused: the start stays shown, the edit is open, and the job is not commenced.
+    refuse("QuickTime");
+    press(leg(0).startButton, 8, 0);
+    EXPECT_EQ(message->text(), u"An error has occured\nDisk full");
+    EXPECT_EQ(leg(0).start->text(), u"08:00");
+    EXPECT_EQ(edits, 1) << "back in edit mode";
+    EXPECT_EQ(commenced, 0);
+    EXPECT_EQ(ended, QList<bool>{false});
+    exec(QStringLiteral("drop trigger refused"));
+
+    // The time entry of the finish is refused: start and finish stay for the next Save, no entry is made.
+    refuse("Time");
+    press(leg(0).finishButton, 8, 30);
+    EXPECT_EQ(leg(0).start->text() + u'-' + leg(0).finish->text(), u"08:00-08:30");
+    EXPECT_TRUE(db().getData(QStringLiteral("select * from Time")).isEmpty());
+    EXPECT_EQ(commenced, 0);
+    exec(QStringLiteral("drop trigger refused"));
+
+    // The next Save records the leg as it was pressed.
+    screen->save();
+    const core::Rows entries = db().getData(QStringLiteral("select start, finish from Time"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].value(u"start") + u'-' + entries[0].value(u"finish"), u"08:00-08:30");
+    EXPECT_EQ(commenced, 1);
+    EXPECT_EQ(ended, (QList<bool>{false, false, true}));
+}

@@ -86,6 +86,33 @@ TEST_F(TimeOnline, ANewEntryIsWorkedOutByTheServerAndOpensAfterItsSave) {
     EXPECT_EQ(saved.value(u"Type"), u"NORMAL");
 }
 
+TEST_F(TimeOnline, TypedBillHoursStayMarkedUntilACommitCarriesThem) {
+    QSignalSpy loaded(screen.get(), &TimeScreen::entryLoaded);
+    screen->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() >= 2; }, 10000));
+    ASSERT_TRUE(pick(page->Time0, QStringLiteral("08")));
+    ASSERT_TRUE(pick(page->Time2, QStringLiteral("10")));
+    page->billTxt->setText(QStringLiteral("1.5"));
+    Q_EMIT page->billTxt->textEdited(page->billTxt->text());
+
+    // The field write is refused: no commit went out, so the mark is still there for the next Save.
+    testsupport::DemoBehaviour refuse;
+    refuse.answer = QStringLiteral("false,Locked");
+    ASSERT_TRUE(server.script(QStringLiteral("XMLS_UpdFields"), refuse));
+    QSignalSpy ended(screen.get(), &TimeScreen::saveEnded);
+    screen->save();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.first().first().toBool());
+    EXPECT_TRUE(server.calls(QStringLiteral("QOR_SaveTime")).isEmpty());
+
+    QSignalSpy listed(screen.get(), &TimeScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    const QList<testsupport::DemoCall> commits = server.calls(QStringLiteral("QOR_SaveTime"));
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_EQ(commits.first().value(QStringLiteral("lManualBill")), u"true");
+}
+
 TEST_F(TimeOnline, AFormsCostCentreOutlivesATimeRecalculationButNotALabourTypeCheck) {
     QSignalSpy loaded(screen.get(), &TimeScreen::entryLoaded);
     screen->add();

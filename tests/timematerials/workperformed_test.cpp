@@ -1,4 +1,7 @@
 #include "core/myglobal.h"
+#include "dbLayer/fixture.h"
+#include "editing/dispatch.h"
+#include "editing/editmode.h"
 #include "screenfixture.h"
 #include "timematerials/workperformedpage.h"
 #include "timematerials/workperformedscreen.h"
@@ -37,7 +40,61 @@ struct WorkTab : ::testing::Test, tmtest::Screens {
     void clickText() { QTest::mouseClick(page->workPTextArea->viewport(), Qt::LeftButton); }
 };
 
+// The tab offline on job 120, saved by the header's Save.
+struct WorkOffline : dbtest::DbTest, tmtest::Screens {
+    WorkPerformedPage* page = new WorkPerformedPage(&window);
+    std::unique_ptr<WorkPerformedScreen> screen;
+    editing::EditMode edit{{}, {}};
+    std::unique_ptr<editing::Dispatch> save;
+    QStringList messages;
+    int reloads = 0;
+
+    void SetUp() override {
+        dbtest::DbTest::SetUp();
+        database = m_db.get();
+        session.deploymentType = QStringLiteral("Device");
+        put(QStringLiteral("ServCard"), {{QStringLiteral("ServCardID"), "120"}, {QStringLiteral("Workperf"), "Old"}});
+        timematerials::WorkPerformedContext c;
+        c.reloadJob = [this] { ++reloads; };
+        screen = std::make_unique<WorkPerformedScreen>(*page, services, c);
+        editing::Dispatch::Hooks h;
+        h.place = [] { return editing::Dispatch::Place{false, editing::Module::Jobs, {}, {}}; };
+        h.online = [] { return false; };
+        h.db = [this] { return &db(); };
+        h.tab = [this](const QString&) { return screen.get(); };
+        h.message = [this](const QString& text) { messages << text; };
+        save = std::make_unique<editing::Dispatch>(edit, h);
+        jobrecord::JobPackage package;
+        package.online = false;
+        package.key = {records::JobId{120}, {}, {}};
+        package.slot(jobrecord::JobPackage::JobRow) = {tmtest::row({{"workperf", "Old"}})};
+        screen->setPackage(package);
+    }
+    QString stored() {
+        return db().getData(QStringLiteral("select Workperf from ServCard")).value(0).value(u"Workperf");
+    }
+};
+
 } // namespace
+
+TEST_F(WorkOffline, ARefusedSaveKeepsTheTypedTextInEditMode) {
+    edit.enter();
+    page->workPTextArea->setPlainText(QStringLiteral("Replaced the pump"));
+    exec(
+        QStringLiteral("create trigger refused before update on ServCard begin select raise(abort, 'Disk full'); end"));
+    save->save();
+    EXPECT_EQ(messages, QStringList{u"An error has occured\nDisk full"_qs});
+    EXPECT_TRUE(edit.editing());
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"Replaced the pump");
+    EXPECT_EQ(reloads, 0) << "the stored text is not read back over the typed one";
+    EXPECT_EQ(stored(), u"Old");
+
+    exec(QStringLiteral("drop trigger refused"));
+    save->save();
+    EXPECT_FALSE(edit.editing());
+    EXPECT_EQ(stored(), u"Replaced the pump");
+    EXPECT_EQ(reloads, 1);
+}
 
 TEST_F(WorkTab, CommencedTimesShowAndSaveAsTheyWere) {
     struct Case {
