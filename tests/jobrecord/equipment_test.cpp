@@ -294,6 +294,7 @@ TEST_F(OfflineEquipment, TheTextsAreStampedOncePerEditAndTheServiceRequestPlaces
     choose(form.serviceDD, "LFT");
     EXPECT_EQ(request->toPlainText(), stamp + QStringLiteral("Arrived\nLeft"))
         << "the service request's first phrase ends its line, a later one does not";
+    s.shot(QStringLiteral("equipment-stamped-texts"));
 
     ASSERT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
     EXPECT_EQ(stored(QStringLiteral("11")).value(u"comments"), stamp + QStringLiteral("ArrivedLeft\n"));
