@@ -65,8 +65,16 @@ void Shell::showListView() {
         // View stays: on a tablet a double click opens nothing, so it is the one button that opens a row.
         if (module == 1 || module == 2)
             h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.deleteBtn, h.refreshBtn});
+        else if (!lastOpenWasJob())
+            // Back from a stage or a variation its row is still chosen, and Add would start a job.
+            h.arrangeRecordButtons({h.viewBtn, h.refreshBtn});
     }
     Q_EMIT listShown();
+}
+
+bool Shell::lastOpenWasJob() const {
+    const joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr;
+    return !record || record->openKey().level() == records::JobKey::Level::Job;
 }
 
 void Shell::dataRefresh() {

@@ -275,6 +275,10 @@ void Shell::syn_Complete() {
     if (!m_sqlLiteObj)
         return;
     try {
+        m_session.empgrpXML = m_sqlLiteObj->getData(
+            QStringLiteral("SELECT DISTINCT EmployeeID AS employeeid, name FROM EmpGroup WHERE Groups IN "
+                           "(SELECT Groups FROM EmpGroup WHERE EmployeeID = ?)"),
+            {m_session.varUserNam});
         m_session.codes.getCodeId(m_sqlLiteObj->getData(QStringLiteral("SELECT * FROM Code")));
         m_session.Scripts_LogIn_XML = m_sqlLiteObj->getData(QStringLiteral("SELECT script, scriptmemo FROM Scripts"));
     } catch (const db::Error& error) {

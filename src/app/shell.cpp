@@ -251,27 +251,16 @@ void Shell::showLogos() {
 
 void Shell::LogoDisplayResult(const QString& answer) {
     const QStringList addresses = answer.split(u';');
-    const bool storeWhenLoaded = m_newLogo;
-    m_newLogo = false;
-    auto loaded = std::make_shared<int>(0);
-    const auto show = [this, storeWhenLoaded, loaded](QLabel* holder, const QPixmap& picture, int height) {
-        if (picture.isNull())
-            return; // a logo that cannot be loaded leaves its place empty
-        holder->setPixmap(picture.scaled(holder->width() > 0 ? holder->width() : height * 4, height,
-                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        if (storeWhenLoaded && ++*loaded == 2)
-            storeLogosnow();
-    };
-    const auto load = [this, show](QLabel* holder, const QString& address, int height) {
+    const auto load = [this](QLabel* holder, const QString& address, int height) {
         const QUrl url(address);
         if (url.scheme() == u"http" || url.scheme() == u"https") {
             QNetworkReply* reply = m_remote->network().get(QNetworkRequest(url));
-            connect(reply, &QNetworkReply::finished, holder, [reply, holder, show, height] {
+            connect(reply, &QNetworkReply::finished, holder, [this, reply, holder, height] {
                 reply->deleteLater();
                 QPixmap picture;
                 if (reply->error() == QNetworkReply::NoError)
                     picture.loadFromData(reply->readAll());
-                show(holder, picture, height);
+                logoLoadComplete(holder, picture, height);
             });
             return;
         }
@@ -279,10 +268,26 @@ void Shell::LogoDisplayResult(const QString& answer) {
         QPixmap picture(url.isLocalFile() ? url.toLocalFile() : m_options.paths.inStorage(address));
         if (picture.isNull())
             picture.load(m_options.paths.inInstall(address));
-        show(holder, picture, height);
+        logoLoadComplete(holder, picture, height);
     };
     load(m_screens.login_mc->loginlogoMc, addresses.value(0), 72);
     load(m_screens.HeaderMc->contentlogoMc, addresses.value(1), 40);
+}
+
+void Shell::logoLoadComplete(QLabel* holder, const QPixmap& picture, int height) {
+    // A logo that cannot be loaded leaves its place empty, not the last server's picture; it is not
+    // counted, so a fresh pair is kept only once both of its logos have shown.
+    if (picture.isNull()) {
+        holder->clear();
+        return;
+    }
+    holder->setPixmap(picture.scaled(holder->width() > 0 ? holder->width() : height * 4, height, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation));
+    if (!m_newLogo || ++m_logoNumber < 2)
+        return;
+    m_newLogo = false;
+    m_logoNumber = 0;
+    storeLogosnow();
 }
 
 void Shell::storeLogosnow() {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QMainWindow;
+class QPixmap;
 class QPushButton;
 class QNetworkAccessManager;
 namespace remote {
@@ -175,8 +177,11 @@ private:
     void fillUserFromConfig();
     void pageInit();
     void deriveVersions();
+    // The record last opened, if any, was a job rather than a stage or a variation.
+    bool lastOpenWasJob() const;
     void showLogos();
     void LogoDisplayResult(const QString& answer);
+    void logoLoadComplete(QLabel* holder, const QPixmap& picture, int height);
     void storeLogosnow();
     void prepareLoginPanel();
     void wireShell();
@@ -245,7 +250,8 @@ private:
     bool m_refpos = false;
     bool m_silentLogin = false;
     bool m_expired = false;
-    bool m_newLogo = false;
+    bool m_newLogo = false; // the logos loading came after a change of address and are to be kept
+    int m_logoNumber = 0;   // the logos of such an answer loaded so far
     platform::Position* m_position = nullptr;
     joblist::JobScreens* m_jobScreens = nullptr;
     remote::CurrentRecord* m_currentRecord = nullptr;

@@ -118,6 +118,10 @@ timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
     jobrecord::JobFrame& frame = view.frame();
     jobrecord::Services& s = view.services();
     auto* page = place<timematerials::WorkPerformedPage>(frame.container(workTab));
+    page->applyCaptions(s.session.captions.captions(state::CaptionSets::WorkPerform));
+    QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
+        page->applyCaptions(sets.captions(state::CaptionSets::WorkPerform));
+    });
     auto* saves = new WorkSaves(s, view);
     auto* screen = new timematerials::WorkPerformedScreen(*page, s, {}, &view);
     timematerials::WorkPerformedContext c;
@@ -242,6 +246,7 @@ void hangParts(RecordView& view) {
                                       QStringLiteral("downArrow_Part_search"), 9},
                                      &view);
     search->useLayouts(searchLayouts(view));
+    QObject::connect(&frame, &jobrecord::JobFrame::configured, search, &jobrecord::ProductSearch::applyConfiguration);
     auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
     // The supplier search loads no layout itself: it shows the customer search's columns once that
     // or the site search has loaded them.

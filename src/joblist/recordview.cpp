@@ -279,17 +279,15 @@ void RecordView::readLocalPackage(const records::JobKey& key) {
 }
 
 void RecordView::fillTabs() {
-    using P = jobrecord::JobPackage;
     m_s.tabPreloader.hide();
     m_frame->setEnabled(true);
     const core::Row row = m_package.jobRow();
     const bool online = m_package.online;
-    // The employee choices of every tab offer the members of the user's employee group.
-    m_s.session.empgrpXML = m_package.slot(P::EmployeeGroup);
     m_context = m_frame->customer->DisplayRowDetails(row, online, m_package.siteorgname);
     showRecordNumbers(row);
     m_name->setText(row.value(u"jobname"));
-    m_frame->job->loadJobRowData(row, isStageOrVariation(m_key), m_package.slot(P::EmployeeGroup));
+    // The Job tab's employee may be any member of any of the user's groups, as the login read them.
+    m_frame->job->loadJobRowData(row, isStageOrVariation(m_key), m_s.session.empgrpXML);
     decideLock(row.value(u"accepted"));
     for (const Loader& loader : m_loaders)
         loader(m_package);
@@ -398,8 +396,7 @@ void RecordView::GetJobData_main() {
         const core::Row row = rows.first();
         m_context = m_frame->customer->DisplayRowDetails(row, true, m_package.siteorgname);
         showRecordNumbers(row);
-        m_frame->job->loadJobRowData(row, isStageOrVariation(m_key),
-                                     m_package.slot(jobrecord::JobPackage::EmployeeGroup));
+        m_frame->job->loadJobRowData(row, isStageOrVariation(m_key), m_s.session.empgrpXML);
         Q_EMIT contextChanged(m_context);
     });
 }

@@ -1,8 +1,28 @@
 #include "jobrecord/customerqueries.h"
 
 #include "remote/query.h"
+#include "widgets/searchpopup.h"
 
 #include <QStringList>
+
+#include <algorithm>
+
+namespace jobrecord {
+
+const QList<widgets::Choice>& searchColumns() {
+    static const QList<widgets::Choice> columns{
+        {QStringLiteral("City"), QStringLiteral("city")},
+        {QStringLiteral("Company"), QStringLiteral("orgname")},
+        {QStringLiteral("Customer ID"), QStringLiteral("customerid")},
+        {QStringLiteral("Address"), QStringLiteral("address")},
+        {QStringLiteral("Home Phone"), QStringLiteral("phonenum")},
+        {QStringLiteral("Last Name"), QStringLiteral("lastname")},
+        {QStringLiteral("Work Phone"), QStringLiteral("workphone")},
+    };
+    return columns;
+}
+
+} // namespace jobrecord
 
 namespace jobrecord::customerSql {
 
@@ -45,10 +65,8 @@ QString pilot(const CustomerQuery& q) {
 } // namespace
 
 bool isSearchColumn(const QString& column) {
-    static const QStringList columns{
-        QStringLiteral("city"),     QStringLiteral("orgname"),  QStringLiteral("customerid"), QStringLiteral("address"),
-        QStringLiteral("phonenum"), QStringLiteral("lastname"), QStringLiteral("workphone")};
-    return columns.contains(column);
+    const QList<widgets::Choice>& columns = searchColumns();
+    return std::any_of(columns.begin(), columns.end(), [&](const widgets::Choice& c) { return c.value == column; });
 }
 
 int rowLimit(const QString& setting) {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+namespace widgets {
+struct Choice;
+}
+
 namespace jobrecord {
+
+// The columns that the customer, site and supplier searches look in, as their pop-ups offer them, and the
+// one they start on.
+const QList<widgets::Choice>& searchColumns();
+constexpr int customerIdColumn = 2;
 
 // What a customer or site search asks of the server's customer table.
 struct CustomerQuery {

@@ -34,16 +34,6 @@ namespace {
 
 const QString kDenied = QStringLiteral("User do not have permission to edit job");
 
-QList<widgets::Choice> searchColumns() {
-    return {{QStringLiteral("City"), QStringLiteral("city")},
-            {QStringLiteral("Company"), QStringLiteral("orgname")},
-            {QStringLiteral("Customer ID"), QStringLiteral("customerid")},
-            {QStringLiteral("Address"), QStringLiteral("address")},
-            {QStringLiteral("Home Phone"), QStringLiteral("phonenum")},
-            {QStringLiteral("Last Name"), QStringLiteral("lastname")},
-            {QStringLiteral("Work Phone"), QStringLiteral("workphone")}};
-}
-
 core::Row gridRow(const core::Row& r, bool site) {
     core::Row row;
     row.set(QStringLiteral("CustId"), r.value(u"customerid"));
@@ -141,7 +131,7 @@ widgets::SearchPopup* CustomerSearch::makePopup(bool site) {
     o.name = site ? QStringLiteral("bgsiteId") : QStringLiteral("bgSearch");
     o.title = site ? tr("Find a site") : tr("Find a customer");
     o.columns = searchColumns();
-    o.defaultColumn = 2;
+    o.defaultColumn = customerIdColumn;
     o.containsTicked = true;
     o.chooseName = site ? QStringLiteral("siSearch") : QStringLiteral("cuSelect");
     o.upArrowName = site ? QStringLiteral("upArrow_site") : QStringLiteral("upArrow_cus");

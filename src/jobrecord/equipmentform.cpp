@@ -14,6 +14,7 @@
 #include "widgets/widedropdown.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,8 @@ QComboBox* phrases(const char* name, const QString& text) {
 } // namespace
 
 EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, const core::Clock& clock)
-    : QWidget(parent), m_session(session) {
+    : QWidget(parent), m_session(session), m_requestStamp(session, clock, TextStamp::Placement::Reversed),
+      m_commentStamp(session, clock) {
     setObjectName(QStringLiteral("datafields"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -219,24 +221,52 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     // A count of items: a typed sign, letter or decimal mark never reaches the saved quantity.
     quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity));
-    // A chosen phrase goes at the end of its text.
-    const auto appendPhrase = [this](QComboBox* combo, const QString& column) {
-        connect(combo, &QComboBox::activated, this, [this, combo, column] {
+    // A click into a text stamps it once per edit; a chosen phrase follows the stamp.
+    for (QPlainTextEdit* text : {serviceRequ(), comments()})
+        text->viewport()->installEventFilter(this);
+    const auto appendPhrase = [this](QComboBox* combo, bool request) {
+        connect(combo, &QComboBox::activated, this, [this, combo, request] {
             const QString phrase = widgets::comboValue(combo);
             if (phrase.isEmpty())
                 return;
-            const QString text = value(column);
-            setValue(column, text.isEmpty() ? phrase : text + u'\n' + phrase);
+            if (request)
+                m_requestStamp.phrase(serviceRequ(), m_session.config.Stamp_Servreq_config, phrase);
+            else
+                m_commentStamp.phrase(comments(), m_session.config.Stamp_Comments_config, phrase);
             Q_EMIT edited();
         });
     };
-    appendPhrase(serviceDD, QStringLiteral("servdesc"));
-    appendPhrase(comentDD, QStringLiteral("comments"));
+    appendPhrase(serviceDD, true);
+    appendPhrase(comentDD, false);
     showPage(Identity);
     widgets::widenDropDowns(this,
                             {QStringLiteral("jobtype"), QStringLiteral("serviceCode"), QStringLiteral("faultCode"),
                              QStringLiteral("repairCode"), QStringLiteral("manufacturer"), QStringLiteral("serviceDD"),
                              QStringLiteral("comentDD")});
+}
+
+QPlainTextEdit* EquipmentForm::serviceRequ() const {
+    return detail3->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+}
+
+QPlainTextEdit* EquipmentForm::comments() const {
+    return detail3->controlAs<QPlainTextEdit>(QStringLiteral("comments"));
+}
+
+void EquipmentForm::clearStamps() {
+    m_requestStamp.reset();
+    m_commentStamp.reset();
+}
+
+bool EquipmentForm::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: other events also come while the form is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == serviceRequ()->viewport())
+            m_requestStamp.stamp(serviceRequ(), m_session.config.Stamp_Servreq_config);
+        else if (watched == comments()->viewport())
+            m_commentStamp.stamp(comments(), m_session.config.Stamp_Comments_config);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EquipmentForm::showPage(Page page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/row.h"
+#include "jobrecord/textstamp.h"
 
 #include <QWidget>
 
@@ -67,6 +68,8 @@ public:
     void setCode(const QString& column, const QString& code);
     void fillPhrases();
     void applyCaptions(const QStringList& captions);
+    // The edit of the item ended (saved, refused or cancelled): the next click into a text stamps it again.
+    void clearStamps();
 
 Q_SIGNALS:
     // The user changed a field: the edit starts.
@@ -75,11 +78,18 @@ Q_SIGNALS:
     // A page is shown, by the user or by the tab (page 1 after a pick, a load or a cancel).
     void pageShown(jobrecord::EquipmentForm::Page page);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QPlainTextEdit* serviceRequ() const;
+    QPlainTextEdit* comments() const;
     widgets::Form* formOf(const QString& column) const;
     void trimCounter(QWidget* counter);
 
     const state::Session& m_session;
+    TextStamp m_requestStamp; // a phrase right after a stamp, or in an empty text, ends its line
+    TextStamp m_commentStamp;
     QStackedWidget* m_pages = nullptr;
     Page m_page = Identity;
 };

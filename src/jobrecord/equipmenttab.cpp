@@ -376,6 +376,7 @@ void EquipmentTab::save() {
         [this, isNew](const remote::Outcome& o) {
             m_busy = false;
             m_s.tabPreloader.hide();
+            datafields->clearStamps();
             if (o.ok())
                 reloadAfterSave(isNew);
             Q_EMIT saveEnded(o.ok());
@@ -399,6 +400,7 @@ editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
 }
 
 void EquipmentTab::savedOffline() {
+    datafields->clearStamps();
     reloadAfterSave(m_savedNew);
 }
 
@@ -643,6 +645,7 @@ void EquipmentTab::removeRecord(const QString& key) {
 }
 
 void EquipmentTab::cancel() {
+    datafields->clearStamps();
     // The server's record is reverted by the header's Cancel itself.
     if (adding())
         return list->showGrid();

@@ -256,6 +256,7 @@ void JobFrame::applyConfiguration() {
     jobDetailTabs->setTabVisible(3, !state::on(c.HideParts));
     job->applyConfiguration();
     customer->applyConfiguration(c, m_s.session.online());
+    Q_EMIT configured();
 }
 
 void JobFrame::setOnline(bool online) {

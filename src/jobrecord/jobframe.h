@@ -84,6 +84,8 @@ public:
 Q_SIGNALS:
     // The key of the tab whose opener just ran.
     void tabOpened(const QString& innerTab);
+    // The login's configuration was applied to the tabs; the later tabs take theirs.
+    void configured();
 
 private:
     void loadnewRecord();

@@ -312,7 +312,7 @@ void JobHeader::addNewJob() {
     core::Row defaults;
     defaults.set(QStringLiteral("jobdate"), m_s.clock.now().date().toString(Qt::ISODate) + QStringLiteral("T00:00:00"));
     defaults.set(QStringLiteral("employeeid"), m_s.session.varUserNam);
-    m_frame.job->loadJobRowData(defaults, false, {});
+    m_frame.job->loadJobRowData(defaults, false, m_s.session.empgrpXML);
     m_frame.customer->Hide_Cust_Site();
 }
 

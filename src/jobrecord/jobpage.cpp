@@ -89,7 +89,7 @@ const QStringList jobCaptionLabels = {
 } // namespace
 
 JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clock& clock)
-    : QWidget(parent), m_session(session), m_clock(clock) {
+    : QWidget(parent), m_session(session), m_serviceStamp(session, clock), m_notesStamp(session, clock) {
     setObjectName(QStringLiteral("jobPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 12);
@@ -170,13 +170,14 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
                                    QStringLiteral("Time1"), QStringLiteral("serRequested"),
                                    QStringLiteral("serRequested_notes")});
     connect(serRequested, &QComboBox::activated, this, [this] {
-        phrase(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config, serRequested);
+        m_serviceStamp.phrase(serviceComm, requestStamping(), widgets::comboValue(serRequested));
         serviceComm->show();
         serviceComm_all->hide();
         all_SR->setChecked(false);
     });
-    connect(serRequested_notes, &QComboBox::activated, this,
-            [this] { phrase(notes, m_notesMarks, m_session.config.Stamp_Jobnotes_config, serRequested_notes); });
+    connect(serRequested_notes, &QComboBox::activated, this, [this] {
+        m_notesStamp.phrase(notes, m_session.config.Stamp_Jobnotes_config, widgets::comboValue(serRequested_notes));
+    });
     showPage(2);
 }
 
@@ -317,61 +318,24 @@ void JobPage::showAllRequests() {
 }
 
 void JobPage::clearStamps() {
-    m_serviceMarks.stamped = false;
-    m_notesMarks.stamped = false;
+    m_serviceStamp.reset();
+    m_notesStamp.reset();
+}
+
+QString JobPage::requestStamping() const {
+    // The service request is stamped only where it may be changed.
+    const auto& c = m_session.config;
+    return state::off(c.Lockservicerequested) ? c.Stamp_Servreq_config : QString();
 }
 
 bool JobPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == serviceComm->viewport())
-            stamp(serviceComm, m_serviceMarks, m_session.config.Stamp_Servreq_config);
+            m_serviceStamp.stamp(serviceComm, requestStamping());
         else if (watched == notes->viewport())
-            stamp(notes, m_notesMarks, m_session.config.Stamp_Jobnotes_config);
+            m_notesStamp.stamp(notes, m_session.config.Stamp_Jobnotes_config);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void JobPage::stamp(QPlainTextEdit* text, Stamped& marks, const QString& setting) {
-    const auto& c = m_session.config;
-    if (marks.stamped || text->isReadOnly())
-        return;
-    // The service request is stamped only where it may be changed.
-    if (text == serviceComm && !state::off(c.Lockservicerequested))
-        return;
-    const bool date = state::on(c.DateStamp_config);
-    const bool time = state::on(c.TimeStamp_config);
-    const bool user = state::on(c.UStamp_config);
-    if (!state::on(setting) || !(date || time || user))
-        return;
-    QString add = text->toPlainText().isEmpty() ? QString() : QStringLiteral("\n");
-    const QDateTime now = m_clock.now();
-    if (date)
-        add += core::displayDate(now.date()) + u' ';
-    if (time)
-        add += QStringLiteral("%1:%2 ").arg(now.time().hour()).arg(now.time().minute());
-    if (user)
-        add += core::MyGlobal::myUserName.value_or(m_session.varUserNam) + u' ';
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(add);
-    text->moveCursor(QTextCursor::End);
-    marks.stamped = true;
-    marks.justStamped = true;
-}
-
-void JobPage::phrase(QPlainTextEdit* text, Stamped& marks, const QString& setting, QComboBox* combo) {
-    stamp(text, marks, setting);
-    const QString chosen = widgets::comboValue(combo);
-    QString add;
-    if (text->toPlainText().isEmpty())
-        add = chosen;
-    else if (!marks.justStamped)
-        add = chosen + u'\n';
-    else
-        add = chosen;
-    marks.justStamped = false;
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(add);
-    text->moveCursor(QTextCursor::End);
 }
 
 void JobPage::applyCaptions(const QStringList& captions) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/row.h"
+#include "jobrecord/textstamp.h"
 
 #include <QWidget>
 
@@ -69,22 +70,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Stamped {
-        bool stamped = false;
-        bool justStamped = false;
-    };
     QWidget* buildPage2();
     QWidget* buildPage3();
     void loadservicereq(const core::Row& row, bool stageOrVariation);
-    // Puts the date, time and user into the text when the user starts writing in it.
-    void stamp(QPlainTextEdit* text, Stamped& marks, const QString& setting);
-    void phrase(QPlainTextEdit* text, Stamped& marks, const QString& setting, QComboBox* combo);
+    // The service request's stamp setting, or none where the request may not be changed.
+    QString requestStamping() const;
 
     const state::Session& m_session;
-    const core::Clock& m_clock;
     QStackedWidget* m_pages = nullptr;
-    Stamped m_serviceMarks;
-    Stamped m_notesMarks;
+    TextStamp m_serviceStamp;
+    TextStamp m_notesStamp;
     bool m_offline = false;
 };
 

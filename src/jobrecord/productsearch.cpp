@@ -113,6 +113,11 @@ void ProductSearch::buildFilters() {
     connect(model_equip, &QCheckBox::clicked, this, &ProductSearch::columnChosen);
 }
 
+void ProductSearch::applyConfiguration() {
+    if (m_options.kind == Kind::Part)
+        model_equip->setChecked(m_s.session.config.model_equip_sele == u"True");
+}
+
 core::Row ProductSearch::resultRow(const core::Row& a) {
     core::Row r;
     r.set(QStringLiteral("Product"), a.value(u"productid"));

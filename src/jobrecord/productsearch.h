@@ -65,6 +65,9 @@ public:
     // reads back goes to `done`. The equipment form asks the local database for the ids that begin with
     // it (offlinePrefix), so that an id that begins another's opens the search offline.
     void lookUp(const QString& typedId, bool offlinePrefix, Take taking, remote::CurrentRecord::Refilled done);
+    // The login's configuration: the part form's search starts limited to the job's equipment where the
+    // company lists parts by model.
+    void applyConfiguration();
     // The job whose equipment limits the value lists.
     void setJob(qlonglong job) { m_job = job; }
     // The search column in force: productid, descrip, manuf, model or prodtype.

@@ -147,8 +147,8 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     supp_search = named(new QPushButton(tr("Search"), sup_con), QStringLiteral("supp_search"), tr("Search suppliers"));
     orderRef = named(new QLineEdit(sup_con), QStringLiteral("orderRef"), tr("Order reference"));
     order_lbl = named(new QLabel(tr("Reference"), sup_con), QStringLiteral("order_lbl"), tr("Reference"));
-    auto* supplierLabel = named(new QLabel(tr("Supplier"), sup_con), QStringLiteral("supplier_lbl"), tr("Supplier"));
-    supplierForm->addRow(supplierLabel, row({supplier, supp_search}));
+    supplier_lbl = named(new QLabel(tr("Supplier"), sup_con), QStringLiteral("supplier_lbl"), tr("Supplier"));
+    supplierForm->addRow(supplier_lbl, row({supplier, supp_search}));
     supplierForm->addRow(order_lbl, orderRef);
     kinds->addWidget(sup_con);
     kinds->addStretch(1);
@@ -183,6 +183,12 @@ void PartPage::applyCaptions(const QStringList& captions) {
     for (const char* name : labelNames)
         names << QString::fromLatin1(name);
     part1Container->applyCaptions(names, captions);
+    // The supply page's labels stand outside the part form.
+    for (QLabel* label : {order_lbl, supplier_lbl}) {
+        const qsizetype at = names.indexOf(label->objectName());
+        if (at < captions.size())
+            label->setText(captions[at]);
+    }
 }
 
 void PartPage::hidePrices(bool hidden) {

@@ -53,6 +53,7 @@ public:
     QLineEdit* supplier = nullptr;
     QLineEdit* orderRef = nullptr;
     QLabel* order_lbl = nullptr;
+    QLabel* supplier_lbl = nullptr;
     QPushButton* supp_search = nullptr;
 
     void showPage(int page);

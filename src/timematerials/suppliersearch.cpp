@@ -5,6 +5,7 @@
 #include "dbLayer/pricing.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "jobrecord/customerqueries.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -18,20 +19,6 @@ namespace timematerials {
 
 namespace {
 
-const QList<widgets::Choice>& keys() {
-    static const QList<widgets::Choice> columns{
-        {QStringLiteral("City"), QStringLiteral("city")},
-        {QStringLiteral("Company"), QStringLiteral("orgname")},
-        {QStringLiteral("Customer ID"), QStringLiteral("customerid")},
-        {QStringLiteral("Address"), QStringLiteral("address")},
-        {QStringLiteral("Home Phone"), QStringLiteral("phonenum")},
-        {QStringLiteral("Last Name"), QStringLiteral("lastname")},
-        {QStringLiteral("Work Phone"), QStringLiteral("workphone")},
-    };
-    return columns;
-}
-constexpr int customerIdKey = 2;
-
 QString collapsed(const QString& text) {
     static const QRegularExpression runs(QStringLiteral("\\s+"));
     return QString(text).replace(runs, QStringLiteral(" "));
@@ -44,8 +31,8 @@ SupplierSearch::SupplierSearch(QWidget* cover, jobrecord::Services& services, QO
     widgets::SearchPopup::Options o;
     o.name = QStringLiteral("splir");
     o.title = tr("Supplier search");
-    o.columns = keys();
-    o.defaultColumn = customerIdKey;
+    o.columns = jobrecord::searchColumns();
+    o.defaultColumn = jobrecord::customerIdColumn;
     o.containsTicked = false;
     o.chooseName = QStringLiteral("siSearch");
     o.upArrowName = QStringLiteral("upArrow_Supp");

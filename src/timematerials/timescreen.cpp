@@ -119,12 +119,8 @@ void TimeScreen::wire() {
     connect(m_page.empId, &QComboBox::activated, this, &TimeScreen::selectdefcostcentre);
     m_page.memoNotes->viewport()->installEventFilter(this);
     connect(m_page.SRCmb, &QComboBox::activated, this, [this](int index) {
-        const QString phrase = m_page.SRCmb->itemData(index, widgets::comboValueRole).toString();
-        // A phrase right after the stamp stands on the stamp's line; another one on a line of its own.
-        m_stamp.stamp(m_page.memoNotes, m_s.session.config.Stamp_Time_config);
-        const bool afterStamp = m_stamp.takeFresh();
-        const QString text = m_page.memoNotes->toPlainText();
-        m_page.memoNotes->setPlainText(text.isEmpty() || afterStamp ? text + phrase : text + u'\n' + phrase);
+        m_stamp.phrase(m_page.memoNotes, m_s.session.config.Stamp_Time_config,
+                       m_page.SRCmb->itemData(index, widgets::comboValueRole).toString());
     });
 }
 

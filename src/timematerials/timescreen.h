@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/layout.h"
+#include "jobrecord/textstamp.h"
 #include "timematerials/recordlist.h"
-#include "timematerials/textstamp.h"
 #include "timematerials/timeentry.h"
 
 #include <QPointer>
@@ -101,7 +101,7 @@ private:
     TimePage& m_page;
     TimeContext m_c;
     Amounts m_amounts;
-    TextStamp m_stamp; // the comment's date, time and user, once per edit
+    jobrecord::TextStamp m_stamp; // the comment's date, time and user, once per edit
     quint64 m_loads = 0;
     bool m_manualBill = false;
     bool m_typeApplied = false; // the server's labour-type rule ran for the new entry

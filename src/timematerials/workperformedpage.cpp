@@ -75,6 +75,13 @@ WorkPerformedPage::WorkPerformedPage(QWidget* parent) : QWidget(parent) {
     widgets::widenDropDowns(this, {QStringLiteral("wperformed"), QStringLiteral("hour"), QStringLiteral("minute")});
 }
 
+void WorkPerformedPage::applyCaptions(const QStringList& captions) {
+    if (captions.size() > 0)
+        commenced->setText(captions[0]);
+    if (captions.size() > 1)
+        workper_lbl->setText(captions[1]);
+}
+
 void WorkPerformedPage::allwork(bool all) {
     workPTextArea1->setVisible(all);
     workPTextArea->setVisible(!all);

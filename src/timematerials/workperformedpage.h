@@ -33,6 +33,8 @@ public:
     // All work ticked shows the earlier text; unticked the text being written.
     void allwork(bool all);
     void setAppending(bool appending);
+    // The company's words: the first names the commenced tick box, the second the work performed.
+    void applyCaptions(const QStringList& captions);
 };
 
 } // namespace timematerials

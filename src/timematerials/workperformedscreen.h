@@ -4,8 +4,8 @@
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
+#include "jobrecord/textstamp.h"
 #include "remote/fields.h"
-#include "timematerials/textstamp.h"
 
 #include <QDateTime>
 
@@ -84,7 +84,7 @@ private:
     jobrecord::JobPackage m_package;
     std::optional<QDateTime> m_commencedTime;
     Memory m_memory;
-    TextStamp m_stamp;
+    jobrecord::TextStamp m_stamp;
     bool m_work = false;
     bool m_loading = false;
 };

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,36 @@ TEST_F(ShellTest, FirstStartAsksForTheAddressAndMakesTheDeviceId) {
     EXPECT_EQ(shell().session().ServerURL, QStringLiteral("http://h/ws.asmx?wsdl"));
     EXPECT_EQ(shell().files().read(QStringLiteral("ServerPath.ini")).value(), QStringLiteral("http://h/ws.asmx?wsdl"));
     EXPECT_NE(server().last(QStringLiteral("GetLogoPath")), nullptr);
+}
+
+TEST_F(ShellTest, ALogoThatFailsLeavesItsPlaceEmptyAndOnlyAWholeNewPairIsKept) {
+    start(options());
+    ASSERT_TRUE(shell().screens().SettingScreen->isVisible());
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const QString good = QUrl::fromLocalFile(temp.path(QStringLiteral("logo.png"))).toString();
+    ASSERT_TRUE(picture.save(temp.path(QStringLiteral("logo.png"))));
+    const QString missing = QUrl::fromLocalFile(temp.path(QStringLiteral("missing.png"))).toString();
+    QLabel* login = panel().loginlogoMc;
+    QLabel* header = shell().screens().HeaderMc->contentlogoMc;
+    const QString stored = options().paths.inInstall(QStringLiteral("loginlogo.jpg"));
+    const auto changeAddress = [&](const QString& logos) {
+        shell().screens().SettingScreen->serverTxt->setPlainText(QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+        shell().screens().SettingScreen->OkBtn->click();
+        ASSERT_NE(server().last(QStringLiteral("GetLogoPath")), nullptr);
+        server().last(QStringLiteral("GetLogoPath"))->answer(logos);
+    };
+
+    changeAddress(good + u';' + good);
+    EXPECT_FALSE(login->pixmap().isNull());
+    EXPECT_FALSE(header->pixmap().isNull());
+    EXPECT_TRUE(QFile::exists(stored)) << "the new server's logos are kept for an offline start";
+
+    ASSERT_TRUE(QFile::remove(stored));
+    changeAddress(good + u';' + missing);
+    EXPECT_FALSE(login->pixmap().isNull());
+    EXPECT_TRUE(header->pixmap().isNull()) << "the last server's logo does not stay";
+    EXPECT_FALSE(QFile::exists(stored)) << "half a pair is not kept";
 }
 
 TEST_F(ShellTest, OnlineLoginReachesTheJobCentreAndStoresNoPassword) {

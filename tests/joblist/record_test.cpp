@@ -18,6 +18,7 @@
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -182,6 +183,8 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     EXPECT_TRUE(record->frame().job->d3->isChecked());
 
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.addBtn"))) << "back from a variation the list offers no Add";
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.viewBtn")));
     const QString unaccepted = rowWhere(
         [](const core::Row& r) { return r.value(u"Key").endsWith(u"/0/0") && r.value(u"Accepted") == u"false"; });
     ASSERT_FALSE(unaccepted.isEmpty());
@@ -190,6 +193,8 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     EXPECT_TRUE(record->frame().disableTab->isVisible());
     EXPECT_FALSE(record->frame().disAbleMc->isVisible());
     EXPECT_EQ(record->frame().innerTab(), QStringLiteral("Customer"));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.addBtn"))) << "back from a job Add is offered again";
 }
 
 TEST_F(OpenRecord, AnAnswerWithoutAJobRowShowsItsTextAndReturnsToTheList) {
@@ -524,7 +529,11 @@ TEST(FirstOpening, BuildsTheRecordScreensWithWhatTheLoginApplied) {
     {
         db::Connection server(d.server().databasePath());
         for (const char* sql : {"update LoginSetting set value = 'True' where name = 'HideTimeTab'",
-                                "update Labels set Label = 'Work Order' where Tab = 'Job' and sortseq = 14"}) {
+                                "update LoginSetting set value = 'True' where name = 'Partslistbymodel'",
+                                "update Labels set Label = 'Work Order' where Tab = 'Job' and sortseq = 14",
+                                "update Labels set Label = 'Started' where Tab = 'WorkPerform' and sortseq = 1",
+                                "update Labels set Label = 'Work Done' where Tab = 'WorkPerform' and sortseq = 2",
+                                "update Labels set Label = 'Vendor' where Tab = 'Part' and sortseq = 9"}) {
             db::Statement statement(server, QString::fromLatin1(sql));
             statement.bind({});
             statement.step();
@@ -550,6 +559,12 @@ TEST(FirstOpening, BuildsTheRecordScreensWithWhatTheLoginApplied) {
     EXPECT_TRUE(d.visible(QStringLiteral("jobCenterDetails")));
     EXPECT_TRUE(record.frame().jobDetailTabs->button(2)->isHidden()) << "the Time tab is hidden by the login";
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("joblistlabel"))->text(), QStringLiteral("Work Order :"));
+    // The later tabs take the company's words and settings too.
+    EXPECT_EQ(d.get<QCheckBox>(QStringLiteral("workPerformed.commenced"))->text(), QStringLiteral("Started"));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("workPerformed.workper_lbl"))->text(), QStringLiteral("Work Done"));
+    EXPECT_EQ(d.get<QLabel>(QStringLiteral("sup_con.supplier_lbl"))->text(), QStringLiteral("Vendor"));
+    EXPECT_TRUE(d.get<QCheckBox>(QStringLiteral("searchCover.model_equip"))->isChecked())
+        << "the part search starts limited to the job's equipment";
     core::MyGlobal::myUserName.reset();
 }
 

@@ -113,6 +113,9 @@ TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
     EXPECT_TRUE(record.frame().customer->textAreaNote->isReadOnly()) << "offline the customer note is kept nowhere";
     EXPECT_TRUE(record.frame().jobTabs->button(6)->isHidden()) << "no hazard assessments offline";
     EXPECT_FALSE(record.package().slot(jobrecord::JobPackage::Equipment).isEmpty());
+    // The Job tab offers every member of the technician's groups, as the local database holds them.
+    auto* employee = record.frame().job->detail1->controlAs<QComboBox>(QStringLiteral("EmId"));
+    EXPECT_NE(employee->findText(QStringLiteral(" | APPR1"), Qt::MatchEndsWith), -1);
     shot(d, QStringLiteral("record-offline"));
     EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobData")).isEmpty());
 

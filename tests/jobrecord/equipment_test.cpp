@@ -13,9 +13,11 @@
 #include "widgets/searchpopup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -281,6 +283,60 @@ TEST_F(OfflineEquipment, AnAddAfterASearchOpensTheNewItemNotAHiddenOne) {
     EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
     EXPECT_EQ(tab->rows()->rowCount(), 3);
     EXPECT_EQ(tab->shownKey(), u"-1") << "the item the search hid is not the new one";
+}
+
+TEST_F(OfflineEquipment, TheTextsAreStampedOncePerEditAndTheServiceRequestPlacesItsPhrasesReversed) {
+    auto& c = s.session.config;
+    c.Stamp_Servreq_config = QStringLiteral("True");
+    c.Stamp_Comments_config = QStringLiteral("TRUE");
+    c.DateStamp_config = c.TimeStamp_config = c.UStamp_config = QStringLiteral("true");
+    s.session.Scripts_LogIn_XML = {row({{"script", "ARR"}, {"scriptmemo", "Arrived"}}),
+                                   row({{"script", "LFT"}, {"scriptmemo", "Left"}})};
+    tab->EqDg->selectKey(QStringLiteral("11"));
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(tab->recordShown());
+    EquipmentForm& form = *tab->datafields;
+    form.pageButtons[EquipmentForm::Texts]->click();
+    auto* request = form.detail3->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+    auto* comments = form.detail3->controlAs<QPlainTextEdit>(QStringLiteral("comments"));
+    const auto choose = [](QComboBox* combo, const char* label) {
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(label)));
+        Q_EMIT combo->activated(combo->currentIndex());
+    };
+    const QString stamp = QStringLiteral("05-Mar-2024 9:7 TECH1 ");
+
+    const int before = s.edits;
+    QTest::mouseClick(comments->viewport(), Qt::LeftButton);
+    EXPECT_EQ(comments->toPlainText(), stamp);
+    EXPECT_GT(s.edits, before) << "the stamp starts the edit";
+    QTest::mouseClick(comments->viewport(), Qt::LeftButton);
+    choose(form.comentDD, "ARR");
+    choose(form.comentDD, "LFT");
+    EXPECT_EQ(comments->toPlainText(), stamp + QStringLiteral("ArrivedLeft\n"))
+        << "a phrase right after the stamp stays on its line; a later one ends its own";
+
+    choose(form.serviceDD, "ARR");
+    choose(form.serviceDD, "LFT");
+    EXPECT_EQ(request->toPlainText(), stamp + QStringLiteral("Arrived\nLeft"))
+        << "the service request's first phrase ends its line, a later one does not";
+    s.shot(QStringLiteral("equipment-stamped-texts"));
+
+    ASSERT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
+    EXPECT_EQ(stored(QStringLiteral("11")).value(u"comments"), stamp + QStringLiteral("ArrivedLeft\n"));
+    form.pageButtons[EquipmentForm::Texts]->click();
+    QTest::mouseClick(request->viewport(), Qt::LeftButton);
+    EXPECT_EQ(request->toPlainText(), stamp + QStringLiteral("Arrived\nLeft\n") + stamp)
+        << "after the save the next click stamps again, on a new line";
+
+    // Without its setting a text gets no stamp, and a phrase on an empty request still ends its line.
+    tab->cancel();
+    c.Stamp_Servreq_config = QStringLiteral("false");
+    form.setValue(QStringLiteral("servdesc"), QString());
+    form.pageButtons[EquipmentForm::Texts]->click();
+    QTest::mouseClick(request->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(request->toPlainText().isEmpty());
+    choose(form.serviceDD, "ARR");
+    EXPECT_EQ(request->toPlainText(), QStringLiteral("Arrived\n"));
 }
 
 namespace {

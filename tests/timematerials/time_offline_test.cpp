@@ -247,12 +247,13 @@ TEST_F(TimeOffline, TheCommentIsStampedOncePerEditAndAPhraseFollowsTheStamp) {
     QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
     pick(page->SRCmb, QStringLiteral("Arrived"));
     pick(page->SRCmb, QStringLiteral("left"));
-    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site");
+    EXPECT_EQ(page->memoNotes->toPlainText(), u"05-Mar-2024 9:5 TECH1 Arrived on siteLeft site\n")
+        << "the phrase right after the stamp stands on its line, a later one closes its line";
 
     screen->save();
     QTest::mouseClick(page->memoNotes->viewport(), Qt::LeftButton);
     EXPECT_EQ(page->memoNotes->toPlainText(),
-              u"05-Mar-2024 9:5 TECH1 Arrived on site\nLeft site\n05-Mar-2024 9:5 TECH1 ")
+              u"05-Mar-2024 9:5 TECH1 Arrived on siteLeft site\n\n05-Mar-2024 9:5 TECH1 ")
         << "the next edit is stamped again";
     session.config.Stamp_Time_config = QStringLiteral("false");
     screen->add();

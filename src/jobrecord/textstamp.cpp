@@ -1,4 +1,4 @@
-#include "timematerials/textstamp.h"
+#include "jobrecord/textstamp.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -7,7 +7,9 @@
 
 #include <QPlainTextEdit>
 
-namespace timematerials {
+#include <utility>
+
+namespace jobrecord {
 
 namespace {
 
@@ -28,7 +30,7 @@ bool TextStamp::stamp(QPlainTextEdit* text, const QString& setting) {
     const bool date = on(c.DateStamp_config);
     const bool time = on(c.TimeStamp_config);
     const bool user = on(c.UStamp_config);
-    if (m_stamped || !on(setting) || !(date || time || user))
+    if (m_stamped || text->isReadOnly() || !on(setting) || !(date || time || user))
         return false;
     QString add = text->toPlainText().isEmpty() ? QString() : QStringLiteral("\n");
     const QDateTime now = m_clock.now();
@@ -47,10 +49,11 @@ bool TextStamp::stamp(QPlainTextEdit* text, const QString& setting) {
 
 void TextStamp::phrase(QPlainTextEdit* text, const QString& setting, const QString& chosen) {
     stamp(text, setting);
-    QString add = chosen;
-    if (!text->toPlainText().isEmpty() && !takeFresh())
-        add += u'\n';
-    append(text, add);
+    // An empty text, or one whose stamp no phrase has followed yet; an empty text keeps that mark.
+    const bool fresh = text->toPlainText().isEmpty() || std::exchange(m_justStamped, false);
+    const bool reversed = m_placement == Placement::Reversed;
+    const bool lineBreak = reversed ? fresh : !fresh;
+    append(text, lineBreak ? chosen + u'\n' : chosen);
 }
 
-} // namespace timematerials
+} // namespace jobrecord
