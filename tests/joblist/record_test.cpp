@@ -218,6 +218,7 @@ TEST_F(OpenRecord, AnUnacceptedStageOpensItsOwnTabsAcceptRejectAmongThem) {
         EXPECT_EQ(frame.innerTab(), QLatin1String(key));
         EXPECT_TRUE(frame.container(QLatin1String(key))->isVisible());
     }
+    d.screenshot(QStringLiteral("stage-accept-reject"));
 }
 
 TEST_F(OpenRecord, AnAnswerWithoutAJobRowShowsItsTextAndReturnsToTheList) {
