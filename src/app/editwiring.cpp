@@ -204,7 +204,12 @@ remote::Saves& Shell::saves() {
                     m_screens.tab_preloader_mc->hide();
                     m_screens.preloader_mc->hide();
                 },
-            .updateJobRow = [this] { m_jobScreens->record().invalidateArr(); },
+            .updateJobRow =
+                [this] {
+                    const remote::ScreenKeys* keys = m_saves->answering();
+                    joblist::RecordView& record = m_jobScreens->record();
+                    record.invalidateArr(keys ? keys->innerTab : record.frame().innerTab());
+                },
             .reloadHeader = [this] { m_jobScreens->record().GetJobData_main(); },
             .rebuildList = [this] { m_jobScreens->centre().refresh(); },
             .returnElsewhere = [this](remote::GridReturn how) { return returnAfterSave(how); },

@@ -157,13 +157,7 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     }
     m_session.logged_EMP_ID = employees;
     m_session.MyEType = employees.size() > 1 ? QStringLiteral("SUPERVISOR") : QString();
-    m_session.emp_Def_Lab_Type.clear();
-    for (const core::Row& e : employees) {
-        if (e.value(u"employeeid") == m_session.varUserNam)
-            m_session.emp_Def_Lab_Type = e.value(u"deflabtype");
-    }
-    if (m_session.emp_Def_Lab_Type.isEmpty() && !employees.isEmpty())
-        m_session.emp_Def_Lab_Type = employees.first().value(u"deflabtype");
+    m_session.emp_Def_Lab_Type = m_session.ownEmployee().value(u"deflabtype");
     m_files.writeServerVersion(m_session.config.serVersion);
     m_files.writeOfflineReg(m_session.config.magic);
     m_server.initService();

@@ -364,7 +364,10 @@ void Shell::wireShell() {
 }
 
 void Shell::wireRemote() {
-    m_remote->recordOpen = [this] { return m_screens.HeaderMc->jobNum->isVisible(); };
+    m_remote->recordOpen = [this] {
+        const QWidget* shown = m_screens.content->currentWidget();
+        return m_screens.HeaderMc->jobNum->isVisible() || shown == m_screens.allAsScreen || shown == m_screens.allTask;
+    };
     connect(m_remote, &remote::Session::unableToConnect, this, [this] {
         if (m_screens.confirm_main_message->isVisible())
             return;

@@ -52,9 +52,10 @@ void AllTasksScreen::openTask(const QString& seq, const QString& jobNo) {
     const QString before = m_seq;
     m_seq = seq;
     m_key = {{jobNo.toLongLong()}, {0}, {0}};
-    // The user stays on the list when the server will not put its record on the task.
+    // The user stays on the list when the server will not put its record on the task. The list's opening
+    // names the index "Seq", the compact list's switch "seq".
     seekOpen(
-        remote::RowRef::existing(table, QStringLiteral("seq"), seq),
+        remote::RowRef::existing(table, QStringLiteral("Seq"), seq),
         [this, seq, jobNo] {
             showJobNumber(jobNo);
             showFor(seq);

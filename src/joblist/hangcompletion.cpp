@@ -216,14 +216,15 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     p.quotesModule = [&s] { return s.header.InventoryCB->currentIndex() == 3; };
     // The printer answers the header's print buttons itself.
     auto* printer = new completion::ReportPrinter(p, &view);
-    // Reports are printed online only, for the record that is open.
-    view.addLoader([&s, printer](const jobrecord::JobPackage& package) {
-        const bool online = package.online;
+    // Reports are printed online only, for the record that is open. Their list is asked for ahead of the
+    // package, so that the report choice is filled as soon as the record is.
+    view.addLoader([&s](const jobrecord::JobPackage& package) {
         for (QWidget* w : {static_cast<QWidget*>(s.header.reportTypeCB), static_cast<QWidget*>(s.header.printbtn_pdf),
                            static_cast<QWidget*>(s.header.printbtn_html)})
-            w->setVisible(online);
-        if (online)
-            printer->load(package.key, s.header.jobNum->text(), s.header.InventoryCB->currentIndex() == 3);
+            w->setVisible(package.online);
+    });
+    QObject::connect(&view, &RecordView::packageRequested, printer, [&s, printer](const records::JobKey& key) {
+        printer->load(key, QString::number(key.job.value), s.header.InventoryCB->currentIndex() == 3);
     });
 }
 

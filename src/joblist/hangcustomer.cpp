@@ -61,7 +61,8 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
     hooks.sendCustomerNote = [&view] { view.Update_CustNote(); };
     hooks.reloadHeader = [&view] { view.GetJobData_main(); };
     hooks.reloadJob = [&view] { view.open(view.openKey(), view.context().accepted); };
-    hooks.updateListRow = [&view] { view.invalidateArr(); };
+    // Offline the save ends before another tab can be chosen: the tab shown is the one saved.
+    hooks.updateListRow = [&view] { view.invalidateArr(view.frame().innerTab()); };
     hooks.newJobSaved = [&s, &view, &centre](qint64 job) {
         // Offline the configuration may ask for a synchronisation after a new job instead; the job then
         // comes back under the server's number.

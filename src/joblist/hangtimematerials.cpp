@@ -80,7 +80,8 @@ public:
     void keepEditing() override { m_s.startEdit(); }
     void hideBusy() override { m_s.tabPreloader.hide(); }
     void lockPartProduct(bool) override {}
-    void updateListRow(remote::ListRow) override { m_view.invalidateArr(); }
+    // The work performed is none of the list row's fields.
+    void updateListRow(remote::ListRow) override {}
     void rowsChanged() override {}
     void returnToGrid(remote::GridReturn) override {}
     void reloadJobHeader() override { m_view.GetJobData_main(); }
@@ -129,10 +130,7 @@ timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
     c.sendWork = [&view, saves, screen](std::function<remote::FieldList()> fields) {
         saves->save(screen, keysOf(view, *screen), std::move(fields));
     };
-    c.reloadJob = [&view] {
-        view.loadSelectedTabData();
-        view.invalidateArr();
-    };
+    c.reloadJob = [&view] { view.loadSelectedTabData(); };
     screen->setContext(std::move(c));
     frame.hang(workTab, screen);
     view.addLoader([screen](const jobrecord::JobPackage& package) { screen->setPackage(package); });

@@ -185,15 +185,21 @@ void JobCentre::getGroup() {
         m_firstPass = false;
         return;
     }
-    requestLayout(QStringLiteral("Job Centre.txt"), [this](const Layout& layout) {
-        m_jobLayout = layout;
-        DataGridVisibleColumns();
-    });
-    if (std::exchange(m_firstPass, false))
-        requestLayout(
-            QStringLiteral("Job Centre.txt"), [this](const Layout& layout) { setCompactLayout(layout); },
-            QStringLiteral("ConfigCompactFileGet"));
-    // The Tasks and Assignments layouts are read again on every pass, so that a Refresh brings a changed one.
+    // The list is asked for as soon as its layout is in; the other layouts follow it.
+    requestLayout(
+        QStringLiteral("Job Centre.txt"), [this, first = std::exchange(m_firstPass, false)](const Layout& layout) {
+            m_jobLayout = layout;
+            DataGridVisibleColumns();
+            // The Tasks and Assignments layouts are read again on every pass, so that a Refresh brings a changed one.
+            taskConfigList();
+            if (first)
+                requestLayout(
+                    QStringLiteral("Job Centre.txt"), [this](const Layout& compact) { setCompactLayout(compact); },
+                    QStringLiteral("ConfigCompactFileGet"));
+        });
+}
+
+void JobCentre::taskConfigList() {
     requestLayout(QStringLiteral("Task.txt"), [this](const Layout& layout) {
         m_taskLayout = layout;
         if (module() == Module::Tasks)
@@ -458,10 +464,7 @@ void JobCentre::refresh() {
             GoApplyJsFilter();
             break;
         }
-        requestLayout(QStringLiteral("Task.txt"), [this](const Layout& layout) {
-            m_taskLayout = layout;
-            GoApplyJsFilter();
-        });
+        taskConfigList();
         break;
     case Module::Assignments:
         if (!m_s.session.online()) {

@@ -110,6 +110,8 @@ private:
                      bool todayOnly, bool incompleteOnly, const QString& pickedDayFirst, const QString& asset = {},
                      const QString& serial = {});
     void DataGridVisibleColumns();
+    // Reads the Tasks layout, then the Assignments layout; the list shown reloads with its own.
+    void taskConfigList();
     void DisplayDataGrid(Module shown, core::Rows rows);
     void arrangeHeader(Module shown);
     void arrangeFilters(Module shown);

@@ -2,8 +2,11 @@
 
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
+#include "joblist/listrows.h"
 #include "jobrecord/jobframe.h"
+#include "remote/session.h"
 #include "state/session.h"
+#include "widgets/grid.h"
 
 namespace joblist {
 
@@ -11,6 +14,8 @@ JobScreens::JobScreens(const jobrecord::Services& services, ListScreens screens,
                        std::function<QString()> storedConfiguration, QObject* parent)
     : QObject(parent), m_services(services), m_screens(screens), m_storedConfiguration(std::move(storedConfiguration)) {
     m_centre = new JobCentre(m_services, screens, m_storedConfiguration, this);
+    // Ahead of the record view's own look at the rebuilt list, which reopens a job record.
+    connect(m_centre, &JobCentre::listBuilt, this, &JobScreens::reopenAfterLostLogin);
     // The list's openings come through here, so that the first one builds the screens it opens.
     connect(m_centre, &JobCentre::recordOpenRequested, this,
             [this](const records::JobKey& key, const QString& accepted) { record().open(key, accepted); });
@@ -22,6 +27,23 @@ JobScreens::JobScreens(const jobrecord::Services& services, ListScreens screens,
 }
 
 JobScreens::~JobScreens() = default;
+
+void JobScreens::reopenAfterLostLogin() {
+    remote::Session& remote = m_services.remote;
+    const Module module = m_centre->module();
+    // The module cannot change while a record is open, so the list rebuilt names the screen that was open.
+    if (!remote.show_details || (module != Module::Assignments && module != Module::Tasks))
+        return;
+    remote.show_details = false;
+    remote.con_lost = false;
+    if (!m_record)
+        return;
+    const AllRecordsScreen* screen =
+        module == Module::Tasks ? static_cast<AllRecordsScreen*>(m_equipment.allTasks) : m_equipment.allAssignments;
+    const core::Row* row = screen ? screen->openRow() : nullptr;
+    if (row && m_centre->grid()->selectKey(row->value(field::key)))
+        m_centre->getRowDetails();
+}
 
 RecordView& JobScreens::record() {
     buildRecord();

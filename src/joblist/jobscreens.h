@@ -47,6 +47,8 @@ Q_SIGNALS:
     void recordBuilt();
 
 private:
+    // After a lost server login: the assignment or task that was open comes back once its list is in.
+    void reopenAfterLostLogin();
     void configureRecord();
     void captionRecord();
 

@@ -199,6 +199,7 @@ void RecordView::GetJobData(const records::JobKey& key) {
         return;
     }
     m_s.tabPreloader.show();
+    Q_EMIT packageRequested(key);
     delete m_packageCall.data();
     m_packageCall = new remote::webService(m_s.remote, QStringLiteral("GetJobData"),
                                            {key.variation.value, key.stage.value, key.job.value, m_s.session.varUserNam,
@@ -358,7 +359,8 @@ void RecordView::loadSelectedTabData(const QString& rowKey) {
 
 void RecordView::listRebuilt(bool refreshed) {
     remote::Session& remote = m_s.remote;
-    if (std::exchange(remote.show_details, false)) {
+    const bool jobs = m_centre.module() == Module::Jobs || m_centre.module() == Module::Quotes;
+    if (jobs && std::exchange(remote.show_details, false)) {
         // The server had lost the login while a record was open: it comes back once the list is in again.
         remote.con_lost = false;
         if (!m_open && m_key.job.value != 0)
@@ -368,7 +370,7 @@ void RecordView::listRebuilt(bool refreshed) {
     if (!m_open)
         return;
     selectQuietly(keyOf(m_key));
-    if (refreshed && (m_centre.module() == Module::Jobs || m_centre.module() == Module::Quotes))
+    if (refreshed && jobs)
         loadSelectedTabData(keyOf(m_key));
 }
 
@@ -401,15 +403,14 @@ void RecordView::GetJobData_main() {
     });
 }
 
-void RecordView::invalidateArr() {
+void RecordView::invalidateArr(const QString& savedTab) {
     widgets::RowsModel& model = m_centre.model();
     const QString key = keyOf(m_key);
     const core::Row* found = model.find(key);
     if (!found)
         return;
     core::Row row = *found;
-    const QString tab = m_frame->innerTab();
-    if (tab == u"Job") {
+    if (savedTab == u"Job") {
         widgets::Form* page = m_frame->job->detail1;
         row.set(QStringLiteral("JobName"), page->value(QStringLiteral("jobName")));
         const QString day = m_frame->job->dateTxt->text();
@@ -428,7 +429,7 @@ void RecordView::invalidateArr() {
         row.set(QStringLiteral("Department"), page->value(QStringLiteral("department")));
         row.set(QStringLiteral("StatusCode"), page->value(QStringLiteral("status")));
         row.set(QStringLiteral("jobType"), page->value(QStringLiteral("jobType")));
-    } else if (tab == u"Customer") {
+    } else if (savedTab == u"Customer") {
         jobrecord::CustomerPage* c = m_frame->customer;
         row.set(QStringLiteral("Company"), c->customerCont->value(QStringLiteral("ipCompany")));
         row.set(QStringLiteral("Mobile"), c->siteContainer->value(QStringLiteral("ipMobile")));

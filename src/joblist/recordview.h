@@ -61,8 +61,9 @@ public:
     void loadSelectedTabData(const QString& rowKey = {});
     // Fetches the job row alone again, as a save of the job's own fields asks.
     void GetJobData_main();
-    // After a successful save: the saved values of the Customer or Job tab go into the list's row.
-    void invalidateArr();
+    // After a successful save: the saved values of the Customer or Job tab go into the list's row. The tab
+    // is the one saved, which the user may have left while an online save was answered.
+    void invalidateArr(const QString& savedTab);
     // Leaves the record for the list.
     void gotoJSList();
     // The list screen is shown again.
@@ -83,6 +84,8 @@ public:
     void addLoader(Loader loader) { m_loaders.append(std::move(loader)); }
 
 Q_SIGNALS:
+    // Online, the record's whole package is about to be asked for; what must go out before it goes now.
+    void packageRequested(const records::JobKey& key);
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
     // The job's own row alone was read again: the customer, tax and priority that new lines take.

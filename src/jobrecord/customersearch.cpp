@@ -106,8 +106,7 @@ QLineEdit* CustomerSearch::siteId() const {
 }
 
 QString CustomerSearch::area() const {
-    const core::Rows& employees = m_s.session.logged_EMP_ID;
-    return employees.isEmpty() ? QString() : employees.first().value(u"area");
+    return m_s.session.ownEmployee().value(u"area");
 }
 
 void CustomerSearch::openAddress(const QString& scheme, const QString& text) {

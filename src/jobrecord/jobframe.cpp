@@ -242,9 +242,9 @@ bool JobFrame::tabsLocked() const {
 }
 
 void JobFrame::setStageCover(bool covered) {
+    // Only the note: a stage or variation has its own equipment, assignments, checklists, acceptance and
+    // assessments, and an unaccepted one is accepted on its own Accept/Reject tab.
     disAbleMc->setVisible(covered);
-    for (int i = 0; i < jobTabs->count(); ++i)
-        jobTabs->button(i)->setEnabled(!covered || i <= 1);
 }
 
 void JobFrame::applyConfiguration() {

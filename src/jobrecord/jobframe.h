@@ -44,7 +44,7 @@ public:
     widgets::TabGroup* jobDetailTabs = nullptr; // QuickTime, Work Performed, Time, Parts, Documents
     widgets::TabGroup* equipmentTabs = nullptr; // Payment, Signature, Complete
     QLabel* disableTab = nullptr;               // an unaccepted job: only its Job tabs can be used
-    QLabel* disAbleMc = nullptr;                // a stage or variation: its job's tabs are the job's
+    QLabel* disAbleMc = nullptr;                // a stage or variation: its customer is the job's
     QLabel* disAbleMc_c = nullptr;              // the invoice is not for this record
     CustomerPage* customer = nullptr;
     JobPage* job = nullptr;

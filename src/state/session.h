@@ -45,6 +45,16 @@ struct Session {
     QString pda_CompletedStatus;
     QString pda_RejectedStatus;
 
+    // The employee row the user's defaults (labour type, service area, part location) come from: with more
+    // than one listed, the one of the login name; else, or when none is the user's, the first.
+    core::Row ownEmployee() const {
+        if (logged_EMP_ID.size() > 1)
+            for (const core::Row& e : logged_EMP_ID)
+                if (e.value(u"employeeid") == varUserNam)
+                    return e;
+        return logged_EMP_ID.isEmpty() ? core::Row() : logged_EMP_ID.first();
+    }
+
     bool online() const { return deploymentType == u"Web"; }
     bool desktop() const { return DeviceID == u"W" || DeviceID == u"L"; }
 };

@@ -549,11 +549,7 @@ partline::Line PartsScreen::line() const {
 }
 
 partline::Owner PartsScreen::owner() const {
-    QString location;
-    for (const core::Row& e : m_s.session.logged_EMP_ID)
-        if (e.value(u"employeeid") == m_s.session.varUserNam)
-            location = e.value(u"defloc");
-    return {m_package.key, m_job.myStage, m_job.myVar, location};
+    return {m_package.key, m_job.myStage, m_job.myVar, m_s.session.ownEmployee().value(u"defloc")};
 }
 
 bool PartsScreen::checked(const partline::Line& l, partline::Kind k) {

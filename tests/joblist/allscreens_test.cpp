@@ -7,6 +7,7 @@
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
 #include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/picker.h"
 #include "jobrecord/taskform.h"
@@ -268,6 +269,46 @@ TEST_F(ListScreens, ARefusedOpeningShowsWhyAndStaysWhereTheUserWas) {
         EXPECT_EQ(c.all->seq(), first) << "the record open before stays open";
         EXPECT_EQ(c.all->smallGrid->currentKey(), centre->grid()->view()->keyAt(0)) << "and the compact list shows it";
         sc.confirm_main_message->okButton()->click();
+        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    }
+}
+
+// A lost server login brings back the assignment or task that was open, not the job opened before it.
+TEST_F(ListScreens, ALostLoginReopensTheAssignmentOrTaskThatWasOpen) {
+    struct Case {
+        int module;
+        QWidget* screen;
+        joblist::AllRecordsScreen* all;
+        const char* table;
+    };
+    auto& sc = d.shell().screens();
+    joblist::RecordView& job = d.shell().jobScreens().record();
+    openRow(0);
+    ASSERT_TRUE(Driver::waitFor([&] { return job.isOpen() && d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    for (const Case c : {Case{1, sc.allAsScreen, screens().allAssignments, "assignment"},
+                         Case{2, sc.allTask, screens().allTasks, "Daily"}}) {
+        SCOPED_TRACE(c.module);
+        module(c.module);
+        QSignalSpy loaded(c.all, &joblist::AllRecordsScreen::recordLoaded);
+        const QString first = openRow(0);
+        ASSERT_TRUE(loaded.wait(10000));
+        const testsupport::DemoCall seek = d.server().calls(QStringLiteral("QOR_Seek")).last();
+        EXPECT_EQ(seek.value(QStringLiteral("TableAlias")), QLatin1String(c.table));
+        EXPECT_EQ(seek.value(QStringLiteral("TagName")), QStringLiteral("Seq"));
+        EXPECT_EQ(seek.value(QStringLiteral("eExpression")), first);
+
+        // The switch to the second record finds the login gone, so the first one stays the record open.
+        ASSERT_TRUE(d.server().dropLogins());
+        const qsizetype logins = d.server().calls(QStringLiteral("Login")).size();
+        loaded.clear();
+        ASSERT_TRUE(c.all->smallGrid->selectKey(centre->grid()->view()->keyAt(1)));
+        ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Login")).size() > logins; }));
+        ASSERT_TRUE(Driver::waitFor([&] { return !loaded.isEmpty() && sc.content->currentWidget() == c.screen; }));
+        EXPECT_EQ(loaded.last().first().toString(), first);
+        EXPECT_FALSE(job.isOpen()) << "the job opened earlier stays closed";
+        if (sc.confirm_main->isVisible())
+            sc.confirm_main->okButton()->click();
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
     }
 }

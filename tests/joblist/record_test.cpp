@@ -197,6 +197,35 @@ TEST_F(OpenRecord, AVariationOpensByItsOwnKeysAndAnUnacceptedJobIsLockedByItsOwn
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.addBtn"))) << "back from a job Add is offered again";
 }
 
+// The tab lock is lifted on the Accept/Reject tab, so a stage or variation must reach it and its other own tabs.
+TEST_F(OpenRecord, AnUnacceptedStageOpensItsOwnTabsAcceptRejectAmongThem) {
+    const QString stage =
+        rowWhere([](const core::Row& r) { return r.value(u"Stage_Seq") != u"0" && r.value(u"Var_Seq") == u"0"; });
+    ASSERT_FALSE(stage.isEmpty());
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement unaccept(server, QStringLiteral("UPDATE Stages SET Accepted = 0 WHERE StageSeq = ?"));
+        unaccept.bind({stage.section(u'/', 1, 1).toLongLong()});
+        unaccept.step();
+    }
+    openRow(stage);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(stage); }));
+    jobrecord::JobFrame& frame = record->frame();
+    EXPECT_TRUE(frame.disAbleMc->isVisible());
+    EXPECT_TRUE(frame.tabsLocked());
+    const std::pair<int, const char*> tabs[] = {
+        {2, "Job Equipment"}, {3, "Assignments"}, {4, "Job Check List"}, {5, "Accept/Reject"}};
+    for (const auto& [index, key] : tabs) {
+        SCOPED_TRACE(key);
+        QPushButton* button = frame.jobTabs->button(index);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        button->click();
+        EXPECT_EQ(frame.innerTab(), QLatin1String(key));
+        EXPECT_TRUE(frame.container(QLatin1String(key))->isVisible());
+    }
+    d.screenshot(QStringLiteral("stage-accept-reject"));
+}
+
 TEST_F(OpenRecord, AnAnswerWithoutAJobRowShowsItsTextAndReturnsToTheList) {
     DemoBehaviour refused;
     refused.answer = QStringLiteral("The job is locked by another user");
@@ -354,6 +383,23 @@ TEST_F(OpenRecord, CancelLeavesTheListRowAloneAndRefreshReloadsAnOpenQuote) {
     ASSERT_TRUE(Driver::waitFor([&] { return shows(quote); }));
 }
 
+TEST_F(OpenRecord, TheListRowTakesTheSavedTabThoughAnotherIsShownWhenTheSaveIsAnswered) {
+    const QString job = jobRow(0);
+    openRow(job);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
+    DemoBehaviour slow;
+    slow.delayMs = 1500;
+    for (const char* operation : {"QOR_SaveJob", "QOR_TableUpdate"})
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(operation), slow));
+    record->frame().customer->customerCont->setValue(QStringLiteral("ipCompany"), QStringLiteral("Answered Pty"));
+    Q_EMIT record->frame().customer->edited();
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    // Save has left edit mode; the user moves on while the server is still writing.
+    record->frame().jobTabs->button(3)->click();
+    ASSERT_EQ(record->frame().innerTab(), QStringLiteral("Assignments"));
+    EXPECT_TRUE(Driver::waitFor([&] { return company(job) == u"Answered Pty"; }, 8000));
+}
+
 TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
     const auto asked = [&](const QString& file) {
         int n = 0;
@@ -361,6 +407,8 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
             n += call.value(QStringLiteral("fileName")) == file;
         return n;
     };
+    // The login's own layouts are in first: the Refresh's follow its list request.
+    ASSERT_TRUE(Driver::waitFor([&] { return asked(QStringLiteral("Assignment.txt")) > 0; }));
     const int tasks = asked(QStringLiteral("Task.txt"));
     const int assignments = asked(QStringLiteral("Assignment.txt"));
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
@@ -381,6 +429,54 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
         for (const char* button : {"viewBtn", "addBtn", "deleteBtn", "refreshBtn"})
             EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.") + QLatin1String(button))) << button;
     }
+}
+
+TEST_F(OpenRecord, TheListAndTheReportListGoOutAheadOfWhatFollowsThem) {
+    const auto last = [&](const QString& operation, const QString& name, const QString& part) {
+        int index = 0;
+        for (const testsupport::DemoCall& call : d.server().calls(operation))
+            if (part.isEmpty() || call.value(name).contains(part))
+                index = call.index;
+        return index;
+    };
+    const auto layout = [&](const char* file) {
+        return last(QStringLiteral("ConfigListFileGet"), QStringLiteral("fileName"), QString::fromLatin1(file));
+    };
+    ASSERT_TRUE(Driver::waitFor([&] { return layout("Assignment.txt") > 0; })) << "the login's layouts are in";
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    // The Jobs layout answers late: the Tasks layout waits for the list request that follows it.
+    DemoBehaviour slow;
+    slow.delayMs = 800;
+    ASSERT_TRUE(d.server().script(QStringLiteral("ConfigListFileGet"), slow));
+    const int assignments = layout("Assignment.txt");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return layout("Assignment.txt") > assignments; }));
+    ASSERT_TRUE(Driver::waitFor([&] { return !built.isEmpty(); }));
+    const int list = last(QStringLiteral("GetJobCenterData"), {}, {});
+    EXPECT_LT(layout("Job Centre.txt"), list);
+    EXPECT_LT(list, layout("Task.txt"));
+    EXPECT_LT(layout("Task.txt"), layout("Assignment.txt"));
+
+    // The report choice is asked for before the package, not once the package is in.
+    const QString job = jobRow(0);
+    openRow(job);
+    ASSERT_TRUE(Driver::waitFor([&] { return shows(job); }));
+    const int reports = last(QStringLiteral("QORQuery"), QStringLiteral("cSQL"), QStringLiteral("FROM reports"));
+    ASSERT_GT(reports, 0);
+    EXPECT_LT(reports, last(QStringLiteral("GetJobData"), {}, {}));
+
+    // Refresh of the Tasks list reads its layout, then the Assignments layout.
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    built.clear();
+    modules->setCurrentIndex(2);
+    Q_EMIT modules->activated(2);
+    ASSERT_TRUE(built.wait(5000));
+    const int tasks = layout("Task.txt");
+    const int more = layout("Assignment.txt");
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.refreshBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return layout("Assignment.txt") > more; }));
+    EXPECT_GT(layout("Task.txt"), tasks);
 }
 
 TEST_F(OpenRecord, OfflineAPartAddedOnAQuoteIsQuoted) {

@@ -2,6 +2,7 @@
 #include "state/codelists.h"
 #include "state/loginanswer.h"
 #include "state/loginconfig.h"
+#include "state/session.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -83,4 +84,38 @@ TEST(CodeLists, TypesMatchExactlyAndKeepTheirOrder) {
     EXPECT_EQ(lists.list(9).size(), 2);
     lists.getCodeId({});
     EXPECT_TRUE(lists.list(9).isEmpty()) << "every list is replaced";
+}
+
+// The labour type, service area and part location all come from one row of the login's employees.
+TEST(Session, TheUsersDefaultsComeFromOneEmployeeRow) {
+    struct Case {
+        const char* name;
+        QStringList ids;
+        const char* login;
+        const char* own; // the id whose row gives the defaults, "" for none
+    };
+    const Case cases[] = {
+        {"a single row under another name is still the user's", {"tech1"}, "TECH1", "tech1"},
+        {"a supervisor's own row, wherever it stands", {"A", "B", "C"}, "B", "B"},
+        {"no row of the login name: the first", {"A", "B"}, "TECH1", "A"},
+        {"the name matches exactly", {"b", "B"}, "B", "B"},
+        {"no rows at all", {}, "TECH1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        session.varUserNam = QString::fromLatin1(c.login);
+        for (const QString& id : c.ids) {
+            core::Row row;
+            row.set(QStringLiteral("employeeid"), id);
+            row.set(QStringLiteral("deflabtype"), id + QStringLiteral("-LAB"));
+            row.set(QStringLiteral("area"), id + QStringLiteral("-AREA"));
+            row.set(QStringLiteral("defloc"), id + QStringLiteral("-LOC"));
+            session.logged_EMP_ID.append(row);
+        }
+        const core::Row own = session.ownEmployee();
+        EXPECT_EQ(own.value(u"employeeid"), QLatin1String(c.own));
+        for (const char* column : {"deflabtype", "area", "defloc"})
+            EXPECT_EQ(own.value(QString::fromLatin1(column)).section(u'-', 0, 0), QLatin1String(c.own)) << column;
+    }
 }
