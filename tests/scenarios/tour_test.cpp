@@ -230,5 +230,5 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::Values(Size{1024, 600}, Size{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::Values(Size{1024, 600}, Size{1280, 800}, Size{1920, 1080}),
                          [](const ::testing::TestParamInfo<Size>& size) { return std::to_string(size.param.width); });
