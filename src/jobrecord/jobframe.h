@@ -84,6 +84,8 @@ public:
 Q_SIGNALS:
     // The key of the tab whose opener just ran.
     void tabOpened(const QString& innerTab);
+    // Job Completion was chosen: online, the work done is read again before its Signature tab opens.
+    void completionOpening();
 
 private:
     void loadnewRecord();
