@@ -22,6 +22,7 @@
 #include "signatures/signaturestore.h"
 #include "state/session.h"
 #include "timematerials/recordlist.h"
+#include "timematerials/timeentry.h"
 #include "widgets/grid.h"
 #include "widgets/kineticscroll.h"
 #include "widgets/rowsmodel.h"
@@ -84,7 +85,8 @@ template <typename Page> Page* place(jobrecord::JobFrame& frame, const char* key
 core::Rows shownTimeRows(const core::Rows& rows) {
     core::Rows out;
     for (core::Row row : rows) {
-        row.set(QStringLiteral("Date"), core::dateFormat(row.value(u"date")));
+        // The form the Time tab lists, whether the server or the device wrote the date.
+        row.set(QStringLiteral("Date"), timematerials::timeentry::displayDate(row.value(u"date")));
         row.set(QStringLiteral("EmployeeID"), row.value(u"employeeid"));
         row.set(QStringLiteral("Start"), row.value(u"start"));
         row.set(QStringLiteral("Finish"), row.value(u"finish"));

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace completion {
 
@@ -162,8 +165,7 @@ void SignatureScreen::clearMarks() {
 
 void SignatureScreen::loadSignature() {
     m_tab.showCustomerSide(true);
-    m_tab.timeRows->setRows(m_c.heldTimeRows ? m_c.heldTimeRows() : m_c.timeRows);
-    m_tab.partRows->setRows(m_c.heldPartRows ? m_c.heldPartRows() : m_c.partRows);
+    showDone();
     const state::Session& session = m_c.s.session;
     QString work = m_c.jobRow.value(u"workperf");
     if (!m_c.online() && state::on(session.config.AppendToWorkPerformed_config))
@@ -198,6 +200,20 @@ void SignatureScreen::loadSignature() {
         loadSignatureQuery(rows);
     } catch (const db::Error& e) {
         qWarning() << "signature read failed:" << e.what();
+    }
+}
+
+void SignatureScreen::showDone() {
+    m_tab.timeRows->setRows(m_c.heldTimeRows ? m_c.heldTimeRows() : m_c.timeRows);
+    m_tab.partRows->setRows(m_c.heldPartRows ? m_c.heldPartRows() : m_c.partRows);
+    // A column keeps its width unless its values need more: the customer reads whole dates and products.
+    for (widgets::Grid* grid : {m_tab.timeDG_c, m_tab.partDG_c}) {
+        QTableView* table = grid->table();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const int given = table->columnWidth(c);
+            table->resizeColumnToContents(c);
+            table->setColumnWidth(c, std::max(given, table->columnWidth(c)));
+        }
     }
 }
 

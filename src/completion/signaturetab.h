@@ -69,6 +69,8 @@ public:
     bool busy() const override { return m_pending > 0; }
 
     void loadSignature();
+    // The time entries and part lines the Time and Parts tabs now hold for the open job.
+    void showDone();
     void callSaveSignature();
     // The Complete tab's completion date, read when the customer's signature was stored.
     std::function<QString()> completedText;

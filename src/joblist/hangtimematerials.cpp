@@ -1,5 +1,6 @@
 #include "joblist/hangtimematerials.h"
 
+#include "completion/signaturetab.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/cover.h"
@@ -43,6 +44,13 @@ const QString quickTab = QStringLiteral("QuickTime");
 const QString workTab = QStringLiteral("Work Performed");
 const QString timeTab = QStringLiteral("Time");
 const QString partsTab = QStringLiteral("Parts");
+
+// The list reads its rows from the record's package and keeps the rows it reads again there.
+void keepInPackage(RecordView& view, timematerials::RecordList* list) {
+    list->keepIn(
+        [&view]() -> const jobrecord::JobPackage& { return view.package(); },
+        [&view](jobrecord::JobPackage::Slot slot, core::Rows rows) { view.replaceSlot(slot, std::move(rows)); });
+}
 
 template <typename Page> Page* place(QWidget* container) {
     auto* layout = new QVBoxLayout(container);
@@ -189,6 +197,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     c.customerId = [&frame] { return frame.customer->customerCont->value(QStringLiteral("ipCustomer")); };
     c.module = [&s] { return moduleOf(s.header); };
     auto* screen = new timematerials::TimeScreen(*page, *tab, s, std::move(c), &view);
+    keepInPackage(view, screen);
     frame.hang(timeTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::TimeScreen::setJobContext);
     QObject::connect(&view, &RecordView::tabCachesDropped, screen, &timematerials::TimeScreen::forgetLayout);
@@ -204,7 +213,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     return screen;
 }
 
-void hangParts(RecordView& view) {
+timematerials::PartsScreen* hangParts(RecordView& view) {
     jobrecord::JobFrame& frame = view.frame();
     jobrecord::Services& s = view.services();
     QWidget* container = frame.container(partsTab);
@@ -259,6 +268,7 @@ void hangParts(RecordView& view) {
     c.search = search;
     c.suppliers = suppliers;
     auto* screen = new timematerials::PartsScreen(*page, *tab, s, std::move(c), &view);
+    keepInPackage(view, screen);
     frame.hang(partsTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::PartsScreen::setJobContext);
     QObject::connect(&view, &RecordView::tabCachesDropped, screen, &timematerials::PartsScreen::forgetLayout);
@@ -266,14 +276,29 @@ void hangParts(RecordView& view) {
         search->setJob(package.key.job.value);
         screen->setPackage(package, view.context());
     });
+    return screen;
 }
 
 } // namespace
 
 void hangTimeMaterials(RecordView& view) {
-    hangParts(view);
+    timematerials::PartsScreen* parts = hangParts(view);
     timematerials::TimeScreen* time = hangTime(view);
     hangQuickTime(view, hangWork(view), time);
+    // Online, the lines edited since the record opened are read again before the customer signs for them;
+    // the Signature tab's summary follows each list that answers.
+    jobrecord::JobFrame& frame = view.frame();
+    QObject::connect(&frame, &jobrecord::JobFrame::completionOpening, time, [time, parts] {
+        for (timematerials::RecordList* list :
+             {static_cast<timematerials::RecordList*>(time), static_cast<timematerials::RecordList*>(parts)})
+            if (!list->adding())
+                list->reread();
+    });
+    if (auto* signature = qobject_cast<completion::SignatureScreen*>(frame.screen(QStringLiteral("Signature"))))
+        for (timematerials::RecordList* list :
+             {static_cast<timematerials::RecordList*>(time), static_cast<timematerials::RecordList*>(parts)})
+            QObject::connect(list, &timematerials::RecordList::listed, signature,
+                             &completion::SignatureScreen::showDone);
 }
 
 } // namespace joblist

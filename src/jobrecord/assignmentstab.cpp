@@ -187,12 +187,17 @@ void AssignmentsTab::loadRows() {
         return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, as::tabStatement(key), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data()] {
-        if (call != m_listCall)
-            return;
-        m_afterAdd = false;
-        showRows(call->rows().value_or(core::Rows()));
-    });
+    connect(m_listCall, &remote::webService::onDataLoad, this,
+            [this, call = m_listCall.data(), asked = m_record.package().key] {
+                if (call != m_listCall)
+                    return;
+                m_afterAdd = false;
+                const core::Rows rows = call->rows().value_or(core::Rows());
+                // Kept in the package while its record is open: the Time and Parts tabs offer the same items.
+                if (m_record.package().key == asked)
+                    m_record.replaceSlot(JobPackage::Assignments, rows);
+                showRows(rows);
+            });
 }
 
 void AssignmentsTab::showRows(const core::Rows& answer) {

@@ -222,12 +222,17 @@ void EquipmentTab::loadRows() {
         return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, eq::listStatement(job()), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this, [this, call = m_listCall.data()] {
-        if (call != m_listCall)
-            return;
-        m_afterAdd = false;
-        showRows(call->rows().value_or(core::Rows()));
-    });
+    connect(m_listCall, &remote::webService::onDataLoad, this,
+            [this, call = m_listCall.data(), asked = m_record.package().key] {
+                if (call != m_listCall)
+                    return;
+                m_afterAdd = false;
+                const core::Rows rows = call->rows().value_or(core::Rows());
+                // Kept in the package while its record is open: the Time and Parts tabs offer the same items.
+                if (m_record.package().key == asked)
+                    m_record.replaceSlot(JobPackage::Equipment, rows);
+                showRows(rows);
+            });
 }
 
 void EquipmentTab::showRows(const core::Rows& answer) {

@@ -180,6 +180,8 @@ void JobFrame::ChangeTab(int index) {
         run(QStringLiteral("QuickTime"));
         break;
     case JobCompletion:
+        if (m_s.session.online())
+            Q_EMIT completionOpening();
         m_selctedMainTab = QStringLiteral("Job Completion");
         equipmentTabs->showTab(1);
         run(QStringLiteral("Signature"));

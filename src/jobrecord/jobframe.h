@@ -86,6 +86,8 @@ Q_SIGNALS:
     void tabOpened(const QString& innerTab);
     // The login's configuration was applied to the tabs; the later tabs take theirs.
     void configured();
+    // Job Completion was chosen: online, the work done is read again before its Signature tab opens.
+    void completionOpening();
 
 private:
     void loadnewRecord();

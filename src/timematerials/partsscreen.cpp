@@ -175,7 +175,7 @@ void PartsScreen::query(std::optional<bool> actual) {
             }
         }
         if (!actual)
-            m_package.slot(jobrecord::JobPackage::Parts) = rows;
+            keepRows(key, jobrecord::JobPackage::Parts, rows);
         m_afterAdd = false;
         showRows(rows);
         return;
@@ -189,12 +189,12 @@ void PartsScreen::query(std::optional<bool> actual) {
         sql += *actual ? QStringLiteral(" AND d.quote = 0") : QStringLiteral(" AND d.quote = 1");
     m_listCall = remote::QORQuery_parts(m_s.remote, sql, this);
     remote::webService* call = m_listCall;
-    whenAnswered(m_s, this, call, [this, call, actual](const core::Rows& rows) {
-        if (call != m_listCall)
+    whenAnswered(m_s, this, call, [this, call, actual, key](const core::Rows& rows) {
+        if (call != m_listCall || !(key == m_package.key))
             return;
         m_afterAdd = false;
         if (!actual)
-            m_package.slot(jobrecord::JobPackage::Parts) = rows;
+            keepRows(key, jobrecord::JobPackage::Parts, rows);
         showRows(rows);
     });
 }

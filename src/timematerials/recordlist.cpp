@@ -84,6 +84,34 @@ void RecordList::setPackage(const jobrecord::JobPackage& package, const jobrecor
         open();
 }
 
+void RecordList::keepIn(std::function<const jobrecord::JobPackage&()> package,
+                        std::function<void(jobrecord::JobPackage::Slot, core::Rows)> replaceSlot) {
+    m_recordPackage = std::move(package);
+    m_replaceSlot = std::move(replaceSlot);
+}
+
+const jobrecord::JobPackage* RecordList::sharedPackage() const {
+    if (!m_recordPackage)
+        return nullptr;
+    const jobrecord::JobPackage& shared = m_recordPackage();
+    return shared.key == m_package.key ? &shared : nullptr;
+}
+
+const core::Rows& RecordList::slotRows(jobrecord::JobPackage::Slot slot) const {
+    const jobrecord::JobPackage* shared = sharedPackage();
+    return (shared ? *shared : m_package).slot(slot);
+}
+
+bool RecordList::keepRows(const records::JobKey& key, jobrecord::JobPackage::Slot slot, const core::Rows& rows) {
+    // A list answered after another record opened belongs to none of its slots.
+    if (!(key == m_package.key))
+        return false;
+    m_package.slot(slot) = rows;
+    if (m_replaceSlot && sharedPackage())
+        m_replaceSlot(slot, rows);
+    return true;
+}
+
 void RecordList::rowsChanged() {
     m_filledFor.reset();
     m_afterAdd = true;
@@ -134,7 +162,7 @@ void RecordList::fetchLayout(bool compact, std::function<void(const core::Layout
 
 void RecordList::fill() {
     if (!m_afterAdd) {
-        showRows(m_package.slot(m_options.slot));
+        showRows(slotRows(m_options.slot));
         return;
     }
     requery();
@@ -181,7 +209,7 @@ void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
     combo->clear();
     combo->addItem(QString(), QStringLiteral("0"));
     int chosen = 0;
-    for (const core::Row& item : m_package.slot(jobrecord::JobPackage::Equipment)) {
+    for (const core::Row& item : slotRows(jobrecord::JobPackage::Equipment)) {
         combo->addItem(item.value(u"productid"), item.value(u"seq"));
         if (!esiseq.isEmpty() && item.value(u"seq").toLongLong() == esiseq.toLongLong())
             chosen = combo->count() - 1;

@@ -51,6 +51,13 @@ public:
     ~RecordList() override;
 
     void setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job);
+    // The record view's package of the open record: its slots are what this list reads, and the rows it
+    // reads again are kept there, so every tab sees the same rows (the equipment added since the record
+    // opened among them).
+    void keepIn(std::function<const jobrecord::JobPackage&()> package,
+                std::function<void(jobrecord::JobPackage::Slot, core::Rows)> replaceSlot);
+    // The rows read again from the server or the device and kept in their slot; the list shows them.
+    void reread() { requery(); }
     // The job's own row was read again (its customer may have changed); new lines take its context.
     void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
     // The tab was chosen: its list, read when the record or its rows changed.
@@ -65,7 +72,7 @@ public:
     void deleteSelected() { removeRecord(m_tab.selectedKey()); }
     bool adding() const { return m_adding; }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
-    const core::Rows& heldRows() const { return m_package.slot(m_options.slot); }
+    const core::Rows& heldRows() const { return slotRows(m_options.slot); }
     const records::JobKey& heldFor() const { return m_package.key; }
     // The record on the form ("" before one opened).
     const QString& openSeq() const { return m_openSeq; }
@@ -82,6 +89,10 @@ protected:
     virtual void refill(const remote::ReadBack& record) = 0;
 
     void showRows(const core::Rows& stored);
+    // A slot of the open record's package, as the record view holds it.
+    const core::Rows& slotRows(jobrecord::JobPackage::Slot slot) const;
+    // Rows read again for `key`: kept in their slot while that record is open; false when another opened.
+    bool keepRows(const records::JobKey& key, jobrecord::JobPackage::Slot slot, const core::Rows& rows);
     void fetchLayout(bool compact, std::function<void(const core::Layout&)> then,
                      std::function<void()> unanswered = {});
     // The server's table moves to the row opened; a refusal is told and the edit stays.
@@ -126,6 +137,11 @@ protected:
 private:
     void fill();
 
+    // The record view's package when it holds this record's; else this list's own copy.
+    const jobrecord::JobPackage* sharedPackage() const;
+
+    std::function<const jobrecord::JobPackage&()> m_recordPackage;
+    std::function<void(jobrecord::JobPackage::Slot, core::Rows)> m_replaceSlot;
     std::optional<records::JobKey> m_filledFor;
     std::optional<core::Layout> m_gridLayout;
     bool m_layoutAsked = false; // the grid layout's request is out

@@ -135,7 +135,7 @@ void TimeScreen::requery() {
                 // An unreadable list shows empty.
             }
         }
-        m_package.slot(jobrecord::JobPackage::Time) = rows;
+        keepRows(key, jobrecord::JobPackage::Time, rows);
         m_afterAdd = false;
         showRows(rows);
         return;
@@ -149,14 +149,14 @@ void TimeScreen::requery() {
                             .arg(key.variation.value);
     m_listCall = remote::QORQuery(m_s.remote, sql, this);
     remote::webService* call = m_listCall;
-    connect(call, &remote::webService::onDataLoad, this, [this, call] {
+    connect(call, &remote::webService::onDataLoad, this, [this, call, key] {
         if (call != m_listCall)
             return;
         m_s.tabPreloader.hide();
+        if (!keepRows(key, jobrecord::JobPackage::Time, call->rows().value_or(core::Rows())))
+            return;
         m_afterAdd = false;
-        const core::Rows rows = call->rows().value_or(core::Rows());
-        m_package.slot(jobrecord::JobPackage::Time) = rows;
-        showRows(rows);
+        showRows(heldRows());
     });
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }

@@ -748,10 +748,10 @@ TEST_F(RecordTabs, OfflineTheSignatureTabListsTheTimeEntriesTheTimeTabHoldsNow) 
     ASSERT_TRUE(time);
     ASSERT_TRUE(Driver::waitFor([&] { return time->heldRows().size() == packaged.size(); }));
     ASSERT_FALSE(packaged.isEmpty()) << "the job has time entries";
-    // One entry deleted on the Time tab; the package the job came with still lists it.
+    // One entry deleted on the Time tab; the entries read again take the place of the job's in its package.
     time->removeRecord(packaged.first().value(u"seq"));
     ASSERT_EQ(time->heldRows().size(), packaged.size() - 1);
-    ASSERT_EQ(record->package().slot(JobPackage::Time).size(), packaged.size());
+    ASSERT_EQ(record->package().slot(JobPackage::Time).size(), packaged.size() - 1);
     frame.tabMc->button(jobrecord::JobFrame::JobCompletion)->click();
     ASSERT_EQ(frame.innerTab(), QStringLiteral("Signature"));
     auto* grid = frame.container(QStringLiteral("Signature"))->findChild<widgets::Grid*>(QStringLiteral("timeDG_c"));

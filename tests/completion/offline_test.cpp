@@ -400,5 +400,25 @@ TEST(JobSignatures, ShowWhatTheRowsHold) {
     EXPECT_EQ(employeeOnly.employee.imageText, QStringLiteral("e"));
 }
 
+// The Signature tab lists each time entry's date in the form the Time tab lists it, whether the server
+// wrote it (a storage date) or the device did (day first).
+TEST_F(OfflineTabs, TheSignedTimeListShowsEveryDateInOneForm) {
+    const auto entry = [](const char* date, const char* start) {
+        core::Row r;
+        r.set(QStringLiteral("date"), QString::fromLatin1(date));
+        r.set(QStringLiteral("start"), QString::fromLatin1(start));
+        return r;
+    };
+    jobrecord::JobPackage p = t->package(job, local.db->getData(QStringLiteral("select * from ServCard")));
+    p.slot(jobrecord::JobPackage::Time) = {entry("2024-03-04T00:00:00", "08:00"), entry("05-03-2024", "09:15")};
+    t->tabs->setRecord(p);
+    t->frame->ChangeTab(jobrecord::JobFrame::JobCompletion);
+    const core::Rows shown = t->tabs->signatureTab().timeRows->rows();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].value(u"Date"), u"04-Mar-2024");
+    EXPECT_EQ(shown[1].value(u"Date"), u"05-Mar-2024");
+    EXPECT_EQ(shown[1].value(u"Start"), u"09:15");
+}
+
 } // namespace
 } // namespace completion

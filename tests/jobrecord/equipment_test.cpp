@@ -450,6 +450,8 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
+    EXPECT_EQ(s.package.slot(JobPackage::Equipment).size(), 3)
+        << "the items read again stay in the record's package, which the Time and Parts tabs offer";
     s.shot(QStringLiteral("equipment-online-added"));
 }
 

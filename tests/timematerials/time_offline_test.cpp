@@ -272,3 +272,22 @@ TEST_F(TimeOffline, WithQuickTimeAddAndDeleteComeBackOnTheSignaturePageOnly) {
     QTest::mouseClick(page->time2, Qt::LeftButton);
     EXPECT_FALSE(header->addBtn->isEnabled());
 }
+
+// The record's package is the one the list reads and keeps: equipment the Job Equipment tab read again is
+// offered on a new entry, and the entries read again after a save stay in the record's own package.
+TEST_F(TimeOffline, TheRecordsPackageHoldsTheEquipmentOfferedAndTheEntriesReadAgain) {
+    jobrecord::JobPackage record = package;
+    screen->keepIn([&record]() -> const jobrecord::JobPackage& { return record; },
+                   [&record](jobrecord::JobPackage::Slot slot, core::Rows rows) { record.slot(slot) = rows; });
+    record.slot(jobrecord::JobPackage::Equipment) = {tmtest::row({{"seq", "31"}, {"productid", "PUMP-7"}})};
+
+    screen->add();
+    EXPECT_GE(page->equipment_CB->findText(QStringLiteral("PUMP-7")), 0) << "the item added since the job opened";
+    pick(page->Time0, QStringLiteral("09"));
+    pick(page->Time2, QStringLiteral("10"));
+    pick(page->equipment_CB, QStringLiteral("PUMP-7"));
+    screen->save();
+    ASSERT_EQ(record.slot(jobrecord::JobPackage::Time).size(), 1);
+    EXPECT_EQ(record.slot(jobrecord::JobPackage::Time).first().value(u"esiseq"), u"31");
+    EXPECT_EQ(screen->heldRows().size(), 1);
+}
