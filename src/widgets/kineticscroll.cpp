@@ -12,10 +12,14 @@ namespace widgets {
 
 namespace {
 
+// The filter has no meta-object of its own, so it is found by its name.
+const QString name = QStringLiteral("kineticScroll");
+
 // Drives the viewport's scroller from the mouse events that the system makes of a touch.
 class KineticScroll : public QObject {
 public:
     explicit KineticScroll(QWidget* viewport) : QObject(viewport), m_viewport(viewport) {
+        setObjectName(name);
         viewport->installEventFilter(this);
     }
 
@@ -67,7 +71,7 @@ private:
 
 void scrollKinetically(QAbstractScrollArea* area) {
     QWidget* viewport = area->viewport();
-    if (!viewport->findChild<KineticScroll*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!viewport->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         new KineticScroll(viewport);
 }
 
