@@ -206,6 +206,17 @@ TEST_F(ListScreens, AnAddReadsTheCompactLayoutAgain) {
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.cancelBtn")));
 }
 
+// Each login reads the compact job layout again: another server or user may list other fields.
+TEST_F(ListScreens, EveryLoginReadsTheCompactJobLayoutAgain) {
+    const auto layouts = [&] { return d.server().calls(QStringLiteral("ConfigCompactFileGet")).size(); };
+    ASSERT_TRUE(Driver::waitFor([&] { return layouts() == 1; }));
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    EXPECT_TRUE(Driver::waitFor([&] { return layouts() == 2; }));
+}
+
 // Delete on the Assignments and Tasks lists asks, then removes the chosen row from the server and lists
 // the module again.
 TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
