@@ -18,11 +18,7 @@ using testsupport::Driver;
 TEST(DropDowns, EveryListedChoiceOfAnOpenedJobOpensWide) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
 
     const QStringList names = {// job
                                "status", "other2", "department", "seviceCode", "other1", "priority", "jobType", "EmId",

@@ -31,11 +31,7 @@ struct EditScenario : ::testing::Test {
 
 // Logs in online and opens the first job of the list on its Job tab.
 joblist::RecordView& openFirstJob(Driver& d) {
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    EXPECT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    EXPECT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::RecordView& record = d.shell().jobScreens().record();
     record.frame().jobTabs->button(1)->click();
     return record;

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
+#include "widgets/grid.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
@@ -234,6 +235,15 @@ bool Driver::logInOfflineWithJobs(const QString& user, const QString& password) 
         return false;
     logIn(user, password, false);
     return waitFor(listed, 20000);
+}
+
+bool Driver::openFirstJob(const QString& user, const QString& password) {
+    joblist::JobCentre& centre = shell().jobScreens().centre();
+    logIn(user, password, true);
+    if (!waitFor([&] { return centre.model().rowCount() > 0; }))
+        return false;
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    return waitFor([this] { return visible(QStringLiteral("HeaderMc.jobNum")); });
 }
 
 } // namespace testsupport

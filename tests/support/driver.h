@@ -62,6 +62,8 @@ public:
     // Logs in online until the job list shows, logs out, and logs in offline, which first takes the
     // technician's jobs down into the local database; true once the offline list shows them.
     bool logInOfflineWithJobs(const QString& user, const QString& password);
+    // Logs in online and opens the first job of the list with Enter; true once its record shows.
+    bool openFirstJob(const QString& user, const QString& password);
 
 private:
     bool reachable(QWidget* w) const;
