@@ -65,9 +65,9 @@ bool logOut(Driver& d) {
     return d.click(QStringLiteral("HeaderMc.logoutBtn")) && started.wait(10000);
 }
 
-// Memory the allocator keeps free is given back first, and Qt's pixmap cache of icons already drawn
-// (a cache of at most 10 MB that each new session's icons fill again) is emptied, so that the figure
-// is what the client itself holds.
+// Memory the allocator keeps free is given back first, and Qt's pixmap cache of what the icons and
+// the style have drawn (a cache of at most 10 MB) is emptied, so that the figure is what the client
+// itself holds.
 double heldMb() {
     QPixmapCache::clear();
     malloc_trim(0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
@@ -105,19 +106,46 @@ void apply(QApplication& app) {
     app.setStyleSheet(styleSheet());
 }
 
+namespace {
+
+// One icon per name and colour for the whole run. Qt keeps what an icon has drawn in its pixmap cache
+// under that icon's own key, so a fresh icon for each screen of each session would leave the cache
+// holding another copy of every image at each login, until it reached its limit of 10 MB.
+QHash<QString, QIcon>& madeIcons() {
+    static QHash<QString, QIcon>* icons = nullptr;
+    if (!icons) {
+        icons = new QHash<QString, QIcon>;
+        // Dropped with the application, while the icon engines it loaded are still there.
+        qAddPostRoutine([] {
+            delete icons;
+            icons = nullptr;
+        });
+    }
+    return *icons;
+}
+
+} // namespace
+
 QIcon icon(const QString& name) {
     static const bool loaded = (initResources(), true);
     Q_UNUSED(loaded);
+    QHash<QString, QIcon>& icons = madeIcons();
+    if (const auto made = icons.constFind(name); made != icons.cend())
+        return *made;
     const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    return icons.insert(name, QFile::exists(path) ? QIcon(path) : QIcon()).value();
 }
 
 QIcon icon(const QString& name, const QColor& colour) {
     static const bool loaded = (initResources(), true);
     Q_UNUSED(loaded);
+    QHash<QString, QIcon>& icons = madeIcons();
+    const QString key = name + colour.name(QColor::HexArgb);
+    if (const auto made = icons.constFind(key); made != icons.cend())
+        return *made;
     QFile file(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return icons.insert(key, QIcon()).value();
     QByteArray svg = file.readAll();
     svg.replace(text.name(QColor::HexRgb).toUpper().toLatin1(), colour.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(svg);
@@ -125,7 +153,8 @@ QIcon icon(const QString& name, const QColor& colour) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter);
-    return QIcon(pixmap);
+    painter.end();
+    return icons.insert(key, QIcon(pixmap)).value();
 }
 
 void setPrimary(QWidget* button) {
