@@ -122,7 +122,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     refno = f->controlAs<QLineEdit>(QStringLiteral("refno"));
     // Amounts are numbers: digits and a point.
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
-    for (QLineEdit* edit : {txt, priceTxt, discountTxt, costCheckInput})
+    for (QLineEdit* edit : {txt, priceTxt, discountTxt, totalTxt, costCheckInput})
         edit->setValidator(numbers);
     new CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
     costCheckInput->hide();

@@ -403,6 +403,9 @@ void PartsScreen::productTyped() {
 }
 
 void PartsScreen::productPicked(const core::Row& result) {
+    // A pick from a search left open is for a line being added; a saved line keeps its product.
+    if (!m_adding || m_page.productTxt->isReadOnly())
+        return;
     userEdited();
     const std::optional<remote::RuleRequest> rule = takeProduct(result, true);
     if (!rule)
@@ -558,7 +561,7 @@ bool PartsScreen::checked(const partline::Line& l, partline::Kind k) {
         ask(invalidQuantityText);
         return false;
     }
-    for (const QString* amount : {&l.origPrice, &l.discount, &l.cost})
+    for (const QString* amount : {&l.origPrice, &l.discount, &l.cost, &l.total})
         if (!editing::amountEntryOk(*amount)) {
             keepEditing();
             m_s.message.ask(QStringLiteral("An error has occured"));
@@ -575,6 +578,10 @@ bool PartsScreen::checked(const partline::Line& l, partline::Kind k) {
     return true;
 }
 
+bool PartsScreen::productUnpriced() const {
+    return m_adding && !m_page.productTxt->text().isEmpty() && m_page.productTxt->text() != m_product;
+}
+
 void PartsScreen::save() {
     const partline::Line l = line();
     const partline::Kind k = kind();
@@ -582,6 +589,21 @@ void PartsScreen::save() {
         const editing::OfflineSave result = writeOffline();
         if (result != editing::OfflineSave::NotSaved)
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
+        return;
+    }
+    // A product id typed and not yet priced: its lookup is ahead in the queue. The Save waits for it, and
+    // a line whose id matched no product is not committed unpriced while the search waits for a pick.
+    if (productUnpriced()) {
+        m_s.tabPreloader.show();
+        m_s.currentRecord().queue().start(
+            this, [](remote::Chain& chain) { chain.finish(); },
+            [this](const remote::Outcome&) {
+                m_s.tabPreloader.hide();
+                if (!productUnpriced())
+                    return save();
+                keepEditing();
+                Q_EMIT saveEnded(false);
+            });
         return;
     }
     if (!checked(l, k)) {
@@ -620,6 +642,11 @@ editing::OfflineSave PartsScreen::writeOffline() {
     };
     if (m_adding && l.productId.isEmpty())
         return refuse(needProductText);
+    // The id typed matched no product: the search is open for a pick.
+    if (productUnpriced()) {
+        keepEditing();
+        return editing::OfflineSave::Held;
+    }
     if (m_adding)
         m_page.setProductLocked(true);
     if (!checked(l, k))

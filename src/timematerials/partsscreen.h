@@ -102,6 +102,8 @@ private:
     void advanceOrderNumber();
     editing::OfflineSave writeOffline();
     bool checked(const partline::Line& l, partline::Kind k);
+    // A line being added whose typed product id has not been priced yet.
+    bool productUnpriced() const;
     partline::Owner owner() const;
 
     void lockPartProduct(bool locked) override;

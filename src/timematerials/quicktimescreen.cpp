@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <tuple>
 
 namespace timematerials {
@@ -203,6 +205,8 @@ void QuickTimeScreen::fillLegs(const QString& onSiteType) {
     m_loading = false;
     m_s.tabPreloader.hide();
     m_reloading = false;
+    if (m_lostSave)
+        settleLostSave();
     Q_EMIT loaded();
     // After the whole job is in, every tab included.
     if (!m_keptPresses.isEmpty())
@@ -363,12 +367,95 @@ void QuickTimeScreen::add_Quicktime() {
         m_saveCall = nullptr;
         AddQuick_WS_Result(call->output(), commenceDue);
     });
-    connect(call, &remote::webService::unanswered, this, [this] {
+    connect(call, &remote::webService::unanswered, this, [this, current, commenceDue] {
         m_saveCall = nullptr;
         m_s.tabPreloader.hide();
+        answerLost(current, commenceDue);
+    });
+}
+
+void QuickTimeScreen::answerLost(const quick::Legs& sent, bool commenceDue) {
+    if (!m_c.reloadJob) {
         userEdited();
         Q_EMIT saveEnded(false);
-    });
+        return;
+    }
+    // Sending the legs again could bill a finished leg twice; the job's timers and time entries are
+    // read again first, and the presses made meanwhile are kept until they are in.
+    m_lostSave = LostSave{m_package.key, sent, commenceDue};
+    m_reloading = true;
+    if (m_c.timeRowsChanged)
+        m_c.timeRowsChanged();
+    m_c.reloadJob();
+    Q_EMIT saveEnded(false);
+}
+
+namespace {
+
+// The server wrote the legs sent if its timers and time entries now show them: every finished leg an
+// entry of its start and finish with no timer left, every open leg a timer from its start.
+bool written(const quick::Legs& sent, const jobrecord::JobPackage& package) {
+    std::array<std::optional<quick::Timer>, quick::legCount> timers;
+    for (const core::Row& row : package.slot(jobrecord::JobPackage::QuickTime)) {
+        const quick::Timer timer = quick::timerFrom(row);
+        if (timer.leg >= 0)
+            timers[static_cast<size_t>(timer.leg)] = timer;
+    }
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const quick::LegInput& leg = sent[i];
+        const std::optional<quick::Timer>& timer = timers[i];
+        switch (quick::kindOf(leg)) {
+        case quick::RowKind::Finished: {
+            if (timer)
+                return false;
+            const core::Rows& entries = package.slot(jobrecord::JobPackage::Time);
+            if (std::none_of(entries.begin(), entries.end(), [&](const core::Row& e) {
+                    return e.value(u"start") == leg.start && e.value(u"finish") == leg.finish;
+                }))
+                return false;
+            break;
+        }
+        case quick::RowKind::Running:
+            if (!timer || timer->start != leg.start)
+                return false;
+            break;
+        case quick::RowKind::EmptyTimer:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void QuickTimeScreen::settleLostSave() {
+    const LostSave lost = *std::exchange(m_lostSave, std::nullopt);
+    if (!(lost.key == m_package.key))
+        return;
+    if (written(lost.legs, m_package)) {
+        if (lost.commenceDue && m_c.commence)
+            m_c.commence();
+        return;
+    }
+    // Nothing was written: the pressed times come back in edit mode for the next Save.
+    showLegs(lost.legs);
+    userEdited();
+}
+
+void QuickTimeScreen::showLegs(const quick::Legs& legs) {
+    m_loading = true;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        QuickTimePage::Leg& leg = m_page.legs[i];
+        const quick::LegInput& in = legs[i];
+        leg.start->setText(in.start);
+        leg.finish->setText(in.finish);
+        QuickTimePage::setStamped(leg.startButton, !in.start.isEmpty());
+        QuickTimePage::setStamped(leg.finishButton, !in.finish.isEmpty());
+        leg.comment->setPlainText(in.note);
+        widgets::myDropDown(m_s.session.codes.list(labourTypeList), leg.type, in.type);
+        m_kept[i] = {in.timerDate, in.timerSeq, in.latStart, in.longStart};
+    }
+    m_loading = false;
 }
 
 void QuickTimeScreen::AddQuick_WS_Result(const QString& answer, bool commenceDue) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace frame {
 class ConfirmDispatch;
@@ -100,6 +101,9 @@ private:
     void add_Quicktime();
     void AddQuick_WS_Result(const QString& answer, bool commenceDue);
     void saveOffline(const quick::Legs& legs, const quick::SaveContext& context, bool commenceDue);
+    void answerLost(const quick::Legs& sent, bool commenceDue);
+    void settleLostSave();
+    void showLegs(const quick::Legs& legs);
     quick::SaveContext saveContext() const;
     std::pair<QString, QString> here() const;
     bool permitted();
@@ -121,6 +125,14 @@ private:
     };
     std::array<Kept, quick::legCount> m_kept;
     QList<KeptPress> m_keptPresses;
+    // A save whose answer never came: the server may or may not have written it. The job read again
+    // tells which, before another press goes out.
+    struct LostSave {
+        records::JobKey key;
+        quick::Legs legs;
+        bool commenceDue = false;
+    };
+    std::optional<LostSave> m_lostSave;
     bool m_reloading = false; // a save was answered and the job is being read again
     bool m_employeeBlankError = false;
     bool m_startButton = false;

@@ -199,11 +199,17 @@ void WorkPerformedScreen::remember() {
     m_memory = {Memory::State::Ticked, dateText(), m_page.hour->currentIndex(), m_page.minute->currentIndex()};
 }
 
+bool WorkPerformedScreen::dateRefused() {
+    // A commencement date typed in part or wrongly is never sent or stored blank or as garbage.
+    if (editing::dateEntry(dateText()) != editing::DateEntry::Invalid)
+        return false;
+    m_s.message.ask(editing::invalidDateText);
+    return true;
+}
+
 void WorkPerformedScreen::save() {
-    // A commencement date typed in part or wrongly is never sent blank or as garbage.
-    if (editing::dateEntry(dateText()) == editing::DateEntry::Invalid) {
+    if (dateRefused()) {
         userEdited();
-        m_s.message.ask(editing::invalidDateText);
         return Q_EMIT saveEnded(false);
     }
     remember();
@@ -216,6 +222,8 @@ void WorkPerformedScreen::save() {
 }
 
 editing::OfflineSave WorkPerformedScreen::saveOffline(SqlliteMgr& db) {
+    if (dateRefused())
+        return editing::OfflineSave::Held;
     remember();
     dbLayer::Runner::require(writeOffline(db));
     return editing::OfflineSave::Saved;

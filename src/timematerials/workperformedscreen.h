@@ -73,6 +73,8 @@ private:
     void workPerformDD(int index);
     void setTime(int hour, int minute);
     void remember();
+    // A commence date typed in part or wrongly: the user is told, and the Save goes no further.
+    bool dateRefused();
     // The save of a quick-time commence, outside the header's Save.
     void saveOffline();
     db::Status writeOffline(SqlliteMgr& db);

@@ -159,8 +159,8 @@ TEST_F(PartsOffline, APriceTypedIsSavedAsItShowsOnceLeft) {
     EXPECT_EQ(stored().value(u"origprice"), u"9.99");
 }
 
-TEST_F(PartsOffline, ADiscountOrCostThatIsNoNumberIsRefused) {
-    for (QLineEdit* field : {page->discountTxt, page->costCheckInput}) {
+TEST_F(PartsOffline, ADiscountCostOrTotalThatIsNoNumberIsRefused) {
+    for (QLineEdit* field : {page->discountTxt, page->costCheckInput, page->totalTxt}) {
         screen->add();
         type(page->productTxt, QStringLiteral("PMP-2560"));
         message->ask({});
@@ -191,7 +191,10 @@ TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     ASSERT_TRUE(tab->openRow(tab->openKey()));
     EXPECT_TRUE(page->requisition->isChecked()) << "a requisition opens as one";
     EXPECT_FALSE(page->stock->isEnabled());
-    type(page->refno, QStringLiteral("R-7"));
+    const int before = edits;
+    page->refno->clear();
+    QTest::keyClicks(page->refno, QStringLiteral("R-7"));
+    EXPECT_GT(edits, before) << "typing the reference starts the edit";
     screen->save();
     EXPECT_EQ(stored().value(u"request"), u".t.");
     EXPECT_EQ(stored().value(u"note"), u"From the server");

@@ -150,6 +150,54 @@ TEST_F(PartsOnline, AProductIdTypedAndSavedAtOnceIsPricedBeforeTheLineIsCommitte
     EXPECT_FALSE(saved.value(u"Descrip").isEmpty());
 }
 
+TEST_F(PartsOnline, AnIdMatchingNoProductIsNotSavedUnpricedAndALaterPickLeavesTheSavedLineAlone) {
+    const QString lines = QStringLiteral("SELECT count(*) AS n FROM SevDetl WHERE Servcardid = %1").arg(job);
+    const QString linesBefore = value(lines);
+    auto product = [](const char* id) {
+        core::Row r;
+        r.set(QStringLiteral("productid"), QString::fromLatin1(id));
+        return jobrecord::ProductSearch::resultRow(r);
+    };
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    QSignalSpy opened(search.get(), &jobrecord::ProductSearch::opened);
+    page->productTxt->setText(QStringLiteral("flt"));
+    Q_EMIT page->productTxt->textEdited(page->productTxt->text());
+    Q_EMIT page->productTxt->editingFinished();
+    const int before = edits;
+    QSignalSpy ended(screen.get(), &PartsScreen::saveEnded);
+    screen->save();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.first().first().toBool());
+    EXPECT_EQ(opened.size(), 1) << "the search waits for a pick";
+    EXPECT_GT(edits, before) << "the line stays in edit mode";
+    EXPECT_EQ(value(lines), linesBefore) << "nothing committed at a price of 0";
+
+    Q_EMIT search->productChosen(product("FLT-200"));
+    ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000)) << message->text().toStdString();
+    const QString seq = tab->openKey();
+    const core::Row saved =
+        query(QStringLiteral("SELECT Productid, Price FROM SevDetl WHERE Seq = %1").arg(seq)).value(0);
+    EXPECT_EQ(saved.value(u"Productid"), u"FLT-200");
+    EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+
+    // The search left open, picked from after the line was saved.
+    const qsizetype writes = server.calls(QStringLiteral("XMLS_UpdFields")).size();
+    const int editsNow = edits;
+    Q_EMIT search->productChosen(product("FLT-100"));
+    QTest::qWait(300);
+    EXPECT_EQ(page->productTxt->text(), u"FLT-200");
+    EXPECT_EQ(edits, editsNow);
+    EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).size(), writes);
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT Productid FROM SevDetl WHERE Seq = %1").arg(seq)).value(0).value(u"Productid"),
+        u"FLT-200");
+}
+
 TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
     const qlonglong next =
         value(QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = 'SUPER1'")).toLongLong();

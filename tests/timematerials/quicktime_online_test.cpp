@@ -93,16 +93,47 @@ TEST_F(QuickOnline, AVisitFromTravelToTravelBecomesThreeTimeEntries) {
 }
 
 TEST_F(QuickOnline, ASaveWhoseAnswerIsLostLeavesOneEntry) {
+    const QString entries =
+        QStringLiteral("SELECT count(*) AS n FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'").arg(job);
+    const QString finishes =
+        QStringLiteral("SELECT group_concat(Finish) AS f FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'")
+            .arg(job);
+
+    // Written, and the answer lost on its way back: the job read again shows the entry, and the
+    // technician's next Finish has no start left to finish.
     ASSERT_TRUE(press(leg(1).startButton, 9, 0));
-    testsupport::DemoBehaviour lost;
-    lost.drop = testsupport::DemoBehaviour::Drop::After;
-    ASSERT_TRUE(server.script(QStringLiteral("AddQuickTime"), lost));
+    testsupport::DemoBehaviour after;
+    after.drop = testsupport::DemoBehaviour::Drop::After;
+    ASSERT_TRUE(server.script(QStringLiteral("AddQuickTime"), after));
+    const int readsBefore = reloads;
     EXPECT_FALSE(press(leg(1).finishButton, 9, 45));
-    EXPECT_EQ(server.calls(QStringLiteral("AddQuickTime")).size(), 2) << "not sent again";
-    EXPECT_EQ(
-        value(
-            QStringLiteral("SELECT count(*) AS n FROM Time WHERE Servcardid = %1 AND Employeeid = 'SUPER1'").arg(job)),
-        u"1");
+    EXPECT_EQ(reloads, readsBefore + 1) << "the job is read again before another press";
+    EXPECT_EQ(server.calls(QStringLiteral("AddQuickTime")).size(), 2) << "not sent again by itself";
+    EXPECT_TRUE(leg(1).start->text().isEmpty());
+    QSignalSpy again(screen.get(), &QuickTimeScreen::saveEnded);
+    leg(1).finishButton->click();
+    EXPECT_FALSE(again.wait(1000)) << "no start is left to finish";
+    EXPECT_EQ(server.calls(QStringLiteral("AddQuickTime")).size(), 2);
+    EXPECT_EQ(value(entries), u"1");
+
+    // Lost before it was written: the pressed times come back in edit mode, and the next Save
+    // writes them once.
+    ASSERT_TRUE(press(leg(1).startButton, 10, 0));
+    testsupport::DemoBehaviour before;
+    before.drop = testsupport::DemoBehaviour::Drop::Before;
+    ASSERT_TRUE(server.script(QStringLiteral("AddQuickTime"), before));
+    edits = 0;
+    EXPECT_FALSE(press(leg(1).finishButton, 10, 30));
+    EXPECT_EQ(leg(1).start->text(), u"10:00");
+    EXPECT_EQ(leg(1).finish->text(), u"10:30");
+    EXPECT_GT(edits, 0) << "edit mode, for the next Save";
+    EXPECT_EQ(value(entries), u"1");
+    QSignalSpy saved(screen.get(), &QuickTimeScreen::saveEnded);
+    screen->save();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_TRUE(saved.first().first().toBool());
+    EXPECT_EQ(value(entries), u"2");
+    EXPECT_EQ(value(finishes), u"09:45,10:30");
 }
 
 TEST_F(QuickOnline, ARefusedSaveShowsTheServersWordsInTheConfirmBoxAndEditsAgain) {

@@ -96,6 +96,26 @@ TEST_F(WorkOffline, ARefusedSaveKeepsTheTypedTextInEditMode) {
     EXPECT_EQ(reloads, 1);
 }
 
+TEST_F(WorkOffline, TheHeadersSaveRefusesACommenceDateTypedInPart) {
+    exec(QStringLiteral("update ServCard set Commenced = 'true', Commtime = '2024-03-07T14:05:00'"));
+    jobrecord::JobPackage package;
+    package.online = false;
+    package.key = {records::JobId{120}, {}, {}};
+    package.slot(jobrecord::JobPackage::JobRow) = {
+        tmtest::row({{"commenced", "true"}, {"commtime", "2024-03-07T14:05:00"}, {"workperf", "Old"}})};
+    screen->setPackage(package);
+    edit.enter();
+    page->dateTxt->setText(QStringLiteral("12-05"));
+    save->save();
+    EXPECT_EQ(message->text(), u"Please enter valid date");
+    EXPECT_TRUE(edit.editing());
+    EXPECT_EQ(page->dateTxt->text(), u"12-05");
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(db().getData(QStringLiteral("select Commtime from ServCard")).value(0).value(u"Commtime"),
+              u"2024-03-07T14:05:00")
+        << "the stored commencement is not wiped";
+}
+
 TEST_F(WorkTab, CommencedTimesShowAndSaveAsTheyWere) {
     struct Case {
         const char* commenced;
