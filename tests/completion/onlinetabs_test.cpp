@@ -53,6 +53,17 @@ struct OnlineTabs : ::testing::Test {
         return QTest::qWaitFor([&] { return !t->invoice().isEmpty() && !t->tabBusy->isVisible(); }, 10000);
     }
     QString scalar(const QString& sql) { return server->getData1(sql, {job.job.value}); }
+    // Another of the technician's open jobs.
+    records::JobKey otherJob() {
+        const records::JobKey other{
+            {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
+                                   "ServCardID <> ?"))
+                 .toLongLong()},
+            {},
+            {}};
+        EXPECT_GT(other.job.value, 0);
+        return other;
+    }
 };
 
 TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromWhereTheFirstStopped) {
@@ -169,12 +180,7 @@ TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {
 // over the record now open, which stays out of edit mode, and with automatic synchronisation a completion
 // that went through still ends in a synchronisation.
 TEST_F(OnlineTabs, ACompletionAnsweredAfterAnotherRecordOpenedIsNotLost) {
-    const records::JobKey other{
-        {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
-                               "ServCardID <> ?"))
-             .toLongLong()},
-        {},
-        {}};
+    const records::JobKey other = otherJob();
     ASSERT_GT(other.job.value, 0);
     const struct {
         const char* answer;
@@ -210,12 +216,7 @@ TEST_F(OnlineTabs, ACompletionOutIsNotSentAgainAfterAnotherRecordAndBack) {
     ASSERT_TRUE(server->QOR_Insert_Query(
         QStringLiteral("update ServCard set datecomp = null, StatusCode = 'OPEN' where ServCardID = ?"),
         {job.job.value}));
-    const records::JobKey other{
-        {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
-                               "ServCardID <> ?"))
-             .toLongLong()},
-        {},
-        {}};
+    const records::JobKey other = otherJob();
     testsupport::DemoBehaviour slow;
     slow.delayMs = 500;
     ASSERT_TRUE(li.server.script(QStringLiteral("JobComplete"), slow));
@@ -238,12 +239,7 @@ TEST_F(OnlineTabs, ACompletionOutIsNotSentAgainAfterAnotherRecordAndBack) {
 // Where the invoice is hidden the status and the completion date are still read: storing the customer's
 // signature asks to complete only a job not completed.
 TEST_F(OnlineTabs, WithTheInvoiceHiddenTheCustomersSignatureAsksToCompleteOnlyAJobNotCompleted) {
-    const records::JobKey other{
-        {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
-                               "ServCardID <> ?"))
-             .toLongLong()},
-        {},
-        {}};
+    const records::JobKey other = otherJob();
     ASSERT_TRUE(server->QOR_Insert_Query(
         QStringLiteral("update ServCard set datecomp = '2024-03-01T10:00:00', StatusCode = 'COMPLETE' where "
                        "ServCardID = ?"),
