@@ -70,6 +70,16 @@ void CompleteScreen::loadComplete() {
     });
 }
 
+void CompleteScreen::loadStatus() {
+    m_c.invoice.reset();
+    m_c.s.tabPreloader.show();
+    const records::JobKey key = m_c.key;
+    m_c.invoices.loadStatus(key, [this, key](const InvoiceState& state) {
+        if (key == m_c.key)
+            show(state);
+    });
+}
+
 void CompleteScreen::show(const InvoiceState& state) {
     m_tab.jStatus->setText(state.status);
     Q_EMIT statusShown(state.status);

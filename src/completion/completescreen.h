@@ -25,6 +25,8 @@ public:
     void cancel() override { closeEditCompleteGrid(); }
 
     void loadComplete();
+    // Only the status and the completion date, where the invoice is hidden.
+    void loadStatus();
     void EditComGridHandler();
     void closeEditCompleteGrid();
     void onChangeAmount();

@@ -38,7 +38,8 @@ struct CompletionContext {
     std::function<core::Rows()> heldTimeRows;
     std::function<core::Rows()> heldPartRows;
     core::Row jobRow;
-    // The invoice of the open job; none until it is loaded, and none again once another record opens.
+    // What was last read of the open record: its status and completion date, and a job's invoice where it
+    // shows; none until it is read, and none again once another record opens.
     std::optional<InvoiceState> invoice;
 
     // Back to the completion tabs after a save or a completion: the invoice loaded again, or with

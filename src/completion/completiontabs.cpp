@@ -137,7 +137,11 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_payment = new PaymentScreen(*m_paymentTab, *m_context, this);
     m_complete = new CompleteScreen(*m_completeTab, *m_context, *m_completion, this);
     m_signature = new SignatureScreen(*m_signatureTab, *m_context, *m_signatureStore, *m_completion, this);
-    m_signature->completedText = [this] { return m_completeTab->completed->text(); };
+    m_signature->completedText = [this]() -> std::optional<QString> {
+        if (!m_context->invoice || !(m_context->invoice->key == m_context->key))
+            return std::nullopt;
+        return m_completeTab->completed->text();
+    };
     m_hra = new HraScreen(*m_hraTab, *m_context, this);
 
     DocumentsScreen::Context d;
@@ -172,14 +176,17 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_frame.hang(QStringLiteral("HRA"), m_hra);
     m_frame.hang(QStringLiteral("Document"), m_documents);
     // The Signature tab opens first: once the stored signatures show, it reads the Complete tab's status and
-    // invoice as well, for a job whose invoice is shown. Signatures that could not be read leave the Complete
-    // tab as it was.
+    // invoice as well, for a job whose invoice is shown; elsewhere only the status and the completion date,
+    // which decide whether the customer's signature asks to complete. Signatures that could not be read leave
+    // the Complete tab as it was.
     m_frame.setOpener(QStringLiteral("Signature"), [this] {
         HideInvoiceDetails();
         m_signature->open();
     });
     connect(m_signature, &SignatureScreen::loaded, this, [this] {
-        if (!m_context->invoiceHidden())
+        if (m_context->invoiceHidden())
+            m_complete->loadStatus();
+        else
             m_complete->loadComplete();
     });
     // The Payment tab belongs to a job's invoice: where the invoice is hidden the Signature tab opens instead.

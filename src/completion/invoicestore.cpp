@@ -56,6 +56,27 @@ QString InvoiceStore::recordQuery(const records::JobKey& key) {
         .arg(key.job.value);
 }
 
+QString InvoiceStore::statusQuery(const records::JobKey& key) {
+    if (!isJob(key))
+        return recordQuery(key);
+    return QStringLiteral("SELECT statuscode, datecomp FROM ServCard WHERE servcardid = %1").arg(key.job.value);
+}
+
+void InvoiceStore::loadStatus(const records::JobKey& key, Loaded loaded) {
+    const quint64 generation = ++m_generation;
+    if (m_online())
+        return query(statusQuery(key), generation,
+                     [key, loaded](const core::Rows& rows) { loaded(readRecord(key, rows, true)); });
+    SqlliteMgr* db = m_db ? m_db() : nullptr;
+    if (!db)
+        return;
+    try {
+        loaded(readRecord(key, db->getData(statusQuery(key)), false));
+    } catch (const db::Error& e) {
+        qWarning() << "status read failed:" << e.what();
+    }
+}
+
 void InvoiceStore::load(const records::JobKey& key, Loaded loaded) {
     const quint64 generation = ++m_generation;
     if (m_online())

@@ -43,11 +43,15 @@ public:
     using Loaded = std::function<void(const InvoiceState&)>;
     // An answer that never comes (a call that gave up) loads nothing; the session has said why.
     void load(const records::JobKey& key, Loaded loaded);
+    // The record's status and completion date alone, where its invoice is not shown.
+    void loadStatus(const records::JobKey& key, Loaded loaded);
     // The invoice worked out again from the figures of a load, as a cleared quoted box asks.
     void recalculate(const InvoiceState& state, Loaded loaded);
 
     // The reads of the record by its level.
     static QString recordQuery(const records::JobKey& key);
+    // The read of the status and the completion date: a job's without the rest of its row.
+    static QString statusQuery(const records::JobKey& key);
 
 private:
     void loadOnline(const records::JobKey& key, quint64 generation, Loaded loaded);

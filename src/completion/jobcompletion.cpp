@@ -103,8 +103,9 @@ void JobCompletion::Cancle_Complete() {
 }
 
 void JobCompletion::yes_Complete() {
-    // A second Yes while the first one's checks or completion are out does nothing.
-    if (m_underWay)
+    // A second Yes while the first one's checks or completion are out does nothing, also after the
+    // technician went to another record and came back.
+    if (m_underWay || m_sent.key(m_c.key, nullptr))
         return;
     m_underWay = true;
     const state::LoginConfig& config = m_c.s.session.config;
@@ -194,9 +195,15 @@ void JobCompletion::job_Complete_Function() {
         auto* call = new remote::webService(m_c.s.remote, QStringLiteral("JobComplete"),
                                             {key.job.value, key.stage.value, key.variation.value, at}, this,
                                             remote::webService::Resend::OnlyWithoutConnection);
-        connect(call, &remote::webService::onDataLoad, this,
-                [this, call, key] { complete_j_WS_Result(call->output(), key); });
-        connect(call, &remote::webService::unanswered, this, [this, key] {
+        // The record counts as being completed until its call ends, whichever record is open meanwhile.
+        m_sent.insert(call, key);
+        connect(call, &QObject::destroyed, this, [this, call] { m_sent.remove(call); });
+        connect(call, &remote::webService::onDataLoad, this, [this, call, key] {
+            m_sent.remove(call);
+            complete_j_WS_Result(call->output(), key);
+        });
+        connect(call, &remote::webService::unanswered, this, [this, call, key] {
+            m_sent.remove(call);
             if (key == m_c.key)
                 m_underWay = false;
         });

@@ -2,6 +2,7 @@
 
 #include "completion/completioncontext.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -57,9 +58,10 @@ private:
     void complete_j_WS_Result(const QString& answer, const records::JobKey& key);
 
     CompletionContext& m_c;
-    bool m_firstTime = false;             // the pending-answer count is still to be made
-    bool m_underWay = false;              // Yes was pressed and its checks or the completion are out
-    QPointer<remote::webService> m_check; // the query of a check before the completion
+    bool m_firstTime = false;                      // the pending-answer count is still to be made
+    bool m_underWay = false;                       // Yes was pressed and its checks or the completion are out
+    QHash<const QObject*, records::JobKey> m_sent; // the completions out, by call, whichever record is open
+    QPointer<remote::webService> m_check;          // the query of a check before the completion
 };
 
 } // namespace completion

@@ -290,9 +290,10 @@ void SignatureScreen::saveCustomer() {
         m_c.s.tabPreloader.hide();
         if (verdict.ok && key == m_c.key) {
             Q_EMIT signatureSaved(customerType);
-            // The question comes once the customer's signature is stored, and only for a job not completed.
-            const QString completed = completedText ? completedText() : QString();
-            if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed.isEmpty())
+            // The question comes once the customer's signature is stored, and only for a record read as
+            // not completed: a Yes on a completed one would stamp its completion again.
+            const std::optional<QString> completed = completedText ? completedText() : std::nullopt;
+            if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed && completed->isEmpty())
                 m_completion.jobCompleteHandler();
         }
         padDone(verdict.ok);

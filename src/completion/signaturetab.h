@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -72,8 +75,9 @@ public:
     // The time entries and part lines the Time and Parts tabs now hold for the open job.
     void showDone();
     void callSaveSignature();
-    // The Complete tab's completion date, read when the customer's signature was stored.
-    std::function<QString()> completedText;
+    // The Complete tab's completion date of the open record, read when the customer's signature was
+    // stored; none while that record's status has not been read.
+    std::function<std::optional<QString>()> completedText;
     // Both pads' changed marks go, as the return from another completion tab's save asks.
     void clearMarks();
 

@@ -36,13 +36,18 @@ void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& sou
 }
 
 void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,
-                  std::function<void(const core::Rows&)> then) {
-    s.tabPreloader.show();
-    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then] {
-        s.tabPreloader.hide();
+                  std::function<void(const core::Rows&)> then, bool busy) {
+    if (busy)
+        s.tabPreloader.show();
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then, busy] {
+        if (busy)
+            s.tabPreloader.hide();
         then(call->rows().value_or(core::Rows()));
     });
-    QObject::connect(call, &remote::webService::unanswered, owner, [&s] { s.tabPreloader.hide(); });
+    QObject::connect(call, &remote::webService::unanswered, owner, [&s, busy] {
+        if (busy)
+            s.tabPreloader.hide();
+    });
 }
 
 } // namespace timematerials

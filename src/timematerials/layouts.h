@@ -24,8 +24,9 @@ struct LayoutSource {
 void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& source,
                  std::function<void(const core::Layout&)> then, std::function<void()> unanswered = {});
 
-// The rows of a query call once it answers, with the tab's busy indicator shown meanwhile.
+// The rows of a query call once it answers, with the tab's busy indicator shown meanwhile; an unseen
+// call (`busy` false) leaves the indicator to whoever shows it.
 void whenAnswered(jobrecord::Services& s, QObject* owner, remote::webService* call,
-                  std::function<void(const core::Rows&)> then);
+                  std::function<void(const core::Rows&)> then, bool busy = true);
 
 } // namespace timematerials

@@ -81,7 +81,25 @@ void PartsScreen::prepare() {
 }
 
 void PartsScreen::requery() {
+    // A re-read for the summary the customer signs keeps the kind of lines the list shows; any other read
+    // lists every line, as after an add.
+    if (!unseen())
+        m_listedKind.reset();
     query(std::nullopt);
+}
+
+void PartsScreen::showingPackageRows() {
+    m_listedKind.reset();
+}
+
+core::Rows PartsScreen::listedLines(const core::Rows& all) const {
+    if (!m_listedKind)
+        return all;
+    core::Rows out;
+    for (const core::Row& row : all)
+        if (on(row.value(u"quote")) != *m_listedKind)
+            out.append(row);
+    return out;
 }
 
 PartsScreen::~PartsScreen() = default;
@@ -159,11 +177,13 @@ void PartsScreen::wire() {
 
 void PartsScreen::showKind(bool actual) {
     m_actual = actual;
+    m_listedKind = actual;
     query(actual);
 }
 
 void PartsScreen::query(std::optional<bool> actual) {
     const records::JobKey key = m_package.key;
+    const bool seen = !unseen();
     if (!m_s.session.online()) {
         core::Rows rows;
         if (SqlliteMgr* d = db()) {
@@ -177,7 +197,7 @@ void PartsScreen::query(std::optional<bool> actual) {
         if (!actual)
             keepRows(key, jobrecord::JobPackage::Parts, rows);
         m_afterAdd = false;
-        showRows(rows);
+        showRows(actual ? rows : listedLines(rows), seen);
         return;
     }
     QString sql = QStringLiteral("SELECT d.* FROM sevdetl d LEFT JOIN servcard s ON s.servcardid = d.servcardid "
@@ -189,14 +209,17 @@ void PartsScreen::query(std::optional<bool> actual) {
         sql += *actual ? QStringLiteral(" AND d.quote = 0") : QStringLiteral(" AND d.quote = 1");
     m_listCall = remote::QORQuery_parts(m_s.remote, sql, this);
     remote::webService* call = m_listCall;
-    whenAnswered(m_s, this, call, [this, call, actual, key](const core::Rows& rows) {
-        if (call != m_listCall || !(key == m_package.key))
-            return;
-        m_afterAdd = false;
-        if (!actual)
-            keepRows(key, jobrecord::JobPackage::Parts, rows);
-        showRows(rows);
-    });
+    whenAnswered(
+        m_s, this, call,
+        [this, call, actual, key, seen](const core::Rows& rows) {
+            if (call != m_listCall || !(key == m_package.key))
+                return;
+            m_afterAdd = false;
+            if (!actual)
+                keepRows(key, jobrecord::JobPackage::Parts, rows);
+            showRows(actual ? rows : listedLines(rows), seen);
+        },
+        seen);
 }
 
 void PartsScreen::openLine(const QString& key) {

@@ -78,6 +78,9 @@ private:
 
     void prepare() override;
     void requery() override;
+    void showingPackageRows() override;
+    // The lines read again, of the kind the list shows.
+    core::Rows listedLines(const core::Rows& all) const;
     void refill(const remote::ReadBack& record) override;
     void wire();
     void query(std::optional<bool> actual);
@@ -117,6 +120,8 @@ private:
     int m_step = 1;    // the stepper's last value
     quint64 m_loads = 0;
     bool m_actual = true;
+    // The kind of lines the list shows since the user chose one (true: actual); none for every line.
+    std::optional<bool> m_listedKind;
     qint64 m_nextOrder = 0;         // the next order number the line's order reference was made from
     QString m_supplierTyped;        // the supplier as it was when the field got the focus
     bool m_quantityChecked = false; // the refill after a quantity check keeps description and cost centre

@@ -160,22 +160,30 @@ void RecordList::fetchLayout(bool compact, std::function<void(const core::Layout
         [then, hidden](const core::Layout& layout) { then(withoutColumns(layout, hidden)); }, std::move(unanswered));
 }
 
+void RecordList::reread() {
+    m_unseen = true;
+    requery();
+    m_unseen = false;
+}
+
 void RecordList::fill() {
     if (!m_afterAdd) {
+        showingPackageRows();
         showRows(slotRows(m_options.slot));
         return;
     }
     requery();
 }
 
-void RecordList::showRows(const core::Rows& stored) {
+void RecordList::showRows(const core::Rows& stored, bool endsBusy) {
     m_afterAdd = false;
     core::Rows rows;
     rows.reserve(stored.size());
     for (const core::Row& row : stored)
         rows.append(m_options.listRow(row));
     m_tab.setRows(std::move(rows));
-    m_s.tabPreloader.hide();
+    if (endsBusy)
+        m_s.tabPreloader.hide();
     Q_EMIT listed();
 }
 

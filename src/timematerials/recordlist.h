@@ -56,8 +56,10 @@ public:
     // opened among them).
     void keepIn(std::function<const jobrecord::JobPackage&()> package,
                 std::function<void(jobrecord::JobPackage::Slot, core::Rows)> replaceSlot);
-    // The rows read again from the server or the device and kept in their slot; the list shows them.
-    void reread() { requery(); }
+    // The rows read again from the server or the device and kept in their slot, for the summary the
+    // customer signs; the list shows them. The read runs unseen: the busy indicator belongs to the tab in
+    // view, which may still be waiting for its own answer.
+    void reread();
     // The job's own row was read again (its customer may have changed); new lines take its context.
     void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
     // The tab was chosen: its list, read when the record or its rows changed.
@@ -88,7 +90,13 @@ protected:
     // The server's current record after a rule, an append or a calculation.
     virtual void refill(const remote::ReadBack& record) = 0;
 
-    void showRows(const core::Rows& stored);
+    // `endsBusy` false for an unseen read, which leaves the busy indicator as it is.
+    void showRows(const core::Rows& stored, bool endsBusy = true);
+    // The read requery() is asking for now runs unseen (a re-read): it neither shows nor hides the busy
+    // indicator, and its answer must say so to showRows().
+    bool unseen() const { return m_unseen; }
+    // The list is about to show its package's rows as they came, every one of them.
+    virtual void showingPackageRows() {}
     // A slot of the open record's package, as the record view holds it.
     const core::Rows& slotRows(jobrecord::JobPackage::Slot slot) const;
     // Rows read again for `key`: kept in their slot while that record is open; false when another opened.
@@ -145,6 +153,7 @@ private:
     std::optional<records::JobKey> m_filledFor;
     std::optional<core::Layout> m_gridLayout;
     bool m_layoutAsked = false; // the grid layout's request is out
+    bool m_unseen = false;      // requery() is running for reread()
     remote::Saves* m_saves = nullptr;
 };
 

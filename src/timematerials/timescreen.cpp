@@ -126,6 +126,7 @@ void TimeScreen::wire() {
 
 void TimeScreen::requery() {
     const records::JobKey key = m_package.key;
+    const bool seen = !unseen();
     if (!m_s.session.online()) {
         core::Rows rows;
         if (SqlliteMgr* d = db()) {
@@ -137,10 +138,11 @@ void TimeScreen::requery() {
         }
         keepRows(key, jobrecord::JobPackage::Time, rows);
         m_afterAdd = false;
-        showRows(rows);
+        showRows(rows, seen);
         return;
     }
-    m_s.tabPreloader.show();
+    if (seen)
+        m_s.tabPreloader.show();
     const QString sql = QStringLiteral("SELECT t.* FROM TIME t JOIN servcard s ON s.servcardid = t.servcardid WHERE "
                                        "s.nopdaptime = 0 AND t.servcardid = %1 AND t.StageSeq = %2 AND t.VarSeq = %3 "
                                        "ORDER BY t.date, t.start")
@@ -149,16 +151,20 @@ void TimeScreen::requery() {
                             .arg(key.variation.value);
     m_listCall = remote::QORQuery(m_s.remote, sql, this);
     remote::webService* call = m_listCall;
-    connect(call, &remote::webService::onDataLoad, this, [this, call, key] {
+    connect(call, &remote::webService::onDataLoad, this, [this, call, key, seen] {
         if (call != m_listCall)
             return;
-        m_s.tabPreloader.hide();
+        if (seen)
+            m_s.tabPreloader.hide();
         if (!keepRows(key, jobrecord::JobPackage::Time, call->rows().value_or(core::Rows())))
             return;
         m_afterAdd = false;
-        showRows(heldRows());
+        showRows(heldRows(), seen);
     });
-    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+    connect(call, &remote::webService::unanswered, this, [this, seen] {
+        if (seen)
+            m_s.tabPreloader.hide();
+    });
 }
 
 void TimeScreen::openEntry(const QString& key, bool withSeek) {

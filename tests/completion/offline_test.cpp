@@ -352,6 +352,44 @@ TEST_F(OfflineTabs, SignaturesAreStoredAndShownAgain) {
     t->shoot(QStringLiteral("signature-offline"));
 }
 
+// Storing the customer's signature asks to complete only a record read as not completed, whether its
+// invoice shows or not: a Yes on a completed one would stamp its completion again.
+TEST_F(OfflineTabs, TheCustomersSignatureAsksToCompleteOnlyARecordNotCompleted) {
+    SqlliteMgr& db = *local.db;
+    ASSERT_TRUE(db.QOR_Insert_Query(
+        QStringLiteral("insert into ServCard(ServCardID, StatusCode, datecomp) values (8, 'COMPLETE', "
+                       "'2024-3-1T10:00:00')")));
+    ASSERT_TRUE(db.QOR_Insert_Query(
+        QStringLiteral("insert into Stages(StageSeq, ServCardID, Status, CompDate) values (71, 7, 'COMPLETE', "
+                       "'2024-3-1T10:00:00'), (72, 7, 'OPEN', null)")));
+    t->session.config.JobCompleteOnSignature_config = QStringLiteral("true");
+    SignatureTab& s = t->tabs->signatureTab();
+    // Each record differs from the one before it, so that nothing of the last one is left to be read.
+    const struct {
+        records::JobKey key;
+        const char* hidden;
+        bool asks;
+    } cases[] = {{{{7}, {71}, {}}, "false", false}, {job, "true", true},  {{{7}, {72}, {}}, "false", true},
+                 {{{8}, {}, {}}, "true", false},    {job, "false", true}, {{{8}, {}, {}}, "false", false}};
+    for (const auto& c : cases) {
+        const QString which =
+            QStringLiteral("%1/%2, hidden %3").arg(c.key.job.value).arg(c.key.stage.value).arg(c.hidden);
+        t->session.config.HideInvoiceDetails_config = QString::fromLatin1(c.hidden);
+        t->open(c.key);
+        ASSERT_EQ(t->frame->innerTab(), QStringLiteral("Signature")) << qPrintable(which);
+        QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+        QSignalSpy stored(&t->tabs->signature(), &SignatureScreen::signatureSaved);
+        t->tabs->signature().save();
+        ASSERT_EQ(stored.count(), 1) << qPrintable(which);
+        EXPECT_EQ(t->completeBox->isVisible(), c.asks) << qPrintable(which);
+        if (t->completeBox->isVisible())
+            t->completeBox->cancelButton()->click();
+    }
+    EXPECT_EQ(db.getData1(QStringLiteral("select datecomp from ServCard where ServCardID = 8")),
+              QStringLiteral("2024-3-1T10:00:00"));
+}
+
 TEST_F(OfflineTabs, WithAutomaticSynchronisationASaveEndsInTheListAndADeviceJobKeepsItsAdd) {
     ASSERT_TRUE(local.db->QOR_Insert_Query(
         QStringLiteral("insert into ServCard(ServCardID, StatusCode, userAction) values (-2, 'OPEN', 'add')")));

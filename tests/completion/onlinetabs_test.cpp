@@ -53,6 +53,17 @@ struct OnlineTabs : ::testing::Test {
         return QTest::qWaitFor([&] { return !t->invoice().isEmpty() && !t->tabBusy->isVisible(); }, 10000);
     }
     QString scalar(const QString& sql) { return server->getData1(sql, {job.job.value}); }
+    // Another of the technician's open jobs.
+    records::JobKey otherJob() {
+        const records::JobKey other{
+            {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
+                                   "ServCardID <> ?"))
+                 .toLongLong()},
+            {},
+            {}};
+        EXPECT_GT(other.job.value, 0);
+        return other;
+    }
 };
 
 TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromWhereTheFirstStopped) {
@@ -169,12 +180,7 @@ TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {
 // over the record now open, which stays out of edit mode, and with automatic synchronisation a completion
 // that went through still ends in a synchronisation.
 TEST_F(OnlineTabs, ACompletionAnsweredAfterAnotherRecordOpenedIsNotLost) {
-    const records::JobKey other{
-        {scalar(QStringLiteral("select max(ServCardID) from ServCard where EmployeeID = 'TECH1' and not Quote and "
-                               "ServCardID <> ?"))
-             .toLongLong()},
-        {},
-        {}};
+    const records::JobKey other = otherJob();
     ASSERT_GT(other.job.value, 0);
     const struct {
         const char* answer;
@@ -202,6 +208,67 @@ TEST_F(OnlineTabs, ACompletionAnsweredAfterAnotherRecordOpenedIsNotLost) {
         EXPECT_EQ(!synced.isEmpty(), c.synced) << c.answer;
         t->confirm->hide();
     }
+}
+
+// A completion still out when the technician goes to another record and comes back is not sent again
+// by a second Yes.
+TEST_F(OnlineTabs, ACompletionOutIsNotSentAgainAfterAnotherRecordAndBack) {
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update ServCard set datecomp = null, StatusCode = 'OPEN' where ServCardID = ?"),
+        {job.job.value}));
+    const records::JobKey other = otherJob();
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 500;
+    ASSERT_TRUE(li.server.script(QStringLiteral("JobComplete"), slow));
+    t->openTab(2);
+    ASSERT_TRUE(waitForInvoice());
+    t->tabs->completeTab().jComplete->click();
+    t->completeBox->okButton()->click();
+    t->switchTo(other);
+    t->switchTo(job);
+    t->tabs->completeTab().jComplete->click();
+    ASSERT_TRUE(t->completeBox->isVisible());
+    t->completeBox->okButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return scalar(QStringLiteral("select StatusCode from ServCard where ServCardID = ?")) == u"COMPLETE"; },
+        10000));
+    QTest::qWait(800);
+    EXPECT_EQ(li.server.calls(QStringLiteral("JobComplete")).size(), 1);
+}
+
+// Where the invoice is hidden the status and the completion date are still read: storing the customer's
+// signature asks to complete only a job not completed.
+TEST_F(OnlineTabs, WithTheInvoiceHiddenTheCustomersSignatureAsksToCompleteOnlyAJobNotCompleted) {
+    const records::JobKey other = otherJob();
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update ServCard set datecomp = '2024-03-01T10:00:00', StatusCode = 'COMPLETE' where "
+                       "ServCardID = ?"),
+        {job.job.value}));
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update ServCard set datecomp = null, StatusCode = 'OPEN' where ServCardID = ?"),
+        {other.job.value}));
+    t->session.config.HideInvoiceDetails_config = QStringLiteral("true");
+    t->session.config.JobCompleteOnSignature_config = QStringLiteral("true");
+    SignatureTab& s = t->tabs->signatureTab();
+    const struct {
+        records::JobKey key;
+        bool asks;
+    } cases[] = {{other, true}, {job, false}};
+    for (const auto& c : cases) {
+        QSignalSpy loaded(&t->tabs->signature(), &SignatureScreen::loaded);
+        t->open(c.key);
+        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabBusy->isVisible(); }, 10000));
+        QTest::mouseClick(s.customer->pad(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+        QSignalSpy stored(&t->tabs->signature(), &SignatureScreen::signatureSaved);
+        t->tabs->signature().save();
+        ASSERT_TRUE(stored.wait(10000));
+        EXPECT_EQ(t->completeBox->isVisible(), c.asks) << c.key.job.value;
+        if (t->completeBox->isVisible())
+            t->completeBox->cancelButton()->click();
+    }
+    EXPECT_TRUE(li.server.calls(QStringLiteral("JobComplete")).isEmpty());
 }
 
 // Once the stored signatures show, the invoice is read only for a job itself whose invoice is shown.

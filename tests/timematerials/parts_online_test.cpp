@@ -1,3 +1,5 @@
+#include "dbLayer/runner.h"
+#include "dbLayer/sqlite.h"
 #include "editing/listrecordtab.h"
 #include "jobrecord/productsearch.h"
 #include "onlinefixture.h"
@@ -280,4 +282,42 @@ TEST_F(PartsOnline, ACustomersPriceIsTheLinesListPriceWithItsDiscountTakenOnce) 
     EXPECT_EQ(page->totalTxt->text(), u"287.28");
     EXPECT_TRUE(page->stock->isChecked());
     EXPECT_FALSE(page->quote->isChecked());
+}
+
+// Read again for the summary the customer signs, the list keeps the kind of lines chosen, the record's
+// package keeps every line, and the busy indicator is left to the page in view, whose own read may
+// still be out.
+TEST_F(PartsOnline, LinesReadAgainKeepTheKindChosenAndLeaveTheBusyIndicatorAlone) {
+    db::Connection connection(server.databasePath());
+    dbLayer::Runner serverDb(connection);
+    ASSERT_TRUE(serverDb.QOR_Insert_Query(
+        QStringLiteral("insert into SevDetl(Servcardid, Productid, Qty, Quote) values (?, 'QUOTED1', 1, 1), "
+                       "(?, 'ACTUAL1', 1, 0)"),
+        {job, job}));
+    const auto products = [](const core::Rows& rows, const char* column) {
+        QStringList out;
+        for (const core::Row& row : rows)
+            out << row.value(QString::fromLatin1(column));
+        out.sort();
+        return out;
+    };
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    for (const bool actual : {false, true}) {
+        listed.clear();
+        screen->showKind(actual);
+        ASSERT_TRUE(listed.wait(10000));
+        const QStringList chosen = products(tab->rows(), "Product");
+        EXPECT_EQ(chosen.contains(u"QUOTED1"), !actual);
+        EXPECT_EQ(chosen.contains(u"ACTUAL1"), actual);
+
+        tabBusy->show();
+        listed.clear();
+        screen->reread();
+        ASSERT_TRUE(listed.wait(10000));
+        EXPECT_EQ(products(tab->rows(), "Product"), chosen) << "actual: " << actual;
+        const QStringList held = products(screen->heldRows(), "productid");
+        EXPECT_TRUE(held.contains(u"QUOTED1") && held.contains(u"ACTUAL1"));
+        EXPECT_FALSE(tabBusy->isHidden());
+        tabBusy->hide();
+    }
 }

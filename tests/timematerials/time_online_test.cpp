@@ -189,3 +189,13 @@ TEST_F(TimeOnline, TheGridLayoutIsAskedAgainAfterARefreshAndAfterALostRequest) {
     EXPECT_EQ(server.calls(layout).size(), asked + 2 + remote::webService::maxResends);
     EXPECT_EQ(tab->rows().size(), rows);
 }
+
+// Read again for the summary the customer signs, the list leaves the busy indicator to the page in view,
+// whose own read may still be out.
+TEST_F(TimeOnline, EntriesReadAgainLeaveTheBusyIndicatorAlone) {
+    tabBusy->show();
+    QSignalSpy listed(screen.get(), &TimeScreen::listed);
+    screen->reread();
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_FALSE(tabBusy->isHidden());
+}
