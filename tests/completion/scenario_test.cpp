@@ -61,11 +61,7 @@ struct CompletionScenario : ::testing::Test {
 TEST_F(CompletionScenario, TheJobCompletionTabsOfAnOpenJob) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::RecordView& record = d.shell().jobScreens().record();
     ASSERT_TRUE(Driver::waitFor([&] { return !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
 

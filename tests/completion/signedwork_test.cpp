@@ -62,11 +62,7 @@ TEST(SignedWork, TheSignaturePageShowsTheWorkJustSavedOnline) {
 TEST(SignedWork, TheSignaturePageShowsATimeEntryJustEditedOnline) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
     QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
     QTest::mouseClick(frame.jobDetailTabs->button(2), Qt::LeftButton);

@@ -32,11 +32,7 @@ struct TimeMaterialsScenario : ::testing::Test {
 TEST_F(TimeMaterialsScenario, AVisitStartedOnQuickTimeComesBackAndTheTimeAndPartsTabsList) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
 
     QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
@@ -85,11 +81,7 @@ TEST_F(TimeMaterialsScenario, AVisitStartedOnQuickTimeComesBackAndTheTimeAndPart
 TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
     QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
     QTest::mouseClick(frame.jobDetailTabs->button(2), Qt::LeftButton);
@@ -200,11 +192,7 @@ TEST_F(TimeMaterialsScenario, OfflineAQuickTimeSaveReadsTheJobListAgain) {
 TEST_F(TimeMaterialsScenario, AFinishPressedWhileTheJobIsReadAgainIsKept) {
     Driver d;
     ASSERT_TRUE(d.server().started());
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-    joblist::JobCentre& centre = d.shell().jobScreens().centre();
-    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
-    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
-    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }));
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
     QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
     QWidget* quick = frame.container(QStringLiteral("QuickTime"));
