@@ -103,12 +103,16 @@ TEST_F(GridTest, AFingerScrollsTheListAndATapChoosesARow) {
     QTRY_VERIFY_WITH_TIMEOUT(grid->table()->verticalScrollBar()->value() > dragged, 1000);
     EXPECT_EQ(opened.count(), 0) << "a drag is no held press";
 
-    // A touch on the gliding list stops it and chooses nothing; the next tap chooses its row.
+    // A touch on the gliding list stops it and chooses nothing; the next tap chooses its row. The glide is
+    // made long, so that a slow machine still finds it under way.
+    QScroller* scroller = QScroller::scroller(viewport);
+    scroller->scrollTo(QPointF(0, grid->table()->verticalScrollBar()->maximum()), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(scroller->state(), QScroller::Scrolling, 1000);
     const QString chosen = grid->currentKey();
     const QPoint tap(50, 50);
     QTest::touchEvent(viewport, finger).press(0, tap);
     QTest::touchEvent(viewport, finger).release(0, tap);
-    EXPECT_EQ(QScroller::scroller(viewport)->state(), QScroller::Inactive);
+    EXPECT_EQ(scroller->state(), QScroller::Inactive);
     EXPECT_EQ(grid->currentKey(), chosen);
     QTest::touchEvent(viewport, finger).press(0, tap);
     QTest::touchEvent(viewport, finger).release(0, tap);
