@@ -93,8 +93,10 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
                 bench::record(QStringLiteral("memory.first"), heldMb());
             // At the first opening of the second session the caches of fonts, icons and styles are full,
             // and a job is open as at the end: growth counts from here.
-            if (opening == 11)
+            if (opening == 11) {
                 bench::record(QStringLiteral("memory.warm"), heldMb());
+                bench::record(QStringLiteral("memory.warmHeap"), bench::heapInUseMb());
+            }
             if (!backToList(d)) {
                 state.SkipWithError("the list did not come back");
                 return;
@@ -110,9 +112,12 @@ static void MemoryOverOpeningsAndLogouts(benchmark::State& state) {
             return;
         }
         bench::record(QStringLiteral("memory.end"), heldMb());
+        bench::record(QStringLiteral("memory.endHeap"), bench::heapInUseMb());
         state.counters["first_MB"] = bench::figure(QStringLiteral("memory.first")).value_or(0);
         state.counters["warm_MB"] = bench::figure(QStringLiteral("memory.warm")).value_or(0);
         state.counters["end_MB"] = bench::figure(QStringLiteral("memory.end")).value_or(0);
+        state.counters["heap_growth_MB"] = bench::figure(QStringLiteral("memory.endHeap")).value_or(0) -
+                                           bench::figure(QStringLiteral("memory.warmHeap")).value_or(0);
     }
 }
 BENCHMARK(MemoryOverOpeningsAndLogouts)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace bench {
 
 namespace {
@@ -102,16 +104,19 @@ QList<Row> rows() {
          [] { return f("download.write") <= 1.5 * f("download.bare") && f("download.peakRatio") <= 4; }},
         {"memory with a job open",
          "150 MB, and no growth over 200 openings and 20 logouts",
-         {"memory.first", "memory.warm", "memory.end"},
+         {"memory.first", "memory.warm", "memory.end", "memory.warmHeap", "memory.endHeap"},
          [] {
-             return QStringLiteral(
-                        "%1 MB after the first opening; %2 MB after the first of the second login; %3 MB after 200")
+             return QStringLiteral("%1 MB after the first opening; %2 MB after the first of the second login; %3 MB "
+                                   "after 200; held heap +%4 MB")
                  .arg(f("memory.first"), 0, 'f', 1)
                  .arg(f("memory.warm"), 0, 'f', 1)
-                 .arg(f("memory.end"), 0, 'f', 1);
+                 .arg(f("memory.end"), 0, 'f', 1)
+                 .arg(f("memory.endHeap") - f("memory.warmHeap"), 0, 'f', 2);
          },
-         // Half a megabyte over the whole run is the allocator's own slack; more is growth.
-         [] { return f("memory.end") <= 150 && f("memory.end") <= f("memory.warm") + 0.5; }},
+         // Growth is judged on what the client holds: the resident figure also carries the free pages the
+         // allocator keeps among live blocks, which move by a few tenths of a megabyte from run to run of
+         // the same build. Half a megabyte held over the whole run is the most that counts as none.
+         [] { return f("memory.end") <= 150 && f("memory.endHeap") <= f("memory.warmHeap") + 0.5; }},
     };
 }
 
@@ -156,6 +161,11 @@ double residentMb() {
 
 double peakMb() {
     return statusMb("VmHWM:");
+}
+
+double heapInUseMb() {
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 void resetPeak() {

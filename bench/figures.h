@@ -34,6 +34,10 @@ inline double ms(const QElapsedTimer& timer) {
 // started afresh.
 double residentMb();
 double peakMb();
+
+// What the allocator has handed out and not had back, in MB: the memory the process's code holds,
+// without the free pages the allocator keeps among the blocks still in use.
+double heapInUseMb();
 void resetPeak();
 
 // Prints every row of the table with its figures and whether it reached its mark; returns how many
