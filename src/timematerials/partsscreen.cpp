@@ -722,6 +722,8 @@ editing::OfflineSave PartsScreen::writeOffline() {
         return refuse(status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
+    else
+        reread(); // the list behind the form shows the new figures when the technician goes back to it
     return editing::OfflineSave::Saved;
 }
 

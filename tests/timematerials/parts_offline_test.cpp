@@ -103,6 +103,14 @@ TEST_F(PartsOffline, ATypedProductIsPricedSteppedAndSavedWithItsShareOfTheTotal)
     EXPECT_EQ(r.value(u"orseq"), u"0");
     EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "the new line opens";
     EXPECT_TRUE(page->productTxt->isReadOnly());
+
+    // An edit of the saved line writes the same row, and the list behind the form shows it.
+    page->qtyValue->setValue(4);
+    screen->save();
+    EXPECT_EQ(stored().value(u"qty"), u"4");
+    ASSERT_EQ(tab->rows().size(), 1);
+    EXPECT_EQ(tab->rows().first().value(u"Qty"), u"4.00");
+    EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "and the line stays open";
 }
 
 TEST_F(PartsOffline, APriceOfThreeDecimalsTotalsAsItShowsAndKeepsItsFullValue) {

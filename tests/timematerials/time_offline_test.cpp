@@ -114,6 +114,9 @@ TEST_F(TimeOffline, ANewEntryIsPresetWorkedOutAndSavedOnce) {
     screen->save();
     EXPECT_EQ(db().getData(QStringLiteral("select count(*) as n from Time")).first().value(u"n"), u"1");
     EXPECT_EQ(value(QStringLiteral("select rate || ' ' || total from Time")), u"0.125 0.18");
+    ASSERT_EQ(tab->rows().size(), 1);
+    EXPECT_EQ(tab->rows().first().value(u"Total"), u"0.18") << "the list behind the form shows the update";
+    EXPECT_EQ(tab->openKey(), r.value(u"seq")) << "and the entry stays open";
 }
 
 TEST_F(TimeOffline, AFinishBeforeItsStartInTheHourIsRefused) {
