@@ -11,7 +11,6 @@
 #include "editing/checks.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
-#include "frame/confirmdispatch.h"
 #include "jobrecord/productsearch.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"

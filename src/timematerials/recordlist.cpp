@@ -4,7 +4,6 @@
 #include "editing/listdelete.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
-#include "frame/confirmdispatch.h"
 #include "remote/currentrecord.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
@@ -232,25 +231,6 @@ editing::DeleteCheck RecordList::deleteCheck() const {
     if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight))
         return {Kind::Refused, {}, m_options.noDeleteText};
     return {Kind::Ask, m_tab.selectedKey()};
-}
-
-void RecordList::remove() {
-    const editing::DeleteCheck check = deleteCheck();
-    switch (check.kind) {
-    case editing::DeleteCheck::Kind::NoRecord:
-        ask(noRecordText);
-        return;
-    case editing::DeleteCheck::Kind::Refused:
-        m_s.message.ask(check.message);
-        return;
-    case editing::DeleteCheck::Kind::Ask:
-        if (m_s.dispatch)
-            m_s.dispatch->deleteSelectedTab = [this] { deleteSelected(); };
-        ask(deleteQuestionText);
-        return;
-    case editing::DeleteCheck::Kind::Nothing:
-        return;
-    }
 }
 
 void RecordList::removeRecord(const QString& key) {

@@ -24,9 +24,6 @@ struct ReadBack;
 
 namespace timematerials {
 
-inline const QString noRecordText = QStringLiteral("\nNo record found");
-inline const QString deleteQuestionText = QStringLiteral("Are you sure you want to delete");
-
 // What the Time and Parts tabs share: the open record's rows in a list beside one record's form, its
 // layouts, the saves' answers, the equipment a record belongs to, and Delete.
 class RecordList : public editing::RecordScreen, protected remote::RecordAnswers {
@@ -66,12 +63,9 @@ public:
     void open() override;
     // The header's Refresh: the grid's column layout is read again, with the rows, at the next opening.
     void forgetLayout();
-    void remove() override;
     editing::DeleteCheck deleteCheck() const override;
     // The Yes of the delete question: the record it named.
     void removeRecord(const QString& key) override;
-    // OK on the delete question asked by remove().
-    void deleteSelected() { removeRecord(m_tab.selectedKey()); }
     bool adding() const { return m_adding; }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
     const core::Rows& heldRows() const { return slotRows(m_options.slot); }

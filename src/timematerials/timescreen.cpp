@@ -11,7 +11,6 @@
 #include "dbLayer/timeentries.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
-#include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"

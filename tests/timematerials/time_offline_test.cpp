@@ -175,25 +175,26 @@ TEST_F(TimeOffline, DeleteAsksAndNeedsTheRight) {
     screen->add();
     screen->save();
     ASSERT_EQ(tab->rows().size(), 1);
-    screen->remove();
-    EXPECT_EQ(message->text(), timematerials::noDeleteTimeText);
+    using Kind = editing::DeleteCheck::Kind;
+    editing::DeleteCheck check = screen->deleteCheck();
+    EXPECT_EQ(check.kind, Kind::Refused);
+    EXPECT_EQ(check.message, timematerials::noDeleteTimeText);
     session.config.CheckDelTime = QStringLiteral("TRUE");
-    screen->remove();
-    EXPECT_EQ(confirm->text(), timematerials::deleteQuestionText);
+    check = screen->deleteCheck();
+    ASSERT_EQ(check.kind, Kind::Ask);
+    EXPECT_EQ(check.key, value(QStringLiteral("select seq from Time"))) << "the chosen entry";
 
     // The database refuses: its words show and the entry stays listed.
     exec(QStringLiteral("create trigger kept before delete on Time begin select raise(abort, 'Entry locked'); end"));
-    dispatch.deleteSelectedTab();
+    screen->removeRecord(check.key);
     EXPECT_TRUE(confirm->text().contains(u"Entry locked")) << confirm->text().toStdString();
     EXPECT_EQ(tab->rows().size(), 1);
     EXPECT_EQ(db().getData(QStringLiteral("select * from Time")).size(), 1);
     exec(QStringLiteral("drop trigger kept"));
 
-    screen->remove();
-    dispatch.deleteSelectedTab();
+    screen->removeRecord(check.key);
     EXPECT_TRUE(tab->rows().isEmpty());
-    screen->remove();
-    EXPECT_EQ(confirm->text(), timematerials::noRecordText);
+    EXPECT_EQ(screen->deleteCheck().kind, Kind::NoRecord);
 }
 
 TEST_F(TimeOffline, ANewEntryWithoutTheLegsTypeTakesTheCustomersAndATypeChangeKeepsTypedHours) {
