@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <tuple>
 
 QT_BEGIN_NAMESPACE
 // Readable failures: gtest prints a QString as its text.
@@ -292,6 +293,37 @@ TEST_F(DemoServerTest, GenericQueryTranslatesTheDialectAndStaysReadOnly) {
               QStringLiteral("false"));
     EXPECT_EQ(query(server, cookie, QStringLiteral("select NextOrder, name from employ where employeeid = 'TECH1'")),
               QStringLiteral("<data><myres><nextorder>1002</nextorder><name>Robin Ashdown</name></myres></data>"));
+}
+
+// A completed stage or variation reads back as the client asks for it: its completion date under the
+// server's name, as the device's upload sends it.
+TEST_F(DemoServerTest, ACompletedStageOrVariationAnswersItsCompletionDate) {
+    const QByteArray cookie = logIn();
+    for (const auto& [table, key, parameter] :
+         {std::tuple{"stages", "stageseq", "nStageSeq"}, std::tuple{"variatio", "varseq", "nVarSeq"}}) {
+        const QString open =
+            query(server, cookie,
+                  QStringLiteral("select top 1 %1, servcardid from %2 where status <> 'COMPLETE' order by %1")
+                      .arg(QLatin1String(key), QLatin1String(table)));
+        const QRegularExpressionMatch found =
+            QRegularExpression(QStringLiteral("<%1>(\\d+)</%1><servcardid>(\\d+)</servcardid>").arg(QLatin1String(key)))
+                .match(open);
+        ASSERT_TRUE(found.hasMatch()) << open.toStdString();
+        QList<QPair<QString, QString>> parameters{{QStringLiteral("nServCardID"), found.captured(2)},
+                                                  {QStringLiteral("nStageSeq"), QStringLiteral("0")},
+                                                  {QStringLiteral("nVarSeq"), QStringLiteral("0")},
+                                                  {QStringLiteral("cDateTime"), QStringLiteral("2026-12-29T10:30:00")}};
+        for (auto& [name, value] : parameters)
+            if (name == QLatin1String(parameter))
+                value = found.captured(1);
+        EXPECT_TRUE(call(server, QStringLiteral("JobComplete"), parameters, cookie).result.startsWith(u"true"));
+        EXPECT_EQ(query(server, cookie,
+                        QStringLiteral("select status, datecomp from %1 where %2 = %3")
+                            .arg(QLatin1String(table), QLatin1String(key), found.captured(1))),
+                  QStringLiteral("<data><myres><status>COMPLETE</status><datecomp>2026-12-29T10:30:00</datecomp>"
+                                 "</myres></data>"))
+            << table;
+    }
 }
 
 TEST_F(DemoServerTest, SupportFilesHoldTheListLayouts) {

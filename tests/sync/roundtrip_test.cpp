@@ -223,3 +223,21 @@ TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronis
     }
     EXPECT_EQ(phases.size(), 3) << "the failures fell on the rows' record, the photo's and the download";
 }
+
+TEST_F(RoundTrip, AStageCompletedOnTheDeviceReachesTheServerAndComesBackDownCompleted) {
+    const QString stage =
+        onServer(QStringLiteral("select StageSeq from Stages where EmployeeID = 'TECH1' order by StageSeq limit 1"));
+    ASSERT_FALSE(stage.isEmpty());
+    const QString job = onServer(QStringLiteral("select ServCardID from Stages where StageSeq = ?"), {stage});
+    exec(QStringLiteral("delete from Stages"));
+    exec(QStringLiteral("insert into Stages (StageSeq, ServCardID, Status, CompDate, userAction) values (?, ?, "
+                        "'COMPLETE', '2025-02-03T10:30:00', 'update')"),
+         {stage, job});
+    ASSERT_TRUE(synchronise());
+    const QString completed = QStringLiteral("COMPLETE 2025-02-03T10:30:00");
+    EXPECT_EQ(onServer(QStringLiteral("select Status || ' ' || datecomp from Stages where StageSeq = ?"), {stage}),
+              completed);
+    EXPECT_EQ(value(QStringLiteral("select Status || ' ' || CompDate from Stages where StageSeq = ?"), {stage}),
+              completed)
+        << "and down again";
+}

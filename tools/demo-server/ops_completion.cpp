@@ -32,10 +32,10 @@ Answer jobComplete(Call& call) {
     QString sql;
     qlonglong key = job;
     if (variation != 0) {
-        sql = QStringLiteral("UPDATE Variatio SET Status = ?, CompDate = ? WHERE VarSeq = ? AND ServCardID = ?");
+        sql = QStringLiteral("UPDATE Variatio SET Status = ?, datecomp = ? WHERE VarSeq = ? AND ServCardID = ?");
         key = variation;
     } else if (stage != 0) {
-        sql = QStringLiteral("UPDATE Stages SET Status = ?, CompDate = ? WHERE StageSeq = ? AND ServCardID = ?");
+        sql = QStringLiteral("UPDATE Stages SET Status = ?, datecomp = ? WHERE StageSeq = ? AND ServCardID = ?");
         key = stage;
     } else {
         sql = QStringLiteral("UPDATE ServCard SET StatusCode = ?, datecomp = ? WHERE ServCardID = ? AND ? = ?");

@@ -59,8 +59,8 @@ const QList<Kind>& kinds() {
     // Applied in this order, so that every link names a row already applied.
     static const QList<Kind> list{
         {"ServCard", "ServCard", "ServCardID", {}},
-        {"Stages", "Stages", "StageSeq", {{"datecomp", "CompDate"}}},
-        {"Variatio", "Variatio", "VarSeq", {{"datecomp", "CompDate"}}},
+        {"Stages", "Stages", "StageSeq", {}},
+        {"Variatio", "Variatio", "VarSeq", {}},
         {"Daily", "Daily", "Seq", {}},
         {"SevItems", "SevItems", "Seq", {}},
         {"SevDetl", "SevDetl", "Seq", {}},
@@ -300,6 +300,15 @@ QString jobColumns(Database& db) {
     return names.join(u", ");
 }
 
+// A stage's or variation's columns as the device names them: the completion date is its CompDate.
+QString stageColumns(Database& db, const QString& table) {
+    QStringList names;
+    for (const Column& column : columnsOf(db, table))
+        names << (column.name.compare(u"datecomp", Qt::CaseInsensitive) == 0 ? QStringLiteral("datecomp AS CompDate")
+                                                                             : quoted(column.name));
+    return names.join(u", ");
+}
+
 QString downloadFor(Database& db, const QString& employee, bool supervisor, bool reference) {
     const QString jobs = supervisor ? QStringLiteral("SELECT ServCardID FROM ServCard")
                                     : QStringLiteral("SELECT ServCardID FROM ServCard WHERE EmployeeID = ?1 UNION "
@@ -310,8 +319,10 @@ QString downloadFor(Database& db, const QString& employee, bool supervisor, bool
     };
     QList<Part> parts{
         {"ServCard", QStringLiteral("SELECT %2 FROM ServCard WHERE ServCardID IN (%1)").arg(jobs, jobColumns(db))},
-        {"Stages", QStringLiteral("SELECT * FROM Stages WHERE ServCardID IN (%1)").arg(jobs)},
-        {"Variatio", QStringLiteral("SELECT * FROM Variatio WHERE ServCardID IN (%1)").arg(jobs)},
+        {"Stages", QStringLiteral("SELECT %2 FROM Stages WHERE ServCardID IN (%1)")
+                       .arg(jobs, stageColumns(db, QStringLiteral("Stages")))},
+        {"Variatio", QStringLiteral("SELECT %2 FROM Variatio WHERE ServCardID IN (%1)")
+                         .arg(jobs, stageColumns(db, QStringLiteral("Variatio")))},
         {"Daily", QStringLiteral("SELECT Seq, servcardid, stageseq, varseq, Subject, Date, Due, Completed, comments, "
                                  "employeeid, priority FROM Daily WHERE servcardid IN (%1)")
                       .arg(jobs)},

@@ -30,7 +30,7 @@ CREATE INDEX IF NOT EXISTS servcard_jobdate ON ServCard(JobDate);
 
 CREATE TABLE IF NOT EXISTS Stages(
   StageSeq INTEGER PRIMARY KEY, ServCardID INTEGER, Stage INTEGER, Descrip TEXT, Accepted BOOLEAN NOT NULL DEFAULT 0,
-  Status TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0, CompDate TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT,
+  Status TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0, datecomp TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT,
   JobDate TEXT, jobdate1 TEXT, date TEXT, JobType TEXT, Notes TEXT, OrderNumbe TEXT, Priority TEXT,
   ServiceCod TEXT, Workperf TEXT, workperf1 TEXT, jobno TEXT, customerid TEXT, cost11 TEXT, ass_date TEXT,
   ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER);
@@ -39,7 +39,7 @@ CREATE INDEX IF NOT EXISTS stages_job ON Stages(ServCardID);
 CREATE TABLE IF NOT EXISTS Variatio(
   VarSeq INTEGER PRIMARY KEY, VarNo INTEGER, StageSeq INTEGER DEFAULT 0, ServCardID INTEGER, Stage INTEGER DEFAULT 0,
   Descrip TEXT, Accepted BOOLEAN NOT NULL DEFAULT 0, Status TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0,
-  CompDate TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT, JobDate TEXT, jobdate1 TEXT, date TEXT, JobType TEXT,
+  datecomp TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT, JobDate TEXT, jobdate1 TEXT, date TEXT, JobType TEXT,
   Notes TEXT, OrderNumbe TEXT, Priority TEXT, ServiceCod TEXT, Workperf TEXT, workperf1 TEXT, jobno TEXT,
   customerid TEXT, cost11 TEXT, ass_date TEXT, ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER);
 CREATE INDEX IF NOT EXISTS variatio_job ON Variatio(ServCardID);
@@ -217,7 +217,19 @@ CREATE TABLE IF NOT EXISTS LocationReport(seq INTEGER PRIMARY KEY, employeeid TE
 } // namespace
 
 bool ensureSchema(Database& db, QString* error) {
-    return db.script(schema, error);
+    if (!db.script(schema, error))
+        return false;
+    // A stage's and a variation's completion date is datecomp on the server, as on its jobs; files made
+    // before named it as the device does.
+    for (const char* table : {"Stages", "Variatio"}) {
+        const QString old = db.scalar(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = 'CompDate'"),
+                                      {QLatin1String(table)});
+        if (!old.isEmpty() &&
+            !db.run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN CompDate TO datecomp").arg(QLatin1String(table)), {},
+                    error))
+            return false;
+    }
+    return true;
 }
 
 bool hasCompany(Database& db) {
