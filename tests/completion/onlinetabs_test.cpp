@@ -247,13 +247,24 @@ TEST_F(OnlineTabs, WithTheInvoiceHiddenTheCustomersSignatureAsksToCompleteOnlyAJ
     ASSERT_TRUE(server->QOR_Insert_Query(
         QStringLiteral("update ServCard set datecomp = null, StatusCode = 'OPEN' where ServCardID = ?"),
         {other.job.value}));
+    // Two stages of a staged job, one of them completed: a stage keeps its own completion date.
+    const core::Rows stages = server->getData(
+        QStringLiteral("select ServCardID, StageSeq from Stages order by ServCardID, StageSeq limit 2"));
+    ASSERT_EQ(stages.size(), 2);
+    const auto stage = [](const core::Row& row) {
+        return records::JobKey{{row.value(u"ServCardID").toLongLong()}, {row.value(u"StageSeq").toLongLong()}, {}};
+    };
+    ASSERT_TRUE(server->QOR_Insert_Query(
+        QStringLiteral("update Stages set datecomp = case StageSeq when ? then '2024-03-01T10:00:00' end, Status = "
+                       "case StageSeq when ? then 'COMPLETE' else 'OPEN' end where ServCardID = ?"),
+        {stage(stages[0]).stage.value, stage(stages[0]).stage.value, stage(stages[0]).job.value}));
     t->session.config.HideInvoiceDetails_config = QStringLiteral("true");
     t->session.config.JobCompleteOnSignature_config = QStringLiteral("true");
     SignatureTab& s = t->tabs->signatureTab();
     const struct {
         records::JobKey key;
         bool asks;
-    } cases[] = {{other, true}, {job, false}};
+    } cases[] = {{other, true}, {job, false}, {stage(stages[1]), true}, {stage(stages[0]), false}};
     for (const auto& c : cases) {
         QSignalSpy loaded(&t->tabs->signature(), &SignatureScreen::loaded);
         t->open(c.key);
