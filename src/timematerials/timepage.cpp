@@ -1,8 +1,9 @@
 #include "timematerials/timepage.h"
 
-#include "timematerials/caretatend.h"
+#include "widgets/caretatend.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/pages.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -135,7 +136,7 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {hourTxt, billTxt, rateTxt})
         edit->setValidator(numbers);
-    new CaretAtEnd(this, {hourTxt, billTxt});
+    new widgets::CaretAtEnd(this, {hourTxt, billTxt});
 
     timeContainer2 = new QWidget(this);
     timeContainer2->setObjectName(QStringLiteral("timeContainer2"));
@@ -155,6 +156,7 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     pages->setObjectName(QStringLiteral("timePages"));
     for (QWidget* page : {static_cast<QWidget*>(timeContainer1), timeContainer2, timeContainer3})
         pages->addWidget(page);
+    widgets::sizeToShownPage(pages);
     column->addWidget(pages, 1);
     connect(group, &QButtonGroup::idClicked, this, &TimePage::showPage);
     showPage(1);
