@@ -4,6 +4,8 @@
 #include "joblist/jobscreens.h"
 #include "joblist/recordview.h"
 #include "jobrecord/jobframe.h"
+#include "state/captions.h"
+#include "state/session.h"
 #include "support/driver.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +381,64 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
         EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
             << "tab order on list " << module;
         d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
+    }
+}
+
+// Each caption of the sets that name the record screens' fields lands on a label, a tick box or a page
+// button: none is lost to a label that its form calls by another name.
+TEST(Captions, EverySetReachesEachOfItsLabels) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    using Set = state::CaptionSets::Set;
+    const struct {
+        Set set;
+        const char* name;
+        int count;
+        QList<int> looks; // pairs of a switch's two looks, of which it shows one at a time
+    } sets[] = {{Set::Job, "Job", 15, {}},
+                {Set::Customer, "Customer", 18, {3, 4, 5, 6, 16, 17}},
+                {Set::Equipment, "Equipment", 27, {}},
+                {Set::Assignment, "Assignment", 9, {}},
+                {Set::WorkPerform, "WorkPerform", 2, {}},
+                {Set::Time, "Time", 10, {}},
+                {Set::Part, "Part", 11, {}},
+                {Set::Hra, "Hra", 9, {}}};
+    state::CaptionSets& captions = d.shell().session().captions;
+    const auto columns = std::make_shared<const QStringList>(QStringList{QStringLiteral("caption")});
+    for (const auto& s : sets) {
+        core::Rows rows;
+        for (int i = 0; i < s.count; ++i) {
+            core::Row row(columns);
+            row.appendValue(QStringLiteral("%1 %2").arg(QString::fromLatin1(s.name)).arg(i));
+            rows.append(row);
+        }
+        captions.sets[static_cast<size_t>(s.set)] = rows;
+    }
+    Q_EMIT d.shell().captionsApplied();
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return record.isOpen() && !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    d.quiet(5000);
+
+    QSet<QString> shown;
+    for (QWidget* w : d.client().window().findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            shown.insert(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            shown.insert(button->text());
+    }
+    for (const auto& s : sets) {
+        const auto caption = [&s](int i) { return QStringLiteral("%1 %2").arg(QString::fromLatin1(s.name)).arg(i); };
+        for (int i = 0; i < s.count; ++i) {
+            const qsizetype look = s.looks.indexOf(i);
+            const bool found = shown.contains(caption(i)) ||
+                               (look >= 0 && shown.contains(caption(s.looks[look % 2 ? look - 1 : look + 1])));
+            EXPECT_TRUE(found) << caption(i).toStdString() << " is on no label";
+        }
     }
 }
 
