@@ -44,6 +44,7 @@ namespace {
 struct Size {
     int width;
     int height;
+    bool online = true; // offline the jobs come from the device's own database
 };
 
 // A stepper's own + and - are pressed as buttons are: each takes a finger.
@@ -299,8 +300,11 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     ASSERT_TRUE(d.server().started());
     QWidget& window = d.client().window();
     window.resize(size.width, size.height);
-    const QString suffix = QStringLiteral("-%1").arg(size.width);
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    const QString suffix = QStringLiteral("-%1%2").arg(size.width).arg(size.online ? "" : "-offline");
+    if (size.online)
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    else
+        ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
 
@@ -377,10 +381,22 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
         Driver::waitFor(
             [&] { return !d.visible(QStringLiteral("grid_pre")) && !d.visible(QStringLiteral("preloader_mc")); }, 5000);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
-        EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
-            << "tab order on list " << module;
+        // The device's own modules (synchronise, back up) ask first: their box lies over the list.
+        QAbstractButton* cancel = nullptr;
+        for (const QString& name : {QStringLiteral("No"), QStringLiteral("cancelBtn")})
+            for (auto* b : window.findChildren<QAbstractButton*>(name))
+                if (b->isVisible())
+                    cancel = b;
+        EXPECT_EQ(faultsOf(&window, !cancel).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
+        if (!cancel) {
+            EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+                << "tab order on list " << module;
+        }
         d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
+        if (cancel) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            d.quiet(5000);
+        }
     }
 }
 
@@ -442,5 +458,9 @@ TEST(Captions, EverySetReachesEachOfItsLabels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::Values(Size{1024, 600}, Size{1280, 800}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& size) { return std::to_string(size.param.width); });
+INSTANTIATE_TEST_SUITE_P(Sizes, Tour,
+                         ::testing::Values(Size{1024, 600}, Size{1280, 800}, Size{1920, 1080}, Size{1024, 600, false},
+                                           Size{1920, 1080, false}),
+                         [](const ::testing::TestParamInfo<Size>& size) {
+                             return std::to_string(size.param.width) + (size.param.online ? "" : "Offline");
+                         });
