@@ -253,6 +253,7 @@ void ListRecordTab::showNewRecord() {
     selectQuietly({});
     if (!m_hasCompactLayout)
         Q_EMIT compactLayoutWanted();
+    Q_EMIT newRecordShown();
 }
 
 } // namespace editing

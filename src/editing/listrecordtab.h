@@ -119,6 +119,8 @@ Q_SIGNALS:
     // A row opened on the record page: by the user (double click, Enter, a held press, View) or as the
     // new row after an add. The user of the tab moves the server's record to it and loads the form.
     void recordOpened(const QString& key);
+    // Add showed the empty form: whatever the pages showed of the record open before goes.
+    void newRecordShown();
     // The compact list chose another row while the record page is shown.
     void recordSwitched(const QString& key);
     void gridShown();
