@@ -65,3 +65,37 @@ TEST_P(ShownAgain, TheWorkPerformedTabShowsWhatWasSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShownAgain, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
+
+// After the commit of a new record the form waits for the record the server made: no other record of the
+// list is opened meanwhile (its seek and its read would go out, and what is typed then would be replaced).
+TEST(NewRecord, ACommittedRecordOpensAndNoOtherIsVisitedOnTheWay) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const char* step : {"logIn", "openJob", "accept"})
+        ASSERT_TRUE(run(day, step)) << step;
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && day.settle());
+    const struct {
+        const char* step;
+        const char* table;
+    } cases[] = {{"partLine", "SevDetl"}, {"timeEntry", "Time"}, {"equipment", "SevItems"}};
+    for (const auto& c : cases) {
+        const auto newest = [&] {
+            return day.onServer(
+                QStringLiteral("select max(Seq) from %1 where ServCardID = %2").arg(QLatin1String(c.table), dayJob));
+        };
+        ASSERT_TRUE(run(day, c.step)) << c.step;
+        const QString first = newest();
+        ASSERT_FALSE(first.isEmpty()) << c.step;
+        const int before = d.server().calls().last().index;
+        ASSERT_TRUE(run(day, c.step)) << c.step << ", a second one";
+        const QString second = newest();
+        ASSERT_NE(second, first) << c.step;
+        QStringList seeks;
+        for (const testsupport::DemoCall& call : d.server().calls(QStringLiteral("QOR_Seek")))
+            if (call.index > before)
+                seeks << call.value(QStringLiteral("eExpression"));
+        EXPECT_FALSE(seeks.contains(first)) << c.step << ": " << seeks.join(u' ').toStdString();
+        EXPECT_TRUE(seeks.contains(second)) << c.step << ": " << seeks.join(u' ').toStdString();
+    }
+}
