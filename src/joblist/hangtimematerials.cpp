@@ -259,6 +259,9 @@ timematerials::PartsScreen* hangParts(RecordView& view) {
     search->useLayouts(searchLayouts(view));
     QObject::connect(&frame, &jobrecord::JobFrame::configured, search, &jobrecord::ProductSearch::applyConfiguration);
     auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
+    // A search left open belongs to the record it was opened on.
+    QObject::connect(&view, &RecordView::otherRecordOpening, search, &jobrecord::ProductSearch::close);
+    QObject::connect(&view, &RecordView::otherRecordOpening, suppliers, &timematerials::SupplierSearch::close);
     // The supplier search loads no layout itself: it shows the customer search's columns once that
     // or the site search has loaded them.
     searchLayouts(view).attach(jobrecord::SearchLayouts::File::CustomerSiteSupplier, suppliers->popup());

@@ -157,8 +157,10 @@ void RecordView::switchTo(const records::JobKey& key, const QString& accepted, b
     // Until the record's own package has filled the tabs, they still hold what was shown before: nothing
     // of it may be edited, or it would be saved onto this record.
     m_frame->setEnabled(false);
-    if (anotherRecord)
+    if (anotherRecord) {
         m_name->clear();
+        Q_EMIT otherRecordOpening();
+    }
     decideLock(accepted);
     if (anotherRecord && m_frame->tabsLocked())
         m_frame->showCustomerTab();

@@ -86,6 +86,8 @@ public:
 Q_SIGNALS:
     // Online, the record's whole package is about to be asked for; what must go out before it goes now.
     void packageRequested(const records::JobKey& key);
+    // Another record than the one shown is opening: what is left open of the last one (a search) goes.
+    void otherRecordOpening();
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
     // The job's own row alone was read again: the customer, tax and priority that new lines take.

@@ -1,8 +1,20 @@
+#include "app/shell.h"
 #include "core/myglobal.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
+#include "jobrecord/equipmenttab.h"
+#include "jobrecord/jobframe.h"
+#include "jobrecord/productsearch.h"
 #include "support/driver.h"
+#include "widgets/grid.h"
+#include "widgets/rowsmodel.h"
+#include "widgets/searchpopup.h"
 #include "workday.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +110,37 @@ TEST(NewRecord, ACommittedRecordOpensAndNoOtherIsVisitedOnTheWay) {
         EXPECT_FALSE(seeks.contains(first)) << c.step << ": " << seeks.join(u' ').toStdString();
         EXPECT_TRUE(seeks.contains(second)) << c.step << ": " << seeks.join(u' ').toStdString();
     }
+}
+
+// A product id the server does not know, typed and saved at once, opens the product search while the item
+// is committed; the search belongs to that job and is gone when the next job opens on the same tab.
+TEST(SearchLeftOpen, GoesWhenAnotherJobOpens) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
+    jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
+    auto* equipment = qobject_cast<jobrecord::EquipmentTab*>(frame.screen(QStringLiteral("Job Equipment")));
+    ASSERT_NE(equipment, nullptr);
+    ASSERT_TRUE(d.press(QStringLiteral("jobTabs.tb3")) && d.quiet());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && d.quiet());
+    ASSERT_TRUE(d.type(QStringLiteral("datafields.productId"), QStringLiteral("NO-SUCH-PART")));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    widgets::SearchPopup* search = equipment->products->popup();
+    ASSERT_TRUE(Driver::waitFor([&] { return search->isVisible(); }));
+    ASSERT_TRUE(d.quiet());
+    const QString job = d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text();
+
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.grid()->isVisible(); }));
+    ASSERT_TRUE(d.clickRow(QStringLiteral("jobcentre"), 1) || centre.grid()->selectKey(centre.model().keyAt(1)));
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return d.visible(QStringLiteral("HeaderMc.jobNum")) &&
+               d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text() != job;
+    }));
+    ASSERT_TRUE(d.quiet());
+    EXPECT_EQ(frame.innerTab(), QStringLiteral("Job Equipment"));
+    EXPECT_TRUE(search->isHidden());
+    EXPECT_FALSE(d.visible(QStringLiteral("searchCover")));
 }
