@@ -87,6 +87,9 @@ public:
     // row; after expectNewRow() the row whose key is new opens on its record page.
     void setRows(core::Rows rows);
     const core::Rows& rows() const { return m_model.rows(); }
+    // A saved record's row in place of the one of its key, in the grid and the compact list alike;
+    // false when the list has no such row.
+    bool updateRow(const QString& key, core::Row row);
     // Another job is open: its first row is chosen, not the key of the last job's.
     void forgetSelection() { m_chosen.clear(); }
     // Whether the rows must be read again for the open record (a job, stage or variation, named by

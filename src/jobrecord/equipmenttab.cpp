@@ -618,6 +618,8 @@ void EquipmentTab::maintenancePicked() {
         if (rows.isEmpty())
             return;
         fillFromRecord(rows.first(), true);
+        // The product id the record brought is no typed change: leaving its field looks nothing up.
+        m_productOnEntry = datafields->value(QStringLiteral("productid"));
         datafields->showPage(EquipmentForm::Identity);
         startEdit();
     });

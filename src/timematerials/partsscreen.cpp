@@ -646,7 +646,7 @@ void PartsScreen::save() {
         adding && k == partline::Kind::PurchaseOrder ? QStringLiteral("Sevdetl") : QStringLiteral("sevdetl");
     saves().save(
         keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
-        [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
+        [this, adding](const remote::Outcome& o) { savedOnline(adding, o); });
 }
 
 editing::OfflineSave PartsScreen::saveOffline(SqlliteMgr& db) {
@@ -747,7 +747,7 @@ void PartsScreen::updateListRow(remote::ListRow) {
     shown.set(QStringLiteral("descrip"), m_page.descriptArea->toPlainText());
     core::Row row = partline::listRow(shown);
     row.set(QStringLiteral("Seq"), m_openSeq);
-    m_tab.model().updateRow(m_openSeq, row);
+    m_tab.updateRow(m_openSeq, row);
     m_s.tabPreloader.hide();
 }
 

@@ -533,12 +533,12 @@ void TimeScreen::save() {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
         false,
-        [this](const remote::Outcome& o) {
+        [this, adding](const remote::Outcome& o) {
             // The typed bill hours stay marked until a commit has carried the mark: after a field write
             // that did not go through, the next Save still tells the server they were typed.
             if (o.ok() || o.operation == u"QOR_SaveTime")
                 m_manualBill = false;
-            Q_EMIT saveEnded(o.end == remote::Outcome::End::Done);
+            savedOnline(adding, o);
         });
 }
 

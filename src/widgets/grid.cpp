@@ -79,9 +79,13 @@ Grid::Grid(QWidget* parent, RowsModel* model, Options options) : QWidget(parent)
         m_hold.stop();
         Q_EMIT rowOpened(m_view->keyAt(index.row()));
     });
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
+    // A row is chosen when it becomes selected: by a tap, a click, the arrow keys or selectKey(). The
+    // keyboard focus landing on the list makes its first row current without selecting it, and that
+    // chooses nothing.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                const QModelIndex current = m_table->selectionModel()->currentIndex();
+                if (current.isValid() && selected.contains(current))
                     Q_EMIT rowSelected(m_view->keyAt(current.row()));
             });
     // The header turns its own indicator at each click; the sort follows it, and the selected row stays selected.

@@ -44,6 +44,8 @@ public:
     void fitColumns();
 
 Q_SIGNALS:
+    // The user chose a row (a tap, a click, the arrow keys), or selectKey() did; the keyboard focus
+    // landing on the list chooses none.
     void rowSelected(const QString& key);
     // A double click, a press held a second, or Enter.
     void rowOpened(const QString& key);

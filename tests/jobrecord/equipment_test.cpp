@@ -442,13 +442,28 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
     ASSERT_GT(tab->list->compactLines(), 0);
     EXPECT_TRUE(tab->smallGrid->isVisible()) << "page 1 has the compact list beside it again";
+    // The focus lands in the product id the pick filled, and the Save takes it off: a pick is no typed
+    // change, so no lookup replaces what the record brought.
+    const QString description = tab->datafields->value(QStringLiteral("descrip"));
+    const QString model = tab->datafields->value(QStringLiteral("model"));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    Q_EMIT field->editingFinished();
     QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));
+    EXPECT_TRUE(s.li->server.calls(QStringLiteral("Productsearch")).isEmpty());
     const auto commits = s.li->server.calls(QStringLiteral("QOR_TableUpdate"));
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
+    auto* check = remote::QORQuery(
+        s.li->session, QStringLiteral("select descrip, model from SevItems where seq = %1").arg(tab->shownKey()),
+        &s.window);
+    QSignalSpy read(check, &remote::webService::onDataLoad);
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(check->rows()->value(0).value(u"descrip"), description);
+    EXPECT_EQ(check->rows()->value(0).value(u"model"), model);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
     EXPECT_EQ(s.package.slot(JobPackage::Equipment).size(), 3)
         << "the items read again stay in the record's package, which the Time and Parts tabs offer";
