@@ -47,7 +47,7 @@ TEST(AssignmentSaves, CheckTheDatesAndSendTheirFields) {
     as::Values v;
     v.date = QStringLiteral("bad");
     v.completionDate.clear();
-    EXPECT_TRUE(as::allAssignmentDatesPass(v)) << "a bad date with no completion date is saved";
+    EXPECT_FALSE(as::allAssignmentDatesPass(v)) << "a bad date is refused with no completion date too";
     v.completionDate = QStringLiteral("05-Mar-2024");
     EXPECT_FALSE(as::allAssignmentDatesPass(v));
     v.date.clear();
