@@ -582,7 +582,12 @@ void ChecklistPane::addChosen(bool group) {
     const QString code = (group ? m_addGroup : m_addChecklist)->currentData().toString();
     if (code.isEmpty())
         return;
-    m_context.store->add(code, group, m_target, this, [this] { closeAddPanel(); });
+    // Refused, the panel stays with the checklist chosen, and the device's words show.
+    m_context.store->add(code, group, m_target, this, [this](const QString& refusal) {
+        if (!refusal.isEmpty())
+            return Q_EMIT message(refusal);
+        closeAddPanel();
+    });
 }
 
 void ChecklistPane::closeAddPanel() {

@@ -46,6 +46,8 @@ private:
     void quotedChanged(bool parts);
     void updateQuotedMark();
     QString quotedAmount(bool ticked, const QString& typed) const;
+    // Every amount typed is a number; else the message shows and the edit stays open.
+    bool amountsPass();
     records::JobInvoice invoiceFields() const;
     void saved();
 

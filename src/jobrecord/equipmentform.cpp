@@ -4,6 +4,7 @@
 #include "DatePicker/datepicker.h"
 #include "jobrecord/equipmentfields.h"
 #include "state/session.h"
+#include "widgets/amountfield.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -218,9 +218,7 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     widgets::toUpperCaseField(detail1->controlAs<QLineEdit>(QStringLiteral("model")),
                               session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
     auto* quantity = detail2->controlAs<QLineEdit>(QStringLiteral("quantity"));
-    quantity->setInputMethodHints(Qt::ImhDigitsOnly);
-    // A count of items: a typed sign, letter or decimal mark never reaches the saved quantity.
-    quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity));
+    widgets::amountField(quantity);
     // A click into a text stamps it once per edit; a chosen phrase follows the stamp.
     for (QPlainTextEdit* text : {serviceRequ(), comments()})
         text->viewport()->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "timematerials/timepage.h"
 
 #include "timematerials/caretatend.h"
+#include "widgets/amountfield.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/theme.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 
 namespace timematerials {
@@ -131,10 +131,8 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     equipment_CB = f->controlAs<QComboBox>(QStringLiteral("equipment_CB"));
     SRCmb = f->controlAs<QComboBox>(QStringLiteral("SRCmb"));
     memoNotes = f->controlAs<QPlainTextEdit>(QStringLiteral("memoNotes"));
-    // Hours, bill hours and rate are numbers: digits and a point.
-    auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {hourTxt, billTxt, rateTxt})
-        edit->setValidator(numbers);
+        widgets::amountField(edit);
     new CaretAtEnd(this, {hourTxt, billTxt});
 
     timeContainer2 = new QWidget(this);

@@ -14,6 +14,7 @@
 #include "frame/headerbar.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
+#include "remote/recordqueue.h"
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "timematerials/layouts.h"
@@ -603,8 +604,9 @@ editing::OfflineSave TimeScreen::writeOffline() {
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }
+    // The device's words follow the Save's own message, as for every write it refuses.
     if (!status.ok())
-        return refuse(status.error);
+        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
     else

@@ -922,4 +922,49 @@ TEST_F(RecordTabs, OnlineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
 
 TEST_F(RecordTabs, OfflineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
     newRecordsChecklistPages(false);
+
+// Offline, a decision or a checklist the device will not write says so with the database's words and
+// changes nothing; pressed again once the device takes it, it goes through.
+TEST_F(RecordTabs, OfflineADecisionOrChecklistTheDeviceRefusesSaysSoAndChangesNothing) {
+    logIn(false);
+    const QString key = openJob(true);
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    const QString job = key.section(u'/', 0, 0);
+    const auto status = [&] {
+        return db->getData1(QStringLiteral("select StatusCode from ServCard where ServCardID = ?"), {job});
+    };
+    const QString before = status();
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    const JobState state = tab->state();
+    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+    db->connection().setFailureInjector(
+        [](const QString& sql) { return sql.startsWith(u"update", Qt::CaseInsensitive) && sql.contains(u"ServCard"); });
+    tab->rejectButton()->click();
+    db->connection().setFailureInjector({});
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("An error has occured\n"))) << box->text().toStdString();
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(tab->state(), state);
+    box->okButton()->click();
+    tab->rejectButton()->click();
+    EXPECT_EQ(tab->state(), JobState::Rejected);
+    EXPECT_EQ(status(), QStringLiteral("REJECTED"));
+
+    // The item's checklist: the add panel stays with its choice while the device refuses the rows.
+    jobrecord::EquipmentTab* item = openItem();
+    page(item, jobrecord::EquipmentForm::Checklist);
+    auto* pane = item->datafields->detail4->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    const qsizetype questions = pane->model().questions().size();
+    db->connection().setFailureInjector([](const QString& sql) { return sql.contains(u"SevChkList"); });
+    addExtinguisherChecklist(pane);
+    db->connection().setFailureInjector({});
+    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("An error has occured\n"))) << box->text().toStdString();
+    EXPECT_EQ(pane->model().questions().size(), questions);
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    EXPECT_TRUE(lists->isVisible()) << "the add panel stays";
+    EXPECT_EQ(lists->currentData().toString(), QStringLiteral("FIREXT"));
 }
