@@ -161,7 +161,7 @@ void Service::run(const Operation& operation, const QStringList& values, const Q
     if (behaviour.answer) {
         response.body = soapResult(name, *behaviour.answer);
     } else {
-        Call call{name, values, {}, m_sessions.find(token), m_db, m_sessions, m_baseUrl};
+        Call call{name, values, {}, m_sessions.find(token), m_db, m_sessions, m_baseUrl, m_largestDocument};
         for (const Param& param : operation.params)
             call.names << QString::fromUtf8(param.name);
         Answer answer;
