@@ -922,6 +922,7 @@ TEST_F(RecordTabs, OnlineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
 
 TEST_F(RecordTabs, OfflineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
     newRecordsChecklistPages(false);
+}
 
 // Offline, a decision or a checklist the device will not write says so with the database's words and
 // changes nothing; pressed again once the device takes it, it goes through.
