@@ -4,14 +4,17 @@
 #include "joblist/jobscreens.h"
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/jobframe.h"
+#include "jobrecord/jobpage.h"
 #include "jobrecord/productsearch.h"
 #include "support/driver.h"
+#include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/searchpopup.h"
 #include "workday.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -35,9 +38,9 @@ bool run(const Workday& day, const char* step) {
 
 } // namespace
 
-// The work performed is saved, another tab is opened and the Work Performed tab again: it shows what was
-// saved, and the next Save adds to that text instead of replacing it with only what was typed since.
-TEST_P(ShownAgain, TheWorkPerformedTabShowsWhatWasSaved) {
+// A form tab is saved, another tab is opened and the form tab again: it shows what was saved, and the
+// next Save adds to that instead of replacing it with only what was typed since.
+TEST_P(ShownAgain, AFormTabShowsWhatWasSaved) {
     const bool online = GetParam();
     Driver d;
     ASSERT_TRUE(d.server().started());
@@ -72,6 +75,27 @@ TEST_P(ShownAgain, TheWorkPerformedTabShowsWhatWasSaved) {
     if (online) {
         EXPECT_EQ(day.onServer(QStringLiteral("select Workperf from ServCard where ServCardID = %1").arg(dayJob)),
                   saved + QStringLiteral(" + C"));
+    }
+
+    // The Job tab the same way, with the Customer tab between.
+    auto* name = d.shell().jobScreens().record().frame().job->detail1->controlAs<QLineEdit>(QStringLiteral("jobName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb1")) && day.settle());
+    ASSERT_TRUE(d.press(QStringLiteral("jobTabs.tb2")) && day.settle());
+    ASSERT_TRUE(d.press(QStringLiteral("d1")));
+    ASSERT_TRUE(name->isVisible());
+    const QString named = name->text() + QStringLiteral(" in a hurry");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral(" in a hurry"));
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(d.press(QStringLiteral("jobTabs.tb1")) && day.settle());
+    ASSERT_TRUE(d.press(QStringLiteral("jobTabs.tb2")) && day.settle());
+    ASSERT_TRUE(d.press(QStringLiteral("d1")));
+    EXPECT_EQ(name->text(), named);
+    if (online) {
+        EXPECT_EQ(day.onServer(QStringLiteral("select JobName from ServCard where ServCardID = %1").arg(dayJob)),
+                  named);
     }
 }
 

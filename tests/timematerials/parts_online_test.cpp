@@ -80,6 +80,10 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
     EXPECT_EQ(page->productTxt->text(), u"FLT-200");
     EXPECT_EQ(page->priceTxt->text(), u"39.00");
+    // The focus in the product id the pick filled, taken off by the Save, is no typed change.
+    const qsizetype searches = server.calls(QStringLiteral("Productsearch")).size();
+    page->productTxt->setFocus();
+    Q_EMIT page->productTxt->editingFinished();
     const QList<testsupport::DemoCall> writes = server.calls(QStringLiteral("XMLS_UpdFields"));
     ASSERT_FALSE(writes.isEmpty());
 
@@ -91,6 +95,7 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     const qsizetype loads = loaded.size();
     screen->save();
     ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(server.calls(QStringLiteral("Productsearch")).size(), searches) << "no lookup of the picked id";
     EXPECT_EQ(tab->rows().size(), before + 1);
     const QString seq = tab->openKey();
     ASSERT_FALSE(seq.isEmpty());
