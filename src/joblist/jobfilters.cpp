@@ -144,6 +144,7 @@ void JobCentre::afterSynJobcenter() {
     m_searchIndex.clear();
     m_model.setColumns(columnsFor(Module::Jobs, m_jobLayout, allJobs()));
     m_model.setRows({});
+    m_s.header.jobtotal->setText(countLabel(0));
     arrangeFilters(Module::Jobs);
     auto& h = m_s.header;
     h.open_Job->hide();

@@ -41,10 +41,21 @@ struct Header : ::testing::Test {
     }
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 
-    void logIn() {
-        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
-        ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0 && d.idle(); }));
+    // TECH1 at the job list; offline with the jobs the first offline login took down.
+    void logIn(bool online = true) {
+        if (online) {
+            d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+        } else {
+            ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
+        }
+        // The session of the login made its own screens.
+        centre = &d.shell().jobScreens().centre();
+        h = d.shell().screens().HeaderMc;
+        ASSERT_TRUE(Driver::waitFor(
+            [&] { return centre->model().rowCount() > 0 && d.idle() && !d.shell().synchronisation().running(); },
+            20000));
     }
+    void moduleScreensKeepTheirHeader(bool online);
     // The module chosen from the header's list, as a finger chooses it.
     void module(const QString& name) {
         QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
@@ -129,8 +140,9 @@ TEST_F(Header, ATappedRowSetsTheButtonsForItself) {
 
 // In the Assignments and Tasks modules the module's screen decides the header, whatever tab of a job was
 // open last; back on their list View goes, and after a new task the list shows no job number.
-TEST_F(Header, TheAssignmentAndTaskScreensKeepTheirOwnHeader) {
-    logIn();
+void Header::moduleScreensKeepTheirHeader(bool online) {
+    d.client().window().resize(1024, 600); // a small tablet
+    logIn(online);
     QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
     ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")) && d.idle(); }));
     ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")));
@@ -154,6 +166,7 @@ TEST_F(Header, TheAssignmentAndTaskScreensKeepTheirOwnHeader) {
         ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
         ASSERT_TRUE(d.quiet());
         EXPECT_EQ(buttons(), "listView") << "not the last job tab's";
+        d.screenshot(QStringLiteral("saved-on-") + QLatin1String(c.screen));
         ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")));
         EXPECT_EQ(buttons(), "addBtn deleteBtn refreshBtn") << "View goes";
     }
@@ -168,6 +181,15 @@ TEST_F(Header, TheAssignmentAndTaskScreensKeepTheirOwnHeader) {
     EXPECT_FALSE(h->jobNum->isVisible()) << h->jobNum->text().toStdString();
     EXPECT_FALSE(h->label_job->isVisible());
     EXPECT_TRUE(h->InventoryCB->isVisible());
+    d.screenshot(QStringLiteral("tasks-after-a-new-task"));
+}
+
+TEST_F(Header, OnlineTheAssignmentAndTaskScreensKeepTheirOwnHeader) {
+    moduleScreensKeepTheirHeader(true);
+}
+
+TEST_F(Header, OfflineTheAssignmentAndTaskScreensKeepTheirOwnHeader) {
+    moduleScreensKeepTheirHeader(false);
 }
 
 // Cancel on the Complete tab closes the invoice panel and reads neither the list nor the job again.
@@ -196,10 +218,8 @@ TEST_F(Header, CancelOnTheCompleteTabOnlyClosesThePanel) {
 // Sync chosen from the Assignments list empties the lists at once and lays the header out for the jobs
 // the synchronisation lists afterwards.
 TEST_F(Header, ASyncFromTheAssignmentsListShowsTheJobsHeader) {
-    ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
-    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running() && d.idle(); }, 20000));
-    h = d.shell().screens().HeaderMc;
-    centre = &d.shell().jobScreens().centre();
+    d.client().window().resize(1024, 600);
+    logIn(false);
     ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")));
     ASSERT_GT(centre->model().rowCount(), 0);
     ASSERT_TRUE(h->todaysOnly->isVisible());
@@ -215,10 +235,13 @@ TEST_F(Header, ASyncFromTheAssignmentsListShowsTheJobsHeader) {
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     };
     EXPECT_EQ(centre->model().rowCount(), 0) << "the old rows do not stay behind the dialog";
+    EXPECT_EQ(h->jobtotal->text().toStdString(), "00");
     jobsHeader();
+    d.screenshot(QStringLiteral("sync-from-assignments"));
     ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running() && d.idle(); }, 30000));
     ASSERT_TRUE(Driver::waitFor([&] { return centre->model().rowCount() > 0; }));
     jobsHeader();
+    d.screenshot(QStringLiteral("jobs-after-sync"));
     EXPECT_FALSE(centre->model().find(centre->model().keyAt(0))->value(u"ServiceCardID").isEmpty())
         << "the jobs are listed";
 }
