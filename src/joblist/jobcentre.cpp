@@ -355,8 +355,7 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
 
 void JobCentre::changeMainGrid(const QString& key) {
     auto& h = m_s.header;
-    // The key the row change names: a press makes the row current before it selects it, so the grid's
-    // own selection still names the row left.
+    // The row chosen, by the key its choice named, however it was chosen.
     const core::Row* row = m_model.find(key);
     switch (m_built) {
     case Module::Jobs:

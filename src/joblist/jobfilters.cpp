@@ -138,15 +138,15 @@ void JobCentre::arrangeHeader(Module m) {
 }
 
 void JobCentre::afterSynJobcenter() {
+    auto& h = m_s.header;
     // An answer still due for the list left is dropped.
     ++m_listGeneration;
     m_built = Module::Jobs;
     m_searchIndex.clear();
     m_model.setColumns(columnsFor(Module::Jobs, m_jobLayout, allJobs()));
     m_model.setRows({});
-    m_s.header.jobtotal->setText(countLabel(0));
+    h.jobtotal->setText(countLabel(0));
     arrangeFilters(Module::Jobs);
-    auto& h = m_s.header;
     h.open_Job->hide();
     h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
 }
