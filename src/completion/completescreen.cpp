@@ -121,6 +121,7 @@ void CompleteScreen::bindInvoiceGrid(const Invoice& invoice) {
 }
 
 void CompleteScreen::EditComGridHandler() {
+    m_beforeEdit = m_c.invoice;
     m_c.s.startEdit();
     const bool partsQuoted = m_c.invoice && m_c.invoice->figures.quotedParts != 0;
     const bool labourQuoted = m_c.invoice && m_c.invoice->figures.quotedLabour != 0;
@@ -139,6 +140,14 @@ void CompleteScreen::EditComGridHandler() {
 void CompleteScreen::closeEditCompleteGrid() {
     m_c.s.nonGridButtons();
     m_tab.EdictGridC->hide();
+    m_beforeEdit.reset();
+}
+
+void CompleteScreen::cancel() {
+    // Unticking a quote works the invoice out again on the screen; the cancelled edit takes that back.
+    if (const std::optional<InvoiceState> before = std::exchange(m_beforeEdit, std::nullopt))
+        show(*before);
+    closeEditCompleteGrid();
 }
 
 void CompleteScreen::onChangeAmount() {

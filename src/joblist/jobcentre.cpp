@@ -339,7 +339,7 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     QTableView* table = m_grid->table();
     for (int c = 0; c < table->model()->columnCount(); ++c)
         table->setColumnWidth(c, std::min(table->columnWidth(c), 320));
-    changeMainGrid();
+    changeMainGrid(m_grid->currentKey());
     m_s.preloader.hide();
     const bool refreshed = m_refreshing;
     m_refreshing = false;
@@ -353,9 +353,10 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     }
 }
 
-void JobCentre::changeMainGrid() {
+void JobCentre::changeMainGrid(const QString& key) {
     auto& h = m_s.header;
-    const core::Row* row = m_model.find(m_grid->currentKey());
+    // The row chosen, by the key its choice named, however it was chosen.
+    const core::Row* row = m_model.find(key);
     switch (m_built) {
     case Module::Jobs:
         h.open_Job->hide();

@@ -213,10 +213,9 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     new datepicker::DateEntry(detail2->controlAs<widgets::DateField>(QStringLiteral("dateTxt")), clock);
     auto* product = detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
     product->setMaxLength(40);
-    widgets::toUpperCaseField(product,
-                              session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
+    widgets::toUpperCaseField(product, widgets::upperCaseOn(session.desktop()));
     widgets::toUpperCaseField(detail1->controlAs<QLineEdit>(QStringLiteral("model")),
-                              session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
+                              widgets::upperCaseOn(session.desktop()));
     auto* quantity = detail2->controlAs<QLineEdit>(QStringLiteral("quantity"));
     widgets::amountField(quantity);
     // A click into a text stamps it once per edit; a chosen phrase follows the stamp.

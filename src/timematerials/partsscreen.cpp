@@ -22,6 +22,7 @@
 #include "timematerials/suppliersearch.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/uppercase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,13 +117,9 @@ void PartsScreen::wire() {
         connect(m_c.search, &jobrecord::ProductSearch::productChosen, this, &PartsScreen::productPicked);
         connect(m_page.productS, &QPushButton::clicked, this, [this] { m_c.search->open(m_page.productTxt->text()); });
     }
-    connect(m_page.productTxt, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Product ids are capitals.
-        const int at = m_page.productTxt->cursorPosition();
-        m_page.productTxt->setText(text.toUpper());
-        m_page.productTxt->setCursorPosition(at);
-        userEdited();
-    });
+    // Product ids are capitals; on leaving the field they turn so before the typed id is looked up.
+    widgets::toUpperCaseField(m_page.productTxt, widgets::upperCaseOn(m_s.session.desktop()));
+    connect(m_page.productTxt, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(m_page.productTxt, &QLineEdit::editingFinished, this, &PartsScreen::productTyped);
     connect(m_page.qtyValue, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_loading)

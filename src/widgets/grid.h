@@ -44,8 +44,7 @@ public:
     void fitColumns();
 
 Q_SIGNALS:
-    // The user chose a row (a tap, a click, the arrow keys), or selectKey() did; the keyboard focus
-    // landing on the list chooses none.
+    // A row was selected, by a press, the keyboard or selectKey; key names it.
     void rowSelected(const QString& key);
     // A double click, a press held a second, or Enter.
     void rowOpened(const QString& key);

@@ -82,7 +82,10 @@ void Service::handle(const HttpRequest& request, const Reply& reply) {
 }
 
 void Service::describe(const HttpRequest& request, const Reply& reply) {
-    if (request.query.toLower() != "wsdl") {
+    // The description is "?wsdl" in any letter case; a client that keeps a typed "?wsdl" in its address and
+    // adds its own "?WSDL" asks for "?wsdl?WSDL", which is answered the same.
+    const QByteArray query = request.query.toLower();
+    if (query != "wsdl" && query != "wsdl?wsdl") {
         QByteArray page = "Varnock service. Its description: " + m_baseUrl.toUtf8() + "/ws.asmx?wsdl\n\nOperations:\n";
         for (const Operation& operation : allOperations())
             page += QByteArray("  ") + operation.name + '\n';
