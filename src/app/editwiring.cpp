@@ -111,11 +111,12 @@ void Shell::wireEditing() {
                 });
             },
         .cancelled =
-            [this] {
-                viewingHeader(place().innerTab);
-                dataRefresh();
+            [this](bool refresh) {
+                viewingHeader(place());
+                if (refresh)
+                    dataRefresh();
             },
-        .viewingHeader = [this](const QString& innerTab) { viewingHeader(innerTab); },
+        .viewingHeader = [this](const editing::Dispatch::Place& p) { viewingHeader(p); },
     };
     m_dispatch = new editing::Dispatch(*m_edit, d, this);
     // Add and Delete on the Assignments and Tasks lists work through those records' screens.
@@ -325,10 +326,16 @@ void Shell::leaveEditHeader() {
         record->smallGrid()->setEnabled(true);
 }
 
-void Shell::viewingHeader(const QString& innerTab) {
-    if (!m_screens.HeaderMc->InventoryCB->isHidden())
+void Shell::viewingHeader(const editing::Dispatch::Place& p) {
+    if (p.listShown)
         return;
-    if (listTab(innerTab))
+    // An assignment or a task on its own screen: the module decides, whatever tab of a job was open last.
+    if (p.module == editing::Module::Assignments || p.module == editing::Module::Tasks) {
+        joblist::AllRecordsScreen::recordButtons(*m_screens.HeaderMc);
+        m_showDelete = false;
+        return;
+    }
+    if (listTab(p.innerTab))
         gridTabButton();
     else
         nonGridTabButton();

@@ -62,9 +62,9 @@ void Shell::showListView() {
         m_showDelete = true;
         m_goList = true;
         const int module = h.InventoryCB->currentIndex();
-        // View stays: on a tablet a double click opens nothing, so it is the one button that opens a row.
+        // Back on the assignments or tasks, View goes: a held press or Enter opens a row there.
         if (module == 1 || module == 2)
-            h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.deleteBtn, h.refreshBtn});
+            h.arrangeRecordButtons({h.addBtn, h.deleteBtn, h.refreshBtn});
         else if (!lastOpenWasJob())
             // Back from a stage or a variation its row is still chosen, and Add would start a job.
             h.arrangeRecordButtons({h.viewBtn, h.refreshBtn});

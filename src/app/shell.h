@@ -159,8 +159,6 @@ Q_SIGNALS:
     void listShown();
     // A list of the header's module choice was chosen: its filters apply and it is fetched.
     void listChosen(int index);
-    // A synchronisation from the Sync question empties the lists until it has ended.
-    void listEmptied();
     // After an expiry another user logs in: the controller starts a fresh session and logs them in there.
     void freshLoginWanted(const QString& user, const QString& password, bool online);
     void refreshWanted();
@@ -214,7 +212,7 @@ private:
     void showEditHeader();
     void leaveEditHeader();
     void coverForEdit();
-    void viewingHeader(const QString& innerTab);
+    void viewingHeader(const editing::Dispatch::Place& p);
     bool returnAfterSave(remote::GridReturn how);
     // The return to the list a moment after a save, and what follows it.
     void goBack(editing::AfterSave then);

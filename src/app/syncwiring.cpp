@@ -6,6 +6,7 @@
 #include "frame/headerbar.h"
 #include "frame/syncdialog.h"
 #include "frame/syncquestion.h"
+#include "joblist/jobscreens.h"
 #include "sync/synchronisation.h"
 
 #include <QComboBox>
@@ -58,7 +59,7 @@ void Shell::wireSync() {
     });
 
     connect(m_syncQuestion, &frame::SyncQuestion::syncChosen, this, [this](bool withReference) {
-        Q_EMIT listEmptied();
+        m_jobScreens->centre().afterSynJobcenter();
         m_sync->syncManual(withReference);
     });
     connect(m_syncQuestion, &frame::SyncQuestion::listChosen, this, &Shell::listChosen);

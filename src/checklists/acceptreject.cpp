@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
+#include "remote/recordqueue.h"
 #include "remote/webservice.h"
 #include "widgets/focusorder.h"
 #include "widgets/theme.h"
@@ -165,8 +166,12 @@ void AcceptRejectTab::send(Decision decision) {
         if (db) {
             const db::Status status = accept ? db->jobStatus().AcceptJob(m_key, at, m_rules.status)
                                              : db->jobStatus().RejectJob(m_key, m_rules.status);
-            if (!status)
+            // Refused, the decision is not taken: its words show, and the answers stay for another press.
+            if (!status) {
                 qCWarning(lcAcceptance) << "the decision could not be written:" << status.error;
+                m_host.message(remote::anErrorHasOccuredText + u'\n' + status.error);
+                return;
+            }
         }
         m_host.refresh();
         return;
@@ -177,6 +182,11 @@ void AcceptRejectTab::send(Decision decision) {
         new remote::webService(*m_setup.session, accept ? QStringLiteral("JobAccept") : QStringLiteral("JobReject"),
                                {m_key.job.value, m_key.stage.value, m_key.variation.value, at}, this);
     connect(call, &remote::webService::onDataLoad, this, &AcceptRejectTab::decided);
+    // A call given up or a lost login is told by the session; the busy mark goes, and the answers stay.
+    connect(call, &remote::webService::unanswered, this, [this] {
+        m_decisionReloads = false;
+        m_host.busy(false);
+    });
 }
 
 void AcceptRejectTab::decided() {

@@ -312,6 +312,11 @@ void ChecklistPane::showRows(const core::Rows& rows) {
 
 void ChecklistPane::reload() {
     const int no = ++m_readNo;
+    // Before the login's stores are known there is nothing to read: the page shows no questions.
+    if (!m_context.store) {
+        clear();
+        return;
+    }
     m_context.store->questions(m_target, this, [this, no](const Loaded& loaded) {
         if (no == m_readNo)
             showLoaded(loaded, m_context.store->online());
@@ -513,6 +518,8 @@ void ChecklistPane::onDefault() {
 }
 
 void ChecklistPane::onAllDefaults() {
+    if (!m_context.store || m_model.isEmpty())
+        return;
     const QList<Question> scope = m_model.options().defaultsFollowFilter ? shownQuestions() : m_model.questions();
     const int no = ++m_defaultsNo;
     const int readNo = m_readNo;
@@ -535,7 +542,7 @@ void ChecklistPane::onAllDefaults() {
 }
 
 bool ChecklistPane::save() {
-    if (m_model.isEmpty())
+    if (m_model.isEmpty() || !m_context.store)
         return false;
     const QString sent = m_model.saveText();
     Q_EMIT working(true);
@@ -560,6 +567,8 @@ void ChecklistPane::showAddButton() {
 }
 
 void ChecklistPane::openAddPanel() {
+    if (!m_context.store)
+        return;
     if (!m_context.canEdit) {
         Q_EMIT message(noEditPermissionText);
         return;
@@ -573,7 +582,12 @@ void ChecklistPane::addChosen(bool group) {
     const QString code = (group ? m_addGroup : m_addChecklist)->currentData().toString();
     if (code.isEmpty())
         return;
-    m_context.store->add(code, group, m_target, this, [this] { closeAddPanel(); });
+    // Refused, the panel stays with the checklist chosen, and the device's words show.
+    m_context.store->add(code, group, m_target, this, [this](const QString& refusal) {
+        if (!refusal.isEmpty())
+            return Q_EMIT message(refusal);
+        closeAddPanel();
+    });
 }
 
 void ChecklistPane::closeAddPanel() {

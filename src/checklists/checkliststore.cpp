@@ -188,7 +188,7 @@ void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::func
     };
     if (!m_setup.online) {
         const db::Status status = m_setup.db->runner().write([&] { writeLocal(model, *m_setup.db); });
-        done(status ? verdict(true, {}) : verdict(false, saveFailedText));
+        done(status ? verdict(true, {}) : verdict(false, saveFailedText + u'\n' + status.error));
         return;
     }
     auto* call =
@@ -223,7 +223,7 @@ core::Rows ChecklistStore::codes(bool groups) const {
 }
 
 void ChecklistStore::add(const QString& code, bool group, const Target& target, QObject* owner,
-                         std::function<void()> done) {
+                         std::function<void(const QString&)> done) {
     const qint64 assignment = ofAssignment(target.use) ? target.assignment : 0;
     const qint64 equipment = target.use == Use::Equipment ? target.equipment : 0;
     if (m_setup.online) {
@@ -235,7 +235,7 @@ void ChecklistStore::add(const QString& code, bool group, const Target& target, 
                                       assignment,
                                       equipment};
         auto* call = new remote::webService(*m_setup.session, QStringLiteral("AddChkList"), parameters, owner);
-        connect(call, &remote::webService::onDataLoad, owner, [done] { done(); });
+        connect(call, &remote::webService::onDataLoad, owner, [done] { done({}); });
         return;
     }
     dbLayer::Checklists& local = m_setup.db->checklists();
@@ -250,7 +250,7 @@ void ChecklistStore::add(const QString& code, bool group, const Target& target, 
         status = group ? local.addJobChecklistGroup(code, target.key) : local.addJobChecklist(code, target.key);
     if (!status)
         qCWarning(lcChecklists) << "adding a checklist failed:" << status.error;
-    done();
+    done(status ? QString() : saveFailedText + u'\n' + status.error);
 }
 
 } // namespace checklists

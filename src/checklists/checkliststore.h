@@ -87,8 +87,10 @@ public:
     // The checklist codes (group false) or group codes: rows of codeid and codetext.
     core::Rows codes(bool groups) const;
     // Adds the questions of a checklist, or of a group's checklists, to the target; done runs once the
-    // server has answered (whatever it says) or the local rows are written.
-    void add(const QString& code, bool group, const Target& target, QObject* owner, std::function<void()> done);
+    // server has answered (whatever it says) or the local rows are written, and is told "" then, or
+    // why the device refused them.
+    void add(const QString& code, bool group, const Target& target, QObject* owner,
+             std::function<void(const QString& refusal)> done);
 
     // The statements sent to the server, in its dialect.
     static QString jobQuestionsQuery(const records::JobKey& key);

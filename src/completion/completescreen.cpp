@@ -5,6 +5,7 @@
 #include "core/amounts.h"
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "frame/boxes.h"
 #include "remote/recordqueue.h"
 #include "remote/saves.h"
@@ -120,6 +121,7 @@ void CompleteScreen::bindInvoiceGrid(const Invoice& invoice) {
 }
 
 void CompleteScreen::EditComGridHandler() {
+    m_beforeEdit = m_c.invoice;
     m_c.s.startEdit();
     const bool partsQuoted = m_c.invoice && m_c.invoice->figures.quotedParts != 0;
     const bool labourQuoted = m_c.invoice && m_c.invoice->figures.quotedLabour != 0;
@@ -138,6 +140,14 @@ void CompleteScreen::EditComGridHandler() {
 void CompleteScreen::closeEditCompleteGrid() {
     m_c.s.nonGridButtons();
     m_tab.EdictGridC->hide();
+    m_beforeEdit.reset();
+}
+
+void CompleteScreen::cancel() {
+    // Unticking a quote works the invoice out again on the screen; the cancelled edit takes that back.
+    if (const std::optional<InvoiceState> before = std::exchange(m_beforeEdit, std::nullopt))
+        show(*before);
+    closeEditCompleteGrid();
 }
 
 void CompleteScreen::onChangeAmount() {
@@ -186,9 +196,23 @@ QString CompleteScreen::quotedAmount(bool ticked, const QString& typed) const {
     return ticked ? core::numberText(typed.toDouble()) : QStringLiteral("0");
 }
 
+bool CompleteScreen::amountsPass() {
+    const auto typed = [](const QCheckBox* box, const QLineEdit* amount) {
+        return box->isChecked() ? amount->text() : QString();
+    };
+    if (editing::amountsPass({m_tab.delivery->text(), m_tab.service->text(), typed(m_tab.labour, m_tab.labourt),
+                              typed(m_tab.partCheck, m_tab.partt)}))
+        return true;
+    m_c.s.startEdit();
+    m_c.s.message.ask(editing::invalidAmountText);
+    return false;
+}
+
 void CompleteScreen::save() {
     if (!m_c.online())
         return saveOnDevice(*this, m_c);
+    if (!amountsPass())
+        return Q_EMIT saveEnded(false);
     const records::JobInvoice invoice = invoiceFields();
     const records::JobKey key = m_c.key;
     remote::ScreenKeys keys;
@@ -218,6 +242,8 @@ records::JobInvoice CompleteScreen::invoiceFields() const {
 }
 
 editing::OfflineSave CompleteScreen::saveOffline(SqlliteMgr& db) {
+    if (!amountsPass())
+        return editing::OfflineSave::Held;
     dbLayer::Runner::require(db.jobs().ServCardUpdateInvoice(m_c.key.job, invoiceFields()));
     return editing::OfflineSave::Saved;
 }

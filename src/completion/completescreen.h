@@ -22,7 +22,10 @@ public:
     // Offline the amounts go into the job row, marked for upload.
     editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void savedOffline() override;
-    void cancel() override { closeEditCompleteGrid(); }
+    // Cancel closes the invoice panel and shows the invoice as it stood when the panel opened, so
+    // nothing is read again.
+    void cancel() override;
+    bool refreshesAfterCancel() const override { return false; }
 
     void loadComplete();
     // Only the status and the completion date, where the invoice is hidden.
@@ -46,12 +49,15 @@ private:
     void quotedChanged(bool parts);
     void updateQuotedMark();
     QString quotedAmount(bool ticked, const QString& typed) const;
+    // Every amount typed is a number; else the message shows and the edit stays open.
+    bool amountsPass();
     records::JobInvoice invoiceFields() const;
     void saved();
 
     CompleteTab& m_tab;
     CompletionContext& m_c;
     JobCompletion& m_completion;
+    std::optional<InvoiceState> m_beforeEdit; // the invoice shown when the edit panel opened
 };
 
 } // namespace completion

@@ -1,5 +1,6 @@
 #include "completion/completetab.h"
 
+#include "widgets/amountfield.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace completion {
@@ -25,12 +25,11 @@ QLabel* text(QWidget* parent, const QString& name) {
     return l;
 }
 
-// Amounts take digits and the point only.
 QLineEdit* amount(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setAccessibleName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    widgets::amountField(e);
     e->setMinimumHeight(widgets::theme::touchTarget);
     return e;
 }

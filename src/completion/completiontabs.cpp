@@ -52,7 +52,7 @@ void saveOnDevice(editing::RecordScreen& screen, CompletionContext& c) {
                                   : db::Status::failed(QStringLiteral("no local database"));
     if (!written || result == editing::OfflineSave::Held) {
         if (!written)
-            c.s.message.ask(remote::anErrorHasOccuredText);
+            c.s.message.ask(remote::anErrorHasOccuredText + u'\n' + written.error);
         c.s.startEdit();
         return Q_EMIT screen.saveEnded(false);
     }

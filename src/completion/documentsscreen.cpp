@@ -163,10 +163,10 @@ bool DocumentsScreen::permitted() {
     return false;
 }
 
-void DocumentsScreen::showError() {
+void DocumentsScreen::showError(const QString& message) {
     hideBusy();
     if (m_c.confirm)
-        m_c.confirm->ask(errorText);
+        m_c.confirm->ask(message.isEmpty() ? errorText : message);
 }
 
 void DocumentsScreen::showBusy() {
@@ -351,24 +351,25 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
             upload.description = row->value(u"Description");
     }
     const bool webcam = m_webcam;
-    m_c.store->upload(job, upload, this, [this, webcam, answered = std::move(answered)](bool ok) {
-        if (answered)
-            answered(ok);
-        Q_EMIT uploadAnswered(ok);
-        if (!ok) {
-            m_webcam = false;
-            return showError();
-        }
-        m_uploaded = true;
-        if (!m_c.store->online())
-            m_replacing.reset();
-        if (webcam && m_camera == CameraUse::View) {
-            m_webcam = false;
-            hideBusy();
-            return;
-        }
-        callDocListing();
-    });
+    m_c.store->upload(job, upload, this,
+                      [this, webcam, answered = std::move(answered)](bool ok, const QString& message) {
+                          if (answered)
+                              answered(ok);
+                          Q_EMIT uploadAnswered(ok);
+                          if (!ok) {
+                              m_webcam = false;
+                              return showError(message);
+                          }
+                          m_uploaded = true;
+                          if (!m_c.store->online())
+                              m_replacing.reset();
+                          if (webcam && m_camera == CameraUse::View) {
+                              m_webcam = false;
+                              hideBusy();
+                              return;
+                          }
+                          callDocListing();
+                      });
 }
 
 // Description and deletion
@@ -381,12 +382,12 @@ void DocumentsScreen::updateLink() {
     }
     showBusy();
     const QString key = row->value(u"seq");
-    m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok) {
+    m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok, const QString& why) {
         if (!ok && m_c.startEdit)
             m_c.startEdit();
         Q_EMIT saveEnded(ok);
         if (!ok)
-            return showError();
+            return showError(why);
         m_described = key;
         callDocListing();
     });

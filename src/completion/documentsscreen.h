@@ -174,7 +174,8 @@ private:
     bool mayEdit() const;
     QString deviceId() const;
     bool desktop() const;
-    void showError();
+    // The message box with the words given, or "An error has occured" when none; the busy mark goes.
+    void showError(const QString& message = {});
     void showBusy();
     void hideBusy();
 

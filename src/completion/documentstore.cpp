@@ -17,6 +17,11 @@ namespace {
 
 const QString linkdocTable = QStringLiteral("Linkdoc");
 
+// What the technician is told of a local write the device refused: "" when it was taken.
+QString refusal(const db::Status& status) {
+    return status ? QString() : errorText + u'\n' + status.error;
+}
+
 // Starts a call whose answer text goes to answered, and whose give-up goes to gaveUp.
 void call(remote::Session& session, const QString& operation, const QVariantList& parameters, QObject* owner,
           std::function<void(const QString&)> answered, std::function<void()> gaveUp = {}) {
@@ -95,7 +100,7 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
             *m_session, QStringLiteral("QOR_LinkDoc"),
             {QString::number(job.job.value), upload.content, upload.fileName, upload.description, replaced,
              QString::number(job.variation.value), QString::number(job.stage.value)},
-            owner, [done](const QString&) { done(true); }, [done] { done(false); });
+            owner, [done](const QString&) { done(true, {}); }, [done] { done(false, {}); });
         return;
     }
     db::Status status;
@@ -114,7 +119,7 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
     }
     if (!status)
         qCWarning(lcDocuments) << "storing a document failed:" << status.error;
-    done(status.ok());
+    done(status.ok(), refusal(status));
 }
 
 QString DocumentStore::descriptionUpdate(qint64 seq, const QString& description) {
@@ -127,13 +132,13 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
         const db::Status status = m_db()->documents().QOR_Insert_Query_linkdesc(description, seq);
         if (!status)
             qCWarning(lcDocuments) << "storing a description failed:" << status.error;
-        done(status.ok());
+        done(status.ok(), refusal(status));
         return;
     }
     auto* request =
         remote::QORQuery_Update(*m_session, descriptionUpdate(seq, description), int(seq), description, owner);
-    connect(request, &remote::webService::onDataLoad, owner, [request, done] { done(isTrue(request->output())); });
-    connect(request, &remote::webService::unanswered, owner, [done] { done(false); });
+    connect(request, &remote::webService::onDataLoad, owner, [request, done] { done(isTrue(request->output()), {}); });
+    connect(request, &remote::webService::unanswered, owner, [done] { done(false, {}); });
 }
 
 void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
@@ -141,7 +146,7 @@ void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
         const db::Status status = m_db()->documents().deleteDocument(seq);
         if (!status)
             qCWarning(lcDocuments) << "deleting a document failed:" << status.error;
-        done(status.ok(), {});
+        done(status.ok(), refusal(status));
         return;
     }
     // A refusal of either step carries the server's reason, which the technician is shown.

@@ -49,8 +49,8 @@ public:
     void list(const records::JobKey& job, QObject* owner, Listed listed);
 
     // ok false: the upload was not taken (a failed local write, a call that gave up); the caller keeps
-    // what it sent.
-    using Done = std::function<void(bool ok)>;
+    // what it sent. A refused local write gives the device's words in message, else it is "".
+    using Done = std::function<void(bool ok, const QString& message)>;
     void upload(const records::JobKey& job, const Upload& upload, QObject* owner, Done done);
     // ok false: the server did not answer "true", or the local write failed.
     void describe(qint64 seq, const QString& description, QObject* owner, Done done);

@@ -4,6 +4,7 @@
 #include "core/amounts.h"
 #include "core/dates.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
 #include "remote/recordqueue.h"
@@ -177,6 +178,8 @@ void PaymentScreen::save() {
     const QString today = core::current_Date1(m_c.s.clock);
     if (!m_c.online())
         return saveOnDevice(*this, m_c);
+    if (!amountPass())
+        return Q_EMIT saveEnded(false);
     if (!m_progress)
         m_progress = std::make_shared<remote::Saves::PaymentProgress>();
     remote::ScreenKeys keys;
@@ -199,9 +202,19 @@ void PaymentScreen::save() {
         m_progress);
 }
 
+bool PaymentScreen::amountPass() {
+    if (editing::amountEntryOk(m_tab.aPaid->text()))
+        return true;
+    m_c.s.startEdit();
+    m_c.s.message.ask(editing::invalidAmountText);
+    return false;
+}
+
 editing::OfflineSave PaymentScreen::saveOffline(SqlliteMgr& db) {
     if (m_saving)
         return editing::OfflineSave::NotSaved;
+    if (!amountPass())
+        return editing::OfflineSave::Held;
     dbLayer::Runner::require(
         db.payments().PaymentInsert(localPayment(inputs(), m_c.key.job.value, core::current_Date1(m_c.s.clock))));
     return editing::OfflineSave::Saved;

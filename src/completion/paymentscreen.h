@@ -40,6 +40,8 @@ Q_SIGNALS:
     void paymentSaved();
 
 private:
+    // The amount paid is a number; else the message shows and the edit stays open.
+    bool amountPass();
     void fill();
     void paymentAllDataload();
     PayKind kind() const;

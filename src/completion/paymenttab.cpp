@@ -1,5 +1,6 @@
 #include "completion/paymenttab.h"
 
+#include "widgets/amountfield.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -96,7 +96,7 @@ PaymentTab::PaymentTab(QWidget* parent) : QWidget(parent) {
     aPaid->setObjectName(QStringLiteral("aPaid"));
     aPaid->setAccessibleName(tr("Amount paid"));
     aPaid->setMinimumHeight(widgets::theme::touchTarget);
-    aPaid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), aPaid));
+    widgets::amountField(aPaid);
     form->addRow(tr("Payment type"), pTypeCmb);
     form->addRow(tr("Amount owing"), owning);
     form->addRow(tr("Amount paid"), aPaid);

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace completion {
 
@@ -247,19 +248,53 @@ void SignatureScreen::save() {
 editing::OfflineSave SignatureScreen::saveOffline(SqlliteMgr&) {
     if (!m_tab.customer->changed() && !m_tab.employee->changed())
         return editing::OfflineSave::NotSaved;
+    const bool customerChanged = m_tab.customer->changed();
+    const bool employeeChanged = m_tab.employee->changed();
     m_onDevice = true;
+    m_whenKept.clear();
     callSaveSignature();
     m_onDevice = false;
-    return m_allStored ? editing::OfflineSave::Saved : editing::OfflineSave::Held;
+    // The device refused a pad: the whole Save is undone, the other pad's signature with it, so both
+    // pads are to be sent again, and the database's words are shown.
+    if (!m_refusal.isEmpty()) {
+        m_whenKept.clear();
+        m_tab.customer->setChanged(customerChanged);
+        m_tab.employee->setChanged(employeeChanged);
+        dbLayer::Runner::require(db::Status::failed(m_refusal));
+    }
+    if (m_allStored)
+        return editing::OfflineSave::Saved;
+    // A pad without its signer's name holds the Save; the other pad's signature is kept.
+    savedOffline();
+    return editing::OfflineSave::Held;
 }
 
-void SignatureScreen::padDone(bool ok) {
-    m_allStored = m_allStored && ok;
+void SignatureScreen::savedOffline() {
+    const QList<std::function<void()>> kept = std::exchange(m_whenKept, {});
+    for (const std::function<void()>& then : kept)
+        then();
+}
+
+void SignatureScreen::whenKept(std::function<void()> then) {
+    if (m_onDevice)
+        m_whenKept.append(std::move(then));
+    else
+        then();
+}
+
+void SignatureScreen::padDone(const core::Verdict& verdict) {
+    m_allStored = m_allStored && verdict.ok;
+    if (!verdict.ok && !verdict.message.isEmpty())
+        m_refusal = verdict.message;
     if (--m_pending != 0 || m_onDevice)
         return;
-    // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save.
-    if (!m_allStored)
+    // A pad that was not stored keeps its strokes and its name, in edit mode, for another Save; why it
+    // was not stored (the server refused, the call failed, the login was lost) is shown.
+    if (!m_allStored) {
+        if (!m_refusal.isEmpty())
+            m_c.s.message.ask(m_refusal);
         m_c.s.startEdit();
+    }
     Q_EMIT saveEnded(m_allStored);
 }
 
@@ -267,9 +302,10 @@ void SignatureScreen::callSaveSignature() {
     // The save counts itself as one pad out until both pads were sent, so that it ends once, after the last.
     m_pending = 1;
     m_allStored = true;
+    m_refusal.clear();
     saveCustomer();
     callSaveSignature1();
-    padDone(true);
+    padDone({true, {}});
 }
 
 void SignatureScreen::saveCustomer() {
@@ -288,15 +324,16 @@ void SignatureScreen::saveCustomer() {
     ++m_pending;
     panel->save(m_store, [this, key](const core::Verdict& verdict) {
         m_c.s.tabPreloader.hide();
-        if (verdict.ok && key == m_c.key) {
-            Q_EMIT signatureSaved(customerType);
-            // The question comes once the customer's signature is stored, and only for a record read as
-            // not completed: a Yes on a completed one would stamp its completion again.
-            const std::optional<QString> completed = completedText ? completedText() : std::nullopt;
-            if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed && completed->isEmpty())
-                m_completion.jobCompleteHandler();
-        }
-        padDone(verdict.ok);
+        if (verdict.ok && key == m_c.key)
+            whenKept([this] {
+                Q_EMIT signatureSaved(customerType);
+                // The question comes once the customer's signature is stored, and only for a record read
+                // as not completed: a Yes on a completed one would stamp its completion again.
+                const std::optional<QString> completed = completedText ? completedText() : std::nullopt;
+                if (state::on(m_c.s.session.config.JobCompleteOnSignature_config) && completed && completed->isEmpty())
+                    m_completion.jobCompleteHandler();
+            });
+        padDone(verdict);
     });
 }
 
@@ -316,8 +353,8 @@ void SignatureScreen::callSaveSignature1() {
     panel->save(m_store, [this](const core::Verdict& verdict) {
         m_c.s.tabPreloader.hide();
         if (verdict.ok)
-            Q_EMIT signatureSaved(employeeType);
-        padDone(verdict.ok);
+            whenKept([this] { Q_EMIT signatureSaved(employeeType); });
+        padDone(verdict);
     });
 }
 

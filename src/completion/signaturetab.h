@@ -4,6 +4,7 @@
 #include "editing/recordscreen.h"
 #include "signatures/signaturestore.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -68,6 +69,8 @@ public:
     void save() override;
     // Offline the changed pads are written at once; a pad without its signer's name holds the Save.
     editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    // What a stored pad leads to (its signal, the completion question) once the Save is kept.
+    void savedOffline() override;
     void cancel() override { loadSignature(); }
     bool busy() const override { return m_pending > 0; }
 
@@ -93,7 +96,9 @@ private:
     void saveCustomer();
     void callSaveSignature1();
     // One pad's save ended; the tab's save ends with the last.
-    void padDone(bool ok);
+    void padDone(const core::Verdict& verdict);
+    // Online at once; offline once the Save's transaction is kept, never for a Save undone.
+    void whenKept(std::function<void()> then);
 
     SignatureTab& m_tab;
     CompletionContext& m_c;
@@ -103,6 +108,8 @@ private:
     int m_pending = 0;
     bool m_onDevice = false; // the offline Save tells its own end
     bool m_allStored = true;
+    QString m_refusal; // why the last pad not stored was refused, "" when none said
+    QList<std::function<void()>> m_whenKept;
 };
 
 } // namespace completion

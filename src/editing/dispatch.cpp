@@ -58,7 +58,7 @@ void Dispatch::save() {
             saveOffline(target);
     }
     if (!m_edit.editing() && m_h.viewingHeader)
-        m_h.viewingHeader(p.innerTab);
+        m_h.viewingHeader(p);
 }
 
 void Dispatch::saveOffline(RecordScreen* target) {
@@ -198,7 +198,7 @@ void Dispatch::cancel() {
             m_edit.leave();
             if (s)
                 s->cancel();
-            endCancel();
+            endCancel(s);
         });
         return;
     }
@@ -206,14 +206,14 @@ void Dispatch::cancel() {
     // The screen drops what the edit left behind, such as the blank row of a new record.
     if (s)
         s->cancel();
-    endCancel();
+    endCancel(s);
 }
 
-void Dispatch::endCancel() {
+void Dispatch::endCancel(const RecordScreen* cancelled) {
     m_adding = false;
-    Q_EMIT cancelled();
+    Q_EMIT this->cancelled();
     if (m_h.cancelled)
-        m_h.cancelled();
+        m_h.cancelled(!cancelled || cancelled->refreshesAfterCancel());
 }
 
 bool Dispatch::busy() const {

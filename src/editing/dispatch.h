@@ -45,11 +45,12 @@ public:
         // Online Cancel: the server drops what the edit wrote (the table written last), then `done`,
         // told whether the server answered; a revert given up leaves the edit open.
         std::function<void(std::function<void(bool reverted)> done)> revert;
-        // The end of a Cancel: the list and the open tab are shown again as the server or the
-        // device holds them.
-        std::function<void()> cancelled;
-        // After Save: the header laid out for viewing the tab (its grid buttons or its form buttons).
-        std::function<void(const QString& innerTab)> viewingHeader;
+        // The end of a Cancel: the header laid out for viewing and, where the screen asks for it
+        // (refresh), the list and the open tab shown again as the server or the device holds them.
+        std::function<void(bool refresh)> cancelled;
+        // After Save: the header laid out for viewing where the user is: the module's own screen in
+        // the Assignments and Tasks modules, else the job's tab (its grid buttons or its form buttons).
+        std::function<void(const Place& place)> viewingHeader;
     };
 
     Dispatch(EditMode& edit, Hooks hooks, QObject* parent = nullptr);
@@ -89,7 +90,7 @@ private:
     void saveOffline(RecordScreen* screen);
     // The right to edit, asked before an Add makes anything; the message shows when it is denied.
     bool mayEdit();
-    void endCancel();
+    void endCancel(const RecordScreen* cancelled);
 
     EditMode& m_edit;
     Hooks m_h;

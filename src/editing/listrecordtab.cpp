@@ -148,6 +148,11 @@ core::Rows ListRecordTab::withCompactTexts(core::Rows rows) const {
     return rows;
 }
 
+bool ListRecordTab::updateRow(const QString& key, core::Row row) {
+    core::Rows one{std::move(row)};
+    return m_model.updateRow(key, withCompactTexts(std::move(one)).first());
+}
+
 void ListRecordTab::setRows(core::Rows rows) {
     m_model.setRows(withCompactTexts(std::move(rows)));
     m_grid->fitColumns();
@@ -253,6 +258,7 @@ void ListRecordTab::showNewRecord() {
     selectQuietly({});
     if (!m_hasCompactLayout)
         Q_EMIT compactLayoutWanted();
+    Q_EMIT newRecordShown();
 }
 
 } // namespace editing

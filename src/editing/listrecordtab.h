@@ -87,6 +87,9 @@ public:
     // row; after expectNewRow() the row whose key is new opens on its record page.
     void setRows(core::Rows rows);
     const core::Rows& rows() const { return m_model.rows(); }
+    // A saved record's row in place of the one of its key, in the grid and the compact list alike;
+    // false when the list has no such row.
+    bool updateRow(const QString& key, core::Row row);
     // Another job is open: its first row is chosen, not the key of the last job's.
     void forgetSelection() { m_chosen.clear(); }
     // Whether the rows must be read again for the open record (a job, stage or variation, named by
@@ -119,6 +122,8 @@ Q_SIGNALS:
     // A row opened on the record page: by the user (double click, Enter, a held press, View) or as the
     // new row after an add. The user of the tab moves the server's record to it and loads the form.
     void recordOpened(const QString& key);
+    // Add showed the empty form: whatever the pages showed of the record open before goes.
+    void newRecordShown();
     // The compact list chose another row while the record page is shown.
     void recordSwitched(const QString& key);
     void gridShown();

@@ -63,6 +63,9 @@ public:
         remove();
     }
     virtual void cancel() {}
+    // Whether the end of a Cancel reads the list and the open tab again; a screen whose cancel() puts
+    // back all it showed spares the link those calls.
+    virtual bool refreshesAfterCancel() const { return true; }
     // What Delete would act on; asked before the question is shown.
     virtual DeleteCheck deleteCheck() const { return {}; }
     // A save's or delete's calls are still under way.

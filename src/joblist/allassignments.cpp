@@ -211,11 +211,8 @@ void AllAssignmentsScreen::save() {
     }
     const as::Values v = form->values();
     const bool isNew = m_adding;
-    if (!as::allAssignmentDatesPass(v)) {
-        m_s.startEdit();
-        m_s.message.ask(isNew ? as::selectValidDateText : as::enterValidDateText);
+    if (!datesPass(v))
         return Q_EMIT saveEnded(false);
-    }
     const remote::FieldList fields = isNew ? as::newAllAssignment(v) : as::changedAllAssignment(v);
     const remote::RowRef row =
         isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_seq);
@@ -231,13 +228,24 @@ void AllAssignmentsScreen::save() {
         });
 }
 
+bool AllAssignmentsScreen::datesPass(const as::Values& v) {
+    if (as::allAssignmentDatesPass(v))
+        return true;
+    m_s.startEdit();
+    m_s.message.ask(m_adding ? as::selectValidDateText : as::enterValidDateText);
+    return false;
+}
+
 editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
     if (allasSTab() != u"One")
         return checklistScreen ? checklistScreen->saveOffline(db) : editing::OfflineSave::NotSaved;
-    // Offline no check applies to this form.
+    // Offline the dates pass the same check as online, so that none is stored garbled.
+    const as::Values v = form->values();
+    if (!datesPass(v))
+        return editing::OfflineSave::Held;
     m_savedNew = m_adding;
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
-    const records::Assignment a = as::localAllAssignment(form->values(), seq, m_savedNew, m_s.session.varUserNam);
+    const records::Assignment a = as::localAllAssignment(v, seq, m_savedNew, m_s.session.varUserNam);
     dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
     return editing::OfflineSave::Saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "joblist/allrecords.h"
+#include "jobrecord/assignmentfields.h"
 
 class QPushButton;
 
@@ -54,6 +55,8 @@ protected:
 private:
     void showNotes(bool notes);
     void refreshListRow();
+    // The dates pass the save's check; else its message shows and the edit stays open.
+    bool datesPass(const jobrecord::assignment::Values& v);
     void timeChanged(bool fromStart);
 };
 

@@ -113,6 +113,10 @@ void AllRecordsScreen::hideListHeader() {
                        static_cast<QWidget*>(h.FilterTimeCB), static_cast<QWidget*>(h.dateTxt),
                        static_cast<QWidget*>(h.synBase), static_cast<QWidget*>(h.synBack)})
         w->hide();
+    recordButtons(h);
+}
+
+void AllRecordsScreen::recordButtons(frame::HeaderBar& h) {
     h.arrangeRecordButtons({h.listView});
 }
 

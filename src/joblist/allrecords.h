@@ -17,6 +17,9 @@ namespace remote {
 class Saves;
 class webService;
 } // namespace remote
+namespace frame {
+class HeaderBar;
+}
 namespace widgets {
 class Grid;
 class RowsModel;
@@ -46,6 +49,9 @@ public:
     const core::Row* openRow() const;
     const QString& seq() const { return m_seq; }
     bool adding() const { return m_adding; }
+
+    // The record buttons of an assignment or a task being viewed on its screen.
+    static void recordButtons(frame::HeaderBar& header);
 
     // Delete: on the list the row chosen in its grid, on an open record that record; the question is
     // always asked, and with no row chosen a Yes removes nothing.

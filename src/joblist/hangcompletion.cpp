@@ -169,8 +169,7 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     devices.documentsFolder = s.documentsFolder;
     auto* tabs = new completion::CompletionTabs(frame, s, {*s.confirm, *s.completeBox, s.dispatch}, devices, &view);
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
-    QObject::connect(&view, &RecordView::contextChanged, tabs,
-                     [tabs, &view] { tabs->setJobRow(view.package().jobRow()); });
+    QObject::connect(&view, &RecordView::jobRowChanged, tabs, &completion::CompletionTabs::setJobRow);
     // The equipment and assignment tabs hang in after this frame is built: their signature pages are
     // placed when the first record opens.
     auto* recordPads = new signatures::SignatureStore([&s] { return s.session.online(); }, &s.remote, s.db, &view);

@@ -50,6 +50,7 @@ jobrecord::JobHeader* hangCustomer(RecordView& view, jobrecord::Services& s, Job
     jobrecord::CustomerPage* page = view.frame().customer;
     auto* search = new jobrecord::CustomerSearch(s, *page, *layouts, context, &view);
     QObject::connect(&view, &RecordView::packageLoaded, search, &jobrecord::CustomerSearch::rememberIds);
+    QObject::connect(&view, &RecordView::otherRecordOpening, search, &jobrecord::CustomerSearch::closeSearches);
     QObject::connect(page, &jobrecord::CustomerPage::edited, search, [&s] {
         if (s.editing && !s.editing())
             s.startEdit();

@@ -23,6 +23,8 @@ EquipmentScreens hangEquipment(RecordView& record, JobCentre& centre, jobrecord:
     screens.equipment = new jobrecord::EquipmentTab(frame.container(QStringLiteral("Job Equipment")), services, open);
     frame.hang(QStringLiteral("Job Equipment"), screens.equipment);
     screens.equipment->products->useLayouts(searchLayouts(record));
+    QObject::connect(&record, &RecordView::otherRecordOpening, screens.equipment->products,
+                     &jobrecord::ProductSearch::close);
     screens.assignments = new jobrecord::AssignmentsTab(frame.container(QStringLiteral("Assignments")), services, open);
     frame.hang(QStringLiteral("Assignments"), screens.assignments);
     record.addLoader([screens](const jobrecord::JobPackage&) {

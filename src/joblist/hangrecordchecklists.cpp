@@ -2,6 +2,7 @@
 
 #include "checklists/recordchecklist.h"
 #include "editing/dispatch.h"
+#include "editing/listrecordtab.h"
 #include "joblist/allassignments.h"
 #include "joblist/hangchecklists.h"
 #include "joblist/hangequipment.h"
@@ -52,6 +53,11 @@ checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPu
         if (pageShown())
             checklist->openPage();
     });
+    // A record being added has no answer rows: its page shows none, and nothing of the record open
+    // before stays there to be saved onto that record's rows.
+    QObject::connect(tab->list, &editing::ListRecordTab::newRecordShown, checklist, [&view, checklist, use] {
+        checklist->setRecord({use, view.openKey()}, true);
+    });
     if (pageButton)
         QObject::connect(pageButton, &QPushButton::clicked, checklist, [checklist] { checklist->openPage(); });
     return checklist;
@@ -68,9 +74,10 @@ checklists::RecordChecklist* hangAllAssignments(RecordView& view, AllAssignments
                      &editing::RecordScreen::saveEnded);
     dropOnCancel(view.services(), checklist);
     const auto show = [screen, checklist] {
-        const core::Row* row = screen->openRow();
+        const core::Row* row = screen->adding() ? nullptr : screen->openRow();
+        // A new assignment has no answer rows yet; the one open before leaves nothing on the page.
         if (!row)
-            return;
+            return checklist->setRecord({checklists::Use::AllAssignments, {}, 0, 0}, true);
         const records::JobKey key{{row->value(field::jobNo).toLongLong()},
                                   {row->value(field::stageSeq).toLongLong()},
                                   {row->value(field::varSeq).toLongLong()}};

@@ -75,12 +75,14 @@ public:
     WorkSaves(jobrecord::Services& s, RecordView& view) : QObject(&view), m_s(s), m_view(view) {}
 
     void save(timematerials::WorkPerformedScreen* work, const remote::ScreenKeys& keys,
-              std::function<remote::FieldList()> fields) {
+              std::function<remote::FieldList()> fields, std::function<void(bool)> done) {
         m_work = work;
         // Made at the first save, when the login's current record is known.
         if (!m_saves)
             m_saves = new remote::Saves(m_s.currentRecord(), *this, this);
-        m_saves->saveWork(keys, std::move(fields));
+        m_saves->saveWork(keys, std::move(fields), [done = std::move(done)](const remote::Outcome& o) {
+            done(o.end == remote::Outcome::End::Done);
+        });
     }
 
     void showMessage(const QString& text) override {
@@ -138,10 +140,12 @@ timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
     auto* screen = new timematerials::WorkPerformedScreen(*page, s, {}, &view);
     timematerials::WorkPerformedContext c;
     c.shown = [&frame] { return frame.innerTab() == workTab; };
-    c.sendWork = [&view, saves, screen](std::function<remote::FieldList()> fields) {
-        saves->save(screen, keysOf(view, *screen), std::move(fields));
+    c.sendWork = [&view, saves, screen](std::function<remote::FieldList()> fields, std::function<void(bool)> done) {
+        saves->save(screen, keysOf(view, *screen), std::move(fields), std::move(done));
     };
     c.reloadJob = [&view] { view.loadSelectedTabData(); };
+    c.package = [&view]() -> const jobrecord::JobPackage& { return view.package(); };
+    c.keepJobRow = [&view](const core::Rows& rows) { view.replaceSlot(jobrecord::JobPackage::JobRow, rows); };
     screen->setContext(std::move(c));
     frame.hang(workTab, screen);
     view.addLoader([screen](const jobrecord::JobPackage& package) { screen->setPackage(package); });
@@ -259,6 +263,9 @@ timematerials::PartsScreen* hangParts(RecordView& view) {
     search->useLayouts(searchLayouts(view));
     QObject::connect(&frame, &jobrecord::JobFrame::configured, search, &jobrecord::ProductSearch::applyConfiguration);
     auto* suppliers = new timematerials::SupplierSearch(cover, s, &view);
+    // A search left open belongs to the record it was opened on.
+    QObject::connect(&view, &RecordView::otherRecordOpening, search, &jobrecord::ProductSearch::close);
+    QObject::connect(&view, &RecordView::otherRecordOpening, suppliers, &timematerials::SupplierSearch::close);
     // The supplier search loads no layout itself: it shows the customer search's columns once that
     // or the site search has loaded them.
     searchLayouts(view).attach(jobrecord::SearchLayouts::File::CustomerSiteSupplier, suppliers->popup());

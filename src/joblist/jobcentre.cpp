@@ -335,7 +335,7 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     if (m_screens.noRecord)
         m_screens.noRecord->setVisible(count == 0);
     m_grid->fitColumns();
-    changeMainGrid();
+    changeMainGrid(m_grid->currentKey());
     m_s.preloader.hide();
     const bool refreshed = m_refreshing;
     m_refreshing = false;
@@ -349,9 +349,10 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     }
 }
 
-void JobCentre::changeMainGrid() {
+void JobCentre::changeMainGrid(const QString& key) {
     auto& h = m_s.header;
-    const core::Row* row = m_model.find(m_grid->currentKey());
+    // The row chosen, by the key its choice named, however it was chosen.
+    const core::Row* row = m_model.find(key);
     switch (m_built) {
     case Module::Jobs:
         h.open_Job->hide();

@@ -82,6 +82,9 @@ public:
     void setRecordOpen(bool open) { m_recordOpen = open; }
     // The list screen is shown again: its filters come back as the module has them.
     void listShown();
+    // A synchronisation from the Sync question: the lists stay empty until it ends, and the header is
+    // laid out for the jobs, which it lists then.
+    void afterSynJobcenter();
     // A job was just made: it opens once the list that holds it has been built.
     void openWhenBuilt(const QString& jobId) { m_openAfterBuild = jobId; }
 
@@ -115,7 +118,8 @@ private:
     void DisplayDataGrid(Module shown, core::Rows rows);
     void arrangeHeader(Module shown);
     void arrangeFilters(Module shown);
-    void changeMainGrid();
+    // The header's buttons for the row of that key, now the list's current row.
+    void changeMainGrid(const QString& key);
     void headerClicked(int column);
     void openKey(const QString& key);
     void openJobfromAssignment();

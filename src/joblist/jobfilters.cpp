@@ -137,6 +137,20 @@ void JobCentre::arrangeHeader(Module m) {
     h.arrangeRecordButtons(buttons);
 }
 
+void JobCentre::afterSynJobcenter() {
+    auto& h = m_s.header;
+    // An answer still due for the list left is dropped.
+    ++m_listGeneration;
+    m_built = Module::Jobs;
+    m_searchIndex.clear();
+    m_model.setColumns(columnsFor(Module::Jobs, m_jobLayout, allJobs()));
+    m_model.setRows({});
+    h.jobtotal->setText(countLabel(0));
+    arrangeFilters(Module::Jobs);
+    h.open_Job->hide();
+    h.arrangeRecordButtons({h.viewBtn, h.addBtn, h.refreshBtn});
+}
+
 bool JobCentre::eventFilter(QObject* watched, QEvent* event) {
     // Each press into the search field starts a new search text, so a number is typed without first
     // deleting the last one.

@@ -159,8 +159,10 @@ void RecordView::switchTo(const records::JobKey& key, const QString& accepted, b
     // Until the record's own package has filled the tabs, they still hold what was shown before: nothing
     // of it may be edited, or it would be saved onto this record.
     m_frame->setEnabled(false);
-    if (anotherRecord)
+    if (anotherRecord) {
         m_name->clear();
+        Q_EMIT otherRecordOpening();
+    }
     decideLock(accepted);
     if (anotherRecord && m_frame->tabsLocked())
         m_frame->showCustomerTab();
@@ -298,6 +300,12 @@ void RecordView::fillTabs() {
     m_frame->openCurrentTab();
 }
 
+void RecordView::replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) {
+    m_package.slot(slot) = std::move(rows);
+    if (slot == jobrecord::JobPackage::JobRow)
+        Q_EMIT jobRowChanged(m_package.jobRow());
+}
+
 void RecordView::showRecordNumbers(const core::Row& row) {
     auto& h = m_s.header;
     const int stage = row.value(u"stage").toInt();
@@ -396,7 +404,7 @@ void RecordView::GetJobData_main() {
         const core::Rows rows = core::xml::parseRows(call->output().section(separator, 0, 0)).value_or(core::Rows());
         if (rows.isEmpty())
             return;
-        m_package.slot(jobrecord::JobPackage::JobRow) = rows;
+        replaceSlot(jobrecord::JobPackage::JobRow, rows);
         const core::Row row = rows.first();
         m_context = m_frame->customer->DisplayRowDetails(row, true, m_package.siteorgname);
         showRecordNumbers(row);

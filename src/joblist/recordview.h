@@ -47,9 +47,9 @@ public:
     const records::JobKey& openKey() const { return m_key; }
     // A record is on screen.
     bool isOpen() const { return m_open; }
-    // Rows a tab read again for the open record (after an add or a delete) take the place of their slot,
-    // so that a tab switch shows them and not the package's older rows.
-    void replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) { m_package.slot(slot) = std::move(rows); }
+    // Rows a tab read again for the open record (after an add or a delete), or the job row a stored Save
+    // wrote, take the place of their slot, so that a tab switch shows them and not the package's older rows.
+    void replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows);
 
     // The header's Refresh in the Jobs and Quotes modules: the tabs drop what they keep per job, their
     // column layouts included, and read it again at their next opening.
@@ -86,10 +86,14 @@ public:
 Q_SIGNALS:
     // Online, the record's whole package is about to be asked for; what must go out before it goes now.
     void packageRequested(const records::JobKey& key);
+    // Another record than the one shown is opening: what is left open of the last one (a search) goes.
+    void otherRecordOpening();
     // A package arrived and every tab was filled from it.
     void packageLoaded(const jobrecord::JobPackage& package);
     // The job's own row alone was read again: the customer, tax and priority that new lines take.
     void contextChanged(const jobrecord::JobContext& context);
+    // The package's job row changed since the tabs were filled: read again, or written by a stored Save.
+    void jobRowChanged(const core::Row& row);
     // The server's captions were applied; the later tabs take theirs.
     void captionsApplied(const state::CaptionSets& sets);
     void tabCachesDropped();

@@ -2,6 +2,7 @@
 
 #include "core/amounts.h"
 #include "core/dates.h"
+#include "editing/checks.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ QString dateTime(const QString& displayDate, const QString& hour, const QString&
 }
 
 bool passes(const QString& displayDate) {
-    return !displayDate.isEmpty() && core::ukDate().match(core::dateFormatDDMMYY(displayDate)).hasMatch();
+    return editing::dateEntry(displayDate) == editing::DateEntry::Valid;
 }
 
 QString completionValue(const Values& v, bool dayFirst) {
@@ -56,11 +57,12 @@ QString completionValue(const Values& v, bool dayFirst) {
 }
 
 bool allAssignmentDatesPass(const Values& v) {
-    return passes(v.date) || v.completionDate.isEmpty() || (v.date.isEmpty() && passes(v.completionDate));
+    return editing::datesPass({v.date, v.completionDate}) &&
+           (passes(v.date) || v.completionDate.isEmpty() || (v.date.isEmpty() && passes(v.completionDate)));
 }
 
 bool jobTabDatePasses(const Values& v) {
-    return v.date.isEmpty() || passes(v.date);
+    return editing::datesPass({v.date});
 }
 
 namespace {

@@ -30,7 +30,7 @@ QString stampOf(const QDateTime& moment);
 // A form's date (display form) with the labels of its hour and minute combos: yyyy-mm-ddTHH:MM:00,
 // or "T" and the time when the date is empty. dayFirst writes the date as dd-mm-yyyy.
 QString dateTime(const QString& displayDate, const QString& hour, const QString& minute, bool dayFirst = false);
-// A display date that is filled in and passes the day-month-year pattern.
+// A display date that is filled in and names a day that exists.
 bool passes(const QString& displayDate);
 
 // What the form holds for a save.
@@ -51,7 +51,8 @@ struct Values {
 // The completion value of the all-assignments form: "" when its date is empty or no date.
 QString completionValue(const Values& v, bool dayFirst);
 
-// The saves' checks: the all-assignments form, and the job tab's form.
+// The saves' checks, online and offline: the all-assignments form, and the job tab's form. No date is
+// typed and invalid.
 bool allAssignmentDatesPass(const Values& v);
 bool jobTabDatePasses(const Values& v);
 inline const QString selectValidDateText = QStringLiteral("Please select valid Date");

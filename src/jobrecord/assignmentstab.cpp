@@ -314,11 +314,8 @@ void AssignmentsTab::save() {
         return;
     const as::Values v = form->values();
     const bool isNew = adding();
-    if (!as::jobTabDatePasses(v)) {
-        m_s.startEdit();
-        m_s.message.ask(isNew ? as::selectValidDateText : as::enterValidDateText);
+    if (!datesPass(v))
         return Q_EMIT saveEnded(false);
-    }
     const remote::FieldList fields =
         isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
     const remote::RowRef row =
@@ -337,13 +334,23 @@ void AssignmentsTab::save() {
         });
 }
 
+bool AssignmentsTab::datesPass(const as::Values& v) {
+    if (as::jobTabDatePasses(v))
+        return true;
+    m_s.startEdit();
+    m_s.message.ask(adding() ? as::selectValidDateText : as::enterValidDateText);
+    return false;
+}
+
 editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
     if (!recordShown())
         return editing::OfflineSave::NotSaved;
+    const as::Values v = form->values();
+    if (!datesPass(v))
+        return editing::OfflineSave::Held;
     m_savedNew = adding();
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
-    const records::Assignment a =
-        as::localJobTabAssignment(form->values(), seq, openRecord(), m_savedNew, m_s.session.varUserNam);
+    const records::Assignment a = as::localJobTabAssignment(v, seq, openRecord(), m_savedNew, m_s.session.varUserNam);
     dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
     return editing::OfflineSave::Saved;
 }

@@ -81,6 +81,8 @@ private:
     void readRecord(const QString& key);
     void timeChanged(bool fromStart);
     void reloadAfterSave(bool added);
+    // The dates pass the save's check; else its message shows and the edit stays open.
+    bool datesPass(const assignment::Values& v);
     assignment::Open openRecord() const;
     remote::ScreenKeys keys() const;
     remote::Saves& saves();

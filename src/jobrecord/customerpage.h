@@ -2,6 +2,7 @@
 
 #include "core/row.h"
 #include "jobrecord/package.h"
+#include "widgets/uppercase.h"
 
 #include <QHash>
 #include <QWidget>
@@ -25,7 +26,8 @@ namespace jobrecord {
 class CustomerPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CustomerPage(QWidget* parent);
+    // idCase: when the customer and site ids turn upper case, as the device types best.
+    CustomerPage(QWidget* parent, widgets::UpperCase idCase);
 
     widgets::Form* customerCont = nullptr; // customer id, company, phone
     widgets::Form* textArea1 = nullptr;    // the customer's address

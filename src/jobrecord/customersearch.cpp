@@ -448,6 +448,16 @@ void CustomerSearch::SiteIdDefault(const core::Row& row, bool online) {
     m_s.tabPreloader.hide();
 }
 
+void CustomerSearch::closeSearches() {
+    // The pop-ups and their cover are made at the first search.
+    if (!m_cover)
+        return;
+    for (widgets::SearchPopup* popup : {m_customer, m_site})
+        if (popup)
+            popup->hide();
+    m_cover->hide();
+}
+
 void CustomerSearch::closeSearchHandler() {
     m_customer->hide();
     m_customer->clearRows();

@@ -59,6 +59,8 @@ public:
     void siteUpdate(const QString& siteId);
     // A job's row filled the panels: the ids are remembered, so that closing a search empties nothing.
     void rememberIds();
+    // Another record opened: a search still shown belongs to the one left, and goes.
+    void closeSearches();
 
     // The panels filled from the server's record of the job (online) or a local customer row.
     void CustIdDefault(const core::Row& row, bool online);

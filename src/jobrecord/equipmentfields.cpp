@@ -1,6 +1,7 @@
 #include "jobrecord/equipmentfields.h"
 
 #include "core/dates.h"
+#include "editing/checks.h"
 #include "remote/query.h"
 
 #include <QRegularExpression>
@@ -186,12 +187,13 @@ remote::FieldList saveFields(const core::Row& f, const QString& itemSeq, Save ki
     return l;
 }
 
-std::optional<QString> check(const core::Row& form, bool checkDate) {
+std::optional<QString> check(const core::Row& form) {
     if (form.value(u"productid").isEmpty())
         return noProductText;
-    const QString valid2 = form.value(u"valid2date");
-    if (checkDate && !valid2.isEmpty() && !core::ukDate().match(core::dateFormatDDMMYY(valid2)).hasMatch())
+    if (!editing::datesPass({form.value(u"valid2date"), form.value(u"installed")}))
         return badDateText;
+    if (!editing::amountsPass({form.value(u"qty")}))
+        return editing::invalidAmountText;
     return std::nullopt;
 }
 

@@ -49,10 +49,10 @@ QString storedToDisplay(const QString& stored);
 enum class Save { New, Existing, ChecklistPage };
 remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind, const QStringList& changed = {});
 
-// Why the form cannot be saved: the product id is missing, or (when `checkDate`) the warranty date is
-// filled in and is no date; none when it can. Online, an item saved from its checklist page goes with
-// its answers whatever its warranty date holds.
-std::optional<QString> check(const core::Row& form, bool checkDate = true);
+// Why the form cannot be saved: the product id is missing, the warranty or installation date is filled
+// in and is no date, or the quantity is no number; none when it can. It holds for every page the Save
+// is pressed on, online and offline, since every save writes both dates.
+std::optional<QString> check(const core::Row& form);
 inline const QString noProductText = QStringLiteral("Please enter valid productID");
 inline const QString badDateText = QStringLiteral("Please enter valid date");
 

@@ -4,6 +4,7 @@
 #include "DatePicker/datepicker.h"
 #include "jobrecord/equipmentfields.h"
 #include "state/session.h"
+#include "widgets/amountfield.h"
 #include "widgets/caretatend.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -224,14 +224,11 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     new datepicker::DateEntry(detail2->controlAs<widgets::DateField>(QStringLiteral("dateTxt")), clock);
     auto* product = detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
     product->setMaxLength(40);
-    widgets::toUpperCaseField(product,
-                              session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
+    widgets::toUpperCaseField(product, widgets::upperCaseOn(session.desktop()));
     widgets::toUpperCaseField(detail1->controlAs<QLineEdit>(QStringLiteral("model")),
-                              session.desktop() ? widgets::UpperCase::WhileTyping : widgets::UpperCase::OnLeaving);
+                              widgets::upperCaseOn(session.desktop()));
     auto* quantity = detail2->controlAs<QLineEdit>(QStringLiteral("quantity"));
-    quantity->setInputMethodHints(Qt::ImhDigitsOnly);
-    // A count of items: a typed sign, letter or decimal mark never reaches the saved quantity.
-    quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity));
+    widgets::amountField(quantity);
     new widgets::CaretAtEnd(this, {quantity});
     // A click into a text stamps it once per edit; a chosen phrase follows the stamp.
     for (QPlainTextEdit* text : {serviceRequ(), comments()})

@@ -361,7 +361,7 @@ void EquipmentTab::save() {
     const eq::Save kind = isNew                                            ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
-    if (const std::optional<QString> why = eq::check(form, kind != eq::Save::ChecklistPage)) {
+    if (const std::optional<QString> why = eq::check(form)) {
         m_s.startEdit();
         m_s.message.ask(*why);
         return Q_EMIT saveEnded(false);
@@ -619,6 +619,8 @@ void EquipmentTab::maintenancePicked() {
         if (rows.isEmpty())
             return;
         fillFromRecord(rows.first(), true);
+        // The product id the record brought is no typed change: leaving its field looks nothing up.
+        m_productOnEntry = datafields->value(QStringLiteral("productid"));
         datafields->showPage(EquipmentForm::Identity);
         startEdit();
     });

@@ -1,6 +1,7 @@
 #include "jobrecord/headerfields.h"
 
 #include "core/dates.h"
+#include "editing/checks.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobpage.h"
 #include "widgets/combofill.h"
@@ -119,10 +120,7 @@ HeaderValues readHeader(const CustomerPage& customer, const JobPage& job, const 
 }
 
 bool durationValid(const QString& text) {
-    const QString t = text.trimmed();
-    bool number = false;
-    t.toDouble(&number);
-    return t.isEmpty() || t == u".00" || number;
+    return editing::amountEntryOk(text);
 }
 
 FieldList newJobFields(const HeaderValues& v, HeaderTab tab, bool bothTabs) {

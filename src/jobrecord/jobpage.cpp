@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/myglobal.h"
 #include "state/session.h"
+#include "widgets/amountfield.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -144,8 +144,7 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
          {QStringLiteral("ordernumbe"), tr("Order Number"), {}, Kind::Text, true, QStringLiteral("ordernumber_lbl")},
          {QStringLiteral("estDuration"), tr("Est. Duration"), {}, Kind::Text, true, QStringLiteral("estduration_lbl")}},
         2);
-    detail1->controlAs<QLineEdit>(QStringLiteral("estDuration"))
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+    widgets::amountField(detail1->controlAs<QLineEdit>(QStringLiteral("estDuration")));
     m_pages->addWidget(detail1);
     m_pages->addWidget(buildPage2());
     m_pages->addWidget(buildPage3());

@@ -8,6 +8,7 @@
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/searchpopup.h"
+#include "widgets/uppercase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,9 @@ ProductSearch::ProductSearch(QWidget* cover, Services& services, Options options
     o.fields = widgets::productSearchFields();
     m_popup = new widgets::SearchPopup(cover, o);
     m_popup->hide();
+    // The part form's search text is a product id or name in capitals, as its product id is.
+    if (m_options.kind == Kind::Part)
+        widgets::toUpperCaseField(m_popup->input, widgets::upperCaseOn(m_s.session.desktop()));
     buildFilters();
 
     connect(m_popup, &widgets::SearchPopup::searchRequested, this, &ProductSearch::searchName);

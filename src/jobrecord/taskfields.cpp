@@ -1,5 +1,6 @@
 #include "jobrecord/taskfields.h"
 
+#include "editing/checks.h"
 #include "jobrecord/assignmentfields.h"
 
 namespace jobrecord::task {
@@ -8,7 +9,8 @@ using assignment::dateTime;
 using assignment::passes;
 
 bool datesPass(const Values& v) {
-    return passes(v.due) || (v.due.isEmpty() && v.completedTicked) || v.completionDate.isEmpty();
+    return editing::datesPass({v.due, v.completionDate}) &&
+           (passes(v.due) || (v.due.isEmpty() && v.completedTicked) || v.completionDate.isEmpty());
 }
 
 QString completionValue(const Values& v, bool dayFirst) {

@@ -12,7 +12,8 @@ ProxyTransport::~ProxyTransport() = default;
 
 void ProxyTransport::initService() {
     // The old proxy stays until the session ends, so that a call under way on it still ends as it would have.
-    m_proxy = new webservice::Webservice(webservice::descriptionAddress(m_serverUrl()), m_network, this);
+    // The address as configured: only an upper-case "?WSDL" at its end is the proxy's to take off.
+    m_proxy = new webservice::Webservice(m_serverUrl(), m_network, this);
 }
 
 void ProxyTransport::send(const QString& operation, const QVariantList& arguments, QObject* owner, Done done) {

@@ -5,6 +5,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
+#include "sync/tables.h"
 #include "sync/writer.h"
 #include "webservice/webserviceevent.h"
 
@@ -88,6 +89,17 @@ Upload::Waiting Synchronisation::pending() {
     }
 }
 
+bool Synchronisation::rowsWaiting() {
+    if (!m_env.database())
+        return false;
+    try {
+        return tables::rowsWaiting(m_env.database()->connection());
+    } catch (const db::Error& error) {
+        Q_EMIT messageShown(kError + u'\n' + shortReason(error.message()));
+        return false;
+    }
+}
+
 void Synchronisation::uploadWaiting(Upload::Waiting waiting) {
     if (waiting == Upload::Waiting::Rows)
         uploadRows();
@@ -110,8 +122,9 @@ bool Synchronisation::afterOfflineLogin() {
         return false;
     const auto user = m_env.settings.lastUser();
     const bool lastOnline = user && user->lastMode == u"Online";
-    // Changes waiting on the device are never downloaded over: the session goes on from them.
-    if (!lastOnline || pending() != Upload::Waiting::Nothing) {
+    // Changes waiting on the device are never downloaded over: the session goes on from them. Documents
+    // waiting for their upload outlive a download and do not hold it up.
+    if (!lastOnline || rowsWaiting()) {
         hide();
         m_env.settings.saveModeOnly();
         Q_EMIT ended(Then::OfflineSession);
@@ -199,7 +212,7 @@ void Synchronisation::wait(std::function<void()> next) {
 void Synchronisation::uploadRows() {
     Upload::Dataset built;
     try {
-        built = upload().getPDADataForSync(Upload::Mode::Send);
+        built = upload().getPDADataForSync(Upload::Mode::Send, QStringLiteral("offline"), !m_chain->rowsAlone);
     } catch (const db::Error& error) {
         failed(kError + u'\n' + shortReason(error.message()));
         return;
@@ -280,6 +293,24 @@ void Synchronisation::nextDocument() {
 }
 
 void Synchronisation::uploadRefused(const Unit& unit, const QString& answer) {
+    if (unit.rows && unit.document && !m_chain->rowsAlone) {
+        // The document may be what the server refuses (a file too large, say). From now on it travels
+        // alone, where a refusal is reported and leaves it waiting, and the rows go again without it, so
+        // that it holds up neither them nor the download.
+        bool marked = false;
+        try {
+            marked = upload().documentRefused(*unit.document).ok();
+        } catch (const db::Error&) {
+        }
+        if (marked) {
+            m_chain->rowsAlone = true;
+            if (rowsWaiting())
+                uploadRows();
+            else
+                nextDocument();
+            return;
+        }
+    }
     if (!unit.rows) {
         // A refused document does not stop the others, and never again holds up the rows.
         // Should the mark not be written, the document only travels with the rows once more.

@@ -102,6 +102,7 @@ private:
         Origin origin = Origin::Manual;
         bool withReference = false;
         QSet<qint64> refusedDocuments; // refused alone during this chain: not offered again
+        bool rowsAlone = false;        // the rows were refused with a document: they go again without one
     };
     // What one upload call carries: the rows (with the first document), or one document alone.
     struct Unit {
@@ -111,6 +112,7 @@ private:
 
     bool begin(Origin origin, bool withReference);
     Upload::Waiting pending();
+    bool rowsWaiting();
     // Uploads what waits: the rows first (with a document), else the documents that go alone.
     void uploadWaiting(Upload::Waiting waiting);
     Upload upload();

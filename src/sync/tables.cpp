@@ -34,4 +34,10 @@ QString pendingRowsQuery() {
     return QStringLiteral("select ") + parts.join(u" + ");
 }
 
+bool rowsWaiting(db::Connection& connection) {
+    db::Statement pending(connection, pendingRowsQuery());
+    pending.bind({});
+    return pending.step() && pending.text(0).toLongLong() > 0;
+}
+
 } // namespace synchro::tables

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbLayer/sqlite.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +21,7 @@ inline constexpr char16_t kAloneMark[] = u"alone";
 
 // Counts the rows, other than documents, that the next upload would carry.
 QString pendingRowsQuery();
+// Whether such rows wait: they are never downloaded over.
+bool rowsWaiting(db::Connection& connection);
 
 } // namespace synchro::tables

@@ -147,7 +147,7 @@ QString Upload::documentText(const QString& where, const db::Values& values, qin
     return dataset::rows(QStringLiteral("JobDocument"), rows);
 }
 
-Upload::Dataset Upload::getPDADataForSync(Mode mode, const QString& status) {
+Upload::Dataset Upload::getPDADataForSync(Mode mode, const QString& status, bool withDocument) {
     const QDateTime now = m_context.clock->now();
     const QString start = dataset::open() + dataset::latlong(m_context.employee.value_or(QString()), m_context.latitude,
                                                              m_context.longitude, now);
@@ -155,8 +155,9 @@ Upload::Dataset Upload::getPDADataForSync(Mode mode, const QString& status) {
     Dataset built;
     qint64 seq = 0;
     // A document that the server once refused alone does not travel with the rows.
-    const QString document = documentText(pendingDocument() + QStringLiteral(" and synced <> ?"),
-                                          {QString::fromUtf16(tables::kAloneMark)}, &seq);
+    const QString document = withDocument ? documentText(pendingDocument() + QStringLiteral(" and synced <> ?"),
+                                                         {QString::fromUtf16(tables::kAloneMark)}, &seq)
+                                          : QString();
     if (!document.isEmpty())
         built.document = seq;
     built.text = dataset::forRequest(start + rows + document + dataset::close());

@@ -45,7 +45,8 @@ public:
 
     // The dataset: the position, the changed rows table by table and the first waiting document.
     // status is written to the log only. A failed log or backup never stops the upload.
-    Dataset getPDADataForSync(Mode mode, const QString& status = QStringLiteral("offline"));
+    // Without a document, when the server refused the rows with one.
+    Dataset getPDADataForSync(Mode mode, const QString& status = QStringLiteral("offline"), bool withDocument = true);
     enum class Waiting {
         Nothing,
         Rows,      // the dataset is longer than 300 characters: rows, or a document that goes with them

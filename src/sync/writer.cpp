@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace synchro {
@@ -102,6 +103,21 @@ QString progressText(const QString& table) {
     return texts.value(table);
 }
 
+// Tables that hold the server's rows as it sends them: a company's server names their columns itself.
+bool takesServerColumns(const QString& table) {
+    return table == u"Questions" || table == u"Ordet";
+}
+
+// A column that the server names is added only under a plain name: letters, digits and underscores,
+// not starting with a digit.
+bool plainColumnName(QStringView name) {
+    if (name.isEmpty() || name.size() > 64 || name.front().isDigit())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
 // One table that rows of the answer go into.
 struct Target {
     QString table;
@@ -114,6 +130,7 @@ struct Target {
     int dateColumn = -1; // cut at its first "+"
     int seqColumn = -1;  // documents: a seq that a waiting document holds is skipped
     QString progress;
+    bool open = false;     // takes whatever columns the server sends, adding those it lacks
     QStringList lastNames; // the previous row's element names, which the next row mostly repeats
     QList<int> lastIndexes;
 };
@@ -182,6 +199,7 @@ struct DownloadWriter::State {
     void readSome(int budgetMs);
     void startRow(QStringView name);
     void startColumn(QStringView name);
+    int addColumn(Target& target, QStringView name);
     void endColumn();
     void endRow();
     db::Statement& insertFor(Target& target);
@@ -193,14 +211,9 @@ void DownloadWriter::State::setup() {
     // Compacting needs the database to itself, so it comes before the transaction.
     connection.exec(QStringLiteral("VACUUM"));
     transaction.emplace(connection);
-    if (!emptyOnly) {
-        db::Statement pending(connection, tables::pendingRowsQuery());
-        pending.bind({});
-        if (pending.step() && pending.text(0).toLongLong() > 0) {
-            fail(WriteResult::Kind::Failed,
-                 QStringLiteral("the changes made on this device have not been uploaded yet"));
-            return;
-        }
+    if (!emptyOnly && tables::rowsWaiting(connection)) {
+        fail(WriteResult::Kind::Failed, QStringLiteral("the changes made on this device have not been uploaded yet"));
+        return;
     }
     exec(QStringLiteral("DELETE FROM Payment"));
     exec(QStringLiteral("DELETE FROM QuickTime WHERE servcardid < 0"));
@@ -283,6 +296,7 @@ void DownloadWriter::State::prepareTargets() {
         // A customer that is already there (the same key twice) is skipped, not an error.
         target->verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
         target->progress = progressText(table);
+        target->open = takesServerColumns(table);
         targets.insert(element, target.get());
         owned.push_back(std::move(target));
     }
@@ -332,9 +346,12 @@ void DownloadWriter::State::startColumn(QStringView name) {
         column = row->lastIndexes[cellIndex];
     } else {
         column = row->byName.value(name.toString().toLower(), -1);
+        if (column < 0 && row->open)
+            column = addColumn(*row, name);
         if (column < 0) {
-            fail(WriteResult::Kind::Failed,
-                 QStringLiteral("table %1 has no column named %2").arg(row->table, name.toString()));
+            if (phase != Phase::Done)
+                fail(WriteResult::Kind::Failed,
+                     QStringLiteral("table %1 has no column named %2").arg(row->table, name.toString()));
             return;
         }
         if (cellIndex < row->lastNames.size()) {
@@ -346,6 +363,22 @@ void DownloadWriter::State::startColumn(QStringView name) {
         }
     }
     ++cellIndex;
+}
+
+// A column of the server's that the table lacks, added as text inside the write's transaction, so that a
+// write that fails later takes it back too.
+int DownloadWriter::State::addColumn(Target& target, QStringView name) {
+    if (!plainColumnName(name)) {
+        fail(WriteResult::Kind::Failed,
+             QStringLiteral("table %1 cannot take a column named %2").arg(target.table, name.toString()));
+        return -1;
+    }
+    exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 text").arg(quoted(target.table), quoted(name.toString())));
+    const int index = int(target.columns.size());
+    target.columns.append(name.toString());
+    target.byName.insert(name.toString().toLower(), index);
+    seen.push_back(-1);
+    return index;
 }
 
 void DownloadWriter::State::endColumn() {

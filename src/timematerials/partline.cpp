@@ -1,6 +1,7 @@
 #include "timematerials/partline.h"
 
 #include "core/amounts.h"
+#include "editing/checks.h"
 
 #include <QRegularExpression>
 
@@ -80,9 +81,7 @@ QString unitPrice(const QString& total, const QString& qty) {
 }
 
 bool validQuantity(const QString& qty) {
-    bool ok = false;
-    const double value = qty.trimmed().toDouble(&ok);
-    return ok && value != 0;
+    return !qty.trimmed().isEmpty() && editing::amountEntryOk(qty) && qty.trimmed().toDouble() != 0;
 }
 
 core::Row listRow(const core::Row& s) {

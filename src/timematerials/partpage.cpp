@@ -1,5 +1,6 @@
 #include "timematerials/partpage.h"
 
+#include "widgets/amountfield.h"
 #include "widgets/caretatend.h"
 #include "widgets/form.h"
 #include "widgets/pages.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStackedWidget>
 
@@ -123,10 +123,8 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     costCentre = f->controlAs<QComboBox>(QStringLiteral("costCentre"));
     equipment_CB = f->controlAs<QComboBox>(QStringLiteral("equipment_CB"));
     refno = f->controlAs<QLineEdit>(QStringLiteral("refno"));
-    // Amounts are numbers: digits and a point.
-    auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {txt, priceTxt, discountTxt, totalTxt, costCheckInput})
-        edit->setValidator(numbers);
+        widgets::amountField(edit);
     new widgets::CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
     costCheckInput->hide();
     connect(costCheck, &QCheckBox::toggled, costCheckInput, &QWidget::setVisible);

@@ -14,6 +14,7 @@
 #include "jobrecord/productsearch.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
+#include "remote/recordqueue.h"
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "timematerials/layouts.h"
@@ -21,6 +22,7 @@
 #include "timematerials/suppliersearch.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/uppercase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,13 +117,9 @@ void PartsScreen::wire() {
         connect(m_c.search, &jobrecord::ProductSearch::productChosen, this, &PartsScreen::productPicked);
         connect(m_page.productS, &QPushButton::clicked, this, [this] { m_c.search->open(m_page.productTxt->text()); });
     }
-    connect(m_page.productTxt, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Product ids are capitals.
-        const int at = m_page.productTxt->cursorPosition();
-        m_page.productTxt->setText(text.toUpper());
-        m_page.productTxt->setCursorPosition(at);
-        userEdited();
-    });
+    // Product ids are capitals; on leaving the field they turn so before the typed id is looked up.
+    widgets::toUpperCaseField(m_page.productTxt, widgets::upperCaseOn(m_s.session.desktop()));
+    connect(m_page.productTxt, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(m_page.productTxt, &QLineEdit::editingFinished, this, &PartsScreen::productTyped);
     connect(m_page.qtyValue, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_loading)
@@ -652,7 +650,7 @@ void PartsScreen::save() {
         adding && k == partline::Kind::PurchaseOrder ? QStringLiteral("Sevdetl") : QStringLiteral("sevdetl");
     saves().save(
         keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
-        [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
+        [this, adding](const remote::Outcome& o) { savedOnline(adding, o); });
 }
 
 editing::OfflineSave PartsScreen::saveOffline(SqlliteMgr& db) {
@@ -723,8 +721,9 @@ editing::OfflineSave PartsScreen::writeOffline() {
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }
+    // The device's words follow the Save's own message, as for every write it refuses.
     if (!status.ok())
-        return refuse(status.error);
+        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
     else
@@ -753,7 +752,7 @@ void PartsScreen::updateListRow(remote::ListRow) {
     shown.set(QStringLiteral("descrip"), m_page.descriptArea->toPlainText());
     core::Row row = partline::listRow(shown);
     row.set(QStringLiteral("Seq"), m_openSeq);
-    m_tab.model().updateRow(m_openSeq, row);
+    m_tab.updateRow(m_openSeq, row);
     m_s.tabPreloader.hide();
 }
 

@@ -196,6 +196,13 @@ void RecordList::seek(const QString& key) {
                              });
 }
 
+void RecordList::savedOnline(bool added, const remote::Outcome& outcome) {
+    const bool done = outcome.end == remote::Outcome::End::Done;
+    if (done && !added)
+        reread();
+    Q_EMIT saveEnded(done);
+}
+
 void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
     if (refilledRecord(outcome, record))
         refill(*record);

@@ -99,6 +99,9 @@ protected:
                      std::function<void()> unanswered = {});
     // The server's table moves to the row opened; a refusal is told and the edit stays.
     void seek(const QString& key);
+    // The end of an online Save: an existing record's row is read again, so that the list and the
+    // compact list beside the form show what the server stored (an added one opens by returnToGrid).
+    void savedOnline(bool added, const remote::Outcome& outcome);
     // The end of a chain that read the current record back.
     void refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     // The same, telling whether the record read back is this list's, to fill the form.

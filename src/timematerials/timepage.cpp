@@ -1,5 +1,6 @@
 #include "timematerials/timepage.h"
 
+#include "widgets/amountfield.h"
 #include "widgets/caretatend.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 
 namespace timematerials {
@@ -132,10 +132,8 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     equipment_CB = f->controlAs<QComboBox>(QStringLiteral("equipment_CB"));
     SRCmb = f->controlAs<QComboBox>(QStringLiteral("SRCmb"));
     memoNotes = f->controlAs<QPlainTextEdit>(QStringLiteral("memoNotes"));
-    // Hours, bill hours and rate are numbers: digits and a point.
-    auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     for (QLineEdit* edit : {hourTxt, billTxt, rateTxt})
-        edit->setValidator(numbers);
+        widgets::amountField(edit);
     new widgets::CaretAtEnd(this, {hourTxt, billTxt});
 
     timeContainer2 = new QWidget(this);

@@ -14,6 +14,7 @@
 #include "frame/headerbar.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
+#include "remote/recordqueue.h"
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "timematerials/layouts.h"
@@ -533,12 +534,12 @@ void TimeScreen::save() {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
         false,
-        [this](const remote::Outcome& o) {
+        [this, adding](const remote::Outcome& o) {
             // The typed bill hours stay marked until a commit has carried the mark: after a field write
             // that did not go through, the next Save still tells the server they were typed.
             if (o.ok() || o.operation == u"QOR_SaveTime")
                 m_manualBill = false;
-            Q_EMIT saveEnded(o.end == remote::Outcome::End::Done);
+            savedOnline(adding, o);
         });
 }
 
@@ -603,8 +604,9 @@ editing::OfflineSave TimeScreen::writeOffline() {
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }
+    // The device's words follow the Save's own message, as for every write it refuses.
     if (!status.ok())
-        return refuse(status.error);
+        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
     else

@@ -86,11 +86,20 @@ void WorkPerformedScreen::presetCommenced(std::optional<QDateTime> when) {
                 when->time().minute() + exactMinutes};
 }
 
+const jobrecord::JobPackage& WorkPerformedScreen::package() const {
+    if (m_c.package) {
+        const jobrecord::JobPackage& shared = m_c.package();
+        if (shared.key == m_package.key)
+            return shared;
+    }
+    return m_package;
+}
+
 void WorkPerformedScreen::laodworkpDetails() {
     if (m_c.shown && m_c.shown() && m_s.nonGridButtons)
         m_s.nonGridButtons();
     m_s.tabPreloader.show();
-    loadworkPerformedData(m_package.jobRow());
+    loadworkPerformedData(package().jobRow());
     m_s.tabPreloader.hide();
 }
 
@@ -217,8 +226,36 @@ void WorkPerformedScreen::save() {
         saveOffline();
         return;
     }
-    if (m_c.sendWork)
-        m_c.sendWork([this] { return fields(); });
+    if (!m_c.sendWork)
+        return;
+    m_c.sendWork(
+        [this] {
+            m_sent = fields();
+            return m_sent;
+        },
+        [this](bool stored) { savedOnline(stored); });
+}
+
+void WorkPerformedScreen::savedOnline(bool stored) {
+    if (stored) {
+        remote::FieldList kept;
+        kept.add(QStringLiteral("commenced"), m_sent.value(u"Commenced"));
+        kept.add(QStringLiteral("commtime"), m_sent.value(u"Commtime"));
+        // Appended notes are joined to the earlier ones by the server: its text comes back by itself.
+        if (!on(m_s.session.config.AppendToWorkPerformed_config))
+            kept.add(QStringLiteral("workperf"), m_sent.value(u"workperf"));
+        keep(kept);
+    }
+    Q_EMIT saveEnded(stored);
+}
+
+void WorkPerformedScreen::keep(const remote::FieldList& values) {
+    core::Row row = package().jobRow();
+    for (const auto& [column, value] : values.fields())
+        row.set(column, value);
+    m_package.slot(jobrecord::JobPackage::JobRow) = {row};
+    if (m_c.keepJobRow && &package() != &m_package)
+        m_c.keepJobRow({row});
 }
 
 editing::OfflineSave WorkPerformedScreen::saveOffline(SqlliteMgr& db) {
@@ -286,6 +323,7 @@ void WorkPerformedScreen::showWorkPerformed(const QString& text) {
     m_loading = false;
     m_stamp.reset();
     m_work = false;
+    keep(remote::FieldList().add(QStringLiteral("workperf"), text));
 }
 
 } // namespace timematerials

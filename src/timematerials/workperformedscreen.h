@@ -19,9 +19,14 @@ class WorkPerformedPage;
 // What the Work Performed tab needs of the rest of the open record.
 struct WorkPerformedContext {
     std::function<bool()> shown; // the tab is the one on screen
-    // Online: the fields written to the open job, stage or variation and committed.
-    std::function<void(std::function<remote::FieldList()>)> sendWork;
+    // Online: the fields written to the open job, stage or variation and committed; `done` is told
+    // whether they were stored.
+    std::function<void(std::function<remote::FieldList()>, std::function<void(bool)> done)> sendWork;
     std::function<void()> reloadJob; // offline, after the save: the job read again
+    // The record view's package of the open record, which the tab shows when it is opened; a stored
+    // Save writes the job row it saved back into it, so that the tab shown again shows what was saved.
+    std::function<const jobrecord::JobPackage&()> package;
+    std::function<void(const core::Rows&)> keepJobRow;
 };
 
 // The Work Performed tab: whether and when the work commenced, and what was done, with one stamp of
@@ -69,6 +74,12 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void loadworkPerformedData(const core::Row& row);
+    // The record view's package while it holds this record's; else the tab's own copy.
+    const jobrecord::JobPackage& package() const;
+    // An online Save's end: what it stored becomes the package's.
+    void savedOnline(bool stored);
+    // The job row with these of its values replaced, kept in the package.
+    void keep(const remote::FieldList& values);
     void workPerformDD_timestamp();
     void workPerformDD(int index);
     void setTime(int hour, int minute);
@@ -84,6 +95,7 @@ private:
     jobrecord::Services& m_s;
     WorkPerformedContext m_c;
     jobrecord::JobPackage m_package;
+    remote::FieldList m_sent; // what the online Save under way wrote
     std::optional<QDateTime> m_commencedTime;
     Memory m_memory;
     jobrecord::TextStamp m_stamp;

@@ -79,10 +79,12 @@ Grid::Grid(QWidget* parent, RowsModel* model, Options options) : QWidget(parent)
         m_hold.stop();
         Q_EMIT rowOpened(m_view->keyAt(index.row()));
     });
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    Q_EMIT rowSelected(m_view->keyAt(current.row()));
+    // A row is chosen when it is selected: a press, the arrow keys or selectKey. A row that only becomes
+    // current, as the first one does when the list takes the focus, is no one's choice.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty() && !selected.indexes().isEmpty())
+                    Q_EMIT rowSelected(m_view->keyAt(selected.indexes().first().row()));
             });
     // The header turns its own indicator at each click; the sort follows it, and the selected row stays selected.
     m_table->horizontalHeader()->setSortIndicatorShown(m_options.sortable);

@@ -45,6 +45,7 @@ public:
     void fitColumns();
 
 Q_SIGNALS:
+    // A row was selected, by a press, the keyboard or selectKey; key names it.
     void rowSelected(const QString& key);
     // A double click, a press held a second, or Enter.
     void rowOpened(const QString& key);

@@ -291,7 +291,7 @@ TEST(OnlinePane, AnswersAndSignaturesRoundTripAndAFailedSignatureKeepsItsStrokes
     // Adding a group of checklists: its questions follow at the next read, under the group's key.
     const int questionsBefore = int(pane.model().questions().size());
     bool added = false;
-    store.add(QStringLiteral("HANDOVER"), true, pane.target(), &owner, [&] { added = true; });
+    store.add(QStringLiteral("HANDOVER"), true, pane.target(), &owner, [&](const QString&) { added = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added; }, 10000));
     const auto sent = online.server.calls(QStringLiteral("AddChkList")).value(0).parameters;
     ASSERT_EQ(sent.size(), 7);

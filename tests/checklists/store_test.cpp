@@ -33,7 +33,7 @@ struct OnlineStore : ::testing::Test {
     }
     void add(const QString& code, bool group, const Target& target) {
         bool done = false;
-        store.add(code, group, target, &owner, [&] { done = true; });
+        store.add(code, group, target, &owner, [&](const QString&) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     }
 

@@ -170,6 +170,30 @@ struct RecordTabs : ::testing::Test {
     }
     qsizetype calls(const char* operation) { return d.server().calls(QString::fromLatin1(operation)).size(); }
     QString answerOnTheAllAssignmentsChecklist(bool online);
+    // Gives a record of the job the extinguisher checklist's answer rows, on the server or the device.
+    void giveAnswerRows(bool online, const db::Values& owner, int firstSeq) {
+        const QString add =
+            QStringLiteral("INSERT INTO SevChkList(seq, CheckSeq, ServCardID, StageSeq, VarSeq, asgseq, "
+                           "equipseq, \"group\") SELECT %1 + seq, seq, ?, ?, ?, ?, ?, ' ' FROM "
+                           "CheckList WHERE ChkListID = 'FIREXT'")
+                .arg(firstSeq);
+        if (online) {
+            db::Connection server(d.server().databasePath());
+            db::Statement statement(server, add);
+            statement.bind(owner);
+            statement.step();
+        } else {
+            EXPECT_TRUE(d.shell().sqlLiteObj()->QOR_Insert_Query(add, owner));
+        }
+    }
+    void addAndCancel(const std::function<void()>& onTheNewRecord) {
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")));
+        ASSERT_TRUE(Driver::waitFor([&] { return editing() && d.idle(); }));
+        onTheNewRecord();
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn")));
+        ASSERT_TRUE(Driver::waitFor([&] { return !editing() && d.idle(); }));
+    }
+    void newRecordsChecklistPages(bool online);
 };
 
 } // namespace
@@ -812,4 +836,136 @@ TEST_F(RecordTabs, OfflineATimeEntrysSignatureIsStoredWithItAndOneDrawnWhileAddi
     EXPECT_EQ(signer(added), QStringLiteral("R Ashdown"));
     EXPECT_EQ(db->getData1(QStringLiteral("select count(*) from Signature where type = 'TIME'"), {}),
               QStringLiteral("1"));
+}
+
+// A record being added has no answer rows: its checklist page shows none, whether or not another
+// record's checklist was read before, so nothing can be answered onto that record's rows.
+void RecordTabs::newRecordsChecklistPages(bool online) {
+    logIn(online);
+    const QString job = openJob(true).section(u'/', 0, 0);
+    const joblist::EquipmentScreens& screens = d.shell().jobScreens().equipmentScreens();
+    struct ListTab {
+        const char* name;
+        int index;
+        editing::ListRecordTab* list;
+        QPushButton* checklistPage;
+        QWidget* page;
+        bool assignment;
+    };
+    const ListTab tabs[] = {
+        {"Job Equipment", 2, screens.equipment->list,
+         screens.equipment->datafields->pageButtons.value(jobrecord::EquipmentForm::Checklist),
+         screens.equipment->datafields->detail4, false},
+        {"Assignments", 3, screens.assignments->list,
+         screens.assignments->pageButtons.value(jobrecord::AssignmentsTab::Checklist), screens.assignments->detail3,
+         true},
+    };
+    for (const ListTab& t : tabs) {
+        SCOPED_TRACE(t.name);
+        openTab(t.index);
+        ASSERT_TRUE(Driver::waitFor([&] { return t.list->rows().size() > 0 && d.idle(); }));
+        auto* pane = t.page->findChild<ChecklistPane*>();
+        ASSERT_TRUE(pane);
+        const auto emptyPage = [&] {
+            QTest::mouseClick(t.checklistPage, Qt::LeftButton);
+            ASSERT_TRUE(d.quiet());
+            EXPECT_TRUE(pane->model().isEmpty());
+            EXPECT_EQ(pane->grid()->view()->rowCount(), 0);
+            EXPECT_FALSE(pane->addButton()->isVisible());
+        };
+        // No checklist was read yet in this login.
+        addAndCancel(emptyPage);
+
+        // A record with answer rows, its checklist read, then Add.
+        const QString key = t.list->rows().first().value(u"Seq");
+        giveAnswerRows(online,
+                       {job, 0, 0, t.assignment ? key : QStringLiteral("0"), t.assignment ? QStringLiteral("0") : key},
+                       t.assignment ? 9100 : 9000);
+        ASSERT_TRUE(t.list->openRow(key));
+        QTest::mouseClick(t.checklistPage, Qt::LeftButton);
+        ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() == 3; }));
+        addAndCancel(emptyPage);
+    }
+
+    // The all-assignments screen: an assignment's checklist tab read, then List and Add.
+    QComboBox* modules = d.shell().screens().HeaderMc->InventoryCB;
+    QSignalSpy built(centre, &joblist::JobCentre::listBuilt);
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    ASSERT_TRUE(built.count() > 0 || built.wait(10000));
+    const QString key = centre->grid()->view()->keyAt(0);
+    const core::Row row = *centre->model().find(key);
+    giveAnswerRows(online, {row.value(u"JobNo"), row.value(u"Stage_Seq"), row.value(u"Var_Seq"), row.value(u"Seq"), 0},
+                   9200);
+    joblist::AllAssignmentsScreen* all = screens.allAssignments;
+    QSignalSpy loaded(all, &joblist::AllAssignmentsScreen::recordLoaded);
+    centre->grid()->selectKey(key);
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    auto* pane = all->As_contain2->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane);
+    QTest::mouseClick(all->allAssignTabs->button(1), Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return pane->model().questions().size() >= 3; }));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.addBtn")) && d.idle(); }));
+    addAndCancel([&] {
+        QTest::mouseClick(all->allAssignTabs->button(1), Qt::LeftButton);
+        ASSERT_TRUE(d.quiet());
+        EXPECT_TRUE(pane->model().isEmpty());
+        EXPECT_EQ(pane->grid()->view()->rowCount(), 0);
+    });
+}
+
+TEST_F(RecordTabs, OnlineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
+    newRecordsChecklistPages(true);
+}
+
+TEST_F(RecordTabs, OfflineANewRecordsChecklistPageShowsNothingOfAnotherRecord) {
+    newRecordsChecklistPages(false);
+}
+
+// Offline, a decision or a checklist the device will not write says so with the database's words and
+// changes nothing; pressed again once the device takes it, it goes through.
+TEST_F(RecordTabs, OfflineADecisionOrChecklistTheDeviceRefusesSaysSoAndChangesNothing) {
+    logIn(false);
+    const QString key = openJob(true);
+    SqlliteMgr* db = d.shell().sqlLiteObj();
+    ASSERT_TRUE(db);
+    const QString job = key.section(u'/', 0, 0);
+    const auto status = [&] {
+        return db->getData1(QStringLiteral("select StatusCode from ServCard where ServCardID = ?"), {job});
+    };
+    const QString before = status();
+    openTab(5);
+    checklists::AcceptRejectTab* tab = record->checklists().acceptReject;
+    const JobState state = tab->state();
+    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+    db->connection().setFailureInjector(
+        [](const QString& sql) { return sql.startsWith(u"update", Qt::CaseInsensitive) && sql.contains(u"ServCard"); });
+    tab->rejectButton()->click();
+    db->connection().setFailureInjector({});
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("An error has occured\n"))) << box->text().toStdString();
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(tab->state(), state);
+    box->okButton()->click();
+    tab->rejectButton()->click();
+    EXPECT_EQ(tab->state(), JobState::Rejected);
+    EXPECT_EQ(status(), QStringLiteral("REJECTED"));
+
+    // The item's checklist: the add panel stays with its choice while the device refuses the rows.
+    jobrecord::EquipmentTab* item = openItem();
+    page(item, jobrecord::EquipmentForm::Checklist);
+    auto* pane = item->datafields->detail4->findChild<ChecklistPane*>();
+    ASSERT_TRUE(pane && Driver::waitFor([&] { return pane->addButton()->isVisible(); }));
+    const qsizetype questions = pane->model().questions().size();
+    db->connection().setFailureInjector([](const QString& sql) { return sql.contains(u"SevChkList"); });
+    addExtinguisherChecklist(pane);
+    db->connection().setFailureInjector({});
+    ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("An error has occured\n"))) << box->text().toStdString();
+    EXPECT_EQ(pane->model().questions().size(), questions);
+    auto* lists = pane->findChild<QComboBox*>(QStringLiteral("add_chklist"));
+    EXPECT_TRUE(lists->isVisible()) << "the add panel stays";
+    EXPECT_EQ(lists->currentData().toString(), QStringLiteral("FIREXT"));
 }

@@ -6,6 +6,7 @@
 #include "completion/paymenttab.h"
 #include "completion/signaturetab.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
@@ -148,9 +149,88 @@ TEST_F(OfflineTabs, APaymentTheDatabaseRefusesKeepsWhatWasTypedAndWritesNothing)
     local.db->connection().setFailureInjector({});
     ASSERT_EQ(ended.count(), 1);
     EXPECT_FALSE(ended.first().first().toBool());
-    EXPECT_EQ(t->message->text(), QStringLiteral("An error has occured"));
+    EXPECT_TRUE(t->message->text().startsWith(QStringLiteral("An error has occured\n"))) << "the database's words";
+    EXPECT_GT(t->message->text().size(), QStringLiteral("An error has occured\n").size());
     EXPECT_EQ(pay.aPaid->text(), QStringLiteral("20"));
     EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Payment")), QStringLiteral("1"));
+}
+
+// On the device as on the server, an amount that is no number is kept as typed and refused at Save.
+TEST_F(OfflineTabs, AmountsThatAreNoNumberAreRefusedAndNothingIsStored) {
+    const auto servCard = [&] {
+        return local.db
+            ->getData(QStringLiteral("select QParts, QLabour, ServiceFee, Delivery, userAction from "
+                                     "ServCard"))
+            .value(0)
+            .values()
+            .join(u',');
+    };
+    const QString before = servCard();
+    CompleteTab& c = t->tabs->completeTab();
+    PaymentTab& pay = t->tabs->paymentTab();
+    for (const char* typed : {"1.2.3", "7..5", "abc", "1,5"}) {
+        for (const int tab : {2, 0}) {
+            t->openTab(tab);
+            if (tab == 2) {
+                t->tabs->complete().EditComGridHandler();
+                if (!c.partCheck->isChecked())
+                    c.partCheck->click();
+            }
+            QLineEdit* edit =
+                tab == 2 ? (QStringView(u"7..5") == QString::fromLatin1(typed) ? c.delivery : c.partt) : pay.aPaid;
+            editing::RecordScreen& screen =
+                tab == 2 ? static_cast<editing::RecordScreen&>(t->tabs->complete()) : t->tabs->payment();
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            QSignalSpy ended(&screen, &editing::RecordScreen::saveEnded);
+            screen.save();
+            ASSERT_EQ(ended.count(), 1) << typed;
+            EXPECT_FALSE(ended.first().first().toBool()) << typed;
+            EXPECT_EQ(t->message->text(), editing::invalidAmountText) << typed;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
+            t->message->hide();
+            edit->clear();
+        }
+    }
+    EXPECT_EQ(servCard(), before);
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Payment")), QStringLiteral("1"));
+}
+
+// The device refusing one of two signatures undoes the Save whole: neither is stored, both stay drawn.
+TEST_F(OfflineTabs, ASignatureTheDatabaseRefusesUndoesTheWholeSave) {
+    t->openTab(1);
+    SignatureTab& s = t->tabs->signatureTab();
+    for (signatures::SignaturePanel* panel : {s.customer, s.employee}) {
+        QTest::mousePress(panel->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(panel->pad(), {80, 70});
+        QTest::mouseRelease(panel->pad(), Qt::LeftButton, {}, {80, 70});
+        panel->nameField()->clear();
+        QTest::keyClicks(panel->nameField(), QStringLiteral("Ann Customer"));
+    }
+    // The customer's signature is written (its update, then its insert); the employee's first write fails.
+    auto writes = std::make_shared<int>(0);
+    local.db->connection().setFailureInjector(
+        [writes](const QString& sql) { return sql.contains(u"Signature") && ++*writes == 3; });
+    QSignalSpy ended(&t->tabs->signature(), &editing::RecordScreen::saveEnded);
+    const int edits = t->edits;
+    t->tabs->signature().save();
+    local.db->connection().setFailureInjector({});
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.first().first().toBool());
+    EXPECT_TRUE(t->message->text().startsWith(QStringLiteral("An error has occured\n")))
+        << t->message->text().toStdString();
+    EXPECT_GT(t->edits, edits);
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Signature where id = 7")), QStringLiteral("0"))
+        << "the customer's signature of a Save undone stayed";
+    for (signatures::SignaturePanel* panel : {s.customer, s.employee}) {
+        EXPECT_TRUE(panel->pad()->hasStrokes());
+        EXPECT_EQ(panel->nameField()->text(), QStringLiteral("Ann Customer"));
+    }
+    t->message->hide();
+    t->completeBox->hide();
+
+    t->tabs->signature().save();
+    EXPECT_EQ(local.db->getData1(QStringLiteral("select count(*) from Signature where id = 7")), QStringLiteral("2"));
 }
 
 TEST_F(OfflineTabs, TheEditPanelWritesTheQuotedAmountsAndPreviewsAtTenPercent) {

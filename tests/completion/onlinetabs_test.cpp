@@ -5,6 +5,8 @@
 #include "completion/paymenttab.h"
 #include "completion/signaturetab.h"
 #include "dbLayer/runner.h"
+#include "editing/checks.h"
+#include "remote/session.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
@@ -130,6 +132,115 @@ TEST_F(OnlineTabs, TheInvoiceIsTheServersTotalAndTheEditPanelSavesToTheJob) {
     EXPECT_EQ(scalar(QStringLiteral("select QLabour from ServCard where ServCardID = ?")), QStringLiteral("0.0"));
     ASSERT_TRUE(waitForInvoice());
     EXPECT_FALSE(c.EdictGridC->isVisible());
+}
+
+// What the technician typed into an amount stays as typed; a Save of what is no number says so and
+// sends nothing, and a number then goes through.
+TEST_F(OnlineTabs, AmountsThatAreNoNumberAreRefusedAtSaveAndKeptAsTyped) {
+    CompleteTab& c = t->tabs->completeTab();
+    const QString partsBefore = scalar(QStringLiteral("select QParts from ServCard where ServCardID = ?"));
+    const QString deliveryBefore = scalar(QStringLiteral("select Delivery from ServCard where ServCardID = ?"));
+    PaymentTab& pay = t->tabs->paymentTab();
+    struct Field {
+        const char* name;
+        QLineEdit* edit;
+        editing::RecordScreen* screen;
+        int tab;
+    };
+    for (const Field& f : {Field{"quoted parts", c.partt, &t->tabs->complete(), 2},
+                           Field{"delivery", c.delivery, &t->tabs->complete(), 2},
+                           Field{"amount paid", pay.aPaid, &t->tabs->payment(), 0}})
+        for (const char* typed : {"1.2.3", "7..5", "abc", "1,5"}) {
+            t->openTab(f.tab);
+            ASSERT_TRUE(waitForInvoice());
+            if (f.tab == 2) {
+                t->tabs->complete().EditComGridHandler();
+                if (!c.partCheck->isChecked())
+                    c.partCheck->click();
+            }
+            f.edit->clear();
+            QTest::keyClicks(f.edit, QString::fromLatin1(typed));
+            EXPECT_EQ(f.edit->text(), QString::fromLatin1(typed)) << f.name << ": a character was dropped";
+            ASSERT_TRUE(li.server.reset());
+            QSignalSpy ended(f.screen, &editing::RecordScreen::saveEnded);
+            f.screen->save();
+            ASSERT_EQ(ended.count(), 1) << f.name << " " << typed;
+            EXPECT_FALSE(ended.first().first().toBool());
+            EXPECT_EQ(t->message->text(), editing::invalidAmountText) << f.name << " " << typed;
+            EXPECT_FALSE(t->tabBusy->isVisible());
+            EXPECT_EQ(f.edit->text(), QString::fromLatin1(typed));
+            EXPECT_TRUE(li.server.calls().isEmpty()) << f.name << " " << typed << " was sent";
+            t->message->hide();
+            f.edit->clear();
+        }
+    EXPECT_EQ(scalar(QStringLiteral("select QParts from ServCard where ServCardID = ?")), partsBefore);
+    EXPECT_EQ(scalar(QStringLiteral("select Delivery from ServCard where ServCardID = ?")), deliveryBefore);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Payment where servcardid = ?")), QStringLiteral("0"));
+
+    t->openTab(2);
+    ASSERT_TRUE(waitForInvoice());
+    t->tabs->complete().EditComGridHandler();
+    c.delivery->clear();
+    QTest::keyClicks(c.delivery, QStringLiteral("7.5"));
+    t->tabs->complete().save();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scalar(QStringLiteral("select Delivery from ServCard where ServCardID = ?")) ==
+                   QStringLiteral("7.5");
+        },
+        10000));
+}
+
+// A signature Save that fails its call, loses its login or is cut off says so, leaves no busy mark, and
+// keeps the strokes and the name; the next Save sends them again.
+TEST_F(OnlineTabs, ASignatureSaveThatDoesNotGoThroughSaysSoAndKeepsTheDrawing) {
+    t->openTab(1);
+    SignatureTab& s = t->tabs->signatureTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->tabBusy->isVisible(); }, 10000));
+    QWidget* pad = s.customer->pad();
+    QTest::mousePress(pad, Qt::LeftButton, {}, {30, 40});
+    for (const QPoint& p : {QPoint(80, 70), QPoint(140, 50)})
+        QTest::mouseMove(pad, p);
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, {140, 50});
+    QTest::keyClicks(s.customer->nameField(), QStringLiteral("Ann Customer"));
+    const auto stored = [&] {
+        return scalar(QStringLiteral("select count(*) from signature where nkey = ? and type = 'SERVCARD'"));
+    };
+    const QString storedBefore = stored();
+    testsupport::DemoBehaviour failed;
+    failed.status = 500;
+    testsupport::DemoBehaviour lostLogin;
+    lostLogin.loseLogin = true;
+    testsupport::DemoBehaviour cut;
+    cut.drop = testsupport::DemoBehaviour::Drop::Before;
+    int sent = 0;
+    for (const auto& [what, behaviour] :
+         {std::pair{"failed call", failed}, std::pair{"cut connection", cut}, std::pair{"lost login", lostLogin}}) {
+        ASSERT_TRUE(li.server.script(QStringLiteral("QOR_SIGNATURE"), behaviour));
+        QSignalSpy ended(&t->tabs->signature(), &editing::RecordScreen::saveEnded);
+        const int edits = t->edits;
+        t->tabs->signature().save();
+        ASSERT_TRUE(ended.wait(10000)) << what;
+        EXPECT_FALSE(ended.first().first().toBool()) << what;
+        EXPECT_EQ(li.server.calls(QStringLiteral("QOR_SIGNATURE")).size(), ++sent) << what;
+        EXPECT_TRUE(t->message->isVisible()) << what;
+        EXPECT_EQ(t->message->text(), remote::unableToConnectText) << what;
+        EXPECT_FALSE(t->tabBusy->isVisible()) << what;
+        EXPECT_GT(t->edits, edits) << what << ": the edit did not come back";
+        EXPECT_TRUE(s.customer->pad()->hasStrokes()) << what;
+        EXPECT_EQ(s.customer->nameField()->text(), QStringLiteral("Ann Customer")) << what;
+        t->message->hide();
+    }
+    EXPECT_EQ(stored(), storedBefore);
+    // Logged in again, the next Save sends the same drawing and name.
+    ASSERT_TRUE(li.logIn());
+    QSignalSpy ended(&t->tabs->signature(), &editing::RecordScreen::saveEnded);
+    t->tabs->signature().save();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(ended.first().first().toBool());
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(signedby) from signature where nkey = ? and type = "
+                                    "'SERVCARD' and signedby = 'Ann Customer'")),
+              QStringLiteral("Ann Customer"));
 }
 
 TEST_F(OnlineTabs, AJobIsCompletedOnceAfterItsChecks) {

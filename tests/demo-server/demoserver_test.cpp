@@ -112,8 +112,11 @@ protected:
 TEST_F(DemoServerTest, DescribesEveryOperationInTheServersForm) {
     const auto lower = server.request("GET", QStringLiteral("/ws.asmx?wsdl"));
     const auto upper = server.request("GET", QStringLiteral("/ws.asmx?WSDL"));
+    // A client that keeps a typed "?wsdl" in the address asks behind it.
+    const auto kept = server.request("GET", QStringLiteral("/ws.asmx?wsdl?WSDL"));
     ASSERT_EQ(lower.status, 200);
     EXPECT_EQ(lower.body, upper.body);
+    EXPECT_EQ(lower.body, kept.body);
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(lower.body.constData(), lower.body.size()));

@@ -20,6 +20,6 @@ TEST(SaveChecks, DatesAndAmounts) {
 
     for (const char* ok : {"", ".00", "12.5", "-3", " 7 "})
         EXPECT_TRUE(editing::amountEntryOk(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"12,50", "abc", "1.2.3"})
+    for (const char* bad : {"12,50", "abc", "1.2.3", "7..5", "inf", "nan"})
         EXPECT_FALSE(editing::amountEntryOk(QString::fromUtf8(bad))) << bad;
 }

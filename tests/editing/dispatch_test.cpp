@@ -77,8 +77,8 @@ protected:
                     return true;
                 },
             .revert = [this](std::function<void(bool)> done) { pendingRevert = std::move(done); },
-            .cancelled = [this] { ++cancelsDone; },
-            .viewingHeader = [this](const QString& tab) { headers << tab; },
+            .cancelled = [this](bool) { ++cancelsDone; },
+            .viewingHeader = [this](const Dispatch::Place& p) { headers << p.innerTab; },
         };
         dispatch = std::make_unique<Dispatch>(edit, h);
         dispatch->hangModule(Module::Assignments, &allAssignments);

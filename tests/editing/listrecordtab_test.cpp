@@ -142,6 +142,34 @@ TEST_F(ListRecordTabTest, NewRowAfterAnAddOpensByKeyNotPosition) {
     EXPECT_FALSE(tab->recordShown());
 }
 
+// The keyboard focus moving onto the compact list (as it does when the form's field it was in goes
+// away at a Save) opens no row: only a tap or the arrow keys do.
+TEST_F(ListRecordTabTest, TheFocusLandingOnTheCompactListOpensNoRow) {
+    tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+    tab->showNewRecord();
+    QSignalSpy switched(tab.get(), &ListRecordTab::recordSwitched);
+    QTableView* compact = tab->compactList()->table();
+    compact->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(compact->hasFocus());
+    EXPECT_EQ(switched.size(), 0);
+    EXPECT_TRUE(tab->adding());
+    EXPECT_TRUE(tab->openKey().isEmpty());
+
+    QTest::keyClick(compact, Qt::Key_Down);
+    ASSERT_EQ(switched.size(), 1) << "the arrow keys are the user's choice";
+    const QString byKey = switched.at(0).at(0).toString();
+    EXPECT_EQ(tab->openKey(), byKey);
+
+    const int other = tab->compactList()->view()->viewRowOf(QStringLiteral("2")) == compact->currentIndex().row()
+                          ? tab->compactList()->view()->viewRowOf(QStringLiteral("5"))
+                          : tab->compactList()->view()->viewRowOf(QStringLiteral("2"));
+    const QRect rect = compact->visualRect(tab->compactList()->view()->index(other, 0));
+    QTest::mouseClick(compact->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(switched.size(), 2) << "and so is a tap";
+    EXPECT_EQ(tab->openKey(), tab->compactList()->view()->keyAt(other));
+}
+
 TEST_F(ListRecordTabTest, ChosenRowSurvivesARefillAndAnotherJobStartsAtTheTop) {
     tab->grid()->selectKey(QStringLiteral("9"));
     tab->setRows(threeEntries());

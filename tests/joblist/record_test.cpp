@@ -400,7 +400,7 @@ TEST_F(OpenRecord, TheListRowTakesTheSavedTabThoughAnotherIsShownWhenTheSaveIsAn
     EXPECT_TRUE(Driver::waitFor([&] { return company(job) == u"Answered Pty"; }, 8000));
 }
 
-TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
+TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndTheAssignmentAndTaskListsComeBackWithoutView) {
     const auto asked = [&](const QString& file) {
         int n = 0;
         for (const testsupport::DemoCall& call : d.server().calls(QStringLiteral("ConfigListFileGet")))
@@ -426,8 +426,10 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndEveryListKeepsItsViewButton) {
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
         ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.listView")); }));
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
-        for (const char* button : {"viewBtn", "addBtn", "deleteBtn", "refreshBtn"})
+        for (const char* button : {"addBtn", "deleteBtn", "refreshBtn"})
             EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.") + QLatin1String(button))) << button;
+        // A held press or Enter opens a row there.
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.viewBtn")));
     }
 }
 

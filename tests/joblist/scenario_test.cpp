@@ -1,10 +1,17 @@
+#include "app/screens.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "joblist/allassignments.h"
 #include "joblist/jobscreens.h"
+#include "jobrecord/assignmentfields.h"
+#include "jobrecord/assignmentform.h"
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
 #include "support/driver.h"
+#include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
@@ -13,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -128,4 +136,40 @@ TEST_F(Scenario, TheSameOfflineOnceTheLocalDatabaseHoldsJobs) {
         shot(d, QStringLiteral("joblist-offline-") + QLatin1String(name));
     }
     EXPECT_TRUE(d.server().calls(QStringLiteral("GetJobCenterData")).isEmpty());
+}
+
+// Offline, an assignment's date typed impossible or in part is refused by the header's Save with the
+// screen's message, stays as typed, and the device keeps the date it held.
+TEST_F(Scenario, OfflineAnAssignmentsDateTypedWrongIsRefusedAndNeverStored) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    QComboBox* modules = d.get<QComboBox>(QStringLiteral("HeaderMc.InventoryCB"));
+    modules->setCurrentIndex(1);
+    Q_EMIT modules->activated(1);
+    ASSERT_GT(centre.model().rowCount(), 0);
+    const QString key = centre.grid()->view()->keyAt(0);
+    centre.grid()->selectKey(key);
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::AllAssignmentsScreen* all = d.shell().jobScreens().equipmentScreens().allAssignments;
+    ASSERT_TRUE(Driver::waitFor([&] { return all->seq() == centre.model().find(key)->value(u"Seq"); }));
+    SqlliteMgr& db = *d.shell().sqlLiteObj();
+    const QString stored = QStringLiteral("select JobDate from Assignment where Seq = %1").arg(all->seq());
+    const QString before = db.getData1(stored);
+    QLineEdit* date = all->form->dateTxt->textField();
+    for (const char* typed : {"31-02-2024", "05-03-202"}) {
+        date->clear();
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn"))) << typed;
+        EXPECT_EQ(d.shell().screens().confirm_main_message->text(), jobrecord::assignment::enterValidDateText) << typed;
+        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(db.getData1(stored), before) << typed;
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit stays open";
+        ASSERT_TRUE(d.press(QStringLiteral("confirm_main_message.confirm_ok_message")));
+    }
+    date->clear();
+    QTest::keyClicks(date, QStringLiteral("05-03-2024"));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_TRUE(db.getData1(stored).startsWith(u"2024-03-05T")) << db.getData1(stored).toStdString();
 }

@@ -47,7 +47,7 @@ TEST(AssignmentSaves, CheckTheDatesAndSendTheirFields) {
     as::Values v;
     v.date = QStringLiteral("bad");
     v.completionDate.clear();
-    EXPECT_TRUE(as::allAssignmentDatesPass(v)) << "a bad date with no completion date is saved";
+    EXPECT_FALSE(as::allAssignmentDatesPass(v)) << "a bad date is refused with no completion date too";
     v.completionDate = QStringLiteral("05-Mar-2024");
     EXPECT_FALSE(as::allAssignmentDatesPass(v));
     v.date.clear();
@@ -216,6 +216,28 @@ struct OfflineAssignments : ::testing::Test {
 };
 
 } // namespace
+
+// A date typed impossible or in part stays shown as typed and is refused at Save; nothing garbled is stored.
+TEST_F(OfflineAssignments, ADateTypedWrongIsRefusedAndNeverStored) {
+    tab->AssDg->selectKey(QStringLiteral("22"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"22");
+    QLineEdit* date = tab->form->dateTxt->textField();
+    for (const char* typed : {"31-02-2024", "05-03-202", "0503-2024"}) {
+        date->clear();
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
+        EXPECT_EQ(s.message->text(), as::enterValidDateText) << typed;
+        EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-01T08:00:00") << typed;
+        s.message->hide(); // as its OK does
+    }
+    date->clear();
+    QTest::keyClicks(date, QStringLiteral("05-03-2024"));
+    EXPECT_EQ(date->text(), u"05-Mar-2024");
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
+    EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-05T08:00:00");
+}
 
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->rows()->rowCount(), 2);

@@ -1,3 +1,4 @@
+#include "editing/checks.h"
 #include "editing/listrecordtab.h"
 #include "jobrecord/equipmentfields.h"
 #include "jobrecord/equipmentform.h"
@@ -126,11 +127,9 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
 
     EXPECT_EQ(eq::check(row({{"productid", ""}, {"valid2date", "xx"}})), eq::noProductText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}})), eq::badDateText);
-    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), std::nullopt);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), eq::badDateText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", ""}})), std::nullopt);
-    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "45-Jan-2024"}}), false), std::nullopt)
-        << "from the checklist page the item goes whatever its warranty date";
-    EXPECT_EQ(eq::check(row({{"productid", ""}}), false), eq::noProductText);
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"installed", "05-03-202"}})), eq::badDateText);
     EXPECT_EQ(eq::localItem(form, -1, records::JobId{5}).valid2Date, u"2024-01-07");
 }
 
@@ -207,8 +206,14 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     QLineEdit* quantity = field(tab->datafields->detail2, "quantity");
     quantity->clear();
     quantity->setFocus();
-    QTest::keyClicks(quantity, QStringLiteral("-2x,5"));
-    EXPECT_EQ(quantity->text(), u"25") << "digits only";
+    QTest::keyClicks(quantity, QStringLiteral("2,5"));
+    EXPECT_EQ(quantity->text(), u"2,5") << "no character is dropped so that the number changes";
+    s.saveOffline(*tab);
+    EXPECT_EQ(s.message->text(), editing::invalidAmountText);
+    EXPECT_EQ(stored(QStringLiteral("11")).value(u"useraction"), u"") << "a quantity that is no number was stored";
+    s.message->hide(); // as its OK does
+    quantity->clear();
+    QTest::keyClicks(quantity, QStringLiteral("25"));
     s.saveOffline(*tab);
     const core::Row saved = stored(QStringLiteral("11"));
     EXPECT_EQ(saved.value(u"counter1"), u"12.34");
@@ -478,13 +483,28 @@ TEST_F(OnlineEquipment, ANewItemFromMaintenanceIsCommittedWithItsLink) {
     EXPECT_EQ(tab->datafields->page(), EquipmentForm::Identity);
     ASSERT_GT(tab->list->compactLines(), 0);
     EXPECT_TRUE(tab->smallGrid->isVisible()) << "page 1 has the compact list beside it again";
+    // The focus lands in the product id the pick filled, and the Save takes it off: a pick is no typed
+    // change, so no lookup replaces what the record brought.
+    const QString description = tab->datafields->value(QStringLiteral("descrip"));
+    const QString model = tab->datafields->value(QStringLiteral("model"));
+    auto* field = tab->datafields->detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
+    field->setFocus();
+    Q_EMIT field->editingFinished();
     QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rows()->rowCount() == 3 && !tab->shownKey().isEmpty(); }, 10000));
+    EXPECT_TRUE(s.li->server.calls(QStringLiteral("Productsearch")).isEmpty());
     const auto commits = s.li->server.calls(QStringLiteral("QOR_TableUpdate"));
     ASSERT_FALSE(commits.isEmpty());
     EXPECT_EQ(commits.last().parameters.last().second, item);
+    auto* check = remote::QORQuery(
+        s.li->session, QStringLiteral("select descrip, model from SevItems where seq = %1").arg(tab->shownKey()),
+        &s.window);
+    QSignalSpy read(check, &remote::webService::onDataLoad);
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(check->rows()->value(0).value(u"descrip"), description);
+    EXPECT_EQ(check->rows()->value(0).value(u"model"), model);
     EXPECT_FALSE(tab->rows()->find(tab->shownKey()) == nullptr);
     EXPECT_EQ(s.package.slot(JobPackage::Equipment).size(), 3)
         << "the items read again stay in the record's package, which the Time and Parts tabs offer";
@@ -574,23 +594,31 @@ TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {
     EXPECT_EQ(tab->datafields->value(QStringLiteral("serialnum")), secondSerial);
 }
 
-TEST_F(OnlineEquipment, ASaveFromTheChecklistPageGoesWhateverTheWarrantyDate) {
+// Every save writes both dates, so the check holds whichever page Save is pressed on.
+TEST_F(OnlineEquipment, ADateThatIsNoDateIsRefusedFromEveryPage) {
     const QString first = tab->rows()->keyAt(0);
     ASSERT_TRUE(loaded([&] { ASSERT_TRUE(tab->list->openRow(first)); }));
-    tab->datafields->setValue(QStringLiteral("valid2date"), QStringLiteral("45-Jan-2024"));
+    for (const auto& [column, typed] : {std::pair{"valid2date", "45-Jan-2024"}, std::pair{"installed", "05-03-202"}})
+        for (const EquipmentForm::Page page :
+             {EquipmentForm::Identity, EquipmentForm::Maintenance, EquipmentForm::Checklist}) {
+            tab->datafields->setValue(QString::fromLatin1(column), QString::fromLatin1(typed));
+            tab->datafields->showPage(page);
+            QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+            tab->save();
+            ASSERT_EQ(saved.count(), 1) << column << " on page " << page;
+            EXPECT_FALSE(saved.first().first().toBool());
+            EXPECT_EQ(s.message->text(), eq::badDateText);
+            EXPECT_TRUE(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty()) << column << " " << page;
+            tab->datafields->setValue(QString::fromLatin1(column), QStringLiteral("05-Mar-2024"));
+        }
     tab->datafields->showPage(EquipmentForm::Checklist);
     QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
     tab->save();
     ASSERT_TRUE(saved.wait(10000)) << s.message->text().toStdString();
     EXPECT_TRUE(saved.first().first().toBool());
-    EXPECT_FALSE(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).isEmpty());
-
-    // From another page the same date is refused and nothing is sent.
-    const auto sent = s.li->server.calls(QStringLiteral("XMLS_UpdFields")).size();
-    tab->datafields->showPage(EquipmentForm::Identity);
-    tab->save();
-    EXPECT_EQ(s.message->text(), eq::badDateText);
-    EXPECT_EQ(s.li->server.calls(QStringLiteral("XMLS_UpdFields")).size(), sent);
+    const QString sent = s.li->server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("valStr"));
+    EXPECT_EQ(sent.count(QStringLiteral("2024-03-05")) + sent.count(QStringLiteral("05-03-2024")), 2)
+        << sent.toStdString();
 }
 
 TEST_F(OnlineEquipment, AnItemTheServerWillNotOpenShowsWhyAndTheGridStays) {

@@ -145,7 +145,7 @@ TEST(TaskSaves, CheckTheDatesAndWriteTheirForms) {
     v.completionDate = QStringLiteral("05-Mar-2024");
     EXPECT_FALSE(task::datesPass(v));
     v.completionDate.clear();
-    EXPECT_TRUE(task::datesPass(v));
+    EXPECT_FALSE(task::datesPass(v)) << "a due date that is no date is refused with no completion date too";
     v.due.clear();
     v.completedTicked = true;
     v.completionDate = QStringLiteral("05-Mar-2024");

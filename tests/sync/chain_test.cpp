@@ -197,6 +197,17 @@ TEST_F(Chain, AnOfflineLoginAfterAnOnlineSessionDownloadsAndGoesOnWithoutTheServ
     EXPECT_EQ(count(QStringLiteral("ServCard")), 1);
 }
 
+TEST_F(Chain, AnOfflineLoginDownloadsWhenOnlyADocumentWaits) {
+    // A document that the server refused: it waits for its own upload and outlives the download.
+    exec(QStringLiteral("insert into JobDocument (seq, servcardid, linkdest, bytestream, userAction, synced) values "
+                        "(-1, 7, 'large.pdf', 'b64', 'add', 'alone')"));
+    ASSERT_TRUE(m_sync->afterOfflineLogin());
+    EXPECT_EQ(waitForEnd(), Synchronisation::Then::OfflineSession);
+    EXPECT_EQ(m_server.operations().value(0), QStringLiteral("GetQORData"));
+    EXPECT_EQ(count(QStringLiteral("ServCard")), 1);
+    EXPECT_EQ(value(QStringLiteral("select linkdest || synced from JobDocument")), QStringLiteral("large.pdfalone"));
+}
+
 TEST_F(Chain, EachAnswerEndsTheChainWithItsOwnText) {
     struct Case {
         const char* name;
@@ -207,18 +218,19 @@ TEST_F(Chain, EachAnswerEndsTheChainWithItsOwnText) {
         QStringList calls;
     };
     const QList<Case> cases{
+        // The rows went with a photo: refused, they go again without it, and only their own refusal is shown.
         {"progress 0 is an error",
          false,
-         {{"CheckUpdateProgressQORData", {"0"}}},
+         {{"UpdateQOR", {"0"}}, {"CheckUpdateProgressQORData", {"0"}}},
          {},
          "0\n Please fix above error",
-         {"UpdateQOR", "CheckUpdateProgressQORData"}},
+         {"UpdateQOR", "CheckUpdateProgressQORData", "UpdateQOR", "CheckUpdateProgressQORData"}},
         {"refused online",
          true,
          {{"UpdateQOR", {"Duplicate job"}}},
          {},
          "Duplicate job\n Please Logout and go offline to fix above error",
-         {"UpdateQOR"}},
+         {"UpdateQOR", "UpdateQOR"}},
         {"lost with the rows",
          false,
          {{"UpdateQOR", {"!lost"}}},

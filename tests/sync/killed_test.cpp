@@ -92,6 +92,9 @@ TEST_F(Killed, WhileTheServerHoldsEachRequestNothingIsLost) {
 }
 
 TEST_F(Killed, InsideEachDatabaseWriteNothingIsLost) {
+    // Every offline day starts from a download, which also adds the columns that the server's questions and
+    // order details bring: the writes of every later synchronisation are alike.
+    run();
     dayOfOfflineWork(QStringLiteral("count"));
     ASSERT_TRUE(s_server->reset());
     const QStringList steps = run({"--list-writes"}).split(u'\n').filter(QRegularExpression(QStringLiteral("^write ")));

@@ -5,7 +5,9 @@ namespace synctest {
 testsupport::DemoServer* OfflineDay::s_server = nullptr;
 
 void OfflineDay::SetUpTestSuite() {
-    s_server = new testsupport::DemoServer({QStringLiteral("--control")});
+    // Like a company's server, it refuses a document over a size.
+    s_server = new testsupport::DemoServer(
+        {QStringLiteral("--control"), QStringLiteral("--largest-document"), QString::number(kLargestDocument)});
 }
 
 void OfflineDay::TearDownTestSuite() {

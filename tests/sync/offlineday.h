@@ -39,6 +39,7 @@ protected:
     };
     static Twice twiceWhenBrokenAt(int request, bool tookEffect);
 
+    static constexpr int kLargestDocument = 64 * 1024; // the server refuses a larger one: "File too large"
     static testsupport::DemoServer* s_server;
     qint64 m_job = 0;
 };

@@ -165,6 +165,9 @@ TEST_F(RoundTrip, AConnectionCutAtAnyRequestLosesNothingAndTheNextSynchronisatio
 }
 
 TEST_F(RoundTrip, EachDatabaseWriteFailingInTurnLosesNothingAndTheNextSynchronisationBringsItAcross) {
+    // Every offline day starts from a download, which also adds the columns that the server's questions and
+    // order details bring: the writes of every later synchronisation are alike.
+    ASSERT_TRUE(synchronise());
     synctest::WriteSteps steps;
     QStringList writes; // of the synchronisation without failures, in order
     QString failAt;
@@ -240,4 +243,62 @@ TEST_F(RoundTrip, AStageCompletedOnTheDeviceReachesTheServerAndComesBackDownComp
     EXPECT_EQ(value(QStringLiteral("select Status || ' ' || CompDate from Stages where StageSeq = ?"), {stage}),
               completed)
         << "and down again";
+}
+
+TEST_F(RoundTrip, QuestionsAndOrderDetailsComeDownWithAllTheirColumnsEveryTime) {
+    const QString questions = QStringLiteral("select count(*) || ' ' || group_concat(seq || '|' || ChkListID || '|' || "
+                                             "Descrip || '|' || ResultGrp || '|' || "
+                                             "sortseq, ';') from (select * from Questions order by seq)");
+    // The order details of the technician's jobs; the device holds no others.
+    const auto orders = [](const QString& where) {
+        return QStringLiteral("select count(*) || ' ' || group_concat(orderno || '|' || orseq || '|' || productid || "
+                              "'|' || descrip || '|' || cast(qty as real) || '|' || supplier || '|' || servcardid, "
+                              "';') from (select * from Ordet %1 order by orderno)")
+            .arg(where);
+    };
+    const QString serverOrders = orders(QStringLiteral(
+        "where servcardid in (select ServCardID from ServCard where EmployeeID = 'TECH1' union select ServCardID "
+        "from Assignment where EmployeeID = 'TECH1')"));
+    ASSERT_FALSE(onServer(serverOrders).startsWith(u"0 "));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(synchronise());
+        EXPECT_EQ(value(questions), onServer(questions));
+        EXPECT_EQ(value(orders({})), onServer(serverOrders));
+    }
+}
+
+TEST_F(RoundTrip, ADocumentTheServerRefusesIsReportedAtEverySyncAndHoldsUpNeitherTheTimeEntriesNorTheDownload) {
+    ASSERT_TRUE(synchronise());
+    const qint64 job = serverJob();
+    const QByteArray file(kLargestDocument + 1, 'x');
+    exec(QStringLiteral("insert into JobDocument (seq, servcardid, linkdest, filename, bytestream, size, hasChanged, "
+                        "doctype, userAction, synced) values (-1, ?, 'large.pdf', 'large.pdf', ?, ?, 'true', "
+                        "'OFFLINE', 'add', 'false')"),
+         {job, QString::fromLatin1(file.toBase64()), QString::number(file.size())});
+    QStringList messages;
+    QObject::connect(m_sync.get(), &Synchronisation::messageShown,
+                     [&messages](const QString& text) { messages.append(text); });
+    for (int sync = 1; sync <= 3; ++sync) {
+        SCOPED_TRACE(sync);
+        const QString entry = QStringLiteral("entry %1").arg(sync);
+        exec(QStringLiteral("insert into Time (Seq, Servcardid, Employeeid, Date, Hours, TScomment, userAction) "
+                            "values (?, ?, 'TECH1', '2025-02-03T00:00:00', '1', ?, 'add')"),
+             {-sync, job, entry});
+        messages.clear();
+        ASSERT_TRUE(s_server->reset());
+        ASSERT_TRUE(synchronise());
+        EXPECT_EQ(messages, QStringList{QStringLiteral("File too large\n Please fix above error")});
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from Time where TScomment = ?"), {entry}),
+                  QStringLiteral("1"));
+        EXPECT_EQ(s_server->calls(QStringLiteral("GetFinalQORData")).size(), 1) << "the download ran";
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Time where TScomment = ?"), {entry}), QStringLiteral("1"))
+            << "and brought the entry back";
+        EXPECT_EQ(value(QStringLiteral("select linkdest || ' ' || userAction || ' ' || length(bytestream) from "
+                                       "JobDocument where seq = -1")),
+                  QStringLiteral("large.pdf add %1").arg(file.toBase64().size()))
+            << "the document still waits, whole";
+        EXPECT_EQ(onServer(QStringLiteral("select count(*) from linkdoc where linkdest = 'large.pdf'")),
+                  QStringLiteral("0"));
+    }
 }

@@ -181,3 +181,59 @@ TEST_F(Writer, EachStatementFailingInTurnLeavesTheDatabaseAsItWas) {
                        kWatched);
     EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
+
+TEST_F(Writer, QuestionsAndOrderDetailsTakeEveryColumnTheServerSends) {
+    const QString rows = answer(QStringLiteral(
+        "<Questions><seq>1</seq><ChkListID>BOILSVC</ChkListID><Descrip>Flue &amp; terminal clear</Descrip>"
+        "<Required>true</Required><ResultGrp>PASSFAIL</ResultGrp><sortseq>1</sortseq></Questions>"
+        "<Questions><seq>2</seq><chklistid>ACSVC</chklistid><sortseq>4</sortseq></Questions>"
+        "<Ordet><orderno>PO10405</orderno><orseq>1</orseq><productid>P100</productid><descrip>Pump</descrip>"
+        "<qty>2.0</qty><supplier>SUP02</supplier><servcardid>10405</servcardid></Ordet>"));
+    // The second time the columns are there already.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const WriteResult result = download(rows);
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_EQ(value(QStringLiteral("select group_concat(seq || '|' || ChkListID || '|' || ifnull(Descrip, '-') || "
+                                       "'|' || ifnull(Required, '-') || '|' || ifnull(ResultGrp, '-') || '|' || "
+                                       "sortseq, ' ') from Questions")),
+                  QStringLiteral("1|BOILSVC|Flue & terminal clear|true|PASSFAIL|1 2|ACSVC|-|-|-|4"));
+        EXPECT_EQ(value(QStringLiteral("select orderno || orseq || productid || descrip || qty || supplier || "
+                                       "servcardid || ifnull(seq, '-') from Ordet")),
+                  QStringLiteral("PO104051P100Pump2.0SUP0210405-"));
+    }
+    EXPECT_EQ(value(QStringLiteral("select group_concat(name || ' ' || type) from pragma_table_info('Questions')")),
+              QStringLiteral("seq INTEGER,ChkListID TEXT,Descrip TEXT,Required TEXT,ResultGrp TEXT,sortseq TEXT"));
+}
+
+TEST_F(Writer, AColumnAddedForTheServerGoesBackWithAFailedWriteAndOnlyPlainNamesAreAdded) {
+    someLocalRows();
+    const auto columns = [this] {
+        return value(QStringLiteral("select (select group_concat(name) from pragma_table_info('Questions')) || ' ' || "
+                                    "(select group_concat(name) from pragma_table_info('Ordet'))"));
+    };
+    const QString before = columns() + dump(kWatched);
+    struct Case {
+        QString rows;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("<Questions><seq>1</seq><ChkListID>A</ChkListID></Questions>"
+                        "<ServCard><servcardid>2</servcardid><nosuch>1</nosuch></ServCard>"),
+         QStringLiteral("table ServCard has no column named nosuch")},
+        {QStringLiteral("<Ordet><orderno>1</orderno><order.no>1</order.no></Ordet>"),
+         QStringLiteral("table Ordet cannot take a column named order.no")},
+        {QStringLiteral("<Questions><seq>1</seq><_x0022_-a>1</_x0022_-a></Questions>"),
+         QStringLiteral("table Questions cannot take a column named _x0022_-a")},
+        {QStringLiteral("<Questions><seq>1</seq><Ünder>1</Ünder></Questions>"),
+         QStringLiteral("table Questions cannot take a column named Ünder")},
+        {QStringLiteral("<CheckList><seq>1</seq><ChkListID>A</ChkListID><extra>1</extra></CheckList>"),
+         QStringLiteral("table CheckList has no column named extra")},
+    };
+    for (const Case& c : cases) {
+        const WriteResult result = download(answer(c.rows));
+        EXPECT_EQ(result.kind, WriteResult::Kind::Failed) << c.rows.toStdString();
+        EXPECT_EQ(result.message, c.reason);
+        EXPECT_EQ(columns() + dump(kWatched), before) << c.rows.toStdString();
+    }
+}

@@ -7,6 +7,7 @@
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
 #include "timematerials/suppliersearch.h"
+#include "widgets/grid.h"
 #include "widgets/searchpopup.h"
 
 #include <QLineEdit>
@@ -79,6 +80,10 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
     EXPECT_EQ(page->productTxt->text(), u"FLT-200");
     EXPECT_EQ(page->priceTxt->text(), u"39.00");
+    // The focus in the product id the pick filled, taken off by the Save, is no typed change.
+    const qsizetype searches = server.calls(QStringLiteral("Productsearch")).size();
+    page->productTxt->setFocus();
+    Q_EMIT page->productTxt->editingFinished();
     const QList<testsupport::DemoCall> writes = server.calls(QStringLiteral("XMLS_UpdFields"));
     ASSERT_FALSE(writes.isEmpty());
 
@@ -87,11 +92,14 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     // By hand: 3 x 39.00 is 117.00.
     EXPECT_EQ(page->totalTxt->text(), u"117.00");
     QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    const qsizetype loads = loaded.size();
     screen->save();
     ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(server.calls(QStringLiteral("Productsearch")).size(), searches) << "no lookup of the picked id";
     EXPECT_EQ(tab->rows().size(), before + 1);
     const QString seq = tab->openKey();
     ASSERT_FALSE(seq.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() > loads; }, 10000)) << "the new line on the form";
     const core::Row saved =
         query(QStringLiteral("SELECT Productid, Qty, OrigPrice, Price FROM SevDetl WHERE Seq = %1").arg(seq)).value(0);
     EXPECT_EQ(saved.value(u"Productid"), u"FLT-200");
@@ -99,6 +107,24 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 39);
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
     EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("TableName")), u"sevdetl");
+
+    // The line edited and saved shows its new quantity in the compact list beside the form at the commit,
+    // and the list is read again from the server.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hasCompactLayout(); }, 10000));
+    tab->setCompactLayout({{QStringLiteral("Qty"), QStringLiteral("True")}});
+    page->txt->setText(QStringLiteral("4"));
+    Q_EMIT page->txt->textEdited(page->txt->text());
+    QSignalSpy ended(screen.get(), &PartsScreen::saveEnded);
+    screen->save();
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.first().first().toBool());
+    const int shown = tab->compactList()->view()->viewRowOf(seq);
+    ASSERT_GE(shown, 0);
+    const QString cell = tab->compactList()->view()->index(shown, 0).data().toString();
+    EXPECT_TRUE(cell.startsWith(u'4')) << cell.toStdString();
+    ASSERT_TRUE(listed.wait(10000)) << "the list read again after the edit";
+    EXPECT_EQ(tab->openKey(), seq);
+    EXPECT_DOUBLE_EQ(tab->model().find(seq)->value(u"Qty").toDouble(), 4);
 }
 
 TEST_F(PartsOnline, AQuantityTypedBeforeThePriceComesBackStays) {

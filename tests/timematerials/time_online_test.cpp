@@ -73,17 +73,31 @@ TEST_F(TimeOnline, ANewEntryIsWorkedOutByTheServerAndOpensAfterItsSave) {
     EXPECT_EQ(page->totTxt->text(), u"166.25");
 
     QSignalSpy listed(screen.get(), &TimeScreen::listed);
+    const qsizetype loads = loaded.size();
     screen->save();
     ASSERT_TRUE(listed.wait(10000));
     EXPECT_EQ(tab->rows().size(), before + 1);
     const QString seq = tab->openKey();
     ASSERT_FALSE(seq.isEmpty()) << "the new entry opens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() > loads; }, 10000)) << "the new entry on the form";
     const core::Row saved =
         query(QStringLiteral("SELECT Start, Finish, Hours, Rate, Total, Type FROM Time WHERE Seq = %1").arg(seq))
             .value(0);
     EXPECT_EQ(saved.value(u"Start") + u'-' + saved.value(u"Finish"), u"08:30-10:15");
     EXPECT_DOUBLE_EQ(saved.value(u"Total").toDouble(), 166.25);
     EXPECT_EQ(saved.value(u"Type"), u"NORMAL");
+
+    // The entry edited and saved shows its new finish in the list and in the compact list beside the form.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hasCompactLayout(); }, 10000));
+    tab->setCompactLayout({{QStringLiteral("Finish"), QStringLiteral("True")}});
+    ASSERT_TRUE(pick(page->Time3, QStringLiteral("45")));
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000)) << "the list read again after the edit";
+    EXPECT_EQ(tab->openKey(), seq) << "the form stays on the entry";
+    const int shown = tab->compactList()->view()->viewRowOf(seq);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(tab->compactList()->view()->index(shown, 0).data().toString(), u"10:45");
+    EXPECT_EQ(tab->model().find(seq)->value(u"Finish"), u"10:45");
 }
 
 TEST_F(TimeOnline, TypedBillHoursStayMarkedUntilACommitCarriesThem) {

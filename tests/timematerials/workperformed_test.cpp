@@ -22,11 +22,18 @@ struct WorkTab : ::testing::Test, tmtest::Screens {
     WorkPerformedPage* page = new WorkPerformedPage(&window);
     std::unique_ptr<WorkPerformedScreen> screen;
     QList<remote::FieldList> sent;
+    std::function<void(bool)> answer; // tells the screen whether the last Save was stored
+    jobrecord::JobPackage shared;     // the record view's package
 
     void SetUp() override {
         core::MyGlobal::myUserName = QStringLiteral("TECH1");
         timematerials::WorkPerformedContext c;
-        c.sendWork = [this](std::function<remote::FieldList()> fields) { sent << fields(); };
+        c.sendWork = [this](std::function<remote::FieldList()> fields, std::function<void(bool)> done) {
+            sent << fields();
+            answer = std::move(done);
+        };
+        c.package = [this]() -> const jobrecord::JobPackage& { return shared; };
+        c.keepJobRow = [this](const core::Rows& rows) { shared.slot(jobrecord::JobPackage::JobRow) = rows; };
         screen = std::make_unique<WorkPerformedScreen>(*page, services, c);
     }
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
@@ -35,6 +42,7 @@ struct WorkTab : ::testing::Test, tmtest::Screens {
         jobrecord::JobPackage package;
         package.key = {records::JobId{job}, {}, {}};
         package.slot(jobrecord::JobPackage::JobRow) = {std::move(row)};
+        shared = package;
         screen->setPackage(package);
     }
     void clickText() { QTest::mouseClick(page->workPTextArea->viewport(), Qt::LeftButton); }
@@ -181,6 +189,32 @@ TEST_F(WorkTab, TickingWithoutATimeTakesNowAndTheSaveIsRemembered) {
     EXPECT_EQ(sent.value(3).value(u"Commtime"), QString()) << "Select Date sends no time";
 }
 
+// A Save the server stored is what the tab shows when it is opened again, and what the record's package
+// holds for the other tabs; a Save that did not go through changes neither.
+TEST_F(WorkTab, TheTabShownAgainShowsWhatWasLastStored) {
+    load(tmtest::row({{"workperf", "As the job opened"}}));
+    page->workPTextArea->setPlainText(QStringLiteral("A"));
+    screen->save();
+    ASSERT_TRUE(answer);
+    answer(true);
+    EXPECT_EQ(shared.jobRow().value(u"workperf"), u"A");
+    page->workPTextArea->clear();
+    screen->open();
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"A");
+
+    page->workPTextArea->setPlainText(QStringLiteral("A + B"));
+    screen->save();
+    answer(false);
+    screen->open();
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"A");
+
+    // The server's own text, read back after a save, is kept as it stands.
+    screen->showWorkPerformed(QStringLiteral("A + C"));
+    screen->open();
+    EXPECT_EQ(page->workPTextArea->toPlainText(), u"A + C");
+    EXPECT_EQ(shared.jobRow().value(u"workperf"), u"A + C");
+}
+
 TEST_F(WorkTab, ACommenceDateTypedInPartOrWronglyIsRefusedAndNothingSent) {
     for (const char* typed : {"12-05", "05-Mar-202", "31-Feb-2024"}) {
         load(tmtest::row({{"commenced", "true"}, {"commtime", "2024-03-07T14:05:00"}}));
@@ -216,6 +250,7 @@ TEST_F(WorkTab, AppendedNotesOfflineShowTheDevicesTextBesideTheServers) {
     jobrecord::JobPackage package;
     package.online = false;
     package.slot(jobrecord::JobPackage::JobRow) = {tmtest::row({{"workperf", "Server"}, {"workperf1", "Device"}})};
+    shared = package;
     screen->setPackage(package);
     EXPECT_EQ(page->workPTextArea->toPlainText(), u"Device");
     EXPECT_EQ(page->workPTextArea1->toPlainText(), u"Server \nDevice");

@@ -51,11 +51,12 @@ TEST_F(SoapTest, AddressEndingInUpperCaseWsdlIsTheServiceItself) {
     EXPECT_EQ(webservice::descriptionAddress(server.wsdlAddress()), server.address() + QStringLiteral("?WSDL"));
     EXPECT_EQ(webservice::descriptionAddress(server.address()), server.address());
 
-    // Taken as it stands, the typed form asks for "?wsdl?WSDL", which the server does not answer.
+    // A lower-case "?wsdl" stays: the description is asked for behind it, and calls go to the address as given.
     auto& typed = proxy(server.wsdlAddress());
     typed.makeCallWithCallback(QStringLiteral("QORQuery"), collect(), {QStringLiteral("y")});
     ASSERT_TRUE(waitFor([&] { return outcomes.size() == 2; }));
-    EXPECT_TRUE(outcomes[1].descriptionFault);
+    EXPECT_TRUE(outcomes[1].success) << outcomes[1].faultDescription.toStdString();
+    EXPECT_EQ(server.requests().last().target, QByteArray("/ws.asmx?wsdl"));
 }
 
 TEST_F(SoapTest, DescriptionWithByteOrderMarkBlankLinesAndTrailingTextIsRead) {

@@ -36,13 +36,18 @@ int main(int argc, char** argv) {
     const QCommandLineOption control(
         QStringLiteral("control"),
         QStringLiteral("Serve the test hooks under /control/ (they show the calls received)."));
-    parser.addOptions({port, database, password, control});
+    const QCommandLineOption largestDocument(
+        QStringLiteral("largest-document"),
+        QStringLiteral("Refuse an uploaded document whose file is larger than this, with \"File too large\"."),
+        QStringLiteral("BYTES"), QStringLiteral("0"));
+    parser.addOptions({port, database, password, control, largestDocument});
     parser.process(app);
 
     bool portOk = false;
     const uint portNumber = parser.value(port).toUInt(&portOk);
     if (!parser.isSet(database) || !portOk || portNumber > 65535) {
-        std::fprintf(stderr, "Usage: varnock-demo-server --database FILE [--port N] [--password P] [--control]\n");
+        std::fprintf(stderr, "Usage: varnock-demo-server --database FILE [--port N] [--password P] [--control] "
+                             "[--largest-document BYTES]\n");
         return 2;
     }
     QString error;
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
     }
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
     service.setBaseUrl(base);
+    service.setLargestDocument(parser.value(largestDocument).toLongLong());
     std::printf("%s/ws.asmx?wsdl\n", qUtf8Printable(base));
     std::fflush(stdout);
     std::fprintf(stderr, "Serving %s from %s\n", qUtf8Printable(QFileInfo(path).absoluteFilePath()),

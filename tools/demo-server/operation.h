@@ -29,7 +29,8 @@ struct Call {
     Session* session = nullptr;
     Database& db;
     Sessions& sessions;
-    QString baseUrl; // "http://127.0.0.1:N"
+    QString baseUrl;            // "http://127.0.0.1:N"
+    qint64 largestDocument = 0; // the largest file an upload may carry, in bytes; 0 for any
 
     QString value(const char* name) const;
     bool flag(const char* name) const; // "true" or "1"

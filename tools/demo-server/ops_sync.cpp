@@ -336,10 +336,11 @@ QString downloadFor(Database& db, const QString& employee, bool supervisor, bool
              .arg(jobs)},
         {"Assignment", QStringLiteral("SELECT * FROM Assignment WHERE ServCardID IN (%1)").arg(jobs)},
         {"NextOrder", QStringLiteral("SELECT NextOrder FROM Employ WHERE EmployeeID = ?1")},
+        {"Ordet", QStringLiteral("SELECT * FROM Ordet WHERE servcardid IN (%1)").arg(jobs)},
         {"CheckList", QStringLiteral("SELECT * FROM CheckList")},
         {"Chklgrp", QStringLiteral("SELECT ChkListID, Groups, seq, sortseq FROM Chklgrp")},
         {"SevChkList", QStringLiteral("SELECT * FROM SevChkList WHERE ServCardID IN (%1)").arg(jobs)},
-        {"Questions", QStringLiteral("SELECT seq FROM Questions")},
+        {"Questions", QStringLiteral("SELECT * FROM Questions")},
         {"QuestionGroup", QStringLiteral("SELECT * FROM QuestionGroup")},
         {"Answers", QStringLiteral("SELECT * FROM Answers")},
         {"Model", QStringLiteral("SELECT * FROM Model")},
@@ -423,6 +424,12 @@ Answer updateQOR(Call& call) {
     pugi::xml_node root = doc.child("DATASET");
     if (!root) // a document sent alone
         root = doc;
+    if (call.largestDocument > 0) {
+        for (const pugi::xml_node document : root.children("JobDocument")) {
+            if (QByteArray::fromBase64(document.child("bytestream").text().get()).size() > call.largestDocument)
+                return {QStringLiteral("File too large"), {}};
+        }
+    }
     Applier applier(call.db, device);
     applier.m_employee = caller->employeeId;
     QString error;

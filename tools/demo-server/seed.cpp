@@ -840,6 +840,11 @@ void seedJobs(Writer& w, const QDate& today) {
                       {++partSeq, jobId, name(p.id), name(p.descrip), qty, p.price, p.price, 0.0, p.cost, qty * p.price,
                        plan.quote, QStringLiteral("STD"), 20.0, QString(), QStringLiteral("MAT"), site,
                        QStringLiteral("VAN"), stamp(day, 11)});
+                // The first part of a started job came on a purchase order.
+                if (started && k == 0)
+                    w.row("Ordet", QStringLiteral("orderno,orseq,productid,descrip,qty,supplier,servcardid"),
+                          {QStringLiteral("PO%1").arg(jobId), 1, name(p.id), name(p.descrip), qty,
+                           QStringLiteral("SUP0%1").arg(1 + jobId % 3), jobId});
             }
         }
         // The site's equipment, linked to its maintenance records.

@@ -82,7 +82,10 @@ void Service::handle(const HttpRequest& request, const Reply& reply) {
 }
 
 void Service::describe(const HttpRequest& request, const Reply& reply) {
-    if (request.query.toLower() != "wsdl") {
+    // The description is "?wsdl" in any letter case; a client that keeps a typed "?wsdl" in its address and
+    // adds its own "?WSDL" asks for "?wsdl?WSDL", which is answered the same.
+    const QByteArray query = request.query.toLower();
+    if (query != "wsdl" && query != "wsdl?wsdl") {
         QByteArray page = "Varnock service. Its description: " + m_baseUrl.toUtf8() + "/ws.asmx?wsdl\n\nOperations:\n";
         for (const Operation& operation : allOperations())
             page += QByteArray("  ") + operation.name + '\n';
@@ -161,7 +164,7 @@ void Service::run(const Operation& operation, const QStringList& values, const Q
     if (behaviour.answer) {
         response.body = soapResult(name, *behaviour.answer);
     } else {
-        Call call{name, values, {}, m_sessions.find(token), m_db, m_sessions, m_baseUrl};
+        Call call{name, values, {}, m_sessions.find(token), m_db, m_sessions, m_baseUrl, m_largestDocument};
         for (const Param& param : operation.params)
             call.names << QString::fromUtf8(param.name);
         Answer answer;

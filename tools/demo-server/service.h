@@ -15,6 +15,7 @@ class Service {
 public:
     Service(Database& db, bool controlEnabled) : m_db(db), m_control(controlEnabled) {}
     void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
+    void setLargestDocument(qint64 bytes) { m_largestDocument = bytes; }
 
     void handle(const HttpRequest& request, const Reply& reply);
 
@@ -28,6 +29,7 @@ private:
     Sessions m_sessions;
     Control m_control;
     QString m_baseUrl;
+    qint64 m_largestDocument = 0;
 };
 
 } // namespace demo

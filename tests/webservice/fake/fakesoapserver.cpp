@@ -187,10 +187,11 @@ void FakeSoapServer::onReadable(QTcpSocket* socket) {
 
 void FakeSoapServer::serve(QTcpSocket* socket, Request request) {
     if (request.method == "GET") {
-        // Like the server, the description answers only "?wsdl" (in any letter case); any other
-        // address gets the help page.
+        // Like the server, the description answers only "?wsdl" (in any letter case), also after a
+        // "?wsdl" that the address kept; any other address gets the help page.
         const qsizetype query = request.target.indexOf('?');
-        if (query < 0 || request.target.mid(query + 1).toLower() != "wsdl") {
+        const QByteArray asked = query < 0 ? QByteArray() : request.target.mid(query + 1).toLower();
+        if (asked != "wsdl" && asked != "wsdl?wsdl") {
             respond(socket, raw(200, QStringLiteral("Varnock service")), "text/plain", "Varnock service");
             return;
         }
