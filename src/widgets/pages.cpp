@@ -9,18 +9,16 @@
 namespace widgets {
 
 void sizeToShownPage(QStackedWidget* pages) {
-    // A stack leaves a page's height out of its own when the page's vertical policy is Ignored; each
-    // page keeps its own policy while it shows, and its width always counts.
+    // A stack leaves a page out of its own size when the page's policy is Ignored; each page keeps its
+    // own policy while it shows.
     QHash<QWidget*, QSizePolicy> own;
     for (int i = 0; i < pages->count(); ++i)
         own.insert(pages->widget(i), pages->widget(i)->sizePolicy());
     const auto follow = [pages, own](int shown) {
         for (int i = 0; i < pages->count(); ++i) {
             QWidget* page = pages->widget(i);
-            QSizePolicy policy = own.value(page, page->sizePolicy());
-            if (i != shown)
-                policy.setVerticalPolicy(QSizePolicy::Ignored);
-            page->setSizePolicy(policy);
+            page->setSizePolicy(i == shown ? own.value(page, page->sizePolicy())
+                                           : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
         }
         pages->updateGeometry();
     };

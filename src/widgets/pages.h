@@ -7,9 +7,10 @@ class QWidget;
 
 namespace widgets {
 
-// Makes a stack of pages as tall as the page it shows, not as its tallest page: a short page (a list
+// Makes a stack of pages as large as the page it shows, not as its largest page: a short page (a list
 // with its buttons under it) then fits the window, where it would otherwise stretch to the height of a
-// long form and put its buttons below the window's edge. Call it once the pages are added.
+// long form and put its buttons below the window's edge, and a wide page (a checklist) does not widen
+// the others past the room beside a compact list. Call it once the pages are added.
 void sizeToShownPage(QStackedWidget* pages);
 
 // A page in an area that scrolls when the window is shorter than the page and lets the page stretch
