@@ -335,10 +335,6 @@ void JobCentre::DisplayDataGrid(Module shown, core::Rows rows) {
     if (m_screens.noRecord)
         m_screens.noRecord->setVisible(count == 0);
     m_grid->fitColumns();
-    // A long text column is cut, so that the columns after it stay in sight.
-    QTableView* table = m_grid->table();
-    for (int c = 0; c < table->model()->columnCount(); ++c)
-        table->setColumnWidth(c, std::min(table->columnWidth(c), 320));
     changeMainGrid(m_grid->currentKey());
     m_s.preloader.hide();
     const bool refreshed = m_refreshing;

@@ -87,6 +87,8 @@ void RecordView::build() {
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 10, 16, 0);
+    // The caption ends in " :"; the name stands a gap after it, not against the colon.
+    titleRow->setSpacing(widgets::theme::spacing);
     m_title = new QLabel(tr("Job Name :"), record);
     m_title->setObjectName(QStringLiteral("joblistlabel"));
     m_title->setProperty("muted", true);

@@ -108,28 +108,24 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
               QStringLiteral("ctime_lbl"), 1, timePair(Time4, Time5)}});
     } else {
         fields.insert(0, {QStringLiteral("job"), tr("Job"), QString(), FK::ReadOnly, false, QStringLiteral("job_lbl")});
-        fields.append({{QStringLiteral("noteMemo"), tr("Add a phrase"), QString(), FK::Custom, false,
-                        QStringLiteral("noteMemo_lbl"), 1, noteMemo},
-                       {QStringLiteral("serviceRequ"), tr("Notes"), QStringLiteral("note"), FK::Memo, true,
-                        QStringLiteral("notes_lbl"), 2}});
     }
     detail1 = new widgets::Form(this, QStringLiteral("detail1"), fields);
     layout->addWidget(detail1, 1);
+    // The note and its phrases are a page of their own; the job's tab shows it as its second page.
+    detail2 = new widgets::Form(this, QStringLiteral("detail2"),
+                                {{QStringLiteral("noteMemo"), tr("Add a phrase"), QString(), FK::Custom, false,
+                                  QStringLiteral("noteMemo_lbl"), 1, noteMemo},
+                                 {QStringLiteral("serviceRequ"), tr("Notes"), QStringLiteral("note"), FK::Memo, true,
+                                  QStringLiteral("notes_lbl"), 2}},
+                                1);
     if (all) {
-        detail2 = new widgets::Form(this, QStringLiteral("detail2"),
-                                    {{QStringLiteral("noteMemo"), tr("Add a phrase"), QString(), FK::Custom, false,
-                                      QStringLiteral("noteMemo_lbl"), 1, noteMemo},
-                                     {QStringLiteral("serviceRequ"), tr("Notes"), QStringLiteral("note"), FK::Memo,
-                                      true, QStringLiteral("notes_lbl"), 2}},
-                                    1);
         layout->addWidget(detail2, 1);
         detail2->hide();
         // The duration follows from start and finish here; it is still filled and saved.
         detail1->control(QStringLiteral("duration"))->hide();
         detail1->label(QStringLiteral("duration"))->hide();
     }
-    widgets::Form* notes = all ? detail2 : detail1;
-    serviceRequ = notes->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+    serviceRequ = detail2->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
     empId = detail1->controlAs<QComboBox>(QStringLiteral("empId"));
     status = detail1->controlAs<QComboBox>(QStringLiteral("status"));
     typeDD = detail1->controlAs<QComboBox>(QStringLiteral("typeDD"));
@@ -148,12 +144,11 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
             connect(c, &QComboBox::activated, this, &AssignmentForm::edited);
     }
     for (widgets::Form* form : {detail1, detail2})
-        if (form)
-            connect(form, &widgets::Form::edited, this, [this](const QString& name) {
-                if (name == u"ack_checkBox" || name == u"Completed_check")
-                    ticked(detail1->controlAs<QCheckBox>(name));
-                Q_EMIT edited();
-            });
+        connect(form, &widgets::Form::edited, this, [this](const QString& name) {
+            if (name == u"ack_checkBox" || name == u"Completed_check")
+                ticked(detail1->controlAs<QCheckBox>(name));
+            Q_EMIT edited();
+        });
     const QList<QComboBox*> times = {Time0, Time1, Time2, Time3};
     for (QComboBox* c : times)
         connect(c, &QComboBox::activated, this, [this, c, times] {
@@ -325,8 +320,7 @@ as::Values AssignmentForm::values() const {
 
 void AssignmentForm::applyCaptions(const QStringList& captions) {
     detail1->applyCaptions(captionLabels, captions);
-    if (detail2)
-        detail2->applyCaptions(captionLabels, captions);
+    detail2->applyCaptions(captionLabels, captions);
 }
 
 } // namespace jobrecord

@@ -29,7 +29,7 @@ class Picker;
 // One assignment on a form: its employee, date, start and finish, duration, status, type, reference,
 // note and the Acknowledged and Completed flags. The job's Assignments tab shows it with the job number;
 // the all-assignments screen adds the job, stage and variation choices and the completion date and
-// time, and keeps the note on a page of its own. Loading never starts an edit; the user's changes do.
+// time. Both keep the note on a page of its own. Loading never starts an edit; the user's changes do.
 class AssignmentForm : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +40,7 @@ public:
 
     Kind kind() const { return m_kind; }
     widgets::Form* detail1 = nullptr;
-    widgets::Form* detail2 = nullptr; // the all-assignments form's note page
+    widgets::Form* detail2 = nullptr; // the note page: the job tab's second page, the all-assignments form's own
     QComboBox* empId = nullptr;
     QComboBox* status = nullptr;
     QComboBox* typeDD = nullptr;

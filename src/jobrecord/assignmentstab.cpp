@@ -13,7 +13,9 @@
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
+#include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/pages.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 
@@ -66,8 +68,7 @@ void AssignmentsTab::build(QWidget* container) {
     pagesLayout->addLayout(buttons);
     m_pages = new QStackedWidget(datafields);
     form = new AssignmentForm(m_pages, AssignmentForm::Kind::JobTab, m_s);
-    detail2 = new QWidget(m_pages);
-    detail2->setObjectName(QStringLiteral("detail2"));
+    detail2 = form->detail2;
     detail3 = new QWidget(m_pages);
     detail3->setObjectName(QStringLiteral("detail3"));
     new QVBoxLayout(detail3);
@@ -76,6 +77,7 @@ void AssignmentsTab::build(QWidget* container) {
     new QVBoxLayout(detail4);
     for (QWidget* page : {static_cast<QWidget*>(form), detail2, detail3, detail4})
         m_pages->addWidget(page);
+    widgets::sizeToShownPage(m_pages);
     pagesLayout->addWidget(m_pages, 1);
 
     editing::ListRecordTab::Options o;

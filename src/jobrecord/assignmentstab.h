@@ -57,9 +57,9 @@ public:
     widgets::Grid* smallGrid = nullptr;
     AssignmentForm* form = nullptr;
     QList<QPushButton*> pageButtons; // d1 to d4
-    QWidget* detail2 = nullptr;
-    QWidget* detail3 = nullptr; // the assignment's checklist is placed here
-    QWidget* detail4 = nullptr; // its signature pad is placed here
+    QWidget* detail2 = nullptr;      // the note and its phrases (the form's own page)
+    QWidget* detail3 = nullptr;      // the assignment's checklist is placed here
+    QWidget* detail4 = nullptr;      // its signature pad is placed here
 
     QString shownKey() const;
     bool adding() const;

@@ -5,10 +5,12 @@
 #include "jobrecord/equipmentfields.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"
+#include "widgets/caretatend.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/pages.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 #include "widgets/uppercase.h"
@@ -186,21 +188,30 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     options.name = QStringLiteral("searchDataGrid");
     options.upArrowName = QStringLiteral("upArrow_maintenance");
     options.downArrowName = QStringLiteral("downArrow_maintenance");
+    options.arrowsAbove = 8; // as the other searches: arrows only for more rows than show at once
     maintenanceGrid = new widgets::Grid(searchM, maintenanceRows, options);
     search->addWidget(maintenanceGrid, 1);
     auto* searchButtons = new QHBoxLayout;
-    maintenancePick = new QPushButton(tr("Select"), searchM);
-    maintenancePick->setObjectName(QStringLiteral("productSele"));
-    maintenanceClose = new QPushButton(tr("Close"), searchM);
-    maintenanceClose->setObjectName(QStringLiteral("closeSearch"));
+    // As in the other searches: Close, then the main action.
+    const auto searchButton = [this](const QString& text, const char* name, const char* icon) {
+        auto* b = new QPushButton(widgets::theme::icon(QString::fromLatin1(icon)), text, searchM);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(text);
+        b->setMinimumHeight(widgets::theme::touchTarget);
+        return b;
+    };
+    maintenanceClose = searchButton(tr("Close"), "closeSearch", "cancel");
+    maintenancePick = searchButton(tr("Select"), "productSele", "check");
+    widgets::theme::setPrimary(maintenancePick);
     searchButtons->addStretch();
-    searchButtons->addWidget(maintenancePick);
     searchButtons->addWidget(maintenanceClose);
+    searchButtons->addWidget(maintenancePick);
     search->addLayout(searchButtons);
 
     for (QWidget* page : {static_cast<QWidget*>(detail1), static_cast<QWidget*>(detail2),
                           static_cast<QWidget*>(detail3), detail4, equip_sig, searchM})
         m_pages->addWidget(page);
+    widgets::sizeToShownPage(m_pages);
 
     for (widgets::Form* form : {detail1, detail2, detail3})
         connect(form, &widgets::Form::edited, this, [this, form](const QString& name) {
@@ -218,6 +229,7 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
                               widgets::upperCaseOn(session.desktop()));
     auto* quantity = detail2->controlAs<QLineEdit>(QStringLiteral("quantity"));
     widgets::amountField(quantity);
+    new widgets::CaretAtEnd(this, {quantity});
     // A click into a text stamps it once per edit; a chosen phrase follows the stamp.
     for (QPlainTextEdit* text : {serviceRequ(), comments()})
         text->viewport()->installEventFilter(this);

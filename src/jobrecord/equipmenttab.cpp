@@ -597,6 +597,7 @@ void EquipmentTab::maintenanceSearch() {
                 if (call != m_maintenanceList)
                     return;
                 datafields->maintenanceRows->setRows(eq::maintenanceRows(call->rows().value_or(core::Rows())));
+                datafields->maintenanceGrid->fitColumns();
                 if (datafields->maintenanceRows->rowCount() > 0)
                     datafields->maintenanceGrid->selectKey(datafields->maintenanceRows->keyAt(0));
                 m_s.tabPreloader.hide();

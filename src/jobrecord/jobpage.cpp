@@ -9,6 +9,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/pages.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -147,6 +148,7 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
     m_pages->addWidget(detail1);
     m_pages->addWidget(buildPage2());
     m_pages->addWidget(buildPage3());
+    widgets::sizeToShownPage(m_pages);
 
     connect(d1, &QPushButton::clicked, this, [this] { showPage(1); });
     connect(d2, &QPushButton::clicked, this, [this] { showPage(2); });

@@ -260,8 +260,12 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
                            remote::CurrentRecord::Refilled done) {
     const QString key = typedId.toUpper();
     const auto found = [this, key, typedId, taking](const core::Rows& rows) -> std::optional<remote::RuleRequest> {
-        if (rows.size() == 1 && rows.first().value(u"productid") == key)
-            return taking(resultRow(rows.first()));
+        if (rows.size() == 1 && rows.first().value(u"productid") == key) {
+            // The form takes the product's description as it stands; the one-line form is the grid's.
+            core::Row result = resultRow(rows.first());
+            result.set(QStringLiteral("Description"), rows.first().value(u"descrip"));
+            return taking(result);
+        }
         open(typedId);
         return std::nullopt;
     };

@@ -57,7 +57,7 @@ public:
     // Every product, whatever the filters show.
     void showAll();
     // What taking a typed product does: it fills the form and names the rule that writes it into the
-    // server's record (none offline).
+    // server's record (none offline). Its Description keeps the product's line breaks and blanks.
     using Take = std::function<std::optional<remote::RuleRequest>(const core::Row& result)>;
     // A typed product id: taken when exactly that product is found, else the pop-up opens on it. Online
     // the search runs in the turn of the record, and the rule of the product taken in the same turn, so

@@ -1,8 +1,9 @@
 #include "timematerials/partpage.h"
 
-#include "timematerials/caretatend.h"
 #include "widgets/amountfield.h"
+#include "widgets/caretatend.h"
 #include "widgets/form.h"
+#include "widgets/pages.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -64,8 +65,10 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     productS->setIcon(widgets::theme::icon(QStringLiteral("search")));
     qtyValue = named(new QSpinBox, QStringLiteral("qtyValue"), tr("Quantity step"));
     qtyValue->setRange(0, 99999);
+    // Its - and + are buttons of a finger's size either side of the number (the theme draws them).
     qtyValue->setButtonSymbols(QAbstractSpinBox::PlusMinus);
-    qtyValue->setMinimumWidth(110);
+    qtyValue->setAlignment(Qt::AlignCenter);
+    qtyValue->setMinimumWidth(3 * widgets::theme::touchTarget + 16);
     txt = named(new QLineEdit, QStringLiteral("txt"), tr("Quantity"));
     costCheck = named(new QCheckBox(tr("Show")), QStringLiteral("costCheck"), tr("Show cost"));
     costCheckInput = named(new QLineEdit, QStringLiteral("costCheckInput"), tr("Cost"));
@@ -122,7 +125,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     refno = f->controlAs<QLineEdit>(QStringLiteral("refno"));
     for (QLineEdit* edit : {txt, priceTxt, discountTxt, totalTxt, costCheckInput})
         widgets::amountField(edit);
-    new CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
+    new widgets::CaretAtEnd(this, {priceTxt, txt, totalTxt, costCheckInput, refno});
     costCheckInput->hide();
     connect(costCheck, &QCheckBox::toggled, costCheckInput, &QWidget::setVisible);
 
@@ -164,6 +167,7 @@ PartPage::PartPage(QWidget* parent) : QWidget(parent) {
     pages->setObjectName(QStringLiteral("partPages"));
     pages->addWidget(part1Container);
     pages->addWidget(part2Container);
+    widgets::sizeToShownPage(pages);
     column->addWidget(pages, 1);
     connect(pageGroup, &QButtonGroup::idClicked, this, &PartPage::showPage);
     showPage(1);

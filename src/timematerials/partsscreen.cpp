@@ -473,7 +473,11 @@ void PartsScreen::priceLocally(const QString& id, bool fromSearch) {
     // The price keeps its full value for the line, but the total is worked from the price shown.
     m_amounts.total = partline::total(m_amounts.qty, core::converterPoint(m_amounts.price), m_amounts.discount);
     m_page.descriptArea->setPlainText(priced.description);
+    // Pricing fills the prices around the quantity, which reads as it was written ("1" on a new line).
+    const QString quantity = m_page.txt->text();
     showAmounts();
+    if (!quantity.isEmpty())
+        m_page.txt->setText(quantity);
     if (fromSearch) {
         QString centre = priced.costCentre;
         if (centre.isEmpty())
@@ -501,6 +505,8 @@ void PartsScreen::add() {
     m_amounts = {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0")};
     showAmounts();
+    // A new line's quantity reads as the plain 1 it is; its prices read 0.00.
+    m_page.txt->setText(m_amounts.qty);
     m_page.supplier->clear();
     m_page.orderRef->clear();
     m_page.order_lbl->setText(tr("Reference"));

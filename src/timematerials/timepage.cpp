@@ -1,9 +1,10 @@
 #include "timematerials/timepage.h"
 
-#include "timematerials/caretatend.h"
 #include "widgets/amountfield.h"
+#include "widgets/caretatend.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/pages.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -133,7 +134,7 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     memoNotes = f->controlAs<QPlainTextEdit>(QStringLiteral("memoNotes"));
     for (QLineEdit* edit : {hourTxt, billTxt, rateTxt})
         widgets::amountField(edit);
-    new CaretAtEnd(this, {hourTxt, billTxt});
+    new widgets::CaretAtEnd(this, {hourTxt, billTxt});
 
     timeContainer2 = new QWidget(this);
     timeContainer2->setObjectName(QStringLiteral("timeContainer2"));
@@ -153,6 +154,7 @@ TimePage::TimePage(QWidget* parent) : QWidget(parent) {
     pages->setObjectName(QStringLiteral("timePages"));
     for (QWidget* page : {static_cast<QWidget*>(timeContainer1), timeContainer2, timeContainer3})
         pages->addWidget(page);
+    widgets::sizeToShownPage(pages);
     column->addWidget(pages, 1);
     connect(group, &QButtonGroup::idClicked, this, &TimePage::showPage);
     showPage(1);

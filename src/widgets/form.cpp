@@ -262,7 +262,8 @@ void Form::applyCaptions(const QStringList& labelNames, const QStringList& capti
             QLabel* l = m_labels.value(field.name);
             if (l && l->objectName() == labelNames[i])
                 l->setText(captions[i]);
-            else if (field.name == labelNames[i] && field.kind == Field::Kind::Check)
+            else if (field.kind == Field::Kind::Check &&
+                     (field.name == labelNames[i] || field.labelName == labelNames[i]))
                 qobject_cast<QCheckBox*>(m_controls.value(field.name))->setText(captions[i]);
         }
     }

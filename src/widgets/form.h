@@ -53,8 +53,9 @@ public:
     void setValue(const QString& name, const QString& value);
     // The columns whose value differs from the one loaded.
     QStringList changedColumns() const;
-    // The server's words for the labels: caption i goes to the label named labelNames[i] (a tick box
-    // takes it as its own text). Captions beyond either list leave the labels as they are.
+    // The server's words for the labels: caption i goes to the label named labelNames[i] (a tick box,
+    // named by its own name or its label's, takes it as its own text). Captions beyond either list leave
+    // the labels as they are.
     void applyCaptions(const QStringList& labelNames, const QStringList& captions);
     void setLocked(const QString& name, bool locked);
     QSize minimumSizeHint() const override;

@@ -150,10 +150,10 @@ void Grid::fitColumns() {
     for (int c = 0; c < m_view->columnCount(); ++c) {
         const int source = m_view->mapToSource(m_view->index(0, c)).column();
         const int width = source >= 0 && source < columns.size() ? columns[source].width : -1;
-        if (width > 0)
+        // A layout's width is the least a column takes: a wider date or name is never cut.
+        m_table->resizeColumnToContents(c);
+        if (width > m_table->columnWidth(c))
             m_table->setColumnWidth(c, width);
-        else
-            m_table->resizeColumnToContents(c);
     }
 }
 

@@ -41,6 +41,7 @@ public:
     void downDatagrid();
     // Shows or hides the arrows by the number of rows shown.
     void checkScroll();
+    // Each column as wide as its header and every value it shows, and at least its layout's width.
     void fitColumns();
 
 Q_SIGNALS:

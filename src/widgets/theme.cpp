@@ -63,6 +63,18 @@ QPushButton[primary="true"]:hover { background: #0A4F95; }
 QPushButton[primary="true"]:focus { border: 2px solid %text; }
 QPushButton[primary="true"]:disabled { background: %surface; color: %muted; border: 1px solid %border; }
 QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px; }
+QSpinBox { padding: 6px 4px; }
+QSpinBox QLineEdit { border: none; padding: 0; min-height: 0; background: transparent; }
+QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: %step; height: %step;
+    background: %surface; border: 1px solid %border; }
+QSpinBox::up-button { subcontrol-position: center right; border-top-right-radius: %radius;
+    border-bottom-right-radius: %radius; }
+QSpinBox::down-button { subcontrol-position: center left; border-top-left-radius: %radius;
+    border-bottom-left-radius: %radius; }
+QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background: %border; }
+QSpinBox::up-arrow { image: url(:/icons/add.svg); width: 20px; height: 20px; }
+QSpinBox::down-arrow { image: url(:/icons/minus.svg); width: 20px; height: 20px; }
+QSpinBox::up-arrow:disabled, QSpinBox::down-arrow:disabled { image: none; }
 QCheckBox, QRadioButton { spacing: 10px; min-height: 44px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
 QTabBar::tab { min-height: 30px; padding: 8px 18px; }
@@ -75,6 +87,8 @@ QScrollBar:vertical { width: 14px; } QScrollBar:horizontal { height: 14px; }
     css.replace(QStringLiteral("%textpx"), QString::number(textPx) + QStringLiteral("px"))
         .replace(QStringLiteral("%titlepx"), QString::number(titlePx) + QStringLiteral("px"))
         .replace(QStringLiteral("%radius"), QString::number(radius) + QStringLiteral("px"))
+        .replace(QStringLiteral("%target"), QString::number(touchTarget) + QStringLiteral("px"))
+        .replace(QStringLiteral("%step"), QString::number(touchTarget - 2) + QStringLiteral("px"))
         .replace(QStringLiteral("%surface"), rgb(surface))
         .replace(QStringLiteral("%panel"), rgb(panel))
         .replace(QStringLiteral("%border"), rgb(border))

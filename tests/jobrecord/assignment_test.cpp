@@ -284,6 +284,22 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     s.shot(QStringLiteral("assignment-offline-record"));
 }
 
+TEST_F(OfflineAssignments, TheMorePageHoldsTheNoteAndItsPhrasesAndTheirChangeIsSaved) {
+    tab->AssDg->selectKey(QStringLiteral("21"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"21");
+    EXPECT_FALSE(tab->form->serviceRequ->isVisible()) << "the details page leaves the note to the next";
+    QTest::mouseClick(tab->pageButtons[1], Qt::LeftButton);
+    ASSERT_TRUE(tab->form->serviceRequ->isVisible());
+    ASSERT_TRUE(tab->form->noteMemo->isVisible());
+    QTest::mouseClick(tab->form->serviceRequ->viewport(), Qt::LeftButton);
+    const int before = s.edits;
+    QTest::keyClicks(tab->form->serviceRequ, QStringLiteral("Gate code 4411"));
+    EXPECT_GT(s.edits, before) << "typing the note starts the edit";
+    s.saveOffline(*tab);
+    EXPECT_TRUE(stored(21).value(u"note").contains(u"Gate code 4411"));
+}
+
 TEST_F(OfflineAssignments, TheListScrollsByItsOwnStepAndTheCompactListLeadsBackToIt) {
     EXPECT_EQ(tabfixture::arrowStep(*tab->list, 13), 200);
     // A double click on the compact list goes back to the grid.

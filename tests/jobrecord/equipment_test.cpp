@@ -223,6 +223,42 @@ TEST_F(OfflineEquipment, OpensTheRowOfItsKeyAfterASortAndSavesIt) {
     EXPECT_EQ(tab->shownKey(), u"11");
 }
 
+TEST_F(OfflineEquipment, AQuantityTappedAnywhereTakesTheCaretAtItsEnd) {
+    tab->EqDg->selectKey(QStringLiteral("11"));
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(tab->recordShown());
+    QTest::mouseClick(tab->datafields->pageButtons[EquipmentForm::Service], Qt::LeftButton);
+    QLineEdit* quantity = field(tab->datafields->detail2, "quantity");
+    ASSERT_TRUE(quantity->isVisible());
+    tab->datafields->setValue(QStringLiteral("qty"), QStringLiteral("125"));
+    s.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
+    field(tab->datafields->detail2, "masterSerial")->setFocus();
+    // A tap before the first digit, as a finger lands.
+    QTest::mouseClick(quantity, Qt::LeftButton, {}, QPoint(4, quantity->height() / 2));
+    ASSERT_TRUE(quantity->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantity->cursorPosition() == 3; }, 1000));
+    QTest::keyClicks(quantity, QStringLiteral("0"));
+    EXPECT_EQ(quantity->text(), u"1250");
+}
+
+TEST_F(OfflineEquipment, AProductTakenByItsTypedIdKeepsTheLinesOfItsDescription) {
+    const QString description = QStringLiteral("Booster pump\nStainless  housing");
+    ASSERT_TRUE(
+        s.db()
+            .QOR_Insert_Query(QStringLiteral("insert into Product (productid, descrip, model) values (?, ?, ?)"),
+                              {QStringLiteral("BP-7"), description, QStringLiteral("B7")})
+            .ok());
+    tab->add();
+    auto* product = field(tab->datafields->detail1, "productId");
+    product->setFocus();
+    QTest::keyClicks(product, QStringLiteral("BP-7"));
+    Q_EMIT product->editingFinished();
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("productid")), u"BP-7");
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("descrip")), description);
+    EXPECT_EQ(tab->datafields->value(QStringLiteral("model")), u"B7");
+}
+
 TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     tab->add();
     ASSERT_TRUE(tab->adding());

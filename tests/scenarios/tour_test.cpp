@@ -4,6 +4,8 @@
 #include "joblist/jobscreens.h"
 #include "joblist/recordview.h"
 #include "jobrecord/jobframe.h"
+#include "state/captions.h"
+#include "state/session.h"
 #include "support/driver.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
@@ -12,18 +14,26 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +44,98 @@ namespace {
 struct Size {
     int width;
     int height;
+    bool online = true; // offline the jobs come from the device's own database
 };
+
+// A stepper's own + and - are pressed as buttons are: each takes a finger.
+QString smallStepsOf(QWidget* w) {
+    auto* spin = qobject_cast<QAbstractSpinBox*>(w);
+    if (!spin || spin->buttonSymbols() == QAbstractSpinBox::NoButtons)
+        return {};
+    QStyleOptionSpinBox o;
+    o.initFrom(spin);
+    o.rect = spin->rect();
+    o.buttonSymbols = spin->buttonSymbols();
+    o.subControls = QStyle::SC_All;
+    o.frame = spin->hasFrame();
+    for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &o, part, spin);
+        if (r.width() < widgets::theme::touchTarget - 4 || r.height() < widgets::theme::touchTarget - 4 ||
+            !spin->rect().contains(r))
+            return QStringLiteral("%1 steps by buttons of %2x%3 at %4,%5")
+                .arg(w->objectName())
+                .arg(r.width())
+                .arg(r.height())
+                .arg(r.x())
+                .arg(r.y());
+    }
+    return {};
+}
+
+// A cell whose text is cut shows a part of a date, a name or an amount. Lists whose lines wrap (the
+// compact lists) are read by their lines, not their width.
+QStringList cutCellsOf(QWidget* window) {
+    QStringList faults;
+    for (QTableView* table : window->findChildren<QTableView*>()) {
+        if (!table->isVisible() || table->window() != window || table->wordWrap())
+            continue;
+        const QAbstractItemModel* model = table->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (table->isColumnHidden(c) || table->columnWidth(c) == 0)
+                continue;
+            for (int r = 0; r < std::min(model->rowCount(), 300); ++r) {
+                const QModelIndex index = model->index(r, c);
+                const int wanted = table->sizeHintForIndex(index).width();
+                if (wanted > table->columnWidth(c)) {
+                    faults << QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
+                                  .arg(table->objectName(), index.data().toString())
+                                  .arg(table->columnWidth(c))
+                                  .arg(wanted);
+                    break;
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// A pop-up lies over the screen without scrolling: each of its buttons is wholly in sight, inside the
+// window and inside every area it lies in, and its list's arrows show only for rows it cannot show.
+QStringList popupFaultsOf(QWidget* window, QWidget* popup) {
+    QStringList faults;
+    for (QAbstractButton* b : popup->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->objectName().isEmpty())
+            continue;
+        const QRect at(b->mapTo(window, QPoint(0, 0)), b->size());
+        QRect seen = at & window->rect();
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (seen != at)
+            faults << QStringLiteral("%1 of %2 out of sight at %3,%4")
+                          .arg(b->objectName(), popup->objectName())
+                          .arg(at.x())
+                          .arg(at.y());
+    }
+    for (widgets::Grid* grid : popup->findChildren<widgets::Grid*>()) {
+        if (!grid->isVisible() || !grid->upArrow() || !grid->upArrow()->isVisible())
+            continue;
+        if (grid->table()->verticalScrollBar()->maximum() == 0)
+            faults << QStringLiteral("%1 shows its arrows for %2 rows that it shows whole")
+                          .arg(grid->objectName())
+                          .arg(grid->view()->rowCount());
+    }
+    return faults;
+}
+
+// The pop-up an opener showed, or null.
+QWidget* popupShown(QWidget* window) {
+    static const QStringList names{QStringLiteral("searchP"), QStringLiteral("bgSearch"), QStringLiteral("bgsiteId"),
+                                   QStringLiteral("splir"), QStringLiteral("searchM")};
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible() && (names.contains(w->objectName()) || w->objectName().endsWith(u"Calendar")))
+            return w;
+    return nullptr;
+}
 
 // What a technician would see as broken on the screen shown: a control cut off by the window's edge, or
 // one too small for a finger. Controls inside a scrolled area may lie beyond it; that is what scrolling is.
@@ -50,8 +151,8 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
             continue;
-        const bool pressed =
-            qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
+        const bool pressed = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
         if (!pressed)
             continue;
         // Controls inside a scrolled area are measured against each other only.
@@ -70,6 +171,10 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
                           .arg(at.height());
         else if (at.height() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
             faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
+        else if (at.width() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
+            faults << QStringLiteral("%1 only %2 wide").arg(w->objectName()).arg(at.width());
+        else if (const QString small = smallStepsOf(w); !small.isEmpty())
+            faults << small;
         else if (auto* b = qobject_cast<QPushButton*>(w);
                  b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
             faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
@@ -84,7 +189,7 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
     for (QScrollArea* area : window->findChildren<QScrollArea*>())
         if (area->isVisible() && area->horizontalScrollBar()->isVisible())
             faults << QStringLiteral("%1 scrolls sideways").arg(area->objectName());
-    return faults;
+    return faults + cutCellsOf(window);
 }
 
 // Tab takes the keyboard through the controls as a reader's eye goes: along a row, then down, or down one
@@ -123,6 +228,65 @@ QStringList tabOrderFaultsOf(QWidget* window) {
     return faults;
 }
 
+// Opens each pop-up the screen offers (its searches, with every row they find, the maintenance search
+// and the calendar) and measures it over the screen. A pop-up lies over the controls under it.
+void tourPopups(Driver& d, QWidget& window, const QString& screen, const QString& suffix) {
+    const struct {
+        QStringList before; // what opens the way to it, such as the supply page of a part
+        QString opener;
+    } openers[] = {{{}, QStringLiteral("cusSearch")},
+                   {{}, QStringLiteral("siteIdSearch")},
+                   {{}, QStringLiteral("productS")},
+                   {{}, QStringLiteral("productSearch")},
+                   {{}, QStringLiteral("d6")},
+                   {{}, QStringLiteral("dPicker")},
+                   {{QStringLiteral("partDetail2"), QStringLiteral("pOrder")}, QStringLiteral("supp_search")}};
+    const auto usable = [&window](const QString& name) -> QAbstractButton* {
+        QAbstractButton* found = nullptr;
+        for (auto* b : window.findChildren<QAbstractButton*>(name))
+            if (b->isVisible() && b->isEnabled())
+                found = b;
+        return found;
+    };
+    for (const auto& o : openers) {
+        for (const QString& step : o.before)
+            if (QAbstractButton* b = usable(step))
+                QTest::mouseClick(b, Qt::LeftButton);
+        QAbstractButton* button = usable(o.opener);
+        if (!button)
+            continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        d.quiet(5000);
+        QWidget* popup = popupShown(&window);
+        if (QAbstractButton* all = popup ? usable(QStringLiteral("searchAll")) : nullptr) {
+            QTest::mouseClick(all, Qt::LeftButton);
+            d.quiet(5000);
+        }
+        QCoreApplication::sendPostedEvents();
+        const std::string where = (screen + QStringLiteral(" ") + o.opener).toStdString();
+        EXPECT_NE(popup, nullptr) << where << " opens nothing";
+        EXPECT_EQ(faultsOf(&window, false).join(QStringLiteral("; ")).toStdString(), "") << where;
+        if (popup) {
+            EXPECT_EQ(popupFaultsOf(&window, popup).join(QStringLiteral("; ")).toStdString(), "") << where;
+        }
+        d.screenshot(QStringLiteral("tour-%1-%2").arg(screen.toLower().replace(u' ', u'-'), o.opener) + suffix);
+        QAbstractButton* close = nullptr;
+        for (auto* b :
+             popup ? popup->findChildren<QAbstractButton*>(QStringLiteral("closeSearch")) : QList<QAbstractButton*>())
+            if (b->isVisible())
+                close = b;
+        if (close)
+            QTest::mouseClick(close, Qt::LeftButton);
+        else if (QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        d.quiet(5000);
+        if (o.opener == u"d6" && usable(QStringLiteral("d1")))
+            QTest::mouseClick(usable(QStringLiteral("d1")), Qt::LeftButton);
+    }
+    if (QAbstractButton* first = usable(QStringLiteral("partDetail1")))
+        QTest::mouseClick(first, Qt::LeftButton);
+}
+
 struct Tour : ::testing::TestWithParam<Size> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -136,8 +300,11 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     ASSERT_TRUE(d.server().started());
     QWidget& window = d.client().window();
     window.resize(size.width, size.height);
-    const QString suffix = QStringLiteral("-%1").arg(size.width);
-    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    const QString suffix = QStringLiteral("-%1%2").arg(size.width).arg(size.online ? "" : "-offline");
+    if (size.online)
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    else
+        ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
     joblist::JobCentre& centre = d.shell().jobScreens().centre();
     ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
 
@@ -159,6 +326,14 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             frame = &record.frame();
     }
     ASSERT_NE(frame, nullptr) << "no accepted job in the demo data";
+    // The record's title: its caption, then the job's name a gap after it.
+    const QLabel* caption = d.get<QLabel>(QStringLiteral("joblistlabel"));
+    const QLabel* jobName = d.get<QLabel>(QStringLiteral("joblist_jn"));
+    ASSERT_TRUE(caption && jobName);
+    const int captionEnd = caption->mapTo(&window, caption->contentsRect().topLeft()).x() +
+                           caption->fontMetrics().horizontalAdvance(caption->text());
+    EXPECT_GE(jobName->mapTo(&window, jobName->contentsRect().topLeft()).x() - captionEnd, widgets::theme::spacing)
+        << caption->text().toStdString() << jobName->text().toStdString();
 
     const struct {
         widgets::TabGroup* group;
@@ -180,6 +355,7 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                 << "tab order on " << name.toStdString();
             d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
+            tourPopups(d, window, name, suffix);
             // A tab that adds records shows its form; the form is looked at too, and left unsaved.
             if (d.visible(QStringLiteral("HeaderMc.addBtn")) && d.press(QStringLiteral("HeaderMc.addBtn"))) {
                 d.quiet(5000);
@@ -189,25 +365,7 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
                 EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                     << "tab order on " << name.toStdString() << " form";
                 d.screenshot(QStringLiteral("tour-%1-form").arg(name.toLower().replace(u' ', u'-')) + suffix);
-                // The form's pop-ups: its searches and its calendar. A pop-up lies over the controls under it.
-                for (const QString& opener :
-                     {QStringLiteral("productS"), QStringLiteral("productSearch"), QStringLiteral("dPicker")}) {
-                    QWidget* button = nullptr;
-                    for (auto* b : window.findChildren<QAbstractButton*>(opener))
-                        if (b->isVisible() && b->isEnabled())
-                            button = b;
-                    if (!button)
-                        continue;
-                    QTest::mouseClick(static_cast<QAbstractButton*>(button), Qt::LeftButton);
-                    d.quiet(5000);
-                    QCoreApplication::sendPostedEvents();
-                    EXPECT_EQ(faultsOf(&window, false).join(QStringLiteral("; ")).toStdString(), "")
-                        << name.toStdString() << " " << opener.toStdString();
-                    d.screenshot(QStringLiteral("tour-%1-%2").arg(name.toLower().replace(u' ', u'-'), opener) + suffix);
-                    if (!d.click(QStringLiteral("closeSearch")) && QApplication::focusWidget())
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                    d.quiet(5000);
-                }
+                tourPopups(d, window, name + QStringLiteral("-form"), suffix);
                 EXPECT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn"))) << name.toStdString();
                 d.quiet(5000);
             }
@@ -223,12 +381,86 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
         Driver::waitFor(
             [&] { return !d.visible(QStringLiteral("grid_pre")) && !d.visible(QStringLiteral("preloader_mc")); }, 5000);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
-        EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
-            << "tab order on list " << module;
+        // The device's own modules (synchronise, back up) ask first: their box lies over the list.
+        QAbstractButton* cancel = nullptr;
+        for (const QString& name : {QStringLiteral("No"), QStringLiteral("cancelBtn")})
+            for (auto* b : window.findChildren<QAbstractButton*>(name))
+                if (b->isVisible())
+                    cancel = b;
+        EXPECT_EQ(faultsOf(&window, !cancel).join(QStringLiteral("; ")).toStdString(), "") << "list " << module;
+        if (!cancel) {
+            EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
+                << "tab order on list " << module;
+        }
         d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
+        if (cancel) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            d.quiet(5000);
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::Values(Size{1024, 600}, Size{1280, 800}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& size) { return std::to_string(size.param.width); });
+// Each caption of the sets that name the record screens' fields lands on a label, a tick box or a page
+// button: none is lost to a label that its form calls by another name.
+TEST(Captions, EverySetReachesEachOfItsLabels) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return centre.model().rowCount() > 0; }));
+    using Set = state::CaptionSets::Set;
+    const struct {
+        Set set;
+        const char* name;
+        int count;
+        QList<int> looks; // pairs of a switch's two looks, of which it shows one at a time
+    } sets[] = {{Set::Job, "Job", 15, {}},
+                {Set::Customer, "Customer", 18, {3, 4, 5, 6, 16, 17}},
+                {Set::Equipment, "Equipment", 27, {}},
+                {Set::Assignment, "Assignment", 9, {}},
+                {Set::WorkPerform, "WorkPerform", 2, {}},
+                {Set::Time, "Time", 10, {}},
+                {Set::Part, "Part", 11, {}},
+                {Set::Hra, "Hra", 9, {}}};
+    state::CaptionSets& captions = d.shell().session().captions;
+    const auto columns = std::make_shared<const QStringList>(QStringList{QStringLiteral("caption")});
+    for (const auto& s : sets) {
+        core::Rows rows;
+        for (int i = 0; i < s.count; ++i) {
+            core::Row row(columns);
+            row.appendValue(QStringLiteral("%1 %2").arg(QString::fromLatin1(s.name)).arg(i));
+            rows.append(row);
+        }
+        captions.sets[static_cast<size_t>(s.set)] = rows;
+    }
+    Q_EMIT d.shell().captionsApplied();
+    QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return record.isOpen() && !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+    d.quiet(5000);
+
+    QSet<QString> shown;
+    for (QWidget* w : d.client().window().findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            shown.insert(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            shown.insert(button->text());
+    }
+    for (const auto& s : sets) {
+        const auto caption = [&s](int i) { return QStringLiteral("%1 %2").arg(QString::fromLatin1(s.name)).arg(i); };
+        for (int i = 0; i < s.count; ++i) {
+            const qsizetype look = s.looks.indexOf(i);
+            const bool found = shown.contains(caption(i)) ||
+                               (look >= 0 && shown.contains(caption(s.looks[look % 2 ? look - 1 : look + 1])));
+            EXPECT_TRUE(found) << caption(i).toStdString() << " is on no label";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Tour,
+                         ::testing::Values(Size{1024, 600}, Size{1280, 800}, Size{1920, 1080}, Size{1024, 600, false},
+                                           Size{1920, 1080, false}),
+                         [](const ::testing::TestParamInfo<Size>& size) {
+                             return std::to_string(size.param.width) + (size.param.online ? "" : "Offline");
+                         });

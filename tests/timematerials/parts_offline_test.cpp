@@ -81,10 +81,15 @@ struct PartsOffline : dbtest::DbTest, tmtest::Screens {
 
 TEST_F(PartsOffline, ATypedProductIsPricedSteppedAndSavedWithItsShareOfTheTotal) {
     screen->add();
-    EXPECT_EQ(page->txt->text(), u"1.00");
+    // A new line's quantity is the plain 1, its amounts two decimals.
+    EXPECT_EQ(page->txt->text(), u"1");
+    EXPECT_EQ(page->qtyValue->value(), 1);
+    EXPECT_EQ(page->priceTxt->text(), u"0.00");
+    EXPECT_EQ(page->totalTxt->text(), u"0.00");
     EXPECT_TRUE(page->stock->isChecked());
     type(page->productTxt, QStringLiteral("pmp-2560"));
     EXPECT_EQ(page->productTxt->text(), u"PMP-2560");
+    EXPECT_EQ(page->txt->text(), u"1") << "pricing leaves the quantity as it reads";
     EXPECT_EQ(page->priceTxt->text(), u"185.00");
     EXPECT_EQ(page->descriptArea->toPlainText(), u"Circulating pump");
     page->qtyValue->setValue(3);

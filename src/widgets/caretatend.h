@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-namespace timematerials {
+namespace widgets {
 
 // Amounts, quantities, hours and references take the caret after their last character whenever they
 // get the focus, wherever the tap fell, so that a digit typed goes at the end.
@@ -19,4 +19,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace timematerials
+} // namespace widgets

@@ -1,10 +1,10 @@
-#include "timematerials/caretatend.h"
+#include "widgets/caretatend.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 
-namespace timematerials {
+namespace widgets {
 
 CaretAtEnd::CaretAtEnd(QObject* parent, std::initializer_list<QLineEdit*> inputs) : QObject(parent) {
     for (QLineEdit* input : inputs)
@@ -20,4 +20,4 @@ bool CaretAtEnd::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace timematerials
+} // namespace widgets
