@@ -152,8 +152,9 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
         });
         break;
     }
-    if (online)
+    if (online) {
         ASSERT_TRUE(d.server().script(operation, behaviour));
+    }
     const scenario::Step* step = day.step(QString::fromLatin1(c.step));
     EXPECT_FALSE(step->run()) << "the Save went through";
     if (!online)
@@ -175,12 +176,13 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
     case Failure::LoginLost:
         break;
     }
-    if (c.failure != Failure::LoginLost)
+    if (c.failure != Failure::LoginLost) {
         EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed: " << message.toStdString();
+    }
     EXPECT_EQ(probe().toStdString(), before.toStdString()) << "something was saved or half-written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, FailedSaves, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.step) + "_" + nameOf(info.param.failure);
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.step) + "_" + nameOf(param.param.failure);
                          });
