@@ -42,6 +42,7 @@ Driver::Driver(const QString& osName, int warningMs) : m_server(std::make_unique
     options.positionSource = false;
     options.syncPollMs = 20;
     options.warningMs = warningMs;
+    options.tapClock = [this] { return m_tapsHeld ? m_tapMs : (m_tapMs += 1000); };
     m_controller = std::make_unique<app::MainController>(
         options, m_network, [](remote::Session& session) { return std::make_unique<app::RemoteServer>(session); });
     m_controller->start();
