@@ -343,6 +343,7 @@ editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
     const records::Assignment a =
         as::localJobTabAssignment(form->values(), seq, openRecord(), m_savedNew, m_s.session.varUserNam);
     dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
+    setOfflineKey(QString::number(seq));
     return editing::OfflineSave::Saved;
 }
 

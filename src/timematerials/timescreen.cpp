@@ -510,6 +510,9 @@ remote::ScreenKeys TimeScreen::keys() const {
 void TimeScreen::save() {
     if (!m_s.session.online()) {
         const editing::OfflineSave result = writeOffline();
+        setOfflineKey({});
+        if (result == editing::OfflineSave::Saved)
+            savedOffline();
         if (result != editing::OfflineSave::NotSaved)
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
@@ -605,11 +608,17 @@ editing::OfflineSave TimeScreen::writeOffline() {
     }
     if (!status.ok())
         return refuse(status.error);
+    setOfflineKey(QString::number(t.seq));
+    return editing::OfflineSave::Saved;
+}
+
+void TimeScreen::savedOffline() {
+    // Only a kept Save moves the form: the new entry opens, or the list behind the form shows the new
+    // figures when the technician goes back to it.
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
     else
-        reread(); // the list behind the form shows the new figures when the technician goes back to it
-    return editing::OfflineSave::Saved;
+        reread();
 }
 
 void TimeScreen::cancel() {
