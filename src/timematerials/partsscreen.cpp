@@ -644,8 +644,8 @@ void PartsScreen::save() {
     // its commit under the same name.
     const QString saveTable =
         adding && k == partline::Kind::PurchaseOrder ? QStringLiteral("Sevdetl") : QStringLiteral("sevdetl");
-    saves().save(
-        keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
+    saveRecord(
+        keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); },
         [this](const remote::Outcome& o) { Q_EMIT saveEnded(o.end == remote::Outcome::End::Done); });
 }
 

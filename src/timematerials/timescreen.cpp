@@ -530,12 +530,11 @@ void TimeScreen::save() {
     const bool adding = m_adding;
     if (!adding)
         Q_EMIT editSent();
-    saves().save(
+    saveRecord(
         k, row(adding ? newEntryTable : QStringLiteral("Time")),
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
-        false,
         [this](const remote::Outcome& o) {
             // The typed bill hours stay marked until a commit has carried the mark: after a field write
             // that did not go through, the next Save still tells the server they were typed.

@@ -111,5 +111,31 @@ TEST_P(Hurry, APaymentIsStoredOnceAndTheSecondTapShowsNoError) {
     expectNothingLeftOver();
 }
 
+// A slow server: the buttons that followed the Save have settled while its calls are still out.
+TEST_P(Hurry, WhileATimeEntrysSaveIsOutAddTakesNoTap) {
+    if (!online())
+        GTEST_SKIP() << "offline a Save has ended when the press has";
+    const int entries = count("Time", "Servcardid");
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && d.press(QStringLiteral("jobDetailTabs.tb3")) && settled());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settled());
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SaveTime"), slow));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    d.holdTaps();
+    d.passTaps(2 * frame::HeaderBar::settleMs);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    d.holdTaps(false);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no Add form opens over the entry being saved";
+    ASSERT_TRUE(Driver::waitFor([&] { return count("Time", "Servcardid") == entries + 1; }));
+    ASSERT_TRUE(settled());
+    expectNothingLeftOver();
+    // The Save has ended: Add takes the next tap.
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, Hurry, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });

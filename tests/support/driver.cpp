@@ -3,6 +3,7 @@
 #include "app/maincontroller.h"
 #include "app/remoteserver.h"
 #include "app/shell.h"
+#include "frame/headerbar.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "widgets/grid.h"
@@ -89,7 +90,11 @@ bool Driver::reachable(QWidget* w) const {
     // A box, busy indicator or cover lying over the control takes the press instead.
     QWidget& window = m_controller->window();
     QWidget* top = window.childAt(w->mapTo(&window, w->rect().center()));
-    return top && (top == w || w->isAncestorOf(top));
+    if (!top || (top != w && !w->isAncestorOf(top)))
+        return false;
+    // A header button takes no tap while the Save it follows is under way.
+    auto* header = qobject_cast<frame::HeaderBar*>(w->parentWidget());
+    return !header || header->takesTap(w);
 }
 
 bool Driver::click(const QString& path) {

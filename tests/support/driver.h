@@ -33,7 +33,7 @@ public:
     // false when it is not there, not visible or not enabled.
     bool click(const QString& path);
     // Presses the control as a finger does: scrolled into view, and only once no box or cover lies over
-    // it (a few seconds at most are waited for one to go).
+    // it and a header button takes taps again (a few seconds at most are waited for).
     bool press(const QString& path);
     bool type(const QString& path, const QString& text);
     bool setChecked(const QString& path, bool checked);
