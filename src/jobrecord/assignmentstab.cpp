@@ -352,6 +352,7 @@ editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
     const records::Assignment a = as::localJobTabAssignment(v, seq, openRecord(), m_savedNew, m_s.session.varUserNam);
     dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
+    setOfflineKey(QString::number(seq));
     return editing::OfflineSave::Saved;
 }
 
