@@ -18,6 +18,7 @@
 #include "widgets/combofill.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/pages.h"
 #include "widgets/tabgroup.h"
 #include "widgets/theme.h"
 
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace joblist {
@@ -73,7 +75,7 @@ AllAssignmentsScreen::AllAssignmentsScreen(jobrecord::Services& services, ListSc
     pages->addStretch();
     oneLayout->addLayout(pages);
     form = new jobrecord::AssignmentForm(one, jobrecord::AssignmentForm::Kind::AllAssignments, m_s);
-    oneLayout->addWidget(form, 1);
+    oneLayout->addWidget(widgets::scrollingPage(form, QStringLiteral("As_contain1Scroll")), 1);
     As_contain2 = allAssignTabs->container(1);
     new QVBoxLayout(As_contain2);
     allAssignTabs->showTab(0);

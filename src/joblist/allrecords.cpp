@@ -40,6 +40,10 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
     grid.compact = true;
     smallGrid = new widgets::Grid(screen, m_compact, grid);
     smallGrid->table()->horizontalHeader()->hide();
+    // A long subject wraps onto a further line of its row rather than being cut.
+    smallGrid->table()->setWordWrap(true);
+    smallGrid->table()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    smallGrid->table()->verticalHeader()->setMinimumSectionSize(widgets::theme::touchTarget);
     smallGrid->setFixedWidth(240);
     m_body->addWidget(smallGrid);
     connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {

@@ -16,9 +16,11 @@
 #include "remote/webservice.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
+#include "widgets/pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace joblist {
 
@@ -34,7 +36,7 @@ AllTasksScreen::AllTasksScreen(jobrecord::Services& services, ListScreens screen
                        {QStringLiteral("Task.txt"), tk::compactField, tk::compactCell, QStringLiteral("Daily")},
                        std::move(storedConfiguration)) {
     form = new jobrecord::TaskForm(m_screen, m_s);
-    body()->addWidget(form, 1);
+    body()->addWidget(widgets::scrollingPage(form, QStringLiteral("taskFormScroll")), 1);
     connect(form, &jobrecord::TaskForm::edited, this, [this] {
         // Every change restarts the unsaved-work warning.
         m_s.startEdit();

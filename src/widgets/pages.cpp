@@ -1,6 +1,9 @@
 #include "widgets/pages.h"
 
+#include "widgets/kineticscroll.h"
+
 #include <QHash>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 namespace widgets {
@@ -23,6 +26,18 @@ void sizeToShownPage(QStackedWidget* pages) {
     };
     QObject::connect(pages, &QStackedWidget::currentChanged, pages, follow);
     follow(pages->currentIndex());
+}
+
+QScrollArea* scrollingPage(QWidget* page, const QString& name) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    // The keyboard goes to the page's controls; the area follows the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    scrollKinetically(scroll);
+    return scroll;
 }
 
 } // namespace widgets

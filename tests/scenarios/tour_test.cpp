@@ -73,13 +73,25 @@ QString smallStepsOf(QWidget* w) {
 }
 
 // A cell whose text is cut shows a part of a date, a name or an amount. Lists whose lines wrap (the
-// compact lists) are read by their lines, not their width.
+// compact lists) are cut where a row is lower than its wrapped lines.
 QStringList cutCellsOf(QWidget* window) {
     QStringList faults;
     for (QTableView* table : window->findChildren<QTableView*>()) {
-        if (!table->isVisible() || table->window() != window || table->wordWrap())
+        if (!table->isVisible() || table->window() != window)
             continue;
         const QAbstractItemModel* model = table->model();
+        if (table->wordWrap()) {
+            const QAbstractItemView* view = table;
+            for (int r = 0; r < std::min(model->rowCount(), 300); ++r)
+                if (view->sizeHintForRow(r) > table->rowHeight(r)) {
+                    faults << QStringLiteral("%1 cuts the lines of \"%2\" to %3 of %4 px")
+                                  .arg(table->objectName(), model->index(r, 0).data().toString())
+                                  .arg(table->rowHeight(r))
+                                  .arg(view->sizeHintForRow(r));
+                    break;
+                }
+            continue;
+        }
         for (int c = 0; c < model->columnCount(); ++c) {
             if (table->isColumnHidden(c) || table->columnWidth(c) == 0)
                 continue;
@@ -393,6 +405,18 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
                 << "tab order on list " << module;
         }
         d.screenshot(QStringLiteral("tour-list%1").arg(module) + suffix);
+        // The all-assignments and all-tasks screens hold their record beside the list: its new form and
+        // its pop-ups are looked at too, and left unsaved.
+        const QString shown = modules->itemText(module);
+        if (!cancel && (shown == u"Assignments" || shown == u"Tasks") && d.press(QStringLiteral("HeaderMc.addBtn"))) {
+            d.quiet(5000);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << shown.toStdString() << " form";
+            d.screenshot(QStringLiteral("tour-list%1-form").arg(module) + suffix);
+            tourPopups(d, window, shown + QStringLiteral("-form"), suffix);
+            EXPECT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn"))) << shown.toStdString();
+            d.quiet(5000);
+        }
         if (cancel) {
             QTest::mouseClick(cancel, Qt::LeftButton);
             d.quiet(5000);
