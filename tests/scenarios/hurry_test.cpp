@@ -516,9 +516,11 @@ TEST_P(HurriedTab, SavesEachRecordOnceAndLeavesNothingBehind) {
     QCoreApplication::sendPostedEvents();
     d.screenshot(QStringLiteral("hurry-%1").arg(QString::fromStdString(caseName({c, 0}))));
     EXPECT_EQ(leftOver().toStdString(), "") << "left over after the hurry";
-    // What a hurry left is put away as the technician would, so that the record can go on.
-    if (!leftOver().isEmpty())
+    // What a hurry left is put away as the technician would, and then nothing stays to keep them from the job.
+    if (!leftOver().isEmpty()) {
         day.dismiss();
+        EXPECT_EQ(leftOver().toStdString(), "") << "left over once the box is answered and the edit cancelled";
+    }
     if (tab.last) {
         ASSERT_TRUE(d.press(QString::fromLatin1(tab.last)) && settle(d) && d.quiet());
     }
