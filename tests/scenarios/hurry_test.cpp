@@ -59,13 +59,6 @@ bool typeIn(Driver& d, const char* path, const QString& text) {
     return d.press(QString::fromLatin1(path)) && d.type(QString::fromLatin1(path), text);
 }
 
-// A product found by its id in the product search and picked, as the workday does.
-bool pickProduct(Driver& d, const char* searchButton, const QString& product) {
-    return d.press(QString::fromLatin1(searchButton)) && d.type(QStringLiteral("searchP.input"), product) &&
-           d.press(QStringLiteral("searchP.searchBtn")) && settle(d) && d.clickRow(QStringLiteral("searchP"), 0) &&
-           d.press(QStringLiteral("searchP.productSele")) && settle(d) && d.quiet();
-}
-
 // Taps a row of a grid, twice for a double tap; false when there is no such row.
 bool tapRow(widgets::Grid* grid, int row, bool twice) {
     if (!grid || row >= grid->view()->rowCount())
@@ -105,8 +98,10 @@ const Tab tabs[] = {
      .fill =
          [](Driver& d, const QString& mark) {
              return d.press(QStringLiteral("d1")) &&
-                    pickProduct(d, "datafields.productSearch", QStringLiteral("UNIT-BLR30")) &&
-                    typeIn(d, "datafields.serialTxt", mark) && typeIn(d, "datafields.location", QStringLiteral("Roof"));
+                    scenario::pickProduct(d, QStringLiteral("datafields.productSearch"),
+                                          QStringLiteral("UNIT-BLR30")) &&
+                    d.quiet() && typeIn(d, "datafields.serialTxt", mark) &&
+                    typeIn(d, "datafields.location", QStringLiteral("Roof"));
          },
      .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2'",
      .shows = "datafields.serialTxt",
@@ -151,8 +146,8 @@ const Tab tabs[] = {
      .fill =
          [](Driver& d, const QString& mark) {
              return d.press(QStringLiteral("partDetail1")) &&
-                    pickProduct(d, "partDetails.productS", QStringLiteral("FLT-200")) &&
-                    typeIn(d, "partDetails.txt", QStringLiteral("2")) && d.quiet() &&
+                    scenario::pickProduct(d, QStringLiteral("partDetails.productS"), QStringLiteral("FLT-200")) &&
+                    d.quiet() && typeIn(d, "partDetails.txt", QStringLiteral("2")) && d.quiet() &&
                     typeIn(d, "partDetails.refno", mark);
          },
      .stored = "select count(*) from SevDetl where Servcardid = %1 and refno = '%2'",
