@@ -40,6 +40,7 @@ struct Tab {
     QStringList pages = {};         // every page of its record
     Fill fill = {};                 // types what is saved, the mark among it
     const char* stored = nullptr;   // counts the records of job %1 that hold mark %2, on the server's tables
+    const char* all = nullptr;      // counts every record of job %1 of the tab's kind
     const char* shows = nullptr;    // the control that shows the mark once saved; for a list, in the record's form
     const char* title = nullptr;    // a label outside the tab that shows the same text
     const char* page = nullptr;     // what a finger presses to see that control, when it is on a page not shown
@@ -104,6 +105,7 @@ const Tab tabs[] = {
                     typeIn(d, "datafields.location", QStringLiteral("Roof"));
          },
      .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2'",
+     .all = "select count(*) from SevItems where ServCardID = %1",
      .shows = "datafields.serialTxt",
      .page = "d1",
      .away = "tabMc.tb2",
@@ -117,6 +119,7 @@ const Tab tabs[] = {
              return d.press(QStringLiteral("d1")) && typeIn(d, "assignmentForm.reff", mark);
          },
      .stored = "select count(*) from Assignment where ServCardID = %1 and Reference = '%2'",
+     .all = "select count(*) from Assignment where ServCardID = %1",
      .shows = "assignmentForm.reff",
      .page = "d1",
      .away = "tabMc.tb2",
@@ -136,6 +139,7 @@ const Tab tabs[] = {
                     typeIn(d, "timeDetails.memoNotes", mark);
          },
      .stored = "select count(*) from Time where Servcardid = %1 and TScomment = '%2'",
+     .all = "select count(*) from Time where Servcardid = %1",
      .shows = "timeDetails.memoNotes",
      .page = "time1",
      .grid = "timeDG"},
@@ -151,6 +155,7 @@ const Tab tabs[] = {
                     typeIn(d, "partDetails.refno", mark);
          },
      .stored = "select count(*) from SevDetl where Servcardid = %1 and refno = '%2'",
+     .all = "select count(*) from SevDetl where Servcardid = %1",
      .shows = "partDetails.refno",
      .page = "partDetail1",
      .grid = "partDG"},
@@ -222,6 +227,7 @@ const Tab tabs[] = {
                     d.press(QStringLiteral("payment2")) && typeIn(d, "paymentTab.textArea", mark);
          },
      .stored = "select count(*) from cash where servcardid = %1 and details = '%2'",
+     .all = "select count(*) from cash where servcardid = %1",
      // A payment stored, the tab offers the next one: what the job still owes shows the one stored.
      .shows = "paymentTab.owning",
      .page = "payment1",
@@ -295,6 +301,8 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
     Driver d;
     scenario::Workday day{d, GetParam().online};
     const Tab& tab = *GetParam().tab;
+
+    int records() const { return tab.all ? day.onServer(QString::fromLatin1(tab.all).arg(hurryJob)).toInt() : 0; }
 
     QString stored() const { return day.onServer(QString::fromLatin1(tab.stored).arg(hurryJob, GetParam().mark())); }
 
@@ -458,6 +466,7 @@ TEST_P(HurriedTab, SavesEachRecordOnceAndLeavesNothingBehind) {
     ASSERT_TRUE(openJob()) << "the job opens";
     ASSERT_TRUE(showTab()) << "the tab shows";
     ASSERT_EQ(stored().toStdString(), "0");
+    const int recordsBefore = records();
     ASSERT_TRUE(begin()) << "Add";
 
     switch (c.hurry) {
@@ -519,15 +528,15 @@ TEST_P(HurriedTab, SavesEachRecordOnceAndLeavesNothingBehind) {
     if (tab.last) {
         ASSERT_TRUE(d.press(QString::fromLatin1(tab.last)) && settle(d) && d.quiet());
     }
-    if (c.online) {
-        EXPECT_EQ(stored().toStdString(), std::to_string(c.expected()))
-            << "records on the server holding " << mark.toStdString();
-        return;
+    if (!c.online) {
+        EXPECT_EQ(stored().toStdString(), "0") << "nothing left the device before the synchronisation";
+        ASSERT_TRUE(sync()) << "the synchronisation runs";
     }
-    EXPECT_EQ(stored().toStdString(), "0") << "nothing left the device before the synchronisation";
-    ASSERT_TRUE(sync()) << "the synchronisation runs";
     EXPECT_EQ(stored().toStdString(), std::to_string(c.expected()))
-        << "records on the server holding " << mark.toStdString() << " after the synchronisation";
+        << "records on the server holding " << mark.toStdString();
+    if (tab.all) {
+        EXPECT_EQ(records(), recordsBefore + c.expected()) << "records of the job on the server, the mark's and others";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, HurriedTab, ::testing::ValuesIn(cases()), caseName);
