@@ -354,14 +354,19 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
     // whatever the header shows there by then.
     bool doubleTapSave() {
         QWidget* save = d.find(QStringLiteral("HeaderMc.saveBtn"));
-        if (!save || !d.press(QStringLiteral("HeaderMc.saveBtn")))
+        if (!save || !save->isVisible() || !settle(d))
             return false;
         QWidget& window = d.client().window();
         const QPoint at = save->mapTo(&window, save->rect().center());
+        // The header's clock moves only as far as a finger's second tap follows its first.
+        d.holdTaps();
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        d.passTaps(100);
         QTest::qWait(100);
         QWidget* second = window.childAt(at);
         if (second)
             QTest::mouseClick(second, Qt::LeftButton, {}, second->mapFrom(&window, at));
+        d.holdTaps(false);
         return d.quiet();
     }
 
