@@ -395,10 +395,7 @@ void AssignmentsTab::add() {
 }
 
 editing::DeleteCheck AssignmentsTab::deleteCheck() const {
-    const QString key = recordShown() ? list->openKey() : list->selectedKey();
-    if (key.isEmpty() || !rows()->find(key))
-        return {editing::DeleteCheck::Kind::NoRecord};
-    return {editing::DeleteCheck::Kind::Ask, key};
+    return list->deleteCheck();
 }
 
 void AssignmentsTab::remove() {
