@@ -1,3 +1,4 @@
+#include "editing/checks.h"
 #include "jobrecord/assignmentfields.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/assignmentstab.h"
@@ -239,6 +240,27 @@ TEST_F(OfflineAssignments, ADateTypedWrongIsRefusedAndNeverStored) {
     EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-05T08:00:00");
 }
 
+// A duration in hours keeps what was typed; one that is no number is refused at Save and never stored.
+TEST_F(OfflineAssignments, ADurationThatIsNoNumberIsRefusedAndNeverStored) {
+    tab->AssDg->selectKey(QStringLiteral("22"));
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"22");
+    QLineEdit* duration = tab->form->duration;
+    for (const char* typed : {"1,5", "1.2.3", "abc", "1e3"}) {
+        duration->clear();
+        QTest::keyClicks(duration, QString::fromLatin1(typed));
+        EXPECT_EQ(duration->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
+        EXPECT_EQ(s.message->text(), editing::invalidAmountText) << typed;
+        EXPECT_EQ(stored(22).value(u"duration"), u"2") << typed;
+        s.message->hide(); // as its OK does
+    }
+    duration->clear();
+    QTest::keyClicks(duration, QStringLiteral("1.5"));
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
+    EXPECT_EQ(stored(22).value(u"duration").toDouble(), 1.5);
+}
+
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     ASSERT_EQ(tab->rows()->rowCount(), 2);
     EXPECT_EQ(tab->rows()->find(QStringLiteral("21"))->value(u"JobDate"), u"01-Mar-2024  08:00");
@@ -360,6 +382,27 @@ TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersCho
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
+}
+
+// Online too, a duration that is no number is refused at Save with the edit kept, and nothing is sent.
+TEST_F(OnlineAssignments, ADurationThatIsNoNumberIsRefusedAndNothingSent) {
+    const QString key = tab->rows()->keyAt(0);
+    QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
+    tab->AssDg->selectKey(key);
+    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10000));
+    tab->form->duration->clear();
+    QTest::keyClicks(tab->form->duration, QStringLiteral("1,5"));
+    EXPECT_EQ(tab->form->duration->text(), u"1,5");
+    ASSERT_TRUE(s.li->server.reset());
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_FALSE(saved.first().first().toBool());
+    EXPECT_EQ(s.message->text(), editing::invalidAmountText);
+    EXPECT_FALSE(s.tabBusy->isVisible());
+    EXPECT_TRUE(s.li->server.calls().isEmpty()) << "the duration was sent";
+    EXPECT_EQ(tab->form->duration->text(), u"1,5");
 }
 
 TEST_F(OnlineAssignments, ANewAssignmentIsCommittedAndOpens) {
