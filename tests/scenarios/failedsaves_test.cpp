@@ -56,6 +56,12 @@ QList<Case> cases() {
          "select count(*) from SevDetl where Servcardid = %1", true},
         {"equipment", "QOR_TableUpdate", "SevItems", "select count(*) from SevItems where ServCardID = %1",
          "select count(*) from SevItems where ServCardID = %1", true},
+        {"checklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1",
+         false},
         {"payment", "QOR_TableUpdate", "Payment", "select count(*) from Payment where servcardid = %1",
          "select count(*) from Payment where servcardid = %1", true},
         {"signature", "QOR_SIGNATURE", "Signature",
