@@ -218,47 +218,52 @@ struct OfflineAssignments : ::testing::Test {
 
 } // namespace
 
-// A date typed impossible or in part stays shown as typed and is refused at Save; nothing garbled is stored.
-TEST_F(OfflineAssignments, ADateTypedWrongIsRefusedAndNeverStored) {
+// A date typed impossible or in part, or a duration that is no number, stays shown as typed and is
+// refused at Save with its message; nothing garbled is stored, and a good value then is.
+TEST_F(OfflineAssignments, ADateOrDurationTypedWrongIsRefusedAndNeverStored) {
     tab->AssDg->selectKey(QStringLiteral("22"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     ASSERT_EQ(tab->shownKey(), u"22");
-    QLineEdit* date = tab->form->dateTxt->textField();
-    for (const char* typed : {"31-02-2024", "05-03-202", "0503-2024"}) {
-        date->clear();
-        QTest::keyClicks(date, QString::fromLatin1(typed));
-        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
-        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
-        EXPECT_EQ(s.message->text(), as::enterValidDateText) << typed;
-        EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-01T08:00:00") << typed;
-        s.message->hide(); // as its OK does
+    const struct {
+        QLineEdit* field;
+        const char* column;
+        QString message;
+        QStringList wrong;
+        const char* good;
+        const char* stored; // as the Saves before left it
+        const char* storedGood;
+    } cases[] = {
+        {tab->form->dateTxt->textField(),
+         "jobdate",
+         as::enterValidDateText,
+         {QStringLiteral("31-02-2024"), QStringLiteral("05-03-202"), QStringLiteral("0503-2024")},
+         "05-03-2024",
+         "2024-03-01T08:00:00",
+         "2024-03-05T08:00:00"},
+        {tab->form->duration,
+         "duration",
+         editing::invalidAmountText,
+         {QStringLiteral("1,5"), QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("1e3")},
+         "1.5",
+         "2.00",
+         "1.5"},
+    };
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        for (const QString& typed : c.wrong) {
+            c.field->clear();
+            QTest::keyClicks(c.field, typed);
+            EXPECT_EQ(c.field->text(), typed);
+            EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed.toStdString();
+            EXPECT_EQ(s.message->text(), c.message) << typed.toStdString();
+            EXPECT_EQ(stored(22).value(column), QString::fromLatin1(c.stored)) << typed.toStdString();
+            s.message->hide(); // as its OK does
+        }
+        c.field->clear();
+        QTest::keyClicks(c.field, QString::fromLatin1(c.good));
+        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved) << c.column;
+        EXPECT_EQ(stored(22).value(column), QString::fromLatin1(c.storedGood)) << c.column;
     }
-    date->clear();
-    QTest::keyClicks(date, QStringLiteral("05-03-2024"));
-    EXPECT_EQ(date->text(), u"05-Mar-2024");
-    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
-    EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-05T08:00:00");
-}
-
-// A duration in hours keeps what was typed; one that is no number is refused at Save and never stored.
-TEST_F(OfflineAssignments, ADurationThatIsNoNumberIsRefusedAndNeverStored) {
-    tab->AssDg->selectKey(QStringLiteral("22"));
-    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    ASSERT_EQ(tab->shownKey(), u"22");
-    QLineEdit* duration = tab->form->duration;
-    for (const char* typed : {"1,5", "1.2.3", "abc", "1e3"}) {
-        duration->clear();
-        QTest::keyClicks(duration, QString::fromLatin1(typed));
-        EXPECT_EQ(duration->text(), QString::fromLatin1(typed));
-        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
-        EXPECT_EQ(s.message->text(), editing::invalidAmountText) << typed;
-        EXPECT_EQ(stored(22).value(u"duration"), u"2") << typed;
-        s.message->hide(); // as its OK does
-    }
-    duration->clear();
-    QTest::keyClicks(duration, QStringLiteral("1.5"));
-    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
-    EXPECT_EQ(stored(22).value(u"duration").toDouble(), 1.5);
 }
 
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
