@@ -362,16 +362,19 @@ struct OnlineAssignments : ::testing::Test {
         tab->open();
         ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
     }
+    // The list's first row, opened by Enter; true once its record is in the form.
+    bool openFirstRow() {
+        QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
+        tab->AssDg->selectKey(tab->rows()->keyAt(0));
+        QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+        return loaded.wait(10000);
+    }
 };
 
 } // namespace
 
 TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersChoices) {
-    const QString key = tab->rows()->keyAt(0);
-    QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
-    tab->AssDg->selectKey(key);
-    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(openFirstRow());
     // The user picks another type, then moves the finish to two and a half hours after 08:00.
     tab->form->typeDD->setCurrentIndex(tab->form->typeDD->findData(QStringLiteral("FOL"), widgets::comboValueRole));
     tab->form->Time0->setCurrentIndex(8);
@@ -391,11 +394,7 @@ TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersCho
 
 // Online too, a duration that is no number is refused at Save with the edit kept, and nothing is sent.
 TEST_F(OnlineAssignments, ADurationThatIsNoNumberIsRefusedAndNothingSent) {
-    const QString key = tab->rows()->keyAt(0);
-    QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
-    tab->AssDg->selectKey(key);
-    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(openFirstRow());
     tab->form->duration->clear();
     QTest::keyClicks(tab->form->duration, QStringLiteral("1,5"));
     EXPECT_EQ(tab->form->duration->text(), u"1,5");
