@@ -33,6 +33,8 @@ Connection::Connection(const QString& path) {
         throw Error(code, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    static std::atomic<quint64> opened{0};
+    m_serial = ++opened;
 }
 
 Connection::~Connection() {

@@ -72,6 +72,8 @@ public:
     void exec(const QString& sql);
     qint64 changes() const;
     sqlite3* handle() const { return m_db; }
+    // Tells this connection from every other that the process has opened.
+    quint64 serial() const { return m_serial; }
 
     // For tests that fail each access of a writer in turn: asked before every statement runs, a
     // true answer makes that statement fail as the database would.
@@ -80,6 +82,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    quint64 m_serial = 0;
     std::function<bool(const QString&)> m_injector;
 };
 
