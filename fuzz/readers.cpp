@@ -105,6 +105,8 @@ void answer(const QByteArray& body) {
 class FreshDatabase {
 public:
     FreshDatabase() {
+        // The database's many small allocations come from its own pool, not through the sanitizer's.
+        sqlite3_db_config(m_memory.handle(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 2000);
         World& w = world();
         core::ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0))};
         auto opened = SqlliteMgr::open(w.paths, clock);

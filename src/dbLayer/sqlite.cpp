@@ -38,7 +38,15 @@ Connection::Connection(const QString& path) {
 }
 
 Connection::~Connection() {
+    m_prepared.clear();
     sqlite3_close_v2(m_db);
+}
+
+Statement& Connection::prepared(const QString& sql) {
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end())
+        found = m_prepared.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    return *found->second;
 }
 
 void Connection::exec(const QString& sql) {

@@ -42,7 +42,7 @@ QSet<QString> withRows(db::Connection& connection, const QStringList& tables) {
     QStringList probes;
     for (const QString& table : tables)
         probes.append(QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(quoted(table)));
-    db::Statement read(connection, QStringLiteral("SELECT ") + probes.join(u", "));
+    db::Statement& read = connection.prepared(QStringLiteral("SELECT ") + probes.join(u", "));
     read.bind({});
     QSet<QString> filled;
     if (read.step()) {
@@ -51,6 +51,7 @@ QSet<QString> withRows(db::Connection& connection, const QStringList& tables) {
                 filled.insert(tables[i]);
         }
     }
+    read.reset();
     return filled;
 }
 
@@ -91,9 +92,11 @@ KnownColumns& lastKnown() {
 }
 
 Schema schemaOf(db::Connection& connection) {
-    db::Statement read(connection, QStringLiteral("PRAGMA schema_version"));
+    db::Statement& read = connection.prepared(QStringLiteral("PRAGMA schema_version"));
     read.bind({});
-    return {connection.serial(), read.step() ? read.text(0).toLongLong() : -1};
+    const Schema schema{connection.serial(), read.step() ? read.text(0).toLongLong() : -1};
+    read.reset();
+    return schema;
 }
 
 struct Addition {
@@ -281,7 +284,7 @@ struct DownloadWriter::State {
 void DownloadWriter::State::setup() {
     // Compacting needs the database to itself, so it comes before the transaction. A file without free
     // pages is compact already.
-    db::Statement freePages(connection, QStringLiteral("PRAGMA freelist_count"));
+    db::Statement& freePages = connection.prepared(QStringLiteral("PRAGMA freelist_count"));
     freePages.bind({});
     const bool loose = freePages.step() && freePages.text(0).toLongLong() > 0;
     freePages.reset();
