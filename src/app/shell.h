@@ -63,9 +63,10 @@ struct LaunchOptions {
     QString logopathIs; // two logo addresses, "login;header"
     QString osName;     // the operating system's name; its first letter is the device letter
     int minuteMs = 60000;
-    bool positionSource = true; // tests run without the platform's position plugins
-    int syncPollMs = 5000;      // the wait before asking the server again how far a synchronisation is
-    int warningMs = 300000;     // the unsaved-work warning after the last change, and the automatic save after it
+    bool positionSource = true;       // tests run without the platform's position plugins
+    int syncPollMs = 5000;            // the wait before asking the server again how far a synchronisation is
+    int warningMs = 300000;           // the unsaved-work warning after the last change, and the automatic save after it
+    std::function<qint64()> tapClock; // the header buttons' steady clock in ms; empty: the system's
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 

@@ -77,6 +77,7 @@ void Dispatch::saveOffline(RecordScreen* target) {
         if (result == OfflineSave::Saved)
             kept = target->writeOfflineParts(*db);
     });
+    target->setOfflineKey({});
     if (!status.ok()) {
         m_edit.enter();
         m_h.message(localError + u'\n' + status.error);

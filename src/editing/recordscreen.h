@@ -86,6 +86,10 @@ public:
     // answers. They run in its transaction after its own writes, only when it saved; each gives back
     // what it does once the transaction is kept (nothing when it wrote nothing).
     using OfflinePart = std::function<std::function<void()>(SqlliteMgr& db)>;
+    // The key of the record that the offline Save under way wrote ("" outside one), set by the screen's
+    // saveOffline(): the writes other screens add go under it, a new record's included.
+    const QString& offlineKey() const { return m_offlineKey; }
+    void setOfflineKey(QString key) { m_offlineKey = std::move(key); }
     void addOfflinePart(OfflinePart part) { m_offlineParts.append(std::move(part)); }
     QList<std::function<void()>> writeOfflineParts(SqlliteMgr& db) const {
         QList<std::function<void()>> kept;
@@ -100,6 +104,7 @@ Q_SIGNALS:
 
 private:
     QList<OfflinePart> m_offlineParts;
+    QString m_offlineKey;
 };
 
 } // namespace editing

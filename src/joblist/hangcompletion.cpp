@@ -90,12 +90,24 @@ RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButt
             page->drop();
             *drawn = {};
         });
+    // Offline the signature is part of the record's Save: written in its transaction, under the record's
+    // key or the key the Save gave a new record, so that a refused write undoes the whole Save.
+    r.screen->addOfflinePart([page, drawn, screen = r.screen](SqlliteMgr& db) -> std::function<void()> {
+        const QString key = screen->offlineKey();
+        if (!page->changed() || key.isEmpty() || (!drawn->adding && drawn->key != key))
+            return {};
+        if (!page->saveOffline(db, key.toLongLong()))
+            return [page, key] { page->save(key.toLongLong()); }; // says that the name is missing
+        return [page] { page->markSaved(); };
+    });
     RecordSignature hung;
     hung.loaded = [r, page, drawn](const QString& key) {
         // Only the record the add made takes the drawing; any other drops it.
-        if (drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key) && page->changed())
-            page->save(key.toLongLong());
-        else if (key != drawn->key)
+        // Within an offline Save the Save's own transaction writes it (below).
+        if (drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key) && page->changed()) {
+            if (r.screen->offlineKey().isEmpty())
+                page->save(key.toLongLong());
+        } else if (key != drawn->key)
             page->drop();
         *drawn = {key, r.adding(), r.adding() ? drawn->before : QSet<QString>()};
     };

@@ -401,6 +401,7 @@ editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
     const records::EquipmentItem item = eq::localItem(form, seq, records::JobId{job()});
     dbLayer::Runner::require(m_savedNew ? db.equipment().EquipmentInsert(item) : db.equipment().SevItemsUpdate(item));
+    setOfflineKey(QString::number(seq));
     return editing::OfflineSave::Saved;
 }
 
@@ -627,10 +628,7 @@ void EquipmentTab::maintenancePicked() {
 }
 
 editing::DeleteCheck EquipmentTab::deleteCheck() const {
-    const QString key = recordShown() ? list->openKey() : list->selectedKey();
-    if (key.isEmpty() || !rows()->find(key))
-        return {editing::DeleteCheck::Kind::NoRecord};
-    return {editing::DeleteCheck::Kind::Ask, key};
+    return list->deleteCheck();
 }
 
 void EquipmentTab::remove() {

@@ -1,5 +1,8 @@
 #include "signatures/recordsignaturepage.h"
 
+#include "dbLayer/runner.h"
+#include "dbLayer/signatures.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "signatures/signaturepad.h"
 
@@ -63,6 +66,15 @@ void RecordSignaturePage::save(qint64 key) {
             message->ask(verdict.message);
         Q_EMIT saved(verdict.ok, verdict.message);
     });
+}
+
+bool RecordSignaturePage::saveOffline(SqlliteMgr& db, qint64 key) {
+    const QString signer = m_panel->signer();
+    if (signer.trimmed().isEmpty())
+        return false;
+    m_panel->setKey({m_options.type, key});
+    dbLayer::Runner::require(db.signatures().saveSignature(key, m_options.type, m_panel->pad()->imageText(), signer));
+    return true;
 }
 
 void RecordSignaturePage::clearPad() {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class SqlliteMgr;
+
 namespace frame {
 class BusyIndicator;
 class ConfirmBox;
@@ -35,6 +37,11 @@ public:
     // made it) when it was drawn on or its name typed since it was loaded; otherwise nothing happens.
     // A refusal (an empty name among them) is shown in the message box and the pad stays marked.
     void save(qint64 key);
+    // The same within an offline Save of the record, in its transaction: a refused write ends the Save
+    // (it throws). False when the signer's name is missing, and nothing was written.
+    bool saveOffline(SqlliteMgr& db, qint64 key);
+    // That Save was kept: the pad is stored.
+    void markSaved() { m_panel->setChanged(false); }
     // Clears the pad, as the time entry's Add starts with an empty one.
     void clearPad();
     // The edit or the add was cancelled, or another record opened: what was drawn is dropped.

@@ -648,8 +648,8 @@ void PartsScreen::save() {
     // its commit under the same name.
     const QString saveTable =
         adding && k == partline::Kind::PurchaseOrder ? QStringLiteral("Sevdetl") : QStringLiteral("sevdetl");
-    saves().save(
-        keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); }, false,
+    saveRecord(
+        keys, row(saveTable), [this, adding, k] { return partline::fields(k, adding, line(), owner()); },
         [this, adding](const remote::Outcome& o) { savedOnline(adding, o); });
 }
 

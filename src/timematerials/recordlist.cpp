@@ -68,6 +68,15 @@ remote::Saves& RecordList::saves() {
     return *m_saves;
 }
 
+void RecordList::saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
+                            remote::Saves::Finished done) {
+    m_saving = true;
+    saves().save(keys, row, std::move(fields), false, [this, done = std::move(done)](const remote::Outcome& o) {
+        m_saving = false;
+        done(o);
+    });
+}
+
 remote::RowRef RecordList::row(const QString& table) const {
     return m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_openSeq);
 }

@@ -67,6 +67,8 @@ public:
     // The Yes of the delete question: the record it named.
     void removeRecord(const QString& key) override;
     bool adding() const { return m_adding; }
+    // An online Save's calls are out.
+    bool busy() const override { return m_saving; }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
     const core::Rows& heldRows() const { return slotRows(m_options.slot); }
     const records::JobKey& heldFor() const { return m_package.key; }
@@ -113,6 +115,10 @@ protected:
     // as its own texts spell it.
     remote::RowRef row(const QString& table) const;
     remote::Saves& saves();
+    // Saves the form through the server's current record: the tab is busy() until the save has ended,
+    // so that the header takes no second Save, Add or Delete meanwhile.
+    void saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
+                    remote::Saves::Finished done);
     SqlliteMgr* db() const;
     void userEdited();
     void ask(const QString& text);
@@ -140,6 +146,7 @@ protected:
     bool m_loading = false;
 
 private:
+    bool m_saving = false;
     void fill();
 
     // The record view's package when it holds this record's; else this list's own copy.

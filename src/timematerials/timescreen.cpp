@@ -511,6 +511,9 @@ remote::ScreenKeys TimeScreen::keys() const {
 void TimeScreen::save() {
     if (!m_s.session.online()) {
         const editing::OfflineSave result = writeOffline();
+        setOfflineKey({});
+        if (result == editing::OfflineSave::Saved)
+            savedOffline();
         if (result != editing::OfflineSave::NotSaved)
             Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
         return;
@@ -528,12 +531,11 @@ void TimeScreen::save() {
     const bool adding = m_adding;
     if (!adding)
         Q_EMIT editSent();
-    saves().save(
+    saveRecord(
         k, row(adding ? newEntryTable : QStringLiteral("Time")),
         [this, adding] {
             return adding ? timeentry::newFields(entry(), owner()) : timeentry::editFields(entry(), owner());
         },
-        false,
         [this, adding](const remote::Outcome& o) {
             // The typed bill hours stay marked until a commit has carried the mark: after a field write
             // that did not go through, the next Save still tells the server they were typed.
@@ -607,11 +609,17 @@ editing::OfflineSave TimeScreen::writeOffline() {
     // The device's words follow the Save's own message, as for every write it refuses.
     if (!status.ok())
         return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
+    setOfflineKey(QString::number(t.seq));
+    return editing::OfflineSave::Saved;
+}
+
+void TimeScreen::savedOffline() {
+    // Only a kept Save moves the form: the new entry opens, or the list behind the form shows the new
+    // figures when the technician goes back to it.
     if (m_adding)
         returnToGrid(remote::GridReturn::Added);
     else
-        reread(); // the list behind the form shows the new figures when the technician goes back to it
-    return editing::OfflineSave::Saved;
+        reread();
 }
 
 void TimeScreen::cancel() {

@@ -48,6 +48,7 @@ public:
     void add() override;
     void save() override;
     editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    void savedOffline() override;
     void cancel() override;
 
     // The entry as the form holds it, with the full amounts the user did not type.

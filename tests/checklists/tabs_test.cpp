@@ -969,3 +969,134 @@ TEST_F(RecordTabs, OfflineADecisionOrChecklistTheDeviceRefusesSaysSoAndChangesNo
     EXPECT_TRUE(lists->isVisible()) << "the add panel stays";
     EXPECT_EQ(lists->currentData().toString(), QStringLiteral("FIREXT"));
 }
+
+// Offline a record's signature is part of its Save: when the device's database refuses the signature,
+// the whole Save is undone, the edit stays open with the drawing, and the next Save stores both.
+TEST_F(RecordTabs, OfflineASignatureTheDatabaseRefusesUndoesTheRecordsWholeSave) {
+    logIn(false);
+    openJob(true);
+    SqlliteMgr& db = *d.shell().sqlLiteObj();
+    const auto stored = [&](const QString& sql) { return db.getData(sql).value(0).valueAt(0); };
+    const joblist::EquipmentScreens& screens = d.shell().jobScreens().equipmentScreens();
+    jobrecord::JobFrame& frame = record->frame();
+    auto* time = qobject_cast<timematerials::TimeScreen*>(frame.screen(QStringLiteral("Time")));
+    ASSERT_TRUE(time);
+    struct Record {
+        const char* type;
+        std::function<void()> open;
+        editing::ListRecordTab* list;
+        QAbstractButton* signaturePage;
+        QWidget* page;
+        const char* table;
+        const char* field; // a field typed into, and the column that keeps it
+        const char* column;
+    };
+    const Record records[] = {
+        {"EQUIPMENT", [&] { openTab(2); }, screens.equipment->list,
+         screens.equipment->datafields->pageButtons.value(jobrecord::EquipmentForm::Signature),
+         screens.equipment->datafields->equip_sig, "SevItems", "datafields.serialTxt", "serialnum"},
+        {"ASSIGNMENT", [&] { openTab(3); }, screens.assignments->list,
+         screens.assignments->pageButtons.value(jobrecord::AssignmentsTab::Signature), screens.assignments->detail4,
+         "Assignment", nullptr, nullptr},
+    };
+    frame::ConfirmBox* box = d.shell().screens().confirm_main_message;
+    const auto sign = [&](QWidget* page) {
+        auto* pad = page->findChild<signatures::RecordSignaturePage*>();
+        EXPECT_TRUE(pad);
+        QTest::mousePress(pad->panel()->pad(), Qt::LeftButton, {}, {30, 40});
+        QTest::mouseMove(pad->panel()->pad(), {90, 70});
+        QTest::mouseRelease(pad->panel()->pad(), Qt::LeftButton, {}, {90, 70});
+        pad->panel()->nameField()->clear();
+        QTest::keyClicks(pad->panel()->nameField(), QStringLiteral("Site Manager"));
+        return pad;
+    };
+    const auto refuseSignatures = [&](bool refused) {
+        for (const QString& write : {QStringLiteral("insert"), QStringLiteral("update")})
+            ASSERT_TRUE(db.QOR_Insert_Query(refused ? QStringLiteral("create trigger full_%1 before %1 on Signature "
+                                                                     "begin select raise(abort, 'Signature store "
+                                                                     "full'); end")
+                                                          .arg(write)
+                                                    : QStringLiteral("drop trigger full_%1").arg(write))
+                            .ok());
+    };
+    const auto saveRefused = [&](signatures::RecordSignaturePage* pad) {
+        refuseSignatures(true);
+        save();
+        ASSERT_TRUE(Driver::waitFor([&] { return box->isVisible(); }));
+        EXPECT_EQ(box->text(), QStringLiteral("An error has occured\nSignature store full"));
+        EXPECT_TRUE(editing()) << "the edit stays open";
+        EXPECT_TRUE(pad->changed() && pad->panel()->pad()->hasStrokes()) << "the drawing stays";
+        box->okButton()->click();
+        refuseSignatures(false);
+    };
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.type);
+        r.open();
+        ASSERT_TRUE(r.list);
+        ASSERT_TRUE(Driver::waitFor([&] { return r.list->rows().size() > 0 && d.idle(); }));
+        const QString key = r.list->model().keyAt(0);
+        ASSERT_TRUE(r.list->openRow(key));
+        ASSERT_TRUE(d.quiet());
+        const QString table = QString::fromLatin1(r.table);
+        const QString marked =
+            QStringLiteral("select coalesce(userAction, '') || coalesce(changed, '') from %1 where seq = %2")
+                .arg(table, key);
+        const QString signedBy =
+            QStringLiteral("select signedby from Signature where type = '%1' and id = %2").arg(r.type, key);
+        const QString before = stored(marked);
+        if (r.field) {
+            ASSERT_TRUE(d.type(QString::fromLatin1(r.field), QStringLiteral("SN-HELD-01")));
+        }
+        QTest::mouseClick(r.signaturePage, Qt::LeftButton);
+        ASSERT_TRUE(d.quiet());
+        signatures::RecordSignaturePage* pad = sign(r.page);
+        ASSERT_TRUE(pad && editing());
+
+        saveRefused(pad);
+        EXPECT_EQ(stored(marked), before) << "the record's own write is undone";
+        if (r.field) {
+            EXPECT_NE(
+                stored(
+                    QStringLiteral("select %1 from %2 where seq = %3").arg(QString::fromLatin1(r.column), table, key)),
+                QStringLiteral("SN-HELD-01"));
+        }
+
+        // The database takes signatures again: the next Save stores the record and its signature.
+        save();
+        ASSERT_TRUE(Driver::waitFor([&] { return !editing() && d.idle(); }));
+        EXPECT_FALSE(box->isVisible()) << box->text().toStdString();
+        EXPECT_EQ(stored(signedBy), QStringLiteral("Site Manager"));
+        EXPECT_NE(stored(marked), before);
+        if (r.field) {
+            EXPECT_EQ(
+                stored(
+                    QStringLiteral("select %1 from %2 where seq = %3").arg(QString::fromLatin1(r.column), table, key)),
+                QStringLiteral("SN-HELD-01"));
+        }
+    }
+
+    // A new time entry signed while it is added: neither the entry nor its signature is kept.
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    QTest::mouseClick(frame.jobDetailTabs->button(2), Qt::LeftButton);
+    ASSERT_TRUE(d.quiet());
+    const QString job = record->openKey().job.value ? QString::number(record->openKey().job.value) : QString();
+    const QString entries = QStringLiteral("select count(*) from Time where servcardid = %1").arg(job);
+    const QString before = stored(entries);
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && d.quiet());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && d.quiet());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && d.quiet());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && d.quiet());
+    QTest::mouseClick(time->page().time3, Qt::LeftButton);
+    signatures::RecordSignaturePage* pad = sign(time->page().timeContainer3);
+    ASSERT_TRUE(pad && editing());
+    saveRefused(pad);
+    EXPECT_EQ(stored(entries), before);
+    EXPECT_TRUE(time->adding()) << "the Add form stays";
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return !editing() && d.idle(); }));
+    EXPECT_EQ(stored(entries).toInt(), before.toInt() + 1);
+    EXPECT_EQ(stored(QStringLiteral("select s.signedby from Signature s join Time t on t.seq = s.id where s.type = "
+                                    "'TIME' and t.servcardid = %1")
+                         .arg(job)),
+              QStringLiteral("Site Manager"));
+}

@@ -1,5 +1,6 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
+#include "frame/headerbar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,4 +70,53 @@ TEST_F(Window, OkActsOnTheTextShownAndTheDeleteOnlyOnWhatItsQuestionNamed) {
     QTest::mouseClick(box->okButton(), Qt::LeftButton);
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(editHeaders, 4) << "every OK while editing brings the edit header back";
+}
+
+// A double tap on Save: its second half lands on the button that took Save's place, which waits a
+// double tap's interval before it takes a tap; a Save under way takes no tap of Save or Add at all.
+TEST(HeaderButtons, AButtonJustShownAndASaveUnderWayTakeNoTap) {
+    QWidget window;
+    auto* header = new HeaderBar(&window);
+    window.resize(1280, 200);
+    header->resize(1280, 200);
+    qint64 now = 1000;
+    header->setTapClock([&] { return now; });
+    bool underWay = false;
+    header->setSaveUnderWay([&] { return underWay; });
+    header->arrangeRecordButtons({header->saveBtn, header->cancelBtn});
+    window.show();
+    int saves = 0;
+    int adds = 0;
+    QObject::connect(header->saveBtn, &QPushButton::clicked, [&] {
+        ++saves;
+        header->arrangeRecordButtons({header->addBtn, header->deleteBtn});
+    });
+    QObject::connect(header->addBtn, &QPushButton::clicked, [&] { ++adds; });
+    const auto tap = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+
+    now += HeaderBar::settleMs;
+    tap(header->saveBtn);
+    ASSERT_EQ(saves, 1);
+    tap(header->addBtn);
+    QTest::mouseDClick(header->addBtn, Qt::LeftButton, {}, header->addBtn->rect().center());
+    header->addBtn->setFocus();
+    QTest::keyClick(header->addBtn, Qt::Key_Space);
+    now += HeaderBar::settleMs - 1;
+    tap(header->addBtn);
+    EXPECT_EQ(adds, 0) << "Add appeared in Save's place a moment ago";
+    now += 1;
+    tap(header->addBtn);
+    EXPECT_EQ(adds, 1);
+
+    // Shown a long time ago, but a Save is under way.
+    header->arrangeRecordButtons({header->addBtn, header->saveBtn});
+    now += HeaderBar::settleMs;
+    underWay = true;
+    tap(header->saveBtn);
+    tap(header->addBtn);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(adds, 1);
+    underWay = false;
+    tap(header->saveBtn);
+    EXPECT_EQ(saves, 2) << "the Save's end lets the next tap through";
 }

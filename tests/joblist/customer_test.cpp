@@ -93,6 +93,9 @@ struct CustomerTab : ::testing::Test {
                                                            : QStringLiteral("Job"));
         if (!d.visible(QStringLiteral("HeaderMc.saveBtn")))
             Q_EMIT page->edited();
+        // The header takes no Save while the last one is still under way.
+        frame::HeaderBar* header = d.shell().screens().HeaderMc;
+        ASSERT_TRUE(Driver::waitFor([&] { return header->takesTap(header->saveBtn); }));
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
     }
     // Types the text into the field as the user does, after giving it the focus; the calls so far are forgotten.

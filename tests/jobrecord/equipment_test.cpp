@@ -8,6 +8,7 @@
 #include "remote/webservice.h"
 #include "support/demoserver.h"
 #include "tabfixture.h"
+#include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
@@ -130,6 +131,11 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), eq::badDateText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", ""}})), std::nullopt);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"installed", "05-03-202"}})), eq::badDateText);
+    for (const char* column : {"qty", "counter1", "counter5"})
+        for (const char* typed : {"1,5", "1.23.4", "abc"})
+            EXPECT_EQ(eq::check(row({{"productid", "P"}, {column, typed}})), editing::invalidAmountText)
+                << column << " " << typed;
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"counter3", "12.34"}})), std::nullopt);
     EXPECT_EQ(eq::localItem(form, -1, records::JobId{5}).valid2Date, u"2024-01-07");
 }
 
@@ -573,6 +579,28 @@ TEST_F(OnlineEquipment, AProductIdTypedAndSavedAtOnceSavesTheProductWithWhatWasT
     EXPECT_EQ(item.value(u"descrip"), chosen.value(u"descrip"));
     EXPECT_EQ(item.value(u"model"), chosen.value(u"model"));
     EXPECT_EQ(item.value(u"serialnum"), u"SN-77") << "what the user typed stays";
+}
+
+// An installed date typed in part stays as typed and is refused; the device keeps the date it held.
+TEST_F(OfflineEquipment, AnInstalledDateTypedInPartIsRefusedAndNeverStored) {
+    tab->EqDg->selectKey(QStringLiteral("11"));
+    QTest::keyClick(tab->EqDg->table(), Qt::Key_Return);
+    ASSERT_EQ(tab->shownKey(), u"11");
+    const QString before = stored(QStringLiteral("11")).value(u"installed");
+    QLineEdit* date = tab->datafields->detail1->controlAs<widgets::DateField>(QStringLiteral("inst_date"))->textField();
+    for (const char* typed : {"05-03-202", "31-02-2024"}) {
+        date->clear();
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
+        EXPECT_EQ(s.message->text(), eq::badDateText) << typed;
+        EXPECT_EQ(stored(QStringLiteral("11")).value(u"installed"), before) << typed;
+        s.message->hide(); // as its OK does
+    }
+    date->clear();
+    QTest::keyClicks(date, QStringLiteral("05-03-2024"));
+    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
+    EXPECT_EQ(stored(QStringLiteral("11")).value(u"installed"), u"2024-03-05");
 }
 
 TEST_F(OnlineEquipment, ALateAnswerForTheItemLeftIsDropped) {

@@ -156,7 +156,7 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     draw();
     name(QStringLiteral("Night Porter"));
-    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 3; }));
     EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
     EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Night Porter"));

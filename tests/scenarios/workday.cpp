@@ -18,6 +18,13 @@ namespace scenario {
 
 using testsupport::Driver;
 
+bool pickProduct(Driver& d, const QString& searchButton, const QString& product) {
+    const auto settled = [&] { return Driver::waitFor([&] { return d.idle(); }, 10000); };
+    return d.press(searchButton) && d.type(QStringLiteral("searchP.input"), product) &&
+           d.press(QStringLiteral("searchP.searchBtn")) && settled() && d.clickRow(QStringLiteral("searchP"), 0) &&
+           d.press(QStringLiteral("searchP.productSele")) && settled();
+}
+
 Workday::Workday(Driver& driver, bool online) : d(driver), m_online(online) {
     m_steps = {{"logIn", [this] { return logIn(); }},
                {"openJob", [this] { return openJob(); }},
@@ -139,20 +146,14 @@ bool Workday::timeEntry() {
 
 bool Workday::partLine() {
     return d.press(QStringLiteral("jobDetailTabs.tb4")) && settle() && d.press(QStringLiteral("HeaderMc.addBtn")) &&
-           settle() && d.press(QStringLiteral("partDetails.productS")) &&
-           d.type(QStringLiteral("searchP.input"), QStringLiteral("FLT-200")) &&
-           d.press(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
-           d.press(QStringLiteral("searchP.productSele")) && settle() && d.quiet() &&
+           settle() && pickProduct(d, QStringLiteral("partDetails.productS"), QStringLiteral("FLT-200")) && d.quiet() &&
            d.type(QStringLiteral("partDetails.txt"), QStringLiteral("2")) && d.quiet() && save();
 }
 
 bool Workday::equipment() {
     return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && settle() &&
            d.press(QStringLiteral("HeaderMc.addBtn")) && settle() &&
-           d.press(QStringLiteral("datafields.productSearch")) &&
-           d.type(QStringLiteral("searchP.input"), QStringLiteral("UNIT-BLR30")) &&
-           d.press(QStringLiteral("searchP.searchBtn")) && settle() && d.clickRow(QStringLiteral("searchP"), 0) &&
-           d.press(QStringLiteral("searchP.productSele")) && settle() &&
+           pickProduct(d, QStringLiteral("datafields.productSearch"), QStringLiteral("UNIT-BLR30")) &&
            d.type(QStringLiteral("datafields.serialTxt"), QStringLiteral("SN-BLOCKB-01")) &&
            d.type(QStringLiteral("datafields.location"), QStringLiteral("Block B plant room")) && save();
 }

@@ -9,6 +9,9 @@ namespace scenario {
 // The demo company's job for TECH1 that nobody has accepted yet: no heating or hot water in block B.
 inline const QString dayJob = QStringLiteral("10416");
 
+// Finds a product by its id in the product search that the button opens, and picks it.
+bool pickProduct(testsupport::Driver& d, const QString& searchButton, const QString& product);
+
 // One thing a technician does in the day, through the window's own controls.
 struct Step {
     const char* name;

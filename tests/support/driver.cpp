@@ -3,6 +3,7 @@
 #include "app/maincontroller.h"
 #include "app/remoteserver.h"
 #include "app/shell.h"
+#include "frame/headerbar.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "widgets/grid.h"
@@ -42,6 +43,7 @@ Driver::Driver(const QString& osName, int warningMs) : m_server(std::make_unique
     options.positionSource = false;
     options.syncPollMs = 20;
     options.warningMs = warningMs;
+    options.tapClock = [this] { return m_tapsHeld ? m_tapMs : (m_tapMs += 1000); };
     m_controller = std::make_unique<app::MainController>(
         options, m_network, [](remote::Session& session) { return std::make_unique<app::RemoteServer>(session); });
     m_controller->start();
@@ -88,7 +90,11 @@ bool Driver::reachable(QWidget* w) const {
     // A box, busy indicator or cover lying over the control takes the press instead.
     QWidget& window = m_controller->window();
     QWidget* top = window.childAt(w->mapTo(&window, w->rect().center()));
-    return top && (top == w || w->isAncestorOf(top));
+    if (!top || (top != w && !w->isAncestorOf(top)))
+        return false;
+    // A header button takes no tap while the Save it follows is under way.
+    auto* header = qobject_cast<frame::HeaderBar*>(w->parentWidget());
+    return !header || header->takesTap(w);
 }
 
 bool Driver::click(const QString& path) {

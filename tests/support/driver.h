@@ -33,7 +33,7 @@ public:
     // false when it is not there, not visible or not enabled.
     bool click(const QString& path);
     // Presses the control as a finger does: scrolled into view, and only once no box or cover lies over
-    // it (a few seconds at most are waited for one to go).
+    // it and a header button takes taps again (a few seconds at most are waited for).
     bool press(const QString& path);
     bool type(const QString& path, const QString& text);
     bool setChecked(const QString& path, bool checked);
@@ -54,6 +54,11 @@ public:
     bool visible(const QString& path) const;
     // Lets the event loop run until the condition holds; false when it did not within the time.
     static bool waitFor(const std::function<bool()>& condition, int ms = 10000);
+    // The header buttons' clock. Left alone it moves a second at each look, so that every press of a
+    // test is a deliberate one; held, it stands still but for passTaps(), so that two presses are a
+    // double tap.
+    void holdTaps(bool held = true) { m_tapsHeld = held; }
+    void passTaps(qint64 ms) { m_tapMs += ms; }
     // The window as it is painted now, into a PNG file under the folder named by VARNOCK_SHOTS, if set.
     void screenshot(const QString& name) const;
 
@@ -68,6 +73,8 @@ public:
 private:
     bool reachable(QWidget* w) const;
 
+    qint64 m_tapMs = 0;
+    bool m_tapsHeld = false;
     TempStorage m_temp;
     platform::Paths m_paths;
     std::unique_ptr<DemoServer> m_server;

@@ -184,6 +184,25 @@ TEST_F(PartsOffline, ADiscountCostOrTotalThatIsNoNumberIsRefused) {
     }
 }
 
+// The quantity keeps every character typed: "1,5" is refused, never read as 15.
+TEST_F(PartsOffline, AQuantityWithACommaIsRefusedAsTypedNotReadAsAnotherNumber) {
+    screen->add();
+    type(page->productTxt, QStringLiteral("PMP-2560"));
+    for (const char* typed : {"1,5", "1.2.3", "abc"}) {
+        page->txt->clear();
+        QTest::keyClicks(page->txt, QString::fromLatin1(typed));
+        EXPECT_EQ(page->txt->text(), QString::fromLatin1(typed));
+        screen->save();
+        EXPECT_EQ(confirm->text(), timematerials::invalidQuantityText) << typed;
+        EXPECT_TRUE(stored().values().isEmpty()) << typed;
+        confirm->hide();
+    }
+    page->txt->clear();
+    QTest::keyClicks(page->txt, QStringLiteral("1.5"));
+    screen->save();
+    EXPECT_EQ(stored().value(u"qty").toDouble(), 1.5);
+}
+
 TEST_F(PartsOffline, KindsAreCheckedStoredAndKeptOnTheirNextSave) {
     screen->add();
     type(page->productTxt, QStringLiteral("PMP-2560"));

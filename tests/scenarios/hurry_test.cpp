@@ -1,0 +1,141 @@
+#include "app/shell.h"
+#include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
+#include "frame/headerbar.h"
+#include "support/driver.h"
+#include "workday.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using scenario::dayJob;
+using scenario::Workday;
+using testsupport::Driver;
+
+namespace {
+
+// A technician in a hurry on the day's job, online or offline.
+struct Hurry : ::testing::TestWithParam<bool> {
+    Driver d;
+    Workday day{d, GetParam()};
+
+    void SetUp() override {
+        ASSERT_TRUE(d.server().started());
+        for (const char* step : {"logIn", "openJob", "accept"})
+            ASSERT_TRUE(day.step(QString::fromLatin1(step))->run()) << step;
+    }
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    bool online() const { return GetParam(); }
+    // Rows of the day's job in a table, on the server online and on the device offline.
+    int count(const char* table, const char* jobColumn) {
+        const QString sql = QStringLiteral("select count(*) from %1 where %2 = %3")
+                                .arg(QString::fromLatin1(table), QString::fromLatin1(jobColumn), dayJob);
+        if (online())
+            return day.onServer(sql).toInt();
+        return d.shell().sqlLiteObj()->getData(sql).value(0).valueAt(0).toInt();
+    }
+    bool settled() {
+        return Driver::waitFor([&] { return d.idle(); }) && d.quiet();
+    }
+    // Two taps of one finger where Save shows, a moment apart: the second lands on whatever the header
+    // shows at that spot by then.
+    void doubleTapSave() {
+        ASSERT_TRUE(settled());
+        QPushButton* save = d.shell().screens().HeaderMc->saveBtn;
+        ASSERT_TRUE(save->isVisible());
+        QWidget& window = d.client().window();
+        const QPoint spot = save->mapTo(&window, save->rect().center());
+        d.holdTaps();
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        // The loopback server answers within the moment, as a server near by does.
+        d.passTaps(150);
+        QTest::qWait(150);
+        if (QWidget* there = window.childAt(spot))
+            QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+        d.holdTaps(false);
+        ASSERT_TRUE(settled());
+    }
+    // Nothing is left over the record: no cover, no busy indicator, no box, every tab takes a tap.
+    void expectNothingLeftOver() {
+        EXPECT_TRUE(d.idle());
+        EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString()
+                                         << d.shell().screens().confirm_main->text().toStdString();
+        for (const char* cover : {"saveCover", "disableTab"})
+            EXPECT_FALSE(d.visible(QString::fromLatin1(cover))) << cover;
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+        for (const char* tab : {"tabMc.tb1", "tabMc.tb2", "tabMc.tb3"})
+            EXPECT_TRUE(d.visible(QString::fromLatin1(tab)) && d.find(QString::fromLatin1(tab))->isEnabled()) << tab;
+    }
+};
+
+} // namespace
+
+// A double tap on Save saves once and leaves nothing behind.
+TEST_P(Hurry, ATimeEntryIsSavedOnceAndNoAddFormFollows) {
+    const int entries = count("Time", "Servcardid");
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && d.press(QStringLiteral("jobDetailTabs.tb3")) && settled());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settled());
+    ASSERT_TRUE(d.type(QStringLiteral("timeDetails.memoNotes"), QStringLiteral("Zone valve")));
+    doubleTapSave();
+    EXPECT_EQ(count("Time", "Servcardid"), entries + 1);
+    expectNothingLeftOver();
+}
+
+TEST_P(Hurry, ANewEquipmentItemIsSavedOnceAndNoTabStaysDisabled) {
+    const int items = count("SevItems", "ServCardID");
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && settled());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+    ASSERT_TRUE(d.type(QStringLiteral("datafields.productId"), QStringLiteral("UNIT-BLR30")));
+    ASSERT_TRUE(d.type(QStringLiteral("datafields.serialTxt"), QStringLiteral("SN-HURRY-01")) && settled());
+    doubleTapSave();
+    EXPECT_EQ(count("SevItems", "ServCardID"), items + 1);
+    expectNothingLeftOver();
+}
+
+TEST_P(Hurry, APaymentIsStoredOnceAndTheSecondTapShowsNoError) {
+    const char* receipts = online() ? "cash" : "Payment";
+    const int payments = count(receipts, "servcardid");
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb3")) && settled() && d.press(QStringLiteral("equipmentTabs.tb1")) &&
+                settled());
+    ASSERT_TRUE(d.type(QStringLiteral("paymentTab.aPaid"), QStringLiteral("20")));
+    doubleTapSave();
+    EXPECT_EQ(count(receipts, "servcardid"), payments + 1);
+    expectNothingLeftOver();
+}
+
+// A slow server: the buttons that followed the Save have settled while its calls are still out.
+TEST_P(Hurry, WhileATimeEntrysSaveIsOutAddTakesNoTap) {
+    if (!online())
+        GTEST_SKIP() << "offline a Save has ended when the press has";
+    const int entries = count("Time", "Servcardid");
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && d.press(QStringLiteral("jobDetailTabs.tb3")) && settled());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && settled());
+    ASSERT_TRUE(d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settled());
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SaveTime"), slow));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    d.holdTaps();
+    d.passTaps(2 * frame::HeaderBar::settleMs);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.addBtn")));
+    d.holdTaps(false);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no Add form opens over the entry being saved";
+    ASSERT_TRUE(Driver::waitFor([&] { return count("Time", "Servcardid") == entries + 1; }));
+    ASSERT_TRUE(settled());
+    expectNothingLeftOver();
+    // The Save has ended: Add takes the next tap.
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")));
+    EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Hurry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
