@@ -57,8 +57,9 @@ void Dispatch::save() {
         } else
             saveOffline(target);
     }
+    // Where the user is now: a new assignment or task stored on the device has gone back to its list.
     if (!m_edit.editing() && m_h.viewingHeader)
-        m_h.viewingHeader(p);
+        m_h.viewingHeader(m_h.place());
 }
 
 void Dispatch::saveOffline(RecordScreen* target) {

@@ -193,6 +193,9 @@ void Header::moduleScreensKeepTheirHeader(bool online) {
     EXPECT_FALSE(h->jobNum->isVisible()) << h->jobNum->text().toStdString();
     EXPECT_FALSE(h->label_job->isVisible());
     EXPECT_TRUE(h->InventoryCB->isVisible());
+    for (QPushButton* shown : {h->addBtn, h->deleteBtn, h->refreshBtn})
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString() << " on the list";
+    EXPECT_FALSE(h->listView->isVisible()) << "on the list";
     d.screenshot(QStringLiteral("tasks-after-a-new-task"));
 }
 
