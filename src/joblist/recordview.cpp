@@ -302,8 +302,11 @@ void RecordView::fillTabs() {
 
 void RecordView::replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) {
     m_package.slot(slot) = std::move(rows);
-    if (slot == jobrecord::JobPackage::JobRow)
-        Q_EMIT jobRowChanged(m_package.jobRow());
+    if (slot != jobrecord::JobPackage::JobRow)
+        return;
+    // The job's row read again or stored by a Save: the name above the tabs is the record's as it now stands.
+    m_name->setText(m_package.jobRow().value(u"jobname"));
+    Q_EMIT jobRowChanged(m_package.jobRow());
 }
 
 void RecordView::showRecordNumbers(const core::Row& row) {
@@ -414,6 +417,9 @@ void RecordView::GetJobData_main() {
 }
 
 void RecordView::invalidateArr(const QString& savedTab) {
+    // A saved Job tab names the record above the tabs at once, whether the list holds its row or not.
+    if (savedTab == u"Job")
+        m_name->setText(m_frame->job->detail1->value(QStringLiteral("jobName")));
     widgets::RowsModel& model = m_centre.model();
     const QString key = keyOf(m_key);
     const core::Row* found = model.find(key);

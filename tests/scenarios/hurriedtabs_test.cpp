@@ -38,6 +38,7 @@ struct Tab {
     QStringList open = {};          // the presses that show the tab
     bool list = false;              // a list of records with Add, or the job's own form
     QStringList pages = {};         // every page of its record
+    QStringList onlinePages = {};   // pages that search the server, not offered offline
     Fill fill = {};                 // types what is saved, the mark among it
     const char* stored = nullptr;   // counts the records of job %1 that hold mark %2, on the server's tables
     const char* all = nullptr;      // counts every record of job %1 of the tab's kind
@@ -96,6 +97,8 @@ const Tab tabs[] = {
      .open = {"tabMc.tb1", "jobTabs.tb3"},
      .list = true,
      .pages = {"d1", "d2", "d3", "d4", "d5", "d6"},
+     // The maintenance search asks the server.
+     .onlinePages = {"d6"},
      .fill =
          [](Driver& d, const QString& mark) {
              return d.press(QStringLiteral("d1")) &&
@@ -334,6 +337,12 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
 
     bool visitPages() {
         for (const QString& page : tab.pages) {
+            // Offline a page that only the server can fill has no button.
+            if (!GetParam().online && tab.onlinePages.contains(page)) {
+                if (d.visible(page))
+                    return false;
+                continue;
+            }
             if (!d.press(page) || !settle(d))
                 return false;
             QCoreApplication::sendPostedEvents();
@@ -356,6 +365,8 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
         QWidget* save = d.find(QStringLiteral("HeaderMc.saveBtn"));
         if (!save || !save->isVisible() || !settle(d))
             return false;
+        // The header lays out the Save the edit has just shown before a finger can see where it is.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QWidget& window = d.client().window();
         const QPoint at = save->mapTo(&window, save->rect().center());
         // The header's clock moves only as far as a finger's second tap follows its first.
