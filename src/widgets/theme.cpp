@@ -41,7 +41,10 @@ QLabel[error="true"] { color: %danger; }
 QLabel[title="true"] { font-size: %titlepx; font-weight: 600; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
     background: %panel; border: 1px solid %border; border-radius: %radius; padding: 6px 8px;
-    min-height: 30px; selection-background-color: %accent; selection-color: %accentText; }
+    selection-background-color: %accent; selection-color: %accentText; }
+/* A text area keeps the height its form gives it: a height here would replace it whenever the area is
+   styled again, and the fields below it would move. */
+QLineEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox { min-height: 30px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %accent; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { background: %surface; color: %muted; }
 QLineEdit[readOnly="true"] { background: %surface; }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QIcon>
+#include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -52,4 +54,21 @@ TEST(ThemeDropDowns, EveryRowOfAListTakesAFinger) {
         combo->hidePopup();
     }
     qApp->setStyleSheet(before);
+}
+
+// A text area keeps the height its form gave it once the style sheet styles it, then styles it again (as
+// a change of state does): the fields below it stay where a finger found them.
+TEST(ThemeTextAreas, KeepTheirHeightWhenStyledAgain) {
+    QWidget window;
+    window.setStyleSheet(theme::styleSheet());
+    auto* layout = new QVBoxLayout(&window);
+    auto* area = new QPlainTextEdit(&window);
+    area->setMinimumHeight(96);
+    layout->addWidget(area);
+    layout->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    area->style()->unpolish(area);
+    area->style()->polish(area);
+    EXPECT_GE(area->minimumHeight(), 96);
 }
