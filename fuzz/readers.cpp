@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
+#include <sqlite3.h>
 
 namespace fuzz {
 namespace {
@@ -98,16 +99,50 @@ void answer(const QByteArray& body) {
     }
 }
 
+// The local database as a first offline login finds it (the template, its schema brought up to date), made
+// once per run and kept in memory. Each download is written inside a transaction that is then undone, so
+// that no input depends on the one before and none waits for the disk.
+class FreshDatabase {
+public:
+    FreshDatabase() {
+        // The database's many small allocations come from its own pool, not through the sanitizer's.
+        sqlite3_db_config(m_memory.handle(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 2000);
+        World& w = world();
+        core::ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0))};
+        auto opened = SqlliteMgr::open(w.paths, clock);
+        if (!opened.manager)
+            qFatal("the local database cannot be made: %s", qUtf8Printable(opened.error));
+        // As on a device that has synchronised once: the questions and order details have the columns
+        // that the server sends; an answer that names others still adds them.
+        db::Connection& file = opened.manager->connection();
+        const synchro::WriteResult first =
+            synchro::DownloadWriter::download(
+                file,
+                QStringLiteral("<NewDataSet><Questions><seq>1</seq><ChkListID/><Descrip/><Required/><ResultGrp/>"
+                               "<sortseq/></Questions><Ordet><orderno/><orseq/><productid/><descrip/><qty/>"
+                               "<supplier/><servcardid/></Ordet></NewDataSet>"),
+                true)
+                ->run();
+        if (!first.ok())
+            qFatal("the first download cannot be written: %s", qUtf8Printable(first.message));
+        file.exec(QStringLiteral("DELETE FROM Questions; DELETE FROM Ordet; DELETE FROM tblRefreshDate; VACUUM"));
+        sqlite3_int64 size = 0;
+        unsigned char* image = sqlite3_serialize(file.handle(), "main", &size, 0);
+        if (!image || sqlite3_deserialize(m_memory.handle(), "main", image, size, size,
+                                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+            qFatal("the local database cannot be copied into memory");
+    }
+
+    db::Connection& connection() { return m_memory; }
+
+private:
+    db::Connection m_memory{QStringLiteral(":memory:")};
+};
+
 void download(const QString& text) {
-    World& w = world();
-    // Each run starts from the template, as a first offline login does.
-    const QString database = w.paths.inStorage(QStringLiteral("PDA_DB.db"));
-    QFile::remove(database);
-    core::ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 0))};
-    auto opened = SqlliteMgr::open(w.paths, clock);
-    if (!opened.manager)
-        return;
-    synchro::DownloadWriter::download(opened.manager->connection(), text, true)->run();
+    static FreshDatabase database;
+    const db::Transaction undone(database.connection());
+    synchro::DownloadWriter::download(database.connection(), text, true)->run();
 }
 
 void configuration(const QByteArray& text) {

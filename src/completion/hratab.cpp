@@ -9,6 +9,7 @@
 #include "remote/saves.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "widgets/amountfield.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/grid.h"
@@ -21,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace completion {
@@ -67,7 +68,9 @@ HraTab::HraTab(QWidget* parent) : QWidget(parent) {
     auto* form = new QGridLayout(HRADetails);
     dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), HRADetails);
     Seqtxt = named(new QLineEdit(HRADetails), QStringLiteral("Seqtxt"));
-    Seqtxt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Seqtxt));
+    // The order number keeps what was typed: a dropped comma would make 1,5 into 15. The Save refuses
+    // what is no number.
+    widgets::amountField(Seqtxt);
     Hazardtxt = named(new QLineEdit(HRADetails), QStringLiteral("Hazardtxt"));
     HazardCB = named(new QComboBox(HRADetails), QStringLiteral("HazardCB"));
     check_hazard = named(new QCheckBox(tr("Pick list"), HRADetails), QStringLiteral("check_hazard"));
@@ -292,6 +295,11 @@ void HraScreen::save() {
     if (editing::dateEntry(m_tab.dateTxt->text()) == editing::DateEntry::Invalid) {
         m_c.s.startEdit();
         m_c.confirm.ask(editing::invalidDateText);
+        return Q_EMIT saveEnded(false);
+    }
+    if (!editing::amountEntryOk(m_tab.Seqtxt->text())) {
+        m_c.s.startEdit();
+        m_c.s.message.ask(editing::invalidAmountText);
         return Q_EMIT saveEnded(false);
     }
     remote::ScreenKeys keys;

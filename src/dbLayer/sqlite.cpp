@@ -33,10 +33,20 @@ Connection::Connection(const QString& path) {
         throw Error(code, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    static std::atomic<quint64> opened{0};
+    m_serial = ++opened;
 }
 
 Connection::~Connection() {
+    m_prepared.clear();
     sqlite3_close_v2(m_db);
+}
+
+Statement& Connection::prepared(const QString& sql) {
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end())
+        found = m_prepared.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    return *found->second;
 }
 
 void Connection::exec(const QString& sql) {

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <variant>
 
@@ -13,6 +15,8 @@ struct sqlite3_stmt;
 // A thin layer over SQLite's C API: a connection, a prepared statement with bound values and a
 // transaction guard. Every failure is thrown as db::Error; nothing here logs or swallows one.
 namespace db {
+
+class Statement;
 
 class Error : public std::runtime_error {
 public:
@@ -72,6 +76,11 @@ public:
     void exec(const QString& sql);
     qint64 changes() const;
     sqlite3* handle() const { return m_db; }
+    // Tells this connection from every other that the process has opened.
+    quint64 serial() const { return m_serial; }
+    // A statement that is run again and again, prepared once and kept as long as the connection. It is
+    // bound afresh at each use, and reset() after a read, so that it holds nothing between uses.
+    Statement& prepared(const QString& sql);
 
     // For tests that fail each access of a writer in turn: asked before every statement runs, a
     // true answer makes that statement fail as the database would.
@@ -80,7 +89,9 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    quint64 m_serial = 0;
     std::function<bool(const QString&)> m_injector;
+    std::map<QString, std::unique_ptr<Statement>> m_prepared;
 };
 
 class Statement {

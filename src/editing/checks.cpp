@@ -2,8 +2,9 @@
 
 #include "core/dates.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
-#include <cmath>
 
 namespace editing {
 
@@ -22,9 +23,10 @@ bool amountEntryOk(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return true;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value);
+    // Digits with one point at most, as a technician types an amount; a loaded credit keeps its sign.
+    // A number the reader would also take in another form ("1e3", "+5", "inf") is no amount typed.
+    static const QRegularExpression amount(QStringLiteral("^-?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+    return amount.match(text).hasMatch();
 }
 
 bool amountsPass(std::initializer_list<QString> typed) {

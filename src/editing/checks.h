@@ -18,7 +18,8 @@ DateEntry dateEntry(const QString& shown);
 // No date of a Save is typed and invalid: each is empty or a day that exists. Whatever else a form
 // asks of its dates, this holds for every date a Save writes, online and offline.
 bool datesPass(std::initializer_list<QString> shown);
-// An amount as typed: empty, ".00" and any finite number pass; other text ("1,5", "1.2.3", "abc") does not.
+// An amount as typed: empty, ".00" and digits with one point at most pass, a minus before them too;
+// other text ("1,5", "1.2.3", "abc", "1e3") does not.
 bool amountEntryOk(const QString& typed);
 // Every amount of a Save passes.
 bool amountsPass(std::initializer_list<QString> typed);

@@ -198,6 +198,13 @@ void ListRecordTab::expectNewRow(const core::Rows& known) {
         m_keysBefore.insert(row.value(m_options.keyField));
 }
 
+DeleteCheck ListRecordTab::deleteCheck() const {
+    const QString key = recordShown() ? m_open : m_chosen;
+    if (key.isEmpty() || m_model.rowOf(key) < 0)
+        return {DeleteCheck::Kind::NoRecord};
+    return {DeleteCheck::Kind::Ask, key};
+}
+
 bool ListRecordTab::recordShown() const {
     return m_stack->currentWidget() == m_recordPage;
 }

@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "core/row.h"
+#include "editing/recordscreen.h"
 #include "widgets/rowsmodel.h"
 
 #include <QSet>
@@ -107,6 +108,9 @@ public:
     void expectNewRow(const core::Rows& known);
 
     QString selectedKey() const { return m_chosen; }
+    // What Delete names: the record on the record page, else the grid's chosen row; "No record found"
+    // while a new record is shown or when the list no longer holds the row.
+    DeleteCheck deleteCheck() const;
     QString openKey() const { return m_open; }
     bool recordShown() const;
     bool adding() const { return m_adding; }

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "joblist/listrows.h"
@@ -211,7 +212,7 @@ void AllAssignmentsScreen::save() {
     }
     const as::Values v = form->values();
     const bool isNew = m_adding;
-    if (!datesPass(v))
+    if (!entriesPass(v))
         return Q_EMIT saveEnded(false);
     const remote::FieldList fields = isNew ? as::newAllAssignment(v) : as::changedAllAssignment(v);
     const remote::RowRef row =
@@ -228,11 +229,14 @@ void AllAssignmentsScreen::save() {
         });
 }
 
-bool AllAssignmentsScreen::datesPass(const as::Values& v) {
-    if (as::allAssignmentDatesPass(v))
+bool AllAssignmentsScreen::entriesPass(const as::Values& v) {
+    if (as::allAssignmentDatesPass(v) && as::durationPasses(v))
         return true;
     m_s.startEdit();
-    m_s.message.ask(m_adding ? as::selectValidDateText : as::enterValidDateText);
+    if (!as::allAssignmentDatesPass(v))
+        m_s.message.ask(m_adding ? as::selectValidDateText : as::enterValidDateText);
+    else
+        m_s.message.ask(editing::invalidAmountText);
     return false;
 }
 
@@ -241,7 +245,7 @@ editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
         return checklistScreen ? checklistScreen->saveOffline(db) : editing::OfflineSave::NotSaved;
     // Offline the dates pass the same check as online, so that none is stored garbled.
     const as::Values v = form->values();
-    if (!datesPass(v))
+    if (!entriesPass(v))
         return editing::OfflineSave::Held;
     m_savedNew = m_adding;
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();

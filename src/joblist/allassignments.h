@@ -55,8 +55,8 @@ protected:
 private:
     void showNotes(bool notes);
     void refreshListRow();
-    // The dates pass the save's check; else its message shows and the edit stays open.
-    bool datesPass(const jobrecord::assignment::Values& v);
+    // The dates and the duration pass the save's checks; else its message shows and the edit stays open.
+    bool entriesPass(const jobrecord::assignment::Values& v);
     void timeChanged(bool fromStart);
 };
 

@@ -59,11 +59,15 @@ void JobCentre::staffCombo() {
 
 void JobCentre::GoApplyJsFilter(bool fromStaffCombo) {
     auto& h = m_s.header;
-    for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
-        l->hide();
-    m_lastClicked.clear();
     const Module m = module();
-    arrangeHeader(m);
+    // A Refresh or a Cancel on an assignment's or a task's own screen reads the list behind it again; the
+    // header stays the screen's.
+    if (!h.InventoryCB->isHidden()) {
+        for (QLabel* l : {h.label_job, h.jobNum, h.label_stage, h.stageNum, h.label_var, h.varNum})
+            l->hide();
+        arrangeHeader(m);
+    }
+    m_lastClicked.clear();
     static const QStringList kinds = {QStringLiteral("jobs"), QStringLiteral("assignments"), QStringLiteral("tasks"),
                                       QStringLiteral("quotes")};
     const QString kind = kinds.value(int(m));

@@ -65,6 +65,10 @@ bool jobTabDatePasses(const Values& v) {
     return editing::datesPass({v.date});
 }
 
+bool durationPasses(const Values& v) {
+    return editing::amountEntryOk(v.duration);
+}
+
 namespace {
 
 QString start(const Values& v) {

@@ -57,6 +57,8 @@ bool allAssignmentDatesPass(const Values& v);
 bool jobTabDatePasses(const Values& v);
 inline const QString selectValidDateText = QStringLiteral("Please select valid Date");
 inline const QString enterValidDateText = QStringLiteral("Please enter valid date");
+// The duration, in decimal hours, is a number as typed; what is not is refused, never sent or stored.
+bool durationPasses(const Values& v);
 
 // The open record an assignment of the job tab belongs to.
 struct Open {

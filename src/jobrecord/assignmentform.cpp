@@ -8,6 +8,7 @@
 #include "frame/boxes.h"
 #include "jobrecord/picker.h"
 #include "state/session.h"
+#include "widgets/amountfield.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
@@ -131,6 +132,7 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
     typeDD = detail1->controlAs<QComboBox>(QStringLiteral("typeDD"));
     dateTxt = detail1->controlAs<widgets::DateField>(QStringLiteral("dateTxt"));
     duration = detail1->controlAs<QLineEdit>(QStringLiteral("duration"));
+    widgets::amountField(duration);
     reff = detail1->controlAs<QLineEdit>(QStringLiteral("reff"));
     job = detail1->controlAs<QLineEdit>(QStringLiteral("job"));
     ack_checkBox = detail1->controlAs<QCheckBox>(QStringLiteral("ack_checkBox"));

@@ -2,6 +2,7 @@
 
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -310,7 +311,7 @@ void AssignmentsTab::save() {
         return;
     const as::Values v = form->values();
     const bool isNew = adding();
-    if (!datesPass(v))
+    if (!entriesPass(v))
         return Q_EMIT saveEnded(false);
     const remote::FieldList fields =
         isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
@@ -330,11 +331,14 @@ void AssignmentsTab::save() {
         });
 }
 
-bool AssignmentsTab::datesPass(const as::Values& v) {
-    if (as::jobTabDatePasses(v))
+bool AssignmentsTab::entriesPass(const as::Values& v) {
+    if (as::jobTabDatePasses(v) && as::durationPasses(v))
         return true;
     m_s.startEdit();
-    m_s.message.ask(adding() ? as::selectValidDateText : as::enterValidDateText);
+    if (!as::jobTabDatePasses(v))
+        m_s.message.ask(adding() ? as::selectValidDateText : as::enterValidDateText);
+    else
+        m_s.message.ask(editing::invalidAmountText);
     return false;
 }
 
@@ -342,7 +346,7 @@ editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
     if (!recordShown())
         return editing::OfflineSave::NotSaved;
     const as::Values v = form->values();
-    if (!datesPass(v))
+    if (!entriesPass(v))
         return editing::OfflineSave::Held;
     m_savedNew = adding();
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
@@ -391,10 +395,7 @@ void AssignmentsTab::add() {
 }
 
 editing::DeleteCheck AssignmentsTab::deleteCheck() const {
-    const QString key = recordShown() ? list->openKey() : list->selectedKey();
-    if (key.isEmpty() || !rows()->find(key))
-        return {editing::DeleteCheck::Kind::NoRecord};
-    return {editing::DeleteCheck::Kind::Ask, key};
+    return list->deleteCheck();
 }
 
 void AssignmentsTab::remove() {

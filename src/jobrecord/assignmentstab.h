@@ -81,8 +81,8 @@ private:
     void readRecord(const QString& key);
     void timeChanged(bool fromStart);
     void reloadAfterSave(bool added);
-    // The dates pass the save's check; else its message shows and the edit stays open.
-    bool datesPass(const assignment::Values& v);
+    // The dates and the duration pass the save's checks; else its message shows and the edit stays open.
+    bool entriesPass(const assignment::Values& v);
     assignment::Open openRecord() const;
     remote::ScreenKeys keys() const;
     remote::Saves& saves();

@@ -110,7 +110,7 @@ void setText(widgets::Form* form, const QString& name, const QString& value) {
 
 } // namespace
 
-CustomerPage::CustomerPage(QWidget* parent, widgets::UpperCase idCase) : QWidget(parent) {
+CustomerPage::CustomerPage(QWidget* parent, bool upperAsTyped) : QWidget(parent) {
     setObjectName(QStringLiteral("customerPage"));
     auto* columns = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_columns = columns;
@@ -204,9 +204,12 @@ CustomerPage::CustomerPage(QWidget* parent, widgets::UpperCase idCase) : QWidget
             Q_EMIT edited();
         });
     }
-    widgets::toUpperCaseField(customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer")), idCase);
     auto* siteId = siteContainer->controlAs<QLineEdit>(QStringLiteral("ipSiteId"));
-    widgets::toUpperCaseField(siteId, idCase);
+    if (upperAsTyped) {
+        widgets::toUpperCaseField(customerCont->controlAs<QLineEdit>(QStringLiteral("ipCustomer")),
+                                  widgets::UpperCase::WhileTyping);
+        widgets::toUpperCaseField(siteId, widgets::UpperCase::WhileTyping);
+    }
     connect(siteId, &QLineEdit::textChanged, this, &CustomerPage::toUpperCaseSite);
 }
 

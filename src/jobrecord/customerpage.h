@@ -2,7 +2,6 @@
 
 #include "core/row.h"
 #include "jobrecord/package.h"
-#include "widgets/uppercase.h"
 
 #include <QHash>
 #include <QWidget>
@@ -26,8 +25,9 @@ namespace jobrecord {
 class CustomerPage : public QWidget {
     Q_OBJECT
 public:
-    // idCase: when the customer and site ids turn upper case, as the device types best.
-    CustomerPage(QWidget* parent, widgets::UpperCase idCase);
+    // upperAsTyped: the desktop turns the customer and site ids upper case as they are typed; other
+    // devices keep them as typed, and their lookup compares them in capitals.
+    CustomerPage(QWidget* parent, bool upperAsTyped);
 
     widgets::Form* customerCont = nullptr; // customer id, company, phone
     widgets::Form* textArea1 = nullptr;    // the customer's address

@@ -192,7 +192,9 @@ std::optional<QString> check(const core::Row& form) {
         return noProductText;
     if (!editing::datesPass({form.value(u"valid2date"), form.value(u"installed")}))
         return badDateText;
-    if (!editing::amountsPass({form.value(u"qty")}))
+    // The counters are readings: cut to their decimals as typed, yet a text that is no number is never sent.
+    if (!editing::amountsPass({form.value(u"qty"), form.value(u"counter1"), form.value(u"counter2"),
+                               form.value(u"counter3"), form.value(u"counter4"), form.value(u"counter5")}))
         return editing::invalidAmountText;
     return std::nullopt;
 }

@@ -50,7 +50,7 @@ enum class Save { New, Existing, ChecklistPage };
 remote::FieldList saveFields(const core::Row& form, const QString& itemSeq, Save kind, const QStringList& changed = {});
 
 // Why the form cannot be saved: the product id is missing, the warranty or installation date is filled
-// in and is no date, or the quantity is no number; none when it can. It holds for every page the Save
+// in and is no date, or the quantity or a counter is no number; none when it can. It holds for every page the Save
 // is pressed on, online and offline, since every save writes both dates.
 std::optional<QString> check(const core::Row& form);
 inline const QString noProductText = QStringLiteral("Please enter valid productID");

@@ -625,10 +625,7 @@ void EquipmentTab::maintenancePicked() {
 }
 
 editing::DeleteCheck EquipmentTab::deleteCheck() const {
-    const QString key = recordShown() ? list->openKey() : list->selectedKey();
-    if (key.isEmpty() || !rows()->find(key))
-        return {editing::DeleteCheck::Kind::NoRecord};
-    return {editing::DeleteCheck::Kind::Ask, key};
+    return list->deleteCheck();
 }
 
 void EquipmentTab::remove() {

@@ -6,7 +6,6 @@
 #include "jobrecord/jobpage.h"
 #include "state/session.h"
 #include "widgets/tabgroup.h"
-#include "widgets/uppercase.h"
 
 #include "widgets/kineticscroll.h"
 #include "widgets/theme.h"
@@ -120,7 +119,7 @@ JobFrame::JobFrame(QWidget* parent, Services& services) : QWidget(parent), m_s(s
                            tr("The invoice belongs to the job, not to this stage or variation."));
     static_cast<QVBoxLayout*>(tabMc->container(JobCompletion)->layout())->insertWidget(0, disAbleMc_c);
 
-    customer = new CustomerPage(container(QStringLiteral("Customer")), widgets::upperCaseOn(m_s.session.desktop()));
+    customer = new CustomerPage(container(QStringLiteral("Customer")), m_s.session.desktop());
     fill(container(QStringLiteral("Customer")), customer);
     job = new JobPage(container(QStringLiteral("Job")), m_s.session, m_s.clock);
     fill(container(QStringLiteral("Job")), job);

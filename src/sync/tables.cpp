@@ -24,20 +24,25 @@ const QStringList& replaced(bool withReference) {
 }
 
 QString pendingRowsQuery() {
-    QStringList parts;
-    for (const char* table : {"ServCard", "Stages", "Variatio", "Daily", "SevItems", "SevDetl", "Assignment",
-                              "Customer", "NextOrder", "SevChkList", "Time"})
-        parts.append(
-            QStringLiteral("(select count(*) from %1 where userAction is not null)").arg(QLatin1String(table)));
-    parts.append(QStringLiteral("(select count(*) from Signature where changed is not null)"));
-    parts.append(QStringLiteral("(select count(*) from Payment)"));
-    return QStringLiteral("select ") + parts.join(u" + ");
+    static const QString query = [] {
+        QStringList parts;
+        for (const char* table : {"ServCard", "Stages", "Variatio", "Daily", "SevItems", "SevDetl", "Assignment",
+                                  "Customer", "NextOrder", "SevChkList", "Time"})
+            parts.append(
+                QStringLiteral("(select count(*) from %1 where userAction is not null)").arg(QLatin1String(table)));
+        parts.append(QStringLiteral("(select count(*) from Signature where changed is not null)"));
+        parts.append(QStringLiteral("(select count(*) from Payment)"));
+        return QStringLiteral("select ") + parts.join(u" + ");
+    }();
+    return query;
 }
 
 bool rowsWaiting(db::Connection& connection) {
-    db::Statement pending(connection, pendingRowsQuery());
+    db::Statement& pending = connection.prepared(pendingRowsQuery());
     pending.bind({});
-    return pending.step() && pending.text(0).toLongLong() > 0;
+    const bool waiting = pending.step() && pending.text(0).toLongLong() > 0;
+    pending.reset();
+    return waiting;
 }
 
 } // namespace synchro::tables

@@ -21,17 +21,82 @@ QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// The columns of a table, as a read of all of them names them: nothing needs to run. None when the
+// table is missing.
 QStringList columnsOf(db::Connection& connection, const QString& table) {
-    db::Statement info(connection, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-    info.bind({});
     QStringList names;
-    while (info.step())
-        names.append(info.text(1));
+    try {
+        db::Statement read(connection, QStringLiteral("SELECT * FROM %1").arg(quoted(table)));
+        for (int i = 0; i < read.columnCount(); ++i)
+            names.append(read.columnName(i));
+    } catch (const db::Error& error) {
+        if (error.message().startsWith(u"no such table"))
+            return {};
+        throw;
+    }
     return names;
 }
 
-bool hasColumn(const QStringList& columns, const QString& name) {
-    return columns.contains(name, Qt::CaseInsensitive);
+// The tables among these that hold rows: emptying an empty table would still rewrite its pages.
+QSet<QString> withRows(db::Connection& connection, const QStringList& tables) {
+    QStringList probes;
+    for (const QString& table : tables)
+        probes.append(QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(quoted(table)));
+    db::Statement& read = connection.prepared(QStringLiteral("SELECT ") + probes.join(u", "));
+    read.bind({});
+    QSet<QString> filled;
+    if (read.step()) {
+        for (int i = 0; i < tables.size(); ++i) {
+            if (read.text(i) == u"1")
+                filled.insert(tables[i]);
+        }
+    }
+    read.reset();
+    return filled;
+}
+
+// A table's columns, in their order, and their places by the name in lower case.
+struct Columns {
+    QStringList names;
+    QHash<QString, int> byName;
+
+    explicit Columns(QStringList list = {}) : names(std::move(list)) {
+        for (int i = 0; i < names.size(); ++i)
+            byName.insert(names[i].toLower(), i);
+    }
+    bool has(const QString& name) const { return byName.contains(name.toLower()); }
+    int append(const QString& name) {
+        names.append(name);
+        byName.insert(name.toLower(), int(names.size() - 1));
+        return int(names.size() - 1);
+    }
+};
+
+// Reading a wide table's columns costs more than the rest of a small download: the columns of the schema
+// last written into are kept, for as long as that connection sees that version of its schema (every
+// change of a schema gives it a new version; undoing the change brings the old one back).
+struct Schema {
+    quint64 connection = 0;
+    qint64 version = -1;
+    bool operator==(const Schema&) const = default;
+};
+
+struct KnownColumns {
+    Schema schema;
+    QHash<QString, Columns> tables; // by the table's name in lower case
+};
+
+KnownColumns& lastKnown() {
+    static KnownColumns known;
+    return known;
+}
+
+Schema schemaOf(db::Connection& connection) {
+    db::Statement& read = connection.prepared(QStringLiteral("PRAGMA schema_version"));
+    read.bind({});
+    const Schema schema{connection.serial(), read.step() ? read.text(0).toLongLong() : -1};
+    read.reset();
+    return schema;
 }
 
 struct Addition {
@@ -121,8 +186,7 @@ bool plainColumnName(QStringView name) {
 // One table that rows of the answer go into.
 struct Target {
     QString table;
-    QStringList columns;
-    QHash<QString, int> byName; // lower-cased column name -> position
+    Columns columns;
     QString verb;
     // One prepared insert per set of columns that rows of the answer name, in their order: rows leave out
     // their empty columns, and the rows of one table mostly name the same ones.
@@ -162,6 +226,8 @@ struct DownloadWriter::State {
     qsizetype fed = 0;
     QXmlStreamReader reader;
 
+    QHash<QString, Columns> known;   // the columns of each table, by its name in lower case
+    bool schemaChanged = false;      // by this write, before its rows
     QHash<QString, Target*> targets; // by element name
     std::vector<std::unique_ptr<Target>> owned;
     QSet<qint64> keptDocuments;
@@ -181,6 +247,14 @@ struct DownloadWriter::State {
     QHash<QString, QString> special; // children of Sync and Error
 
     State(db::Connection& c) : connection(c) {}
+
+    // Read when the table's turn first comes, unless the schema is the one last written into.
+    Columns& columns(const QString& table) {
+        auto found = known.find(table.toLower());
+        if (found == known.end())
+            found = known.insert(table.toLower(), Columns(columnsOf(connection, table)));
+        return *found;
+    }
 
     void fail(WriteResult::Kind kind, const QString& message) {
         transaction.reset(); // rolls back
@@ -208,16 +282,19 @@ struct DownloadWriter::State {
 };
 
 void DownloadWriter::State::setup() {
-    // Compacting needs the database to itself, so it comes before the transaction.
-    connection.exec(QStringLiteral("VACUUM"));
+    // Compacting needs the database to itself, so it comes before the transaction. A file without free
+    // pages is compact already.
+    db::Statement& freePages = connection.prepared(QStringLiteral("PRAGMA freelist_count"));
+    freePages.bind({});
+    const bool loose = freePages.step() && freePages.text(0).toLongLong() > 0;
+    freePages.reset();
+    if (loose)
+        connection.exec(QStringLiteral("VACUUM"));
     transaction.emplace(connection);
     if (!emptyOnly && tables::rowsWaiting(connection)) {
         fail(WriteResult::Kind::Failed, QStringLiteral("the changes made on this device have not been uploaded yet"));
         return;
     }
-    exec(QStringLiteral("DELETE FROM Payment"));
-    exec(QStringLiteral("DELETE FROM QuickTime WHERE servcardid < 0"));
-    exec(QStringLiteral("DELETE FROM Signature"));
     const QList<std::pair<QString, QString>> created{
         {QStringLiteral("EmpGroup"), QStringLiteral("CREATE TABLE EmpGroup(EmployeeID text, Groups text, name text)")},
         {QStringLiteral("CheckList"),
@@ -225,11 +302,29 @@ void DownloadWriter::State::setup() {
                         "ResultGrp text, seq int, sortseq int)")},
         {QStringLiteral("Chklgrp"),
          QStringLiteral("CREATE TABLE Chklgrp(ChkListID text, Groups text, seq int, sortseq int)")}};
+    const Schema schema = schemaOf(connection);
+    if (lastKnown().schema == schema)
+        known = lastKnown().tables;
     for (const auto& [table, statement] : created) {
-        if (columnsOf(connection, table).isEmpty())
+        if (columns(table).names.isEmpty()) {
             exec(statement);
+            columns(table) = Columns(columnsOf(connection, table));
+            schemaChanged = true;
+        }
     }
-    for (const QString& table : tables::replaced(withReference)) {
+    const QStringList& list = tables::replaced(withReference);
+    const QSet<QString> filled = withRows(
+        connection,
+        QStringList{QStringLiteral("Payment"), QStringLiteral("QuickTime"), QStringLiteral("Signature")} + list);
+    if (filled.contains(QStringLiteral("Payment")))
+        exec(QStringLiteral("DELETE FROM Payment"));
+    if (filled.contains(QStringLiteral("QuickTime")))
+        exec(QStringLiteral("DELETE FROM QuickTime WHERE servcardid < 0"));
+    if (filled.contains(QStringLiteral("Signature")))
+        exec(QStringLiteral("DELETE FROM Signature"));
+    for (const QString& table : list) {
+        if (!filled.contains(table))
+            continue;
         if (table == u"JobDocument") {
             db::Statement documents(connection, QStringLiteral("DELETE FROM JobDocument WHERE NOT %1 OR seq = ?")
                                                     .arg(QString::fromUtf16(tables::kPendingDocument)));
@@ -249,29 +344,26 @@ void DownloadWriter::State::setup() {
         keptDocuments.insert(kept.text(0).toLongLong());
     addMissingColumns();
     prepareTargets();
+    // Columns added here may yet be undone with the write, and a later change could reach the same version
+    // number: they are kept only for a schema that this write found and left as it was.
+    lastKnown() = schemaChanged ? KnownColumns{} : KnownColumns{schema, known};
     phase = Phase::Rows;
 }
 
 void DownloadWriter::State::addMissingColumns() {
     const QStringList& list = tables::replaced(withReference);
-    QHash<QString, QStringList> known;
-    const auto columns = [&](const QString& table) -> QStringList& {
-        auto found = known.find(table);
-        if (found == known.end())
-            found = known.insert(table, columnsOf(connection, table));
-        return *found;
-    };
     for (const Addition& addition : additions()) {
         const QString table = QString::fromLatin1(addition.table);
-        if (!list.contains(table) || hasColumn(columns(table), QString::fromLatin1(addition.probe)))
+        if (!list.contains(table) || columns(table).has(QString::fromLatin1(addition.probe)))
             continue;
         for (const auto& [into, definition] : addition.columns) {
             const QString intoTable = QString::fromLatin1(into);
             const QString name = QString::fromLatin1(definition).section(u' ', 0, 0);
-            if (hasColumn(columns(intoTable), name))
+            if (columns(intoTable).has(name))
                 continue;
             exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(quoted(intoTable), QString::fromLatin1(definition)));
             columns(intoTable).append(name);
+            schemaChanged = true;
         }
     }
 }
@@ -284,15 +376,11 @@ void DownloadWriter::State::prepareTargets() {
     for (const auto& [element, table] : sources) {
         auto target = std::make_unique<Target>();
         target->table = table;
-        target->columns = columnsOf(connection, table);
-        for (int i = 0; i < target->columns.size(); ++i) {
-            const QString lower = target->columns[i].toLower();
-            target->byName.insert(lower, i);
-            if (lower == u"date" && (table == u"ServCard" || table == u"Time"))
-                target->dateColumn = i;
-            if (lower == u"seq" && table == u"JobDocument")
-                target->seqColumn = i;
-        }
+        target->columns = columns(table);
+        if (table == u"ServCard" || table == u"Time")
+            target->dateColumn = target->columns.byName.value(QStringLiteral("date"), -1);
+        if (table == u"JobDocument")
+            target->seqColumn = target->columns.byName.value(QStringLiteral("seq"), -1);
         // A customer that is already there (the same key twice) is skipped, not an error.
         target->verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
         target->progress = progressText(table);
@@ -333,7 +421,7 @@ void DownloadWriter::State::startRow(QStringView name) {
     }
     present.clear();
     cells.clear();
-    seen.assign(size_t(row->columns.size()), -1);
+    seen.assign(size_t(row->columns.names.size()), -1);
 }
 
 void DownloadWriter::State::startColumn(QStringView name) {
@@ -345,7 +433,7 @@ void DownloadWriter::State::startColumn(QStringView name) {
     if (cellIndex < row->lastNames.size() && row->lastNames[cellIndex] == name) {
         column = row->lastIndexes[cellIndex];
     } else {
-        column = row->byName.value(name.toString().toLower(), -1);
+        column = row->columns.byName.value(name.toString().toLower(), -1);
         if (column < 0 && row->open)
             column = addColumn(*row, name);
         if (column < 0) {
@@ -374,9 +462,7 @@ int DownloadWriter::State::addColumn(Target& target, QStringView name) {
         return -1;
     }
     exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 text").arg(quoted(target.table), quoted(name.toString())));
-    const int index = int(target.columns.size());
-    target.columns.append(name.toString());
-    target.byName.insert(name.toString().toLower(), index);
+    const int index = target.columns.append(name.toString());
     seen.push_back(-1);
     return index;
 }
@@ -426,7 +512,7 @@ db::Statement& DownloadWriter::State::insertFor(Target& target) {
     QStringList names;
     QStringList placeholders;
     for (const int index : present) {
-        names.append(quoted(target.columns[index]));
+        names.append(quoted(target.columns.names[index]));
         placeholders.append(QStringLiteral("?"));
     }
     const QString sql = present.isEmpty()

@@ -478,6 +478,18 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     EXPECT_EQ(li.server.calls(QStringLiteral("XMLS_UpdFields")).size(), writes);
     t->confirm->hide();
     h.dateTxt->setText(shown);
+    // So is an order number that is no number; what was typed stays in the field.
+    const QString order = h.Seqtxt->text();
+    for (const char* typed : {"1,5", "1.2.3", "2a"}) {
+        h.Seqtxt->clear();
+        QTest::keyClicks(h.Seqtxt, QString::fromLatin1(typed));
+        EXPECT_EQ(h.Seqtxt->text(), QString::fromLatin1(typed)) << "a character was dropped";
+        t->tabs->hra().save();
+        EXPECT_EQ(t->message->text(), editing::invalidAmountText) << typed;
+        EXPECT_EQ(li.server.calls(QStringLiteral("XMLS_UpdFields")).size(), writes) << typed << " was sent";
+        t->message->hide();
+    }
+    h.Seqtxt->setText(order);
     t->tabs->hra().save();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -237,3 +237,16 @@ TEST_F(ListRecordTabTest, RowsAreReadAgainForAnotherRecordOrARefreshOnly) {
     tab->setRows(threeEntries());
     EXPECT_EQ(tab->selectedKey(), QStringLiteral("5"));
 }
+
+TEST_F(ListRecordTabTest, DeleteNamesTheOpenRecordOrTheChosenRowAndNothingWhileAdding) {
+    using Kind = editing::DeleteCheck::Kind;
+    EXPECT_EQ(tab->deleteCheck().kind, Kind::Ask);
+    EXPECT_EQ(tab->deleteCheck().key, QStringLiteral("5"));
+    ASSERT_TRUE(tab->openRow(QStringLiteral("9")));
+    EXPECT_EQ(tab->deleteCheck().key, QStringLiteral("9"));
+    tab->showNewRecord();
+    EXPECT_EQ(tab->deleteCheck().kind, Kind::NoRecord) << "a record being added is in no list yet";
+    tab->showGrid();
+    tab->setRows({});
+    EXPECT_EQ(tab->deleteCheck().kind, Kind::NoRecord);
+}

@@ -139,7 +139,8 @@ TEST_F(Header, ATappedRowSetsTheButtonsForItself) {
 }
 
 // In the Assignments and Tasks modules the module's screen decides the header, whatever tab of a job was
-// open last; back on their list View goes, and after a new task the list shows no job number.
+// open last and after a Save or a Cancel; back on their list View goes, and after a new task the list shows
+// no job number.
 void Header::moduleScreensKeepTheirHeader(bool online) {
     d.client().window().resize(1024, 600); // a small tablet
     logIn(online);
@@ -167,6 +168,17 @@ void Header::moduleScreensKeepTheirHeader(bool online) {
         ASSERT_TRUE(d.quiet());
         EXPECT_EQ(buttons(), "listView") << "not the last job tab's";
         d.screenshot(QStringLiteral("saved-on-") + QLatin1String(c.screen));
+        // A Cancel reads the list behind the screen again, and leaves the screen its header.
+        const bool numberShown = h->jobNum->isVisible();
+        ASSERT_TRUE(d.type(QStringLiteral("%1.%2").arg(QLatin1String(c.screen), QLatin1String(c.field)),
+                           QStringLiteral(" again")));
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn")));
+        ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("HeaderMc.cancelBtn")); }));
+        ASSERT_TRUE(d.quiet());
+        EXPECT_EQ(buttons(), "listView") << "after Cancel";
+        for (QWidget* hidden : {h->todaysOnly, h->incompletedOnly})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString() << " after Cancel";
+        EXPECT_EQ(h->jobNum->isVisible(), numberShown) << "after Cancel";
         ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")));
         EXPECT_EQ(buttons(), "addBtn deleteBtn refreshBtn") << "View goes";
     }

@@ -1,5 +1,6 @@
-// Ids and product searches turn upper case as typed on the desktop, and on leaving the field on the
-// other devices, whose keyboards fight a text that changes under them.
+// Product ids and the part search turn upper case as typed on the desktop, and on leaving the field on
+// the other devices, whose keyboards fight a text that changes under them; the customer and site ids turn
+// upper case as typed on the desktop only.
 
 #include "app/shell.h"
 #include "core/myglobal.h"
@@ -46,10 +47,12 @@ TEST_P(Typing, IdsAndThePartSearchTurnUpperCaseAsTheDeviceWants) {
     ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
     ASSERT_TRUE(d.quiet());
     const bool desktop = os == u"Linux";
-    const auto expect = [&](const std::pair<QString, QString>& seen, const QString& lower, const char* what) {
+    const auto expect = [&](const std::pair<QString, QString>& seen, const QString& lower, const char* what,
+                            bool onLeaving = true) {
         EXPECT_EQ(seen.first.toStdString(), (desktop ? lower.toUpper() : lower).toStdString())
             << what << " while typed";
-        EXPECT_EQ(seen.second.toStdString(), lower.toUpper().toStdString()) << what << " once left";
+        EXPECT_EQ(seen.second.toStdString(), (desktop || onLeaving ? lower.toUpper() : lower).toStdString())
+            << what << " once left";
     };
 
     ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")));
@@ -75,10 +78,10 @@ TEST_P(Typing, IdsAndThePartSearchTurnUpperCaseAsTheDeviceWants) {
     const QString customer = page->customerCont->value(QStringLiteral("ipCustomer")).toLower();
     ASSERT_FALSE(customer.isEmpty());
     expect(typeAndLeave(d, QStringLiteral("customerCont.ipCustomer"), customer, QStringLiteral("customerCont.ipPhone")),
-           customer, "the customer id");
+           customer, "the customer id", false);
     ASSERT_TRUE(d.quiet()); // the customer found fills its site first
     expect(typeAndLeave(d, QStringLiteral("siteContainer.ipSiteId"), QStringLiteral("site-b")),
-           QStringLiteral("site-b"), "the site id");
+           QStringLiteral("site-b"), "the site id", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Typing, ::testing::Values("Linux", "Android"));

@@ -1,3 +1,4 @@
+#include "editing/checks.h"
 #include "jobrecord/assignmentfields.h"
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/assignmentstab.h"
@@ -217,26 +218,52 @@ struct OfflineAssignments : ::testing::Test {
 
 } // namespace
 
-// A date typed impossible or in part stays shown as typed and is refused at Save; nothing garbled is stored.
-TEST_F(OfflineAssignments, ADateTypedWrongIsRefusedAndNeverStored) {
+// A date typed impossible or in part, or a duration that is no number, stays shown as typed and is
+// refused at Save with its message; nothing garbled is stored, and a good value then is.
+TEST_F(OfflineAssignments, ADateOrDurationTypedWrongIsRefusedAndNeverStored) {
     tab->AssDg->selectKey(QStringLiteral("22"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     ASSERT_EQ(tab->shownKey(), u"22");
-    QLineEdit* date = tab->form->dateTxt->textField();
-    for (const char* typed : {"31-02-2024", "05-03-202", "0503-2024"}) {
-        date->clear();
-        QTest::keyClicks(date, QString::fromLatin1(typed));
-        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
-        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed;
-        EXPECT_EQ(s.message->text(), as::enterValidDateText) << typed;
-        EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-01T08:00:00") << typed;
-        s.message->hide(); // as its OK does
+    const struct {
+        QLineEdit* field;
+        const char* column;
+        QString message;
+        QStringList wrong;
+        const char* good;
+        const char* stored; // as the Saves before left it
+        const char* storedGood;
+    } cases[] = {
+        {tab->form->dateTxt->textField(),
+         "jobdate",
+         as::enterValidDateText,
+         {QStringLiteral("31-02-2024"), QStringLiteral("05-03-202"), QStringLiteral("0503-2024")},
+         "05-03-2024",
+         "2024-03-01T08:00:00",
+         "2024-03-05T08:00:00"},
+        {tab->form->duration,
+         "duration",
+         editing::invalidAmountText,
+         {QStringLiteral("1,5"), QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("1e3")},
+         "1.5",
+         "2.00",
+         "1.5"},
+    };
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        for (const QString& typed : c.wrong) {
+            c.field->clear();
+            QTest::keyClicks(c.field, typed);
+            EXPECT_EQ(c.field->text(), typed);
+            EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Held) << typed.toStdString();
+            EXPECT_EQ(s.message->text(), c.message) << typed.toStdString();
+            EXPECT_EQ(stored(22).value(column), QString::fromLatin1(c.stored)) << typed.toStdString();
+            s.message->hide(); // as its OK does
+        }
+        c.field->clear();
+        QTest::keyClicks(c.field, QString::fromLatin1(c.good));
+        EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved) << c.column;
+        EXPECT_EQ(stored(22).value(column), QString::fromLatin1(c.storedGood)) << c.column;
     }
-    date->clear();
-    QTest::keyClicks(date, QStringLiteral("05-03-2024"));
-    EXPECT_EQ(date->text(), u"05-Mar-2024");
-    EXPECT_EQ(s.saveOffline(*tab), editing::OfflineSave::Saved);
-    EXPECT_EQ(stored(22).value(u"jobdate"), u"2024-03-05T08:00:00");
 }
 
 TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
@@ -335,16 +362,19 @@ struct OnlineAssignments : ::testing::Test {
         tab->open();
         ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
     }
+    // The list's first row, opened by Enter; true once its record is in the form.
+    bool openFirstRow() {
+        QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
+        tab->AssDg->selectKey(tab->rows()->keyAt(0));
+        QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
+        return loaded.wait(10000);
+    }
 };
 
 } // namespace
 
 TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersChoices) {
-    const QString key = tab->rows()->keyAt(0);
-    QSignalSpy loaded(tab.get(), &AssignmentsTab::recordLoaded);
-    tab->AssDg->selectKey(key);
-    QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(openFirstRow());
     // The user picks another type, then moves the finish to two and a half hours after 08:00.
     tab->form->typeDD->setCurrentIndex(tab->form->typeDD->findData(QStringLiteral("FOL"), widgets::comboValueRole));
     tab->form->Time0->setCurrentIndex(8);
@@ -360,6 +390,23 @@ TEST_F(OnlineAssignments, AStartChangeTakesTheServersDurationAndKeepsTheUsersCho
     tab->save();
     ASSERT_TRUE(saved.wait(10000));
     EXPECT_TRUE(saved.last().first().toBool());
+}
+
+// Online too, a duration that is no number is refused at Save with the edit kept, and nothing is sent.
+TEST_F(OnlineAssignments, ADurationThatIsNoNumberIsRefusedAndNothingSent) {
+    ASSERT_TRUE(openFirstRow());
+    tab->form->duration->clear();
+    QTest::keyClicks(tab->form->duration, QStringLiteral("1,5"));
+    EXPECT_EQ(tab->form->duration->text(), u"1,5");
+    ASSERT_TRUE(s.li->server.reset());
+    QSignalSpy saved(tab.get(), &editing::RecordScreen::saveEnded);
+    tab->save();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_FALSE(saved.first().first().toBool());
+    EXPECT_EQ(s.message->text(), editing::invalidAmountText);
+    EXPECT_FALSE(s.tabBusy->isVisible());
+    EXPECT_TRUE(s.li->server.calls().isEmpty()) << "the duration was sent";
+    EXPECT_EQ(tab->form->duration->text(), u"1,5");
 }
 
 TEST_F(OnlineAssignments, ANewAssignmentIsCommittedAndOpens) {

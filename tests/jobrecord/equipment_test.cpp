@@ -131,6 +131,11 @@ TEST(EquipmentSave, SendsEachKindInItsOrder) {
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", "31-Feb-2013"}})), eq::badDateText);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"valid2date", ""}})), std::nullopt);
     EXPECT_EQ(eq::check(row({{"productid", "P"}, {"installed", "05-03-202"}})), eq::badDateText);
+    for (const char* column : {"qty", "counter1", "counter5"})
+        for (const char* typed : {"1,5", "1.23.4", "abc"})
+            EXPECT_EQ(eq::check(row({{"productid", "P"}, {column, typed}})), editing::invalidAmountText)
+                << column << " " << typed;
+    EXPECT_EQ(eq::check(row({{"productid", "P"}, {"counter3", "12.34"}})), std::nullopt);
     EXPECT_EQ(eq::localItem(form, -1, records::JobId{5}).valid2Date, u"2024-01-07");
 }
 

@@ -9,8 +9,12 @@
 #include "support/driver.h"
 #include "workday.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,12 @@ QList<Case> cases() {
          "select count(*) from SevDetl where Servcardid = %1", true},
         {"equipment", "QOR_TableUpdate", "SevItems", "select count(*) from SevItems where ServCardID = %1",
          "select count(*) from SevItems where ServCardID = %1", true},
+        {"checklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1",
+         false},
         {"payment", "QOR_TableUpdate", "Payment", "select count(*) from Payment where servcardid = %1",
          "select count(*) from Payment where servcardid = %1", true},
         {"signature", "QOR_SIGNATURE", "Signature",
@@ -99,6 +109,35 @@ QString told(Driver& d) {
         if (box->isVisible() && !box->myTxt()->text().trimmed().isEmpty())
             return box->myTxt()->text();
     return {};
+}
+
+// What the user typed into the window's editable fields, as shown when Save is pressed.
+using Typed = QList<std::pair<QPointer<QWidget>, QString>>;
+
+Typed typedIn(QWidget* window) {
+    Typed typed;
+    for (QLineEdit* line : window->findChildren<QLineEdit*>())
+        if (line->isVisible() && !line->isReadOnly())
+            typed.append({line, line->text()});
+    for (QPlainTextEdit* text : window->findChildren<QPlainTextEdit*>())
+        if (text->isVisible() && !text->isReadOnly())
+            typed.append({text, text->toPlainText()});
+    return typed;
+}
+
+// The fields whose text is no longer what was typed, "" when every one kept it.
+QString lost(const Typed& typed) {
+    QString lost;
+    for (const auto& [field, text] : typed) {
+        if (!field)
+            continue;
+        const auto* line = qobject_cast<QLineEdit*>(field.data());
+        const QString now = line ? line->text() : qobject_cast<QPlainTextEdit*>(field.data())->toPlainText();
+        if (now != text)
+            lost += field->objectName() + QStringLiteral(": '") + text + QStringLiteral("' became '") + now +
+                    QStringLiteral("' ");
+    }
+    return lost;
 }
 
 } // namespace
@@ -155,6 +194,10 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
     if (online) {
         ASSERT_TRUE(d.server().script(operation, behaviour));
     }
+    Typed typed;
+    auto* save = d.get<QAbstractButton>(QStringLiteral("HeaderMc.saveBtn"));
+    ASSERT_TRUE(save);
+    QObject::connect(save, &QAbstractButton::pressed, save, [&] { typed = typedIn(save->window()); });
     const scenario::Step* step = day.step(QString::fromLatin1(c.step));
     EXPECT_FALSE(step->run()) << "the Save went through";
     if (!online)
@@ -178,6 +221,8 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
     }
     if (c.failure != Failure::LoginLost) {
         EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed: " << message.toStdString();
+        EXPECT_FALSE(typed.isEmpty()) << "Save was not pressed";
+        EXPECT_EQ(lost(typed).toStdString(), "") << "what was typed is not kept for another Save";
     }
     EXPECT_EQ(probe().toStdString(), before.toStdString()) << "something was saved or half-written";
 }
