@@ -4,6 +4,7 @@
 #include "app/serverapi.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace app {
 
@@ -11,8 +12,7 @@ MainController::MainController(LaunchOptions options, QNetworkAccessManager& net
     : m_options(std::move(options)), m_network(network), m_makeServer(std::move(makeServer)) {
     m_window.setObjectName(QStringLiteral("MainController"));
     m_window.setWindowTitle(QStringLiteral("Varnock"));
-    m_window.setMinimumSize(1024, 600);
-    m_window.resize(1280, 800);
+    fitToScreen();
 }
 
 MainController::~MainController() = default;
@@ -21,6 +21,19 @@ void MainController::start() {
     m_keepAwake = new platform::KeepAwake(this);
     startUp();
     m_window.show();
+    // The frame is known only once the window shows.
+    fitToScreen();
+}
+
+void MainController::fitToScreen() {
+    const QRect room = m_window.screen()->availableGeometry();
+    const QSize frame = m_window.frameGeometry().size() - m_window.size();
+    const QSize fits = room.size() - frame;
+    m_window.setMinimumSize(QSize(1024, 600).boundedTo(fits));
+    m_window.resize(QSize(1280, 800).boundedTo(fits));
+    QRect at(QPoint(), m_window.size() + frame);
+    at.moveCenter(room.center());
+    m_window.move(at.topLeft());
 }
 
 void MainController::dropSession() {

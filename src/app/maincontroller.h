@@ -32,6 +32,9 @@ Q_SIGNALS:
 
 private:
     void startUp();
+    // Sizes the window as a desktop's usual window, but never larger than the screen leaves it with the
+    // window's frame: the screens are laid out from 1024x600 up and scroll below that.
+    void fitToScreen();
     // Drops the session of the moment and what the style kept of its screens.
     void dropSession();
 

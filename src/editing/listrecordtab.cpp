@@ -224,8 +224,18 @@ void ListRecordTab::selectQuietly(const QString& key) {
     m_selecting = false;
 }
 
+void ListRecordTab::setCompactHeldBack(bool heldBack) {
+    m_compactHeldBack = heldBack;
+    if (recordShown())
+        showCompact();
+}
+
 void ListRecordTab::showCompact() {
-    m_compact->setVisible(m_hasCompactLayout && !m_compactFields.isEmpty());
+    const bool shown = m_hasCompactLayout && !m_compactFields.isEmpty();
+    QSizePolicy policy = m_compact->sizePolicy();
+    policy.setRetainSizeWhenHidden(shown);
+    m_compact->setSizePolicy(policy);
+    m_compact->setVisible(shown && !m_compactHeldBack);
 }
 
 void ListRecordTab::showGrid() {

@@ -83,6 +83,9 @@ public:
     bool hasCompactLayout() const { return m_hasCompactLayout; }
     void dropCompactLayout() { m_hasCompactLayout = false; }
     int compactLines() const { return m_compactFields.size(); }
+    // A record page that wants the whole width of the record (a checklist, a search) hides the compact
+    // list but keeps its place, so that the record's page buttons stay under the finger.
+    void setCompactHeldBack(bool heldBack);
 
     // New rows for the list. The row chosen before stays chosen when it is still there, else the first
     // row; after expectNewRow() the row whose key is new opens on its record page.
@@ -151,6 +154,7 @@ private:
     QList<Field> m_compactFields; // the compact layout's shown fields, in its order
     bool m_hasGridLayout = false;
     bool m_hasCompactLayout = false;
+    bool m_compactHeldBack = false;
     bool m_selecting = false;
     bool m_adding = false;
     bool m_expectNew = false;

@@ -100,10 +100,7 @@ void AssignmentsTab::build(QWidget* container) {
     connect(list, &editing::ListRecordTab::recordSwitched, this, &AssignmentsTab::switchTo);
     connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
         fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& compact) {
-                        list->setCompactLayout(compact);
-                        smallGrid->setVisible(list->compactLines() > 0 && m_page != Checklist);
-                    });
+                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(form, &AssignmentForm::edited, this, [this] {
         // Every change restarts the unsaved-work warning.
@@ -136,8 +133,7 @@ void AssignmentsTab::showPage(Page page) {
     m_page = page;
     m_pages->setCurrentIndex(int(page));
     pageButtons[int(page)]->setChecked(true);
-    if (list->recordShown())
-        smallGrid->setVisible(page != Checklist && list->compactLines() > 0);
+    list->setCompactHeldBack(page == Checklist);
 }
 
 void AssignmentsTab::applyCaptions() {

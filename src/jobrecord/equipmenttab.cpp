@@ -103,12 +103,9 @@ void EquipmentTab::build(QWidget* container) {
                     [this](const core::Layout& compact) { list->setCompactLayout(compact); });
     });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
-    // The checklist and the maintenance search take the compact list's place; every other page has it
-    // beside it.
+    // The checklist and the maintenance search hide the compact list; every other page has it beside it.
     connect(datafields, &EquipmentForm::pageShown, this, [this](EquipmentForm::Page page) {
-        const bool beside = page != EquipmentForm::Checklist && page != EquipmentForm::Maintenance;
-        if (list->recordShown())
-            smallGrid->setVisible(beside && list->hasCompactLayout() && list->compactLines() > 0);
+        list->setCompactHeldBack(page == EquipmentForm::Checklist || page == EquipmentForm::Maintenance);
     });
     connect(datafields, &EquipmentForm::pageChosen, this, [this](EquipmentForm::Page page) {
         if (page == EquipmentForm::Maintenance)

@@ -41,16 +41,20 @@ QLabel[error="true"] { color: %danger; }
 QLabel[title="true"] { font-size: %titlepx; font-weight: 600; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox {
     background: %panel; border: 1px solid %border; border-radius: %radius; padding: 6px 8px;
-    min-height: 30px; selection-background-color: %accent; selection-color: %accentText; }
+    selection-background-color: %accent; selection-color: %accentText; }
+/* A text area keeps the height its form gives it: a height here would replace it whenever the area is
+   styled again, and the fields below it would move. */
+QLineEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox { min-height: 30px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %accent; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { background: %surface; color: %muted; }
 QLineEdit[readOnly="true"] { background: %surface; }
-QComboBox { padding-right: 30px; }
+/* A drop-down's list opens as a list of its own rows, which take the row height below. */
+QComboBox { padding-right: 30px; combobox-popup: 0; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }
 QComboBox::down-arrow { image: url(:/icons/down.svg); width: 18px; height: 18px; }
 QComboBox QAbstractItemView { background: %panel; border: 1px solid %border; selection-background-color: %accentSoft;
     selection-color: %text; outline: none; }
-QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 8px; }
+QComboBox QAbstractItemView::item { min-height: %target; padding: 0 8px; }
 QPushButton, QToolButton {
     background: %panel; border: 1px solid %border; border-radius: %radius; padding: 8px 16px;
     min-height: 26px; font-weight: 500; }

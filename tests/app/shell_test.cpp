@@ -18,9 +18,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -154,6 +156,19 @@ struct ShellTest : ::testing::Test {
 };
 
 } // namespace
+
+// A tablet's screen is smaller than a desktop's window: without a window manager to fit it, a larger
+// window would leave the login panel and the right side beyond the screen's edge.
+TEST_F(ShellTest, TheWindowOpensWithinTheScreen) {
+    start(options());
+    QMainWindow& window = controller->window();
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry()))
+        << window.width() << "x" << window.height() << " on " << room.width() << "x" << room.height();
+    // and takes what the screen has, up to a desktop's usual window.
+    EXPECT_GE(window.frameGeometry().width(), std::min(1280, room.width()));
+    EXPECT_GE(window.frameGeometry().height(), std::min(800, room.height()));
+}
 
 TEST_F(ShellTest, FirstStartAsksForTheAddressAndMakesTheDeviceId) {
     auto o = options();

@@ -1100,3 +1100,43 @@ TEST_F(RecordTabs, OfflineASignatureTheDatabaseRefusesUndoesTheRecordsWholeSave)
                          .arg(job)),
               QStringLiteral("Site Manager"));
 }
+
+// An item's page buttons stay under the finger on every page, those that hide the compact list (the
+// checklist, the maintenance search) included: the next tap at the same spot presses the same button.
+TEST_F(RecordTabs, ThePageButtonsOfAnOpenItemStayWhereTheyAreOnEveryPage) {
+    logIn(true);
+    openJob(true);
+    const auto placesOf = [this](const QList<QPushButton*>& buttons) {
+        QStringList at;
+        for (QPushButton* b : buttons) {
+            const QPoint p = b->mapTo(&d.client().window(), QPoint(0, 0));
+            at.append(QStringLiteral("%1 at %2,%3").arg(b->text()).arg(p.x()).arg(p.y()));
+        }
+        return at.join(QStringLiteral("; ")).toStdString();
+    };
+    const auto pressEach = [&](const QList<QPushButton*>& buttons, widgets::Grid* compact, const char* screen) {
+        ASSERT_TRUE(Driver::waitFor([&] { return compact->isVisible(); })) << screen;
+        QCoreApplication::sendPostedEvents();
+        const std::string first = placesOf(buttons);
+        for (QPushButton* b : buttons) {
+            if (!b->isVisible() || !b->isEnabled())
+                continue;
+            QTest::mouseClick(b, Qt::LeftButton);
+            Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }, 5000);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(placesOf(buttons), first) << screen << " on " << b->text().toStdString();
+        }
+    };
+
+    jobrecord::EquipmentTab* equipment = openItem();
+    pressEach(equipment->datafields->pageButtons, equipment->list->compactList(), "equipment");
+
+    jobrecord::AssignmentsTab* assignments = d.shell().jobScreens().equipmentScreens().assignments;
+    openTab(3);
+    ASSERT_TRUE(Driver::waitFor([&] { return assignments->rows()->rowCount() > 0; }));
+    QSignalSpy loaded(assignments, &jobrecord::AssignmentsTab::recordLoaded);
+    assignments->AssDg->selectKey(assignments->rows()->keyAt(0));
+    QTest::keyClick(assignments->AssDg->table(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    pressEach(assignments->pageButtons, assignments->list->compactList(), "assignments");
+}
