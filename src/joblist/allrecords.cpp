@@ -52,6 +52,7 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
             return;
         const QString before = m_seq;
         m_seq = row->value(field::seq);
+        followOnList();
         chosen(*row, before);
     });
     connect(smallGrid, &widgets::Grid::rowOpened, this, [this] {
@@ -86,6 +87,14 @@ void AllRecordsScreen::stayOn(const QString& seq, const records::JobKey& key) {
     m_seq = seq;
     m_key = key;
     selectOpenRow();
+    followOnList();
+}
+
+void AllRecordsScreen::followOnList() {
+    // The list behind the screen stands on the record shown, so that the header's buttons that act on the
+    // list's row (Open job) act on this one.
+    if (const core::Row* row = openRow())
+        m_centre.grid()->selectKey(row->value(field::key));
 }
 
 void AllRecordsScreen::selectOpenRow() {

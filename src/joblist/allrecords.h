@@ -108,6 +108,7 @@ protected:
 
 private:
     void rebuild();
+    void followOnList();
     void selectOpenRow();
     void hideListHeader();
 

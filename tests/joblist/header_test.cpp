@@ -138,6 +138,34 @@ TEST_F(Header, ATappedRowSetsTheButtonsForItself) {
         << h->jobNum->text().toStdString() << ", not " << number.toStdString();
 }
 
+// On an assignment's own screen, a tap on another row of its compact list moves the open-job button with it:
+// Open job opens the job of the assignment shown, not of the one opened first.
+TEST_F(Header, OpenJobFollowsTheAssignmentTappedOnItsScreen) {
+    onServer(QStringLiteral("update Assignment set ServCardID = 0 where Seq = (select min(Seq) from Assignment "
+                            "where EmployeeID = 'TECH1' and coalesce(Stage, 0) = 0)"));
+    logIn();
+    module(QStringLiteral("Assignments"));
+    const QString alone = firstKey([](const core::Row& r) { return r.value(u"JobNo") == u"0"; });
+    const QString withJob = firstKey([](const core::Row& r) { return r.value(u"JobNo").toLongLong() > 0; });
+    ASSERT_FALSE(alone.isEmpty());
+    ASSERT_FALSE(withJob.isEmpty());
+    ASSERT_TRUE(tap(alone));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("allAsScreen")) && d.idle() && d.quiet(); }));
+    EXPECT_FALSE(h->open_Job->isVisible());
+    auto* compact = d.get<widgets::Grid>(QStringLiteral("allAsScreen.smallGrid"));
+    ASSERT_TRUE(compact);
+    ASSERT_TRUE(d.clickRow(QStringLiteral("allAsScreen.smallGrid"), compact->view()->viewRowOf(withJob)));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && d.quiet(); }));
+    ASSERT_TRUE(h->open_Job->isVisible()) << "the tapped assignment's job can be opened";
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.open_Job")));
+    const QString number = centre->model().find(withJob)->value(u"JobNo");
+    EXPECT_TRUE(Driver::waitFor([&] {
+        return d.visible(QStringLiteral("HeaderMc.jobNum")) && h->jobNum->text() == number;
+    })) << "opened "
+        << h->jobNum->text().toStdString() << ", not " << number.toStdString();
+}
+
 // In the Assignments and Tasks modules the module's screen decides the header, whatever tab of a job was
 // open last and after a Save or a Cancel; back on their list View goes, and after a new task the list shows
 // no job number.
