@@ -244,6 +244,8 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
         m_taps->watch(b);
     }
     m_taps->watch(reportTypeCB);
+    // "No job found" comes up beside the search the finger has just tapped.
+    m_taps->watch(noSBtn);
     widgets::widenDropDowns(this, {QStringLiteral("reportTypeCB")});
 }
 
