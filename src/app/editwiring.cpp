@@ -130,8 +130,6 @@ void Shell::wireEditing() {
     };
     saveUnderWay = [this] { return m_dispatch->busy(); };
     m_screens.HeaderMc->setSaveUnderWay(saveUnderWay);
-    if (m_options.tapClock)
-        m_screens.HeaderMc->setTapClock(m_options.tapClock);
     // The compact list would open another job over the one a save still reads and fills.
     connect(m_dispatch, &editing::Dispatch::saving, this, [this](bool underWay) {
         if (joblist::RecordView* record = m_jobScreens ? m_jobScreens->builtRecord() : nullptr)

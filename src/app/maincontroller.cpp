@@ -10,12 +10,19 @@ namespace app {
 
 MainController::MainController(LaunchOptions options, QNetworkAccessManager& network, Shell::ServerFactory makeServer)
     : m_options(std::move(options)), m_network(network), m_makeServer(std::move(makeServer)) {
+    if (m_options.tapClock)
+        m_tapClockBefore = core::setTapClock(m_options.tapClock);
     m_window.setObjectName(QStringLiteral("MainController"));
     m_window.setWindowTitle(QStringLiteral("Varnock"));
     fitToScreen();
 }
 
-MainController::~MainController() = default;
+MainController::~MainController() {
+    // The session's screens go before the clock they measure taps by.
+    m_shell.reset();
+    if (m_options.tapClock)
+        core::setTapClock(std::move(m_tapClockBefore));
+}
 
 void MainController::start() {
     m_keepAwake = new platform::KeepAwake(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell.h"
+#include "core/clock.h"
 #include "platform/keepawake.h"
 
 #include <QMainWindow>
@@ -39,6 +40,7 @@ private:
     void dropSession();
 
     LaunchOptions m_options;
+    core::TapClock m_tapClockBefore; // given back when the window goes
     QNetworkAccessManager& m_network;
     Shell::ServerFactory m_makeServer;
     QMainWindow m_window;

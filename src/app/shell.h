@@ -66,7 +66,7 @@ struct LaunchOptions {
     bool positionSource = true;       // tests run without the platform's position plugins
     int syncPollMs = 5000;            // the wait before asking the server again how far a synchronisation is
     int warningMs = 300000;           // the unsaved-work warning after the last change, and the automatic save after it
-    std::function<qint64()> tapClock; // the header buttons' steady clock in ms; empty: the system's
+    std::function<qint64()> tapClock; // the steady clock in ms that taps are told apart by; empty: the system's
     QString makerUrl = QStringLiteral(VARNOCK_MAKER_URL);
 };
 

@@ -42,7 +42,11 @@ void Shell::wireSync() {
     m_syncQuestion = new frame::SyncQuestion(m_screens.root, m_screens.HeaderMc->InventoryCB);
     using synchro::Synchronisation;
     connect(m_sync.get(), &Synchronisation::dialogChanged, m_syncDialog, &frame::SyncDialog::present);
-    connect(m_syncDialog, &frame::SyncDialog::logoutRequested, this, &Shell::logoutFunction);
+    connect(m_sync.get(), &Synchronisation::logoutOffered, m_syncDialog, &frame::SyncDialog::offerLogout);
+    connect(m_syncDialog, &frame::SyncDialog::logoutRequested, this, [this] {
+        if (m_sync->logoutSafe())
+            logoutFunction();
+    });
     connect(m_sync.get(), &Synchronisation::messageShown, m_screens.confirm_main_message, &frame::ConfirmBox::ask);
     connect(m_sync.get(), &Synchronisation::busyHidden, this, [this] {
         for (frame::BusyIndicator* b :

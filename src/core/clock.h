@@ -28,3 +28,15 @@ private:
 };
 
 } // namespace core
+
+namespace core {
+
+// Milliseconds of a steady clock, by which taps are told apart: a button that has just appeared, and
+// a second tap of one finger, are measured by it. One for the whole client, so that every box, pop-up
+// and the header agree.
+using TapClock = std::function<qint64()>;
+qint64 tapNow();
+// Replaces the tap clock (empty: the system's steady clock) and returns the one it replaced.
+TapClock setTapClock(TapClock clock);
+
+} // namespace core

@@ -1,5 +1,8 @@
 #include "frame/cover.h"
 
+#include "frame/tapguard.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -74,6 +77,7 @@ Cover::Cover(QWidget* parent, QColor backdrop) : QWidget(parent), m_backdrop(bac
     parent->installEventFilter(this);
     setGeometry(parent->rect());
     KeyboardGuard::install();
+    m_taps = new TapGuard(this);
     QWidget::hide();
 }
 
@@ -100,6 +104,13 @@ void Cover::showEvent(QShowEvent* event) {
     raise();
     shown().removeAll(this);
     shown().append(this);
+    // Its buttons showed with it, before it: they are watched from now on and have appeared now.
+    const auto buttons = findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+        m_taps->watch(b);
+        if (b->isVisible())
+            m_taps->appeared(b);
+    }
     QWidget* focused = QApplication::focusWidget();
     if (focused && !isAncestorOf(focused))
         m_focusBefore = focused;

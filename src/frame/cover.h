@@ -6,9 +6,12 @@
 
 namespace frame {
 
+class TapGuard;
+
 // A panel that lies over the whole of its parent: while it is shown nothing beneath it takes the
 // pointer or the keyboard. Boxes, pop-ups, busy indicators and the login panel are covers, so no
-// nested event loop is ever needed.
+// nested event loop is ever needed. Its buttons take no tap for a double tap's interval after they
+// appear, so that the second half of a double tap never presses what came up under the first.
 class Cover : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ protected:
 private:
     QColor m_backdrop;
     QPointer<QWidget> m_focusBefore;
+    // The buttons of a box or pop-up appear under the finger that tapped what brought it up.
+    TapGuard* m_taps = nullptr;
 };
 
 } // namespace frame

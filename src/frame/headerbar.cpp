@@ -10,11 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,11 +229,11 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     m_recordButtons = {listView, viewBtn, addBtn, deleteBtn, saveBtn, cancelBtn, refreshBtn};
     for (QPushButton* b : m_recordButtons)
         m_recordRow->addWidget(b);
-    m_clock = [steady = std::make_shared<QElapsedTimer>()] {
-        if (!steady->isValid())
-            steady->start();
-        return steady->elapsed();
-    };
+    m_taps = new TapGuard(this);
+    m_taps->setRefusal([this](const QWidget* control) {
+        return m_saveUnderWay && m_saveUnderWay() &&
+               (control == saveBtn || control == addBtn || control == deleteBtn || control == viewBtn);
+    });
     bottom->addLayout(m_recordRow);
     rows->addLayout(bottom);
     m_bottom = bottom;
@@ -243,9 +241,11 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     m_wordButtons += m_recordButtons;
     for (QPushButton* b : m_wordButtons) {
         b->setToolTip(b->text());
-        b->installEventFilter(this);
+        m_taps->watch(b);
     }
-    reportTypeCB->installEventFilter(this);
+    m_taps->watch(reportTypeCB);
+    // "No job found" comes up beside the search the finger has just tapped.
+    m_taps->watch(noSBtn);
     widgets::widenDropDowns(this, {QStringLiteral("reportTypeCB")});
 }
 
@@ -289,41 +289,8 @@ void HeaderBar::fitButtons() {
     layout()->activate();
 }
 
-namespace {
-
-// What starts a tap on a button: a finger or the pointer going down, or the keys that press it.
-bool startsTap(const QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-        return true;
-    case QEvent::KeyPress: {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
-    }
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool HeaderBar::takesTap(const QWidget* control) const {
-    if (m_saveUnderWay && m_saveUnderWay() &&
-        (control == saveBtn || control == addBtn || control == deleteBtn || control == viewBtn))
-        return false;
-    const auto placed = m_placedAt.constFind(control);
-    return placed == m_placedAt.constEnd() || m_clock() - *placed >= settleMs;
-}
-
-bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
-    // A control that has just appeared, or moved into the place of one that went, is new under the finger.
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move)
-        m_placedAt.insert(watched, m_clock());
-    else if (startsTap(event) && !takesTap(static_cast<QWidget*>(watched)))
-        return true;
-    return QFrame::eventFilter(watched, event);
+    return m_taps->takesTap(control);
 }
 
 void HeaderBar::arrangeRecordButtons(const QList<QPushButton*>& shownInOrder) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "frame/tapguard.h"
+
 #include <QFrame>
-#include <QHash>
 
 #include <functional>
 
@@ -30,10 +31,10 @@ public:
     explicit HeaderBar(QWidget* parent);
 
     // Milliseconds of a steady clock: when a record button appeared, and when it is tapped.
-    using TapClock = std::function<qint64()>;
+    using TapClock = core::TapClock;
     // A button shown, or moved, less than this long ago takes no tap: the second half of a double tap
     // on Save would otherwise land on the Add, Delete or print button that took Save's place.
-    static constexpr qint64 settleMs = 400;
+    static constexpr qint64 settleMs = TapGuard::settleMs;
 
     // List choice and filters.
     QComboBox* InventoryCB = nullptr;
@@ -90,7 +91,7 @@ public:
     // Shows the record buttons given, left to right in that order, and hides the others of the set.
     void arrangeRecordButtons(const QList<QPushButton*>& shownInOrder);
     // The clock the buttons' settling is measured by.
-    void setTapClock(TapClock clock) { m_clock = std::move(clock); }
+    void setTapClock(TapClock clock) { m_taps->setClock(std::move(clock)); }
     // Whether a Save is under way: while it is, Save, Add, Delete and View take no tap. Asked at
     // each tap, so that no end of a Save can be missed and leave the buttons dead.
     void setSaveUnderWay(std::function<bool()> underWay) { m_saveUnderWay = std::move(underWay); }
@@ -105,7 +106,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Where the second row would not fit with its buttons' words, the buttons show their icons alone
@@ -119,8 +119,7 @@ private:
     QWidget* m_filters = nullptr;
     QHBoxLayout* m_recordRow = nullptr;
     QList<QPushButton*> m_recordButtons;
-    TapClock m_clock;
-    QHash<const QObject*, qint64> m_placedAt; // when each button last appeared or moved
+    TapGuard* m_taps = nullptr;
     std::function<bool()> m_saveUnderWay;
 };
 

@@ -49,6 +49,11 @@ SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover) {
     m_text->setText(tr("Synchronizing Data..."));
 }
 
+void SyncDialog::offerLogout(bool offered) {
+    m_logout->setEnabled(offered);
+    m_logout->setToolTip(offered ? QString() : tr("Logout waits until the server has taken the upload"));
+}
+
 void SyncDialog::present(bool visible, const QString& text, bool closable) {
     m_text->setText(text);
     m_text->setAccessibleName(text);

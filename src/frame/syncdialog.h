@@ -9,8 +9,8 @@ class QFrame;
 namespace frame {
 
 // The synchronisation's progress pop-up (syn_mc): one text, and while the synchronisation runs it
-// stops everything beneath it but its own Logout button. A synchronisation that ended on its text
-// leaves it closable.
+// stops everything beneath it but its own Logout button, which waits while an upload is out. A
+// synchronisation that ended on its text leaves it closable.
 class SyncDialog : public Cover {
     Q_OBJECT
 public:
@@ -18,6 +18,8 @@ public:
 
     // Shows or hides the pop-up with the text; closable offers Close and drops Logout.
     void present(bool visible, const QString& text, bool closable);
+    // Logout is held while the server has the device's rows and has not said it took them.
+    void offerLogout(bool offered);
 
     QLabel* synMsg() const { return m_text; }
     QPushButton* closeButton() const { return m_close; }

@@ -61,6 +61,7 @@ Synchronisation::~Synchronisation() {
 }
 
 void Synchronisation::stop() {
+    setUploadOut(false);
     m_poll.stop();
     m_afterPoll = {};
     m_writing.stop();
@@ -218,6 +219,7 @@ void Synchronisation::uploadRows() {
         return;
     }
     const Unit unit{true, built.document};
+    setUploadOut(true);
     QVariantList arguments = who();
     arguments << QVariant::fromValue(webservice::Markup{built.text}) << m_env.session.versionNumber;
     // Until the server has answered, the rows are the device's alone: a lost connection keeps them.
@@ -228,6 +230,7 @@ void Synchronisation::uploadRows() {
 
 void Synchronisation::uploadDocument(const Upload::Document& document) {
     const Unit unit{false, document.seq};
+    setUploadOut(true);
     QVariantList arguments = who();
     arguments << QVariant::fromValue(webservice::Markup{document.text}) << m_env.session.versionNumber;
     call(QStringLiteral("UpdateQOR"), arguments,
@@ -257,6 +260,7 @@ void Synchronisation::askUploadProgress(const Unit& unit) {
 }
 
 void Synchronisation::taken(const Unit& unit) {
+    setUploadOut(false);
     db::Status recorded = db::Status::done();
     try {
         recorded = unit.rows ? upload().rowsTaken(unit.document) : upload().documentTaken(*unit.document);
@@ -293,6 +297,7 @@ void Synchronisation::nextDocument() {
 }
 
 void Synchronisation::uploadRefused(const Unit& unit, const QString& answer) {
+    setUploadOut(false);
     if (unit.rows && unit.document && !m_chain->rowsAlone) {
         // The document may be what the server refuses (a file too large, say). From now on it travels
         // alone, where a refusal is reported and leaves it waiting, and the rows go again without it, so
@@ -440,7 +445,15 @@ Synchronisation::Then Synchronisation::endOfChain() const {
     return m_env.session.online() ? Then::ShowList : Then::OfflineSession;
 }
 
+void Synchronisation::setUploadOut(bool out) {
+    if (!m_chain || m_chain->uploadOut == out)
+        return;
+    m_chain->uploadOut = out;
+    Q_EMIT logoutOffered(!out);
+}
+
 void Synchronisation::end(Then then) {
+    setUploadOut(false);
     m_poll.stop();
     m_afterPoll = {};
     m_chain.reset();

@@ -72,6 +72,9 @@ public:
     // Logout: the timers stop, a write under way is undone and answers still due are dropped.
     void stop();
     bool running() const { return m_chain.has_value(); }
+    // Whether a logout now can neither lose nor double what the server took: not while an upload is out,
+    // whose answer alone lets the device forget the rows the server now holds.
+    bool logoutSafe() const { return !m_chain || !m_chain->uploadOut; }
 
     // A backup copy of the changed rows in the documents folder.
     Upload::Backup saveBackup();
@@ -83,6 +86,8 @@ Q_SIGNALS:
     // The progress dialog: shown with its text, closable once the synchronisation has ended on that
     // text; or hidden. Only Logout stays usable while it is shown and not closable.
     void dialogChanged(bool visible, const QString& text, bool closable);
+    // The dialog's Logout is offered, or held while an upload is out.
+    void logoutOffered(bool offered);
     // A text for the message box.
     void messageShown(const QString& text);
     // The busy indicators are no longer wanted.
@@ -103,6 +108,7 @@ private:
         bool withReference = false;
         QSet<qint64> refusedDocuments; // refused alone during this chain: not offered again
         bool rowsAlone = false;        // the rows were refused with a document: they go again without one
+        bool uploadOut = false;        // an upload has been sent and the server has not said how it ended
     };
     // What one upload call carries: the rows (with the first document), or one document alone.
     struct Unit {
@@ -127,6 +133,7 @@ private:
     void taken(const Unit& unit);
     void nextDocument();
     void uploadRefused(const Unit& unit, const QString& answer);
+    void setUploadOut(bool out);
 
     void download();
     void askDownloadProgress();

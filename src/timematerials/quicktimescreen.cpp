@@ -8,6 +8,7 @@
 #include "editing/editmode.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
+#include "frame/tapguard.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -62,6 +63,14 @@ QuickTimeScreen::QuickTimeScreen(QuickTimePage& page, jobrecord::Services& servi
         });
         if (m_c.dispatch)
             m_c.dispatch->onOk(replaceQuestions[i], [this, i] { stampStart(i, now()); });
+    }
+    // A second tap of a double tap on Start or Finish is no second press, whether it comes while the
+    // first one's save is out (and would be kept for the tab read again) or after. Watched after the
+    // keeping above, so that it is dropped before it can be kept.
+    auto* taps = new frame::TapGuard(this);
+    for (const QuickTimePage::Leg& leg : m_page.legs) {
+        taps->watch(leg.startButton, frame::TapGuard::Repeating);
+        taps->watch(leg.finishButton, frame::TapGuard::Repeating);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "frame/syncdialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,4 +120,44 @@ TEST(HeaderButtons, AButtonJustShownAndASaveUnderWayTakeNoTap) {
     underWay = false;
     tap(header->saveBtn);
     EXPECT_EQ(saves, 2) << "the Save's end lets the next tap through";
+}
+
+// A box that comes up under the finger: its buttons wait a double tap's interval before they take a tap,
+// whether they came up with the box or in the place of another while it was shown.
+TEST(BoxButtons, AButtonJustComeUpTakesNoTap) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    qint64 now = 1000;
+    const core::TapClock before = core::setTapClock([&] { return now; });
+    auto* box = new ConfirmBox(&window, QStringLiteral("confirm_main"), QStringLiteral("confimr_dig"),
+                               QStringLiteral("confirm_ok"), ConfirmBox::Buttons::OkCancel);
+    auto* dialog = new SyncDialog(&window);
+    int oks = 0;
+    int closes = 0;
+    QObject::connect(box, &ConfirmBox::okPressed, [&] { ++oks; });
+    QObject::connect(dialog->closeButton(), &QPushButton::clicked, [&] { ++closes; });
+    const auto tap = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+
+    box->ask(QStringLiteral("Delete this record?"));
+    now += TapGuard::settleMs - 1;
+    tap(box->okButton());
+    EXPECT_EQ(oks, 0) << "Yes came up a moment ago";
+    now += 1;
+    tap(box->okButton());
+    EXPECT_EQ(oks, 1);
+    box->hide();
+    box->ask(QStringLiteral("Delete this record?"));
+    tap(box->okButton());
+    EXPECT_EQ(oks, 1) << "shown again, it is new again";
+
+    dialog->present(true, QStringLiteral("Synchronising Data"), false);
+    now += TapGuard::settleMs;
+    dialog->present(true, QStringLiteral("An error has occured"), true);
+    tap(dialog->closeButton());
+    EXPECT_EQ(closes, 0) << "Close took Logout's place a moment ago";
+    now += TapGuard::settleMs;
+    tap(dialog->closeButton());
+    EXPECT_EQ(closes, 1);
+    core::setTapClock(before);
 }

@@ -7,6 +7,7 @@
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
 #include "support/driver.h"
+#include "timematerials/quicktimepage.h"
 #include "timematerials/timescreen.h"
 #include "widgets/grid.h"
 #include "widgets/tabgroup.h"
@@ -218,4 +219,40 @@ TEST_F(TimeMaterialsScenario, AFinishPressedWhileTheJobIsReadAgainIsKept) {
     ASSERT_TRUE(Driver::waitFor([&] { return d.quiet() && d.idle(); }));
     EXPECT_TRUE(startTime->text().isEmpty()) << "a finished leg is an entry now";
     EXPECT_EQ(d.server().calls(QStringLiteral("AddQuickTime")).size(), 2) << "saved once";
+}
+
+// A double tap on Finish: the first tap finishes the leg; the second, kept while the job is read again,
+// would otherwise be done on the emptied leg and mark its start as missing.
+TEST_F(TimeMaterialsScenario, ADoubleTapOnFinishFinishesTheLegOnce) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(d.openFirstJob(QStringLiteral("TECH1"), QStringLiteral("demo")));
+    jobrecord::JobFrame& frame = d.shell().jobScreens().record().frame();
+    QTest::mouseClick(frame.tabMc->button(jobrecord::JobFrame::JobDetails), Qt::LeftButton);
+    QWidget* quick = frame.container(QStringLiteral("QuickTime"));
+    auto* start = quick->findChild<QPushButton*>(QStringLiteral("ttlsTime"));
+    auto* finish = quick->findChild<QPushButton*>(QStringLiteral("ttlfTime"));
+    auto* startTime = quick->findChild<QLineEdit*>(QStringLiteral("startTime1"));
+    ASSERT_TRUE(start && finish && startTime);
+    const auto settled = [&] { return Driver::waitFor([&] { return d.idle(); }) && d.quiet(); };
+    ASSERT_TRUE(settled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("AddQuickTime")).size() == 1; }));
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(startTime->text().isEmpty());
+
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 1000;
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobData"), slow));
+    d.holdTaps();
+    QTest::mouseClick(finish, Qt::LeftButton, {}, finish->rect().center());
+    d.passTaps(150);
+    QTest::qWait(150);
+    QTest::mouseClick(finish, Qt::LeftButton, {}, finish->rect().center());
+    d.holdTaps(false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(d.server().calls(QStringLiteral("AddQuickTime")).size(), 2) << "the leg is finished once";
+    EXPECT_TRUE(startTime->text().isEmpty()) << "a finished leg is an entry now";
+    EXPECT_FALSE(timematerials::QuickTimePage::isMissing(startTime)) << "no second Finish on the emptied leg";
+    EXPECT_FALSE(d.visible(QStringLiteral("confirm_main_message")));
 }

@@ -1,3 +1,5 @@
+#include "core/clock.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnock"));
+    // Left alone, the clock that taps are told apart by moves a second at each look, so that every press
+    // of a test is a deliberate one rather than the second half of a double tap.
+    qint64 tapMs = 0;
+    core::setTapClock([&tapMs] { return tapMs += 1000; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
