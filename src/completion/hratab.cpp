@@ -205,6 +205,7 @@ void HraScreen::hralistLoad(const core::Rows& rows) {
     for (const core::Row& row : rows)
         shown.append(hraRow(row));
     m_tab.rows->setRows(shown);
+    m_tab.hraDG->fitColumns();
     m_tab.hraDG->show();
     m_tab.HRADetails->hide();
     if (!shown.isEmpty())

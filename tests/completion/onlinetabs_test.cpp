@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -448,6 +449,14 @@ TEST_F(OnlineTabs, AHazardAssessmentIsOpenedAndSaved) {
     const core::Row first = h.rows->rows().first();
     EXPECT_FALSE(first.value(u"Control").contains(u'\n'));
     EXPECT_TRUE(first.value(u"controlText").contains(u'\n'));
+    // The list shows each task, hazard and control whole: a column is as wide as its longest value.
+    const QTableView* table = h.hraDG->table();
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            const QModelIndex index = table->model()->index(r, c);
+            EXPECT_GE(table->columnWidth(c), table->sizeHintForIndex(index).width())
+                << index.data().toString().toStdString() << " is cut";
+        }
 
     // A refused seek does not open the form: a save would write into another assessment.
     testsupport::DemoBehaviour refused;

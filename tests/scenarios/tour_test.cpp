@@ -60,7 +60,7 @@ QString smallStepsOf(QWidget* w) {
     o.frame = spin->hasFrame();
     for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
         const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &o, part, spin);
-        if (r.width() < widgets::theme::touchTarget - 4 || r.height() < widgets::theme::touchTarget - 4 ||
+        if (r.width() < widgets::theme::touchTarget || r.height() < widgets::theme::touchTarget ||
             !spin->rect().contains(r))
             return QStringLiteral("%1 steps by buttons of %2x%3 at %4,%5")
                 .arg(w->objectName())
@@ -181,9 +181,9 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
                           .arg(at.y())
                           .arg(at.width())
                           .arg(at.height());
-        else if (at.height() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
+        else if (at.height() < widgets::theme::touchTarget && !qobject_cast<QLineEdit*>(w))
             faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
-        else if (at.width() < widgets::theme::touchTarget - 4 && !qobject_cast<QLineEdit*>(w))
+        else if (at.width() < widgets::theme::touchTarget && !qobject_cast<QLineEdit*>(w))
             faults << QStringLiteral("%1 only %2 wide").arg(w->objectName()).arg(at.width());
         else if (const QString small = smallStepsOf(w); !small.isEmpty())
             faults << small;
