@@ -122,11 +122,11 @@ const QList<Field>& fields() {
 }
 
 // The form a passing date is written in: the storage form (2024-03-05...) or the day-first one
-// (05-03-2024...), or nothing at all for an empty date; never a date with a part missing.
+// (05-03-2024...), or nothing at all for an empty date; never a date with a part missing, nor a time
+// with no day.
 bool wellFormed(const QString& written) {
     static const QRegularExpression storage(QStringLiteral("^(2024-03-05|05-03-2024)(T\\d\\d:\\d\\d:00)?$"));
-    static const QRegularExpression noDate(QStringLiteral("^(T\\d\\d:\\d\\d:00)?$"));
-    return storage.match(written).hasMatch() || noDate.match(written).hasMatch();
+    return written.isEmpty() || storage.match(written).hasMatch();
 }
 
 TEST(RecordEntries, EveryDateAndAmountOfEveryRecordIsRefusedOrWrittenWhole) {
