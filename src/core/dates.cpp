@@ -81,6 +81,11 @@ QString dateFormat(const QString& storage) {
     if (parts.size() != 3) {
         return storage;
     }
+    // A changed task or assignment is sent with its dates day first, and a server may keep them so: read
+    // back, such a date is shown as the day it names, never as "2026-Dec-26".
+    if (parts[0].size() <= 2 && parts[2].size() == 4) {
+        return parts[0] + u'-' + monthName(parts[1].toInt()) + u'-' + parts[2];
+    }
     return parts[2] + u'-' + monthName(parts[1].toInt()) + u'-' + parts[0];
 }
 

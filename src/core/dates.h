@@ -25,6 +25,7 @@ QString monthNumber(QStringView name);
 QString displayDate(QDate date);
 
 // Storage date or date-time to display form; the day is written as it comes (2024-3-5 gives 5-Mar-2024).
+// A date kept day first (26-12-2026) is read as such.
 QString dateFormat(const QString& storage);
 // Storage date or date-time to day and month abbreviation (05-Mar).
 QString dateFormatminusYear(const QString& storage);

@@ -33,6 +33,7 @@ TEST(Dates, StorageToScreenForms) {
         {"dateFormat", dateFormat, "2024-12-31T23:59:59+10:00", "31-Dec-2024"},
         {"dateFormat", dateFormat, "2024-03-05 09:07:00", "05-Mar-2024"},
         {"dateFormat", dateFormat, "", ""},
+        {"dateFormat", dateFormat, "26-12-2026T12:00:00", "26-Dec-2026"},
         {"dateFormatminusYear", dateFormatminusYear, "2024-03-05T09:07:00", "05-Mar"},
         {"dateFormatminusYear", dateFormatminusYear, "", ""},
         {"dateFormat2", dateFormat2, "2024-2-5", "05-Mar-2024"},
@@ -164,6 +165,10 @@ TEST(Amounts, CutToTwoDecimalsNeverRounded) {
         {"converterPoint", converterPoint, "1e+06", "1000000.00"},
         {"converterPoint", converterPoint, "", ".00"},
         {"converterPoint", converterPoint, ".", ""},
+        {"converterPoint", converterPoint, "7..5", "7..5"},
+        {"converterPoint", converterPoint, "1.2.3", "1.2.3"},
+        {"converterPoint", converterPoint, "1,5", "1,5"},
+        {"converterPoint", converterPoint, "abc", "abc"},
     });
 }
 
