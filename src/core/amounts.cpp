@@ -1,5 +1,7 @@
 #include "core/amounts.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace core {
@@ -25,6 +27,12 @@ QString converterPoint(const QString& number) {
         if (ok) {
             return converterPoint(numberText(value));
         }
+    }
+    // What is no number as typed ("abc", "1,5", "7..5") stays as it is, for the Save to refuse: cut to two
+    // decimals it would become another number ("7..5" read as 7).
+    static const QRegularExpression typed(QStringLiteral("^-?[0-9]*([.][0-9]*)?$"));
+    if (!typed.match(number).hasMatch()) {
+        return number;
     }
     const QStringList parts = number.split(u'.');
     if (parts.size() == 1) {

@@ -13,7 +13,7 @@ QString numberText(double value);
 
 // The text of a number brought to two decimals by cutting: "12" gives "12.00", "12.5" gives "12.50",
 // "12.349" gives "12.34", "-2.999" gives "-2.99"; "" gives ".00" and "." gives "". A text in
-// exponent form is read as its number first.
+// exponent form is read as its number first; any other text that is no number comes back unchanged.
 QString converterPoint(const QString& number);
 
 // A computed amount as it is shown and saved: converterPoint(numberText(value)).
