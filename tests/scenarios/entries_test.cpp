@@ -66,8 +66,7 @@ struct Field {
     const char* name;
     Kind kind;
     const char* path;                  // the field's line, from the window
-    const char* probe;                 // what the record kind holds in the field's column, one value per record;
-                                       // %1 is the job
+    const char* probe;                 // what the records of its kind hold in its column, as v; %1 is the job
     const char* page = nullptr;        // the record's page that shows it
     bool emptyPasses = true;           // a Save takes it empty
     const char* tick = nullptr;        // a tick box that opens the field
@@ -89,17 +88,13 @@ bool settle(Driver& d) {
     return Driver::waitFor([&] { return d.idle(); }, 10000);
 }
 
-// Opens a row of a grid as a finger does, with a double tap.
-bool openRow(widgets::Grid* grid, int row) {
-    if (!grid || row >= grid->view()->rowCount())
+// Opens the first row of a grid: touched, then Enter.
+bool openFirstRow(Driver& d, const QString& grid) {
+    auto* g = d.get<widgets::Grid>(grid);
+    if (!g || !d.clickRow(grid, 0))
         return false;
-    QTableView* table = grid->table();
-    const QModelIndex index = table->model()->index(row, 0);
-    table->scrollTo(index);
-    const QPoint at = table->visualRect(index).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-    return true;
+    QTest::keyClick(g->table(), Qt::Key_Return);
+    return settle(d) && d.quiet();
 }
 
 // A tab of the open job, and on a list tab its first record.
@@ -110,8 +105,7 @@ Open jobTab(QStringList presses, const char* grid = nullptr, const char* panel =
                 return false;
         if (!d.quiet())
             return false;
-        if (grid && d.visible(QString::fromLatin1(grid)) &&
-            !(openRow(d.get<widgets::Grid>(QString::fromLatin1(grid)), 0) && settle(d) && d.quiet()))
+        if (grid && d.visible(QString::fromLatin1(grid)) && !openFirstRow(d, QString::fromLatin1(grid)))
             return false;
         if (panel && !d.visible(QString::fromLatin1(panel)))
             return d.press(QStringLiteral("completeTab.eidtCom")) && settle(d) && d.quiet();
@@ -140,82 +134,88 @@ const QList<Screen>& screens() {
     static const QList<Screen> all = {
         {"Job",
          jobTab({"tabMc.tb1", "jobTabs.tb2"}),
-         {{"date", Kind::Date, "jobPage.dateTxt", "select JobDate from ServCard where ServCardID = %1", "jobPage.d1"},
+         {{"date", Kind::Date, "jobPage.dateTxt", "select JobDate as v from ServCard where ServCardID = %1",
+           "jobPage.d1"},
           {"estimatedDuration", Kind::Amount, "jobPage.estDuration",
-           "select Duration from ServCard where ServCardID = %1", "jobPage.d1"}}},
+           "select Duration as v from ServCard where ServCardID = %1", "jobPage.d1"}}},
         {"Equipment",
          jobTab({"tabMc.tb1", "jobTabs.tb3"}, "EqDg"),
-         {{"installed", Kind::Date, "datafields.inst_date", "select installed from SevItems where ServCardID = %1",
+         {{"installed", Kind::Date, "datafields.inst_date", "select installed as v from SevItems where ServCardID = %1",
            "d1"},
           {"warranty", Kind::Date, "datafields.detail2.dateTxt",
-           "select Valid2Date from SevItems where ServCardID = %1", "d2"},
-          {"quantity", Kind::Amount, "datafields.quantity", "select Qty from SevItems where ServCardID = %1", "d2"},
-          {"counter", Kind::Amount, "datafields.counter1", "select Counter1 from SevItems where ServCardID = %1",
+           "select Valid2Date as v from SevItems where ServCardID = %1", "d2"},
+          {"quantity", Kind::Amount, "datafields.quantity", "select Qty as v from SevItems where ServCardID = %1",
+           "d2"},
+          {"counter", Kind::Amount, "datafields.counter1", "select Counter1 as v from SevItems where ServCardID = %1",
            "d2"}}},
         {"Assignment",
          jobTab({"tabMc.tb1", "jobTabs.tb4"}, "AssDg"),
-         {{"date", Kind::Date, "assignmentForm.dateTxt", "select Jobdate from Assignment where ServCardID = %1", "d1"},
-          {"duration", Kind::Amount, "assignmentForm.duration", "select Duration from Assignment where ServCardID = %1",
-           "d1"}}},
+         {{"date", Kind::Date, "assignmentForm.dateTxt", "select Jobdate as v from Assignment where ServCardID = %1",
+           "d1"},
+          {"duration", Kind::Amount, "assignmentForm.duration",
+           "select Duration as v from Assignment where ServCardID = %1", "d1"}}},
         {"Time",
          jobTab({"tabMc.tb2", "jobDetailTabs.tb3"}, "timeDG"),
-         {{"date", Kind::Date, "timeDetails.dateTxt", "select Date from Time where Servcardid = %1", "time1"},
+         {{"date", Kind::Date, "timeDetails.dateTxt", "select Date as v from Time where Servcardid = %1", "time1"},
           {.name = "hours",
            .kind = Kind::Amount,
            .path = "timeDetails.hourTxt",
-           .probe = "select Hours from Time where Servcardid = %1",
+           .probe = "select Hours as v from Time where Servcardid = %1",
            .page = "time1",
            .serverWorksOut = true},
-          {"bill", Kind::Amount, "timeDetails.billTxt", "select Bill from Time where Servcardid = %1", "time1"},
-          {"rate", Kind::Amount, "timeDetails.rateTxt", "select Rate from Time where Servcardid = %1", "time1"}}},
+          {"bill", Kind::Amount, "timeDetails.billTxt", "select Bill as v from Time where Servcardid = %1", "time1"},
+          {"rate", Kind::Amount, "timeDetails.rateTxt", "select Rate as v from Time where Servcardid = %1", "time1"}}},
         {"Part",
          jobTab({"tabMc.tb2", "jobDetailTabs.tb4"}, "partDG"),
-         {{"quantity", Kind::Amount, "partDetails.txt", "select Qty from SevDetl where Servcardid = %1", "partDetail1",
-           false},
-          {"price", Kind::Amount, "partDetails.priceTxt", "select OrigPrice from SevDetl where Servcardid = %1",
+         {{"quantity", Kind::Amount, "partDetails.txt", "select Qty as v from SevDetl where Servcardid = %1",
+           "partDetail1", false},
+          {"price", Kind::Amount, "partDetails.priceTxt", "select OrigPrice as v from SevDetl where Servcardid = %1",
            "partDetail1"},
-          {"discount", Kind::Amount, "partDetails.discountTxt", "select Discount from SevDetl where Servcardid = %1",
-           "partDetail1"},
+          {"discount", Kind::Amount, "partDetails.discountTxt",
+           "select Discount as v from SevDetl where Servcardid = %1", "partDetail1"},
           {.name = "total",
            .kind = Kind::Amount,
            .path = "partDetails.totalTxt",
-           .probe = "select total from SevDetl where Servcardid = %1",
+           .probe = "select total as v from SevDetl where Servcardid = %1",
            .page = "partDetail1",
            .serverWorksOut = true},
-          {"cost", Kind::Amount, "partDetails.costCheckInput", "select Cost from SevDetl where Servcardid = %1",
+          {"cost", Kind::Amount, "partDetails.costCheckInput", "select Cost as v from SevDetl where Servcardid = %1",
            "partDetail1", true, "partDetails.costCheck"}}},
         {"WorkPerformed",
          jobTab({"tabMc.tb2", "jobDetailTabs.tb2"}),
-         {{"commenced", Kind::Date, "workPerformed.dateTxt", "select Commtime from ServCard where ServCardID = %1"}}},
+         {{"commenced", Kind::Date, "workPerformed.dateTxt",
+           "select Commtime as v from ServCard where ServCardID = %1"}}},
         {"Hazard",
          jobTab({"tabMc.tb1", "jobTabs.tb7"}, "hraTab.hraDG"),
-         {{"date", Kind::Date, "hraTab.dateTxt", "select date from HRA where servcardid = %1"},
-          {"order", Kind::Amount, "hraTab.Seqtxt", "select sortseq from HRA where servcardid = %1"}},
+         {{"date", Kind::Date, "hraTab.dateTxt", "select date as v from HRA where servcardid = %1"},
+          {"order", Kind::Amount, "hraTab.Seqtxt", "select sortseq as v from HRA where servcardid = %1"}},
          false,
          inspectionJob},
         {"Payment",
          jobTab({"tabMc.tb3", "equipmentTabs.tb1"}),
-         {{"amountPaid", Kind::Amount, "paymentTab.aPaid", "select paidamt from cash where servcardid = %1", "payment1",
-           false, nullptr, "select amount from Payment where servcardid = %1"}}},
+         {{"amountPaid", Kind::Amount, "paymentTab.aPaid", "select paidamt as v from cash where servcardid = %1",
+           "payment1", false, nullptr, "select amount as v from Payment where servcardid = %1"}}},
         {"Complete",
          jobTab({"tabMc.tb3", "equipmentTabs.tb3"}, nullptr, "completeTab.EdictGridC"),
-         {{"delivery", Kind::Amount, "completeTab.delivery", "select Delivery from ServCard where ServCardID = %1"},
-          {"service", Kind::Amount, "completeTab.service", "select ServiceFee from ServCard where ServCardID = %1"},
-          {"quotedParts", Kind::Amount, "completeTab.partt", "select QParts from ServCard where ServCardID = %1",
+         {{"delivery", Kind::Amount, "completeTab.delivery",
+           "select Delivery as v from ServCard where ServCardID = %1"},
+          {"service", Kind::Amount, "completeTab.service",
+           "select ServiceFee as v from ServCard where ServCardID = %1"},
+          {"quotedParts", Kind::Amount, "completeTab.partt", "select QParts as v from ServCard where ServCardID = %1",
            nullptr, true, "completeTab.partCheck"},
-          {"quotedLabour", Kind::Amount, "completeTab.labourt", "select QLabour from ServCard where ServCardID = %1",
-           nullptr, true, "completeTab.labour"}}},
+          {"quotedLabour", Kind::Amount, "completeTab.labourt",
+           "select QLabour as v from ServCard where ServCardID = %1", nullptr, true, "completeTab.labour"}}},
         {"AllAssignments",
          moduleScreen("Assignments", "allAsScreen"),
          {{"date", Kind::Date, "allAsScreen.dateTxt",
-           "select Jobdate from Assignment where EmployeeID = 'TECH1' and %1 > 0"},
+           "select Jobdate as v from Assignment where EmployeeID = 'TECH1' and %1 > 0"},
           {"completed", Kind::Date, "allAsScreen.cdateTxt",
-           "select Completed from Assignment where EmployeeID = 'TECH1' and %1 > 0"}}},
+           "select Completed as v from Assignment where EmployeeID = 'TECH1' and %1 > 0"}}},
         {"AllTasks",
          moduleScreen("Tasks", "allTask"),
-         {{"due", Kind::Date, "allTask.dateTxt", "select Due from Daily where employeeid = 'TECH1' and %1 > 0"},
+         {{"due", Kind::Date, "allTask.dateTxt", "select Due as v from Daily where employeeid = 'TECH1' and %1 > 0"},
           {"completed", Kind::Date, "allTask.cdateTxt",
-           "select Completed from Daily where employeeid = 'TECH1' and %1 > 0"}}},
+           "select Completed as v from Daily where employeeid = 'TECH1' and %1 > 0"}}},
     };
     return all;
 }
@@ -283,11 +283,9 @@ struct Entries : ::testing::TestWithParam<Case> {
 
     // The field's values over the records of its kind, from the server's tables or the device's.
     QStringList held(const Field& f, bool onServer) {
-        const QString sql = QStringLiteral("select group_concat(coalesce(v, ''), '|') from (%1)")
-                                .arg(QString::fromLatin1(onServer || !f.deviceProbe ? f.probe : f.deviceProbe)
-                                         .replace(QStringLiteral("select "), QStringLiteral("select cast("))
-                                         .replace(QStringLiteral(" from "), QStringLiteral(" as text) as v from "))
-                                         .arg(job));
+        const QString sql =
+            QStringLiteral("select group_concat(coalesce(cast(v as text), ''), '|') from (%1)")
+                .arg(QString::fromLatin1(onServer || !f.deviceProbe ? f.probe : f.deviceProbe).arg(job));
         QString all;
         if (onServer) {
             all = day.onServer(sql);
