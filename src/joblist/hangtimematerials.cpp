@@ -171,6 +171,7 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, t
         work->commenceAndSave();
         frame.setKeys(details, quickTab);
     };
+    c.commencing = [work] { return work->busy(); };
     auto* screen = new timematerials::QuickTimeScreen(*page, s, std::move(c), &view);
     frame.hang(quickTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::QuickTimeScreen::setJobContext);
