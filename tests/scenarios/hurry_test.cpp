@@ -53,8 +53,8 @@ struct Hurry : ::testing::TestWithParam<bool> {
         d.holdTaps();
         QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
         // The loopback server answers within the moment, as a server near by does.
-        d.passTaps(150);
-        QTest::qWait(150);
+        d.passTaps(100);
+        QTest::qWait(100);
         if (QWidget* there = window.childAt(spot))
             QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
         d.holdTaps(false);
@@ -135,6 +135,69 @@ TEST_P(Hurry, WhileATimeEntrysSaveIsOutAddTakesNoTap) {
     // The Save has ended: Add takes the next tap.
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")));
     EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+}
+
+// A new task or assignment of the Tasks and Assignments modules, saved with a double tap, is stored
+// once and shown as a single Save shows it: back on its list, with nothing of the edit left. Online the
+// server is slow: the List that took Save's place has settled while the Save is still out, and takes no tap.
+TEST_P(Hurry, ANewTaskOrAssignmentOfItsModuleIsSavedOnceByADoubleTap) {
+    struct Case {
+        const char* module;
+        const char* field;
+        const char* stored; // counts the records holding %1 where the Save stores them
+    };
+    d.client().window().resize(1024, 600);
+    frame::HeaderBar& header = *d.shell().screens().HeaderMc;
+    QWidget& window = d.client().window();
+    const auto tapAt = [&](QPoint spot) {
+        if (QWidget* there = window.childAt(spot))
+            QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+    };
+    for (const Case& c :
+         {Case{"Tasks", "task_contain1.sub", "select count(*) from Daily where Subject = '%1'"},
+          Case{"Assignments", "As_contain1.reff", "select count(*) from Assignment where Reference = '%1'"}}) {
+        SCOPED_TRACE(c.module);
+        const QString mark = QStringLiteral("HURRY-%1").arg(QString::fromLatin1(c.module).toUpper());
+        const auto stored = [&] {
+            const QString sql = QString::fromLatin1(c.stored).arg(mark);
+            return online() ? day.onServer(sql).toInt()
+                            : d.shell().sqlLiteObj()->getData(sql).value(0).valueAt(0).toInt();
+        };
+        if (d.visible(QStringLiteral("HeaderMc.listView"))) {
+            ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")) && settled());
+        }
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(c.module)) && settled());
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+        ASSERT_TRUE(d.press(QString::fromLatin1(c.field)) && d.type(QString::fromLatin1(c.field), mark));
+        ASSERT_TRUE(settled());
+        testsupport::DemoBehaviour slow;
+        slow.delayMs = 1500;
+        ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), slow));
+        const QPoint saveSpot = header.saveBtn->mapTo(&window, header.saveBtn->rect().center());
+        d.holdTaps();
+        tapAt(saveSpot);
+        d.passTaps(100);
+        QTest::qWait(100);
+        tapAt(saveSpot);
+        d.passTaps(2 * frame::HeaderBar::settleMs);
+        // The header's buttons that have settled take no tap while the Save is out.
+        if (online()) {
+            for (QPushButton* b : {header.listView, header.addBtn, header.saveBtn})
+                if (b->isVisible())
+                    tapAt(b->mapTo(&window, b->rect().center()));
+        }
+        d.holdTaps(false);
+        ASSERT_TRUE(Driver::waitFor([&] { return stored() == 1; }));
+        ASSERT_TRUE(settled());
+        d.screenshot(QStringLiteral("hurry-new-%1-%2").arg(QLatin1String(c.module), online() ? u"online" : u"offline"));
+        EXPECT_EQ(stored(), 1);
+        EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString()
+                                         << d.shell().screens().confirm_main->text().toStdString();
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no Add form came up over the saved record";
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
+        EXPECT_TRUE(d.idle());
+        day.dismiss();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Hurry, ::testing::Bool(),
