@@ -2,8 +2,8 @@
 
 #include "frame/cover.h"
 
-#include "frame/dateentry.h"
 #include "DatePicker/datepicker.h"
+#include "frame/dateentry.h"
 #include "widgets/datefield.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"

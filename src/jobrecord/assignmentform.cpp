@@ -1,11 +1,11 @@
 #include "jobrecord/assignmentform.h"
 
-#include "frame/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/amounts.h"
 #include "core/dates.h"
 #include "dbLayer/labour.h"
 #include "frame/boxes.h"
+#include "frame/dateentry.h"
 #include "jobrecord/picker.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"

@@ -1,7 +1,7 @@
 #include "jobrecord/equipmentform.h"
 
-#include "frame/dateentry.h"
 #include "DatePicker/datepicker.h"
+#include "frame/dateentry.h"
 #include "jobrecord/equipmentfields.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"

@@ -1,9 +1,9 @@
 #include "jobrecord/jobpage.h"
 
-#include "frame/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/formats.h"
 #include "core/myglobal.h"
+#include "frame/dateentry.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"
 #include "widgets/combofill.h"

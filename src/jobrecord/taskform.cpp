@@ -1,8 +1,8 @@
 #include "jobrecord/taskform.h"
 
-#include "frame/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/dates.h"
+#include "frame/dateentry.h"
 #include "jobrecord/picker.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
