@@ -9,6 +9,7 @@
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
+#include "frame/tapguard.h"
 #include "joblist/allassignments.h"
 #include "joblist/alltasks.h"
 #include "joblist/jobscreens.h"
@@ -157,6 +158,13 @@ void Shell::wireRecordEdits() {
             m_edit->enter();
         }
     });
+    // While a save's calls are out the record stays on its tab: their answers fill and move it.
+    auto* tabTaps = new frame::TapGuard(&record);
+    tabTaps->setRefusal([this](const QWidget*) { return saveUnderWay && saveUnderWay(); });
+    for (widgets::TabGroup* group : {frame.tabMc, frame.jobTabs, frame.jobDetailTabs, frame.equipmentTabs}) {
+        for (int i = 0; i < group->count(); ++i)
+            tabTaps->watch(group->button(i), 0);
+    }
     connect(m_edit, &editing::EditMode::entered, this, [this] { m_editOwed.clear(); });
     connect(&record, &joblist::RecordView::packageLoaded, this, [this] { m_editOwed.clear(); });
     m_dispatch->hangModule(editing::Module::Assignments, m_jobScreens->equipmentScreens().allAssignments);

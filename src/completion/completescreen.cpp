@@ -229,7 +229,7 @@ void CompleteScreen::save() {
                                      {QStringLiteral("MinCharge"), invoice.minCharge},
                                      {QStringLiteral("ServiceFee"), invoice.serviceFee}};
         },
-        false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
+        false, m_calls.track([this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); }));
 }
 
 records::JobInvoice CompleteScreen::invoiceFields() const {

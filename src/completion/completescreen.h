@@ -1,6 +1,7 @@
 #pragma once
 
 #include "completion/completioncontext.h"
+#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "records/jobheader.h"
 
@@ -26,6 +27,7 @@ public:
     // nothing is read again.
     void cancel() override;
     bool refreshesAfterCancel() const override { return false; }
+    bool busy() const override { return m_calls.any(); }
 
     void loadComplete();
     // Only the status and the completion date, where the invoice is hidden.
@@ -58,6 +60,7 @@ private:
     CompletionContext& m_c;
     JobCompletion& m_completion;
     std::optional<InvoiceState> m_beforeEdit; // the invoice shown when the edit panel opened
+    editing::CallsOut m_calls;
 };
 
 } // namespace completion

@@ -352,7 +352,7 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
     }
     const bool webcam = m_webcam;
     m_c.store->upload(job, upload, this,
-                      [this, webcam, answered = std::move(answered)](bool ok, const QString& message) {
+                      m_calls.track([this, webcam, answered = std::move(answered)](bool ok, const QString& message) {
                           if (answered)
                               answered(ok);
                           Q_EMIT uploadAnswered(ok);
@@ -369,7 +369,7 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
                               return;
                           }
                           callDocListing();
-                      });
+                      }));
 }
 
 // Description and deletion
@@ -382,15 +382,16 @@ void DocumentsScreen::updateLink() {
     }
     showBusy();
     const QString key = row->value(u"seq");
-    m_c.store->describe(key.toLongLong(), m_tab.description->text(), this, [this, key](bool ok, const QString& why) {
-        if (!ok && m_c.startEdit)
-            m_c.startEdit();
-        Q_EMIT saveEnded(ok);
-        if (!ok)
-            return showError(why);
-        m_described = key;
-        callDocListing();
-    });
+    m_c.store->describe(key.toLongLong(), m_tab.description->text(), this,
+                        m_calls.track([this, key](bool ok, const QString& why) {
+                            if (!ok && m_c.startEdit)
+                                m_c.startEdit();
+                            Q_EMIT saveEnded(ok);
+                            if (!ok)
+                                return showError(why);
+                            m_described = key;
+                            callDocListing();
+                        }));
 }
 
 void DocumentsScreen::delete_doc() {
@@ -441,7 +442,7 @@ void DocumentsScreen::removeRecord(const QString& key) {
     if (key.isEmpty())
         return;
     showBusy();
-    m_c.store->remove(key.toLongLong(), this, [this, key](bool ok, const QString& message) {
+    m_c.store->remove(key.toLongLong(), this, m_calls.track([this, key](bool ok, const QString& message) {
         if (!ok) {
             if (message.isEmpty())
                 return showError();
@@ -450,7 +451,7 @@ void DocumentsScreen::removeRecord(const QString& key) {
         }
         m_tab.documentRows->removeRow(key);
         callDocListing();
-    });
+    }));
 }
 
 // Downloads
@@ -480,11 +481,11 @@ void DocumentsScreen::download(bool open) {
 
 void DocumentsScreen::fetch(const PendingDownload& pending) {
     showBusy();
-    m_c.store->fetch(pending.row, this, [this, pending](const std::optional<QString>& contents) {
+    m_c.store->fetch(pending.row, this, m_calls.track([this, pending](const std::optional<QString>& contents) {
         if (!contents)
             return hideBusy();
         write(pending, *contents);
-    });
+    }));
 }
 
 void DocumentsScreen::write(const PendingDownload& pending, const QString& contents) {
@@ -505,11 +506,11 @@ void DocumentsScreen::launchHandler_doc() {
     const auto row = selectedRow();
     if (!row || !m_c.store->online())
         return;
-    m_c.store->publish(row->value(u"Link"), this, [this](const QString& answer) {
+    m_c.store->publish(row->value(u"Link"), this, m_calls.track([this](const QString& answer) {
         const auto address = webReportAddress(m_c.serverUrl ? m_c.serverUrl() : QString(), answer);
         if (!address || !m_c.opener || !m_c.opener->openUrl(*address))
             showError();
-    });
+    }));
 }
 
 // Photos

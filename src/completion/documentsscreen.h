@@ -2,6 +2,7 @@
 
 #include "completion/documentphoto.h"
 #include "completion/documentstore.h"
+#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "records/jobkey.h"
 
@@ -93,6 +94,8 @@ public:
     editing::DeleteCheck deleteCheck() const override;
     // Deletes the document the question named.
     void removeRecord(const QString& key) override;
+    // An upload, a description, a deletion or a download is out.
+    bool busy() const override { return m_calls.any(); }
 
     void callDocListing();
     void updateLink();
@@ -201,6 +204,7 @@ private:
     records::JobKey m_snapshotJob;
     std::optional<QString> m_chosenPath;
     std::optional<PendingDownload> m_pendingDownload;
+    editing::CallsOut m_calls;
 };
 
 } // namespace completion

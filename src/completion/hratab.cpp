@@ -311,7 +311,8 @@ void HraScreen::save() {
     const remote::FieldList text = fields();
     m_c.saves.save(
         keys, remote::RowRef::existing(QStringLiteral("Hra"), QStringLiteral("seq"), m_openSeq),
-        [text] { return text; }, false, [this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); });
+        [text] { return text; }, false,
+        m_calls.track([this](const remote::Outcome& outcome) { Q_EMIT saveEnded(outcome.ok()); }));
 }
 
 void HraScreen::cancel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "completion/completioncontext.h"
+#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "remote/fields.h"
 
@@ -65,6 +66,7 @@ public:
     // The tab was chosen: its list, with the header of a form tab (no Add, no Delete).
     void open() override;
     void save() override;
+    bool busy() const override { return m_calls.any(); }
     void cancel() override;
 
     void callHraListing();
@@ -87,6 +89,7 @@ private:
     QPointer<remote::webService> m_listing;
     QString m_openSeq;
     bool m_loading = false;
+    editing::CallsOut m_calls;
 };
 
 } // namespace completion

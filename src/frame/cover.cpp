@@ -85,6 +85,12 @@ bool Cover::blocks(const QWidget* target) {
     return topmostOver(target) != nullptr;
 }
 
+void Cover::guardTaps(QWidget* control) {
+    m_taps->watch(control);
+    if (control->isVisible())
+        m_taps->appeared(control);
+}
+
 bool Cover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());

@@ -19,6 +19,9 @@ public:
 
     // True while any cover is shown above the given widget, which then must not take input.
     static bool blocks(const QWidget* target);
+    // A control of the cover's own that takes taps though it is no button, such as a calendar's days
+    // or the backdrop of a pop-up that a tap beside it closes: held back as its buttons are.
+    void guardTaps(QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,8 +2,8 @@
 
 #include "frame/cover.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
+#include "frame/dateentry.h"
 #include "widgets/datefield.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
@@ -177,7 +177,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     filterRow->addWidget(FilterTimeCB);
     dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), filters);
     dateTxt->setMinimumWidth(130);
-    dPicker = new datepicker::DateEntry(dateTxt);
+    dPicker = new frame::DateEntry(dateTxt);
     filterRow->addWidget(dateTxt);
     myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
     filterRow->addWidget(myGrpStaffCB);

@@ -17,11 +17,9 @@ class QToolButton;
 namespace widgets {
 class DateField;
 }
-namespace datepicker {
-class DateEntry;
-}
-
 namespace frame {
+
+class DateEntry;
 
 // The bar over every screen after login: list choice and filters, job search, record buttons,
 // reports, mode and the logged-in user. It lays its controls out; what they do is wired elsewhere.
@@ -42,7 +40,7 @@ public:
     QComboBox* FilterCB = nullptr;
     QComboBox* FilterTimeCB = nullptr;
     widgets::DateField* dateTxt = nullptr; // the date of the date filter, with its calendar button dPicker
-    datepicker::DateEntry* dPicker = nullptr;
+    frame::DateEntry* dPicker = nullptr;
     QComboBox* myGrpStaffCB = nullptr;
     QCheckBox* todaysOnly = nullptr;
     QCheckBox* incompletedOnly = nullptr;

@@ -221,12 +221,11 @@ void AllAssignmentsScreen::save() {
     k.allasSTab = QStringLiteral("One");
     m_s.tabPreloader.show();
     saves().save(
-        k, row, [fields] { return fields; }, isNew,
-        [this, isNew](const remote::Outcome& o) {
+        k, row, [fields] { return fields; }, isNew, m_calls.track([this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
             finishSave(isNew, o.ok(), [this] { refreshListRow(); });
             Q_EMIT saveEnded(o.ok());
-        });
+        }));
 }
 
 bool AllAssignmentsScreen::entriesPass(const as::Values& v) {

@@ -46,7 +46,7 @@ public:
     void savedOffline() override;
     void add() override;
     void cancel() override;
-    bool busy() const override { return checklistScreen && checklistScreen->busy(); }
+    bool busy() const override { return AllRecordsScreen::busy() || (checklistScreen && checklistScreen->busy()); }
 
 protected:
     void chosen(const core::Row& listRow, const QString& before) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/layout.h"
+#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "joblist/jobcentre.h"
 #include "jobrecord/recordtabs.h"
@@ -58,6 +59,8 @@ public:
     editing::DeleteCheck deleteCheck() const override;
     // The row leaves the server or the device, then the list is read again; a refusal shows its words.
     void removeRecord(const QString& seq) override;
+    // The record's save is out: Add, Delete and the tabs wait for its answers, which move the screen.
+    bool busy() const override { return m_calls.any(); }
 
 Q_SIGNALS:
     // The open record's values are on the form.
@@ -105,6 +108,7 @@ protected:
     bool m_savedNew = false; // the offline save made a new record
     quint64 m_generation = 0;
     jobrecord::TabAnswers m_answers;
+    editing::CallsOut m_calls;
 
 private:
     void rebuild();

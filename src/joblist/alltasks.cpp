@@ -159,12 +159,11 @@ void AllTasksScreen::save() {
     k.taskJob = v.jobNum.toLongLong();
     m_s.tabPreloader.show();
     saves().save(
-        k, row, [fields] { return fields; }, false,
-        [this, isNew](const remote::Outcome& o) {
+        k, row, [fields] { return fields; }, false, m_calls.track([this, isNew](const remote::Outcome& o) {
             m_s.tabPreloader.hide();
             finishSave(isNew, o.ok(), [this] { refreshListRow(); });
             Q_EMIT saveEnded(o.ok());
-        });
+        }));
 }
 
 void AllTasksScreen::add() {

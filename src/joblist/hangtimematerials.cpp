@@ -1,11 +1,11 @@
 #include "joblist/hangtimematerials.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "completion/signaturetab.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/cover.h"
+#include "frame/dateentry.h"
 #include "frame/headerbar.h"
 #include "joblist/hangcustomer.h"
 #include "joblist/recordview.h"
@@ -131,7 +131,7 @@ timematerials::WorkPerformedScreen* hangWork(RecordView& view) {
     jobrecord::JobFrame& frame = view.frame();
     jobrecord::Services& s = view.services();
     auto* page = place<timematerials::WorkPerformedPage>(frame.container(workTab));
-    new datepicker::DateEntry(page->dateTxt, s.clock);
+    new frame::DateEntry(page->dateTxt, s.clock);
     page->applyCaptions(s.session.captions.captions(state::CaptionSets::WorkPerform));
     QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
         page->applyCaptions(sets.captions(state::CaptionSets::WorkPerform));
@@ -171,6 +171,7 @@ void hangQuickTime(RecordView& view, timematerials::WorkPerformedScreen* work, t
         work->commenceAndSave();
         frame.setKeys(details, quickTab);
     };
+    c.commencing = [work] { return work->busy(); };
     auto* screen = new timematerials::QuickTimeScreen(*page, s, std::move(c), &view);
     frame.hang(quickTab, screen);
     QObject::connect(&view, &RecordView::contextChanged, screen, &timematerials::QuickTimeScreen::setJobContext);
@@ -185,7 +186,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new timematerials::TimePage(nullptr);
-    new datepicker::DateEntry(page->dateTxt, s.clock);
+    new frame::DateEntry(page->dateTxt, s.clock);
     editing::ListRecordTab::Options o;
     o.name = QStringLiteral("timeTab");
     o.gridName = QStringLiteral("timeDG");

@@ -1,11 +1,11 @@
 #include "jobrecord/assignmentform.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/amounts.h"
 #include "core/dates.h"
 #include "dbLayer/labour.h"
 #include "frame/boxes.h"
+#include "frame/dateentry.h"
 #include "jobrecord/picker.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"
@@ -137,10 +137,10 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
     job = detail1->controlAs<QLineEdit>(QStringLiteral("job"));
     ack_checkBox = detail1->controlAs<QCheckBox>(QStringLiteral("ack_checkBox"));
     Completed_check = detail1->controlAs<QCheckBox>(QStringLiteral("Completed_check"));
-    new datepicker::DateEntry(dateTxt, m_s.clock);
+    new frame::DateEntry(dateTxt, m_s.clock);
     if (all) {
         cdateTxt = detail1->controlAs<widgets::DateField>(QStringLiteral("cdateTxt"));
-        new datepicker::DateEntry(cdateTxt, m_s.clock);
+        new frame::DateEntry(cdateTxt, m_s.clock);
         picker = new Picker(m_s, jobNo, stage_txt, variation, this);
         for (QComboBox* c : {jobNo, stage_txt, variation, Time4, Time5})
             connect(c, &QComboBox::activated, this, &AssignmentForm::edited);

@@ -1,7 +1,7 @@
 #include "jobrecord/equipmentform.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
+#include "frame/dateentry.h"
 #include "jobrecord/equipmentfields.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"
@@ -220,8 +220,8 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
             Q_EMIT edited();
         });
     for (const char* name : {"inst_date"})
-        new datepicker::DateEntry(detail1->controlAs<widgets::DateField>(QString::fromLatin1(name)), clock);
-    new datepicker::DateEntry(detail2->controlAs<widgets::DateField>(QStringLiteral("dateTxt")), clock);
+        new frame::DateEntry(detail1->controlAs<widgets::DateField>(QString::fromLatin1(name)), clock);
+    new frame::DateEntry(detail2->controlAs<widgets::DateField>(QStringLiteral("dateTxt")), clock);
     auto* product = detail1->controlAs<QLineEdit>(QStringLiteral("productId"));
     product->setMaxLength(40);
     widgets::toUpperCaseField(product, widgets::upperCaseOn(session.desktop()));

@@ -1,9 +1,9 @@
 #include "jobrecord/jobpage.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/formats.h"
 #include "core/myglobal.h"
+#include "frame/dateentry.h"
 #include "state/session.h"
 #include "widgets/amountfield.h"
 #include "widgets/combofill.h"
@@ -110,7 +110,7 @@ JobPage::JobPage(QWidget* parent, const state::Session& session, const core::Clo
     auto* dateLayout = new QHBoxLayout(dateRow);
     dateLayout->setContentsMargins(0, 0, 0, 0);
     dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), dateRow);
-    new datepicker::DateEntry(dateTxt, clock);
+    new frame::DateEntry(dateTxt, clock);
     Time0 = phraseCombo(dateRow, "Time0", tr("Hour"));
     Time1 = phraseCombo(dateRow, "Time1", tr("Minute"));
     Time0->setMinimumWidth(90);

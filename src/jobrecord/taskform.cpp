@@ -1,8 +1,8 @@
 #include "jobrecord/taskform.h"
 
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
 #include "core/dates.h"
+#include "frame/dateentry.h"
 #include "jobrecord/picker.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
@@ -90,8 +90,8 @@ TaskForm::TaskForm(QWidget* parent, Services& services) : QWidget(parent), m_s(s
     checkCom = task_contain1->controlAs<QCheckBox>(QStringLiteral("checkCom"));
     empId = task_contain1->controlAs<QComboBox>(QStringLiteral("empId"));
     priority = task_contain1->controlAs<QComboBox>(QStringLiteral("priority"));
-    new datepicker::DateEntry(dateTxt, m_s.clock);
-    new datepicker::DateEntry(cdateTxt, m_s.clock);
+    new frame::DateEntry(dateTxt, m_s.clock);
+    new frame::DateEntry(cdateTxt, m_s.clock);
     picker = new Picker(m_s, job_No, stage_txt, variation, this);
     connect(task_contain1, &widgets::Form::edited, this, [this](const QString& name) {
         if (name == u"checkCom")

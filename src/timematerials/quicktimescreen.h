@@ -38,6 +38,7 @@ struct QuickTimeContext {
     std::function<void()> timeRowsChanged; // the Time list takes its rows afresh next time
     std::function<void()> refreshList;     // offline: the job centre list read again
     std::function<void()> commence;        // ticks Commenced and saves the Work Performed tab
+    std::function<bool()> commencing;      // that save's calls are still out
 };
 
 // The QuickTime tab: a visit's three legs stamped with one press each. Every Start and Finish saves
@@ -56,6 +57,8 @@ public:
     void open() override { loadQuicktimeRecord(); }
     // The tab's save: refused while a finish waits on a job without a customer, else the legs are saved.
     void save() override;
+    // The legs' call, or the commence that follows it, is out.
+    bool busy() const override { return m_saveCall || (m_c.commencing && m_c.commencing()); }
     // Offline the legs are written by the device's quick-time save, which keeps its own transaction.
     editing::OfflineSave saveOffline(SqlliteMgr& db) override {
         Q_UNUSED(db);

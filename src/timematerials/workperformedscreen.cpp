@@ -233,7 +233,7 @@ void WorkPerformedScreen::save() {
             m_sent = fields();
             return m_sent;
         },
-        [this](bool stored) { savedOnline(stored); });
+        m_calls.track([this](bool stored) { savedOnline(stored); }));
 }
 
 void WorkPerformedScreen::savedOnline(bool stored) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbLayer/sqlite.h"
+#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -46,6 +47,7 @@ public:
     editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void savedOffline() override;
     void cancel() override { m_stamp.reset(); }
+    bool busy() const override { return m_calls.any(); }
 
     void laodworkpDetails();
     void commencedChangeHandler();
@@ -101,6 +103,7 @@ private:
     jobrecord::TextStamp m_stamp;
     bool m_work = false;
     bool m_loading = false;
+    editing::CallsOut m_calls;
 };
 
 } // namespace timematerials

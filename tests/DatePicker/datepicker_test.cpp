@@ -1,15 +1,10 @@
-#include "DatePicker/dateentry.h"
 #include "DatePicker/datepicker.h"
-#include "widgets/datefield.h"
-#include "widgets/theme.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using datepicker::DateEntry;
 using datepicker::DatePicker;
 
 namespace {
@@ -97,62 +92,4 @@ TEST(Calendar, TheKeyboardWalksAcrossMonthsAndPicks) {
     EXPECT_EQ(selected[0][0].toString(), QStringLiteral("08-Mar-2024"));
     QTest::keyClick(&calendar, Qt::Key_Escape);
     EXPECT_EQ(dismissed.count(), 1);
-}
-
-namespace {
-
-class DateEntryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window.setStyleSheet(widgets::theme::styleSheet());
-        window.resize(1024, 600);
-        screen = new QWidget(&window);
-        screen->setGeometry(window.rect());
-        field = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), screen);
-        field->setGeometry(700, 520, 260, 44);
-        entry = new DateEntry(field, fifthOfMarch);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    QWidget window;
-    QWidget* screen = nullptr;
-    widgets::DateField* field = nullptr;
-    DateEntry* entry = nullptr;
-};
-
-} // namespace
-
-TEST_F(DateEntryTest, TheButtonOpensAPanelInsideTheWindowAndAPickStartsTheEdit) {
-    QSignalSpy edited(field, &widgets::DateField::edited);
-    QSignalSpy picked(field, &widgets::DateField::datePicked);
-    QTest::mouseClick(field->calendarButton(), Qt::LeftButton);
-    DatePicker* calendar = entry->calendar();
-    ASSERT_TRUE(calendar->isVisible());
-    EXPECT_FALSE(calendar->isWindow());
-    EXPECT_EQ(calendar->parentWidget(), &window);
-    EXPECT_TRUE(window.rect().contains(calendar->geometry()));
-    EXPECT_LT(calendar->geometry().bottom(), field->geometry().top()); // no room below the field
-
-    tap(calendar, calendar->dayRect(9).center());
-    EXPECT_FALSE(calendar->isVisible());
-    EXPECT_EQ(field->text(), QStringLiteral("09-Mar-2024"));
-    EXPECT_EQ(edited.count(), 1);
-    ASSERT_EQ(picked.count(), 1);
-    EXPECT_EQ(picked[0][0].toString(), QStringLiteral("09-Mar-2024"));
-}
-
-TEST_F(DateEntryTest, TheCalendarClosesWithoutADate) {
-    QSignalSpy edited(field, &widgets::DateField::edited);
-    QTest::mouseClick(field->calendarButton(), Qt::LeftButton);
-    QTest::mouseClick(field->calendarButton(), Qt::LeftButton);
-    EXPECT_FALSE(entry->isOpen());
-    entry->open();
-    QTest::keyClick(entry->calendar(), Qt::Key_Escape);
-    EXPECT_FALSE(entry->isOpen());
-    entry->open();
-    screen->hide(); // another screen takes the window
-    EXPECT_FALSE(entry->isOpen());
-    EXPECT_EQ(edited.count(), 0);
-    EXPECT_EQ(field->text(), QString());
 }

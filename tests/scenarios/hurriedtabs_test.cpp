@@ -4,6 +4,7 @@
 #include "editing/editcover.h"
 #include "editing/listrecordtab.h"
 #include "frame/cover.h"
+#include "frame/tapguard.h"
 #include "joblist/jobscreens.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -51,6 +53,7 @@ struct Tab {
     bool offline = true;            // the tab is there offline
     bool amount = false;            // the mark is typed into an amount
     double pays = 0;                // the Save lowers the amount the shown control holds by this, not shows the mark
+    const char* commit = nullptr;   // the call that ends its online Save, which a slow server holds up
 };
 
 bool settle(Driver& d) {
@@ -202,12 +205,14 @@ const Tab tabs[] = {
      .stored = "select (select count(*) from EMPTIMER where servcardid = %1 and note = '%2') + "
                "(select count(*) from Time where Servcardid = %1 and TScomment = '%2')",
      .shows = "quickTime.onsiteComment",
-     .last = "quickTime.olfTime"},
+     .last = "quickTime.olfTime",
+     .commit = "AddQuickTime"},
     {.name = "WorkPerformed",
      .open = {"tabMc.tb2", "jobDetailTabs.tb2"},
      .fill = [](Driver& d, const QString& mark) { return typeIn(d, "workPerformed.workPTextArea", mark); },
      .stored = "select count(*) from ServCard where ServCardID = %1 and Workperf = '%2'",
-     .shows = "workPerformed.workPTextArea"},
+     .shows = "workPerformed.workPTextArea",
+     .commit = "QOR_SaveJob"},
     {.name = "HRA",
      .open = {"tabMc.tb1", "jobTabs.tb7"},
      .fill =
@@ -220,7 +225,8 @@ const Tab tabs[] = {
      .away = "tabMc.tb2",
      .grid = "hraTab.hraDG",
      // The assessments are the server's alone.
-     .offline = false},
+     .offline = false,
+     .commit = "QOR_TableUpdate"},
     {.name = "Payment",
      .open = {"tabMc.tb3", "equipmentTabs.tb1"},
      .pages = {"payment1", "payment2"},
@@ -254,10 +260,11 @@ const Tab tabs[] = {
      .stored = "select count(*) from ServCard where ServCardID = %1 and Delivery = %2",
      // The invoice's figures; its edit panel is an edit of its own.
      .shows = "completeTab.completeText",
-     .amount = true},
+     .amount = true,
+     .commit = "QOR_SaveJob"},
 };
 
-enum class Hurry { EveryPage, DoubleTap, LeaveAndBack, CancelHalfway };
+enum class Hurry { EveryPage, DoubleTap, LeaveAndBack, CancelHalfway, SlowFailingSave };
 
 struct Case {
     const Tab* tab;
@@ -269,7 +276,7 @@ struct Case {
         const int n = int(hurry) + 1;
         if (tab->amount)
             return QStringLiteral("%1.37").arg(10 + n);
-        static const char* const words[] = {"EVERY-PAGE", "DOUBLE-TAP", "LEAVE-BACK", "CANCELLED"};
+        static const char* const words[] = {"EVERY-PAGE", "DOUBLE-TAP", "LEAVE-BACK", "CANCELLED", "SLOW-FAIL"};
         return QStringLiteral("%1-%2").arg(QLatin1String(words[n - 1]), online ? u"ON" : u"OFF");
     }
     // What the server holds once the case is done: one record for a Save, none for a Cancel.
@@ -286,14 +293,16 @@ QList<Case> cases() {
     for (bool online : {true, false})
         for (const Tab& tab : tabs)
             if (online || tab.offline)
-                for (Hurry h : {Hurry::EveryPage, Hurry::DoubleTap, Hurry::LeaveAndBack, Hurry::CancelHalfway})
-                    all.append({&tab, h, online});
+                for (Hurry h : {Hurry::EveryPage, Hurry::DoubleTap, Hurry::LeaveAndBack, Hurry::CancelHalfway,
+                                Hurry::SlowFailingSave})
+                    if (h != Hurry::SlowFailingSave || (online && tab.commit))
+                        all.append({&tab, h, online});
     return all;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* const hurries[] = {"EveryPageThenSave", "DoubleTapOnSave", "SaveLeaveAndComeBack",
-                                          "CancelHalfway"};
+                                          "CancelHalfway", "TapsWhileASlowSaveFails"};
     return std::string(info.param.online ? "Online_" : "Offline_") + info.param.tab->name + "_" +
            hurries[int(info.param.hurry)];
 }
@@ -532,6 +541,48 @@ TEST_P(HurriedTab, SavesEachRecordOnceAndLeavesNothingBehind) {
         ASSERT_TRUE(d.quiet());
         EXPECT_FALSE(showsMark()) << "Cancel leaves what was typed on the tab";
         break;
+    case Hurry::SlowFailingSave: {
+        // The server is slow to refuse the Save: once the buttons that followed Save have settled, the finger
+        // tries another tab and the header while the call is still out.
+        ASSERT_TRUE(tab.fill(d, mark)) << "the record takes what is typed";
+        testsupport::DemoBehaviour slow;
+        slow.delayMs = 2000;
+        slow.answer = QStringLiteral("false,The job is locked by the office");
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(tab.commit), slow));
+        const qsizetype commits = d.server().calls(QString::fromLatin1(tab.commit)).size();
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+        d.holdTaps();
+        d.passTaps(2 * frame::TapGuard::settleMs);
+        QWidget& window = d.client().window();
+        QWidget* away = d.find(QString::fromLatin1(tab.away));
+        QWidget* own = d.find(tab.open.last());
+        ASSERT_TRUE(away && own);
+        for (QWidget* target :
+             {away, d.find(QStringLiteral("HeaderMc.saveBtn")), d.find(QStringLiteral("HeaderMc.addBtn"))}) {
+            if (!target || !target->isVisible())
+                continue;
+            const QPoint spot = target->mapTo(&window, target->rect().center());
+            if (QWidget* there = window.childAt(spot))
+                QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+        }
+        d.holdTaps(false);
+        EXPECT_TRUE(own->isVisible() && qobject_cast<QPushButton*>(own)->isChecked())
+            << "the record stayed on its tab while its call was out";
+        EXPECT_LE(d.server().calls(QString::fromLatin1(tab.commit)).size(), commits + 1)
+            << "no second Save went out while the first was";
+        // The refusal is told; the edit comes back with what was typed, and the next Save goes through.
+        ASSERT_TRUE(Driver::waitFor([&] { return day.messageShown(); })) << "the refusal is told";
+        for (const char* ok : {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok"})
+            if (d.visible(QString::fromLatin1(ok))) {
+                ASSERT_TRUE(d.press(QString::fromLatin1(ok)));
+            }
+        ASSERT_TRUE(settle(d) && d.quiet());
+        if (!editing()) {
+            ASSERT_TRUE(tab.fill(d, mark)) << "the record takes what is typed again";
+        }
+        EXPECT_TRUE(save()) << "the Save after the refusal ends";
+        break;
+    }
     }
     QCoreApplication::sendPostedEvents();
     d.screenshot(QStringLiteral("hurry-%1").arg(QString::fromStdString(caseName({c, 0}))));

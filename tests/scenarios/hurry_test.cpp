@@ -1,11 +1,13 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "support/driver.h"
 #include "workday.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -53,8 +55,8 @@ struct Hurry : ::testing::TestWithParam<bool> {
         d.holdTaps();
         QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
         // The loopback server answers within the moment, as a server near by does.
-        d.passTaps(150);
-        QTest::qWait(150);
+        d.passTaps(100);
+        QTest::qWait(100);
         if (QWidget* there = window.childAt(spot))
             QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
         d.holdTaps(false);
@@ -138,4 +140,77 @@ TEST_P(Hurry, WhileATimeEntrysSaveIsOutAddTakesNoTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Hurry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
+
+// Straight from the login, a new task or assignment saved with a double tap is stored once and shown as
+// a single Save shows it: back on its list, where Add has come up under the finger and takes no tap yet,
+// so that no second new record opens over the list and no message is left.
+struct HurryFromTheList : ::testing::TestWithParam<bool> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(HurryFromTheList, ANewTaskOrAssignmentIsSavedOnceByADoubleTap) {
+    const bool online = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    if (online)
+        d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    else
+        ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("TECH1"), QStringLiteral("demo")));
+    const auto settled = [&] { return Driver::waitFor([&] { return d.idle(); }) && d.quiet(); };
+    ASSERT_TRUE(settled());
+    frame::HeaderBar& header = *d.shell().screens().HeaderMc;
+    QWidget& window = d.client().window();
+    const auto tapAt = [&](QPoint spot) {
+        if (QWidget* there = window.childAt(spot))
+            QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+    };
+    struct Case {
+        const char* module;
+        const char* field;
+        const char* stored; // counts the records holding %1, on the server online and on the device offline
+    };
+    for (const Case& c :
+         {Case{"Tasks", "task_contain1.sub", "select count(*) from Daily where Subject = '%1'"},
+          Case{"Assignments", "As_contain1.reff", "select count(*) from Assignment where Reference = '%1'"}}) {
+        SCOPED_TRACE(c.module);
+        const QString mark = QStringLiteral("HURRY-%1").arg(QString::fromLatin1(c.module).toUpper());
+        const auto stored = [&] {
+            const QString sql = QString::fromLatin1(c.stored).arg(mark);
+            if (!online)
+                return d.shell().sqlLiteObj()->getData(sql).value(0).valueAt(0).toInt();
+            db::Connection server(d.server().databasePath());
+            db::Statement statement(server, sql);
+            return statement.step() ? statement.text(0).toInt() : -1;
+        };
+        if (d.visible(QStringLiteral("HeaderMc.listView"))) {
+            ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")) && settled());
+        }
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(c.module)) && settled());
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+        ASSERT_TRUE(d.press(QString::fromLatin1(c.field)) && d.type(QString::fromLatin1(c.field), mark) && settled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint saveSpot = header.saveBtn->mapTo(&window, header.saveBtn->rect().center());
+        d.holdTaps();
+        tapAt(saveSpot);
+        d.passTaps(100);
+        QTest::qWait(100);
+        tapAt(saveSpot);
+        d.holdTaps(false);
+        ASSERT_TRUE(settled());
+        d.screenshot(QStringLiteral("hurry-new-%1-%2").arg(QLatin1String(c.module), online ? u"online" : u"offline"));
+        EXPECT_EQ(stored(), 1);
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no new record came up over the list";
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
+        EXPECT_FALSE(d.visible(QStringLiteral("confirm_main_message")))
+            << d.shell().screens().confirm_main_message->text().toStdString();
+        EXPECT_FALSE(d.visible(QStringLiteral("confirm_main")))
+            << d.shell().screens().confirm_main->text().toStdString();
+        if (d.visible(QStringLiteral("HeaderMc.cancelBtn"))) {
+            ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn")) && settled());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HurryFromTheList, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });

@@ -53,6 +53,8 @@ TEST_F(TimeMaterialsScenario, AVisitStartedOnQuickTimeComesBackAndTheTimeAndPart
         << "the first quick time commences the job";
     ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
     d.screenshot(QStringLiteral("timematerials-quicktime"));
+    // The tabs take taps again once the commence's save has answered.
+    ASSERT_TRUE(d.quiet());
 
     QTest::mouseClick(frame.jobDetailTabs->button(2), Qt::LeftButton);
     ASSERT_EQ(frame.innerTab(), QStringLiteral("Time"));
