@@ -68,8 +68,10 @@ void PackageChecklistTab::save() {
     }
     saving();
     m_sent = m_pane->model().toRows();
-    m_saving = true;
-    m_pane->save();
+    // A pane with no store sends nothing, and would otherwise leave the tab busy for good.
+    m_saving = m_pane->save();
+    if (!m_saving)
+        Q_EMIT saveEnded(false);
 }
 
 void PackageChecklistTab::onSaved(const SaveVerdict& verdict) {
