@@ -4,6 +4,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "editing/checks.h"
 #include "editing/listrecordtab.h"
+#include "editing/listsave.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "jobrecord/assignmentfields.h"
@@ -186,6 +187,10 @@ void AssignmentsTab::loadRows() {
         return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, as::tabStatement(key), this);
+    connect(m_listCall, &remote::webService::unanswered, this, [this, call = m_listCall.data()] {
+        if (call == m_listCall)
+            list->releaseNewRow();
+    });
     connect(m_listCall, &remote::webService::onDataLoad, this,
             [this, call = m_listCall.data(), asked = m_record.package().key] {
                 if (call != m_listCall)
@@ -310,24 +315,42 @@ void AssignmentsTab::save() {
     if (!recordShown())
         return;
     const as::Values v = form->values();
-    const bool isNew = adding();
+    // An assignment that an earlier Save stored while its signature did not go is edited, not added again.
+    const QString landed = list->landedKey();
+    const bool isNew = adding() && landed.isEmpty();
+    const QString key = landed.isEmpty() ? m_shown : landed;
     if (!entriesPass(v))
         return Q_EMIT saveEnded(false);
     const remote::FieldList fields =
-        isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
+        adding() || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
     const remote::RowRef row =
-        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), key);
     m_busy = true;
     m_s.tabPreloader.show();
     // A new assignment is committed by its write and then added: the server takes both.
     saves().save(
         keys(), row, [fields] { return fields; }, isNew,
-        [this, isNew](const remote::Outcome& o) {
-            m_busy = false;
-            m_s.tabPreloader.hide();
-            if (o.ok())
-                reloadAfterSave(isNew);
-            Q_EMIT saveEnded(o.ok());
+        [this, isNew, key](const remote::Outcome& o) {
+            if (!o.ok()) {
+                m_busy = false;
+                m_s.tabPreloader.hide();
+                return Q_EMIT saveEnded(false);
+            }
+            editing::CommittedSave committed;
+            committed.screen = this;
+            committed.list = list;
+            if (isNew)
+                committed.findNew = [this] { reloadAfterSave(true); };
+            committed.key = key;
+            committed.reread = [this] { reloadAfterSave(false); };
+            committed.ended = [this](bool saved) {
+                m_busy = false;
+                m_s.tabPreloader.hide();
+                if (!saved)
+                    m_s.startEdit();
+                Q_EMIT saveEnded(saved);
+            };
+            editing::endCommittedSave(std::move(committed));
         });
 }
 

@@ -47,7 +47,7 @@ public:
     void removeRecord(const QString& key) override;
     editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
-    bool busy() const override { return m_busy; }
+    bool busy() const override { return m_busy || sendingParts(); }
     void packageLoaded();
     void applyCaptions();
 

@@ -4,6 +4,7 @@
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listrecordtab.h"
+#include "editing/listsave.h"
 #include "frame/boxes.h"
 #include "frame/cover.h"
 #include "frame/headerbar.h"
@@ -219,6 +220,10 @@ void EquipmentTab::loadRows() {
         return showRows(rows);
     }
     m_listCall = remote::QORQuery(m_s.remote, eq::listStatement(job()), this);
+    connect(m_listCall, &remote::webService::unanswered, this, [this, call = m_listCall.data()] {
+        if (call == m_listCall)
+            list->releaseNewRow();
+    });
     connect(m_listCall, &remote::webService::onDataLoad, this,
             [this, call = m_listCall.data(), asked = m_record.package().key] {
                 if (call != m_listCall)
@@ -354,8 +359,11 @@ void EquipmentTab::save() {
     if (!recordShown())
         return;
     const core::Row form = datafields->values();
-    const bool isNew = adding();
-    const eq::Save kind = isNew                                            ? eq::Save::New
+    // An item that an earlier Save stored while its signature did not go is edited, not added again.
+    const QString landed = list->landedKey();
+    const bool isNew = adding() && landed.isEmpty();
+    const QString key = landed.isEmpty() ? m_shown : landed;
+    const eq::Save kind = adding()                                         ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
     if (const std::optional<QString> why = eq::check(form)) {
@@ -364,7 +372,7 @@ void EquipmentTab::save() {
         return Q_EMIT saveEnded(false);
     }
     const remote::RowRef row =
-        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), key);
     m_busy = true;
     m_s.tabPreloader.show();
     // The fields are read in the save's turn: a product id typed and left just before Save is written
@@ -375,14 +383,31 @@ void EquipmentTab::save() {
             return eq::saveFields(datafields->values(), m_mainItemSeq, kind, datafields->changedColumns());
         },
         false,
-        [this, isNew](const remote::Outcome& o) {
-            m_busy = false;
-            m_s.tabPreloader.hide();
+        [this, isNew, key](const remote::Outcome& o) {
             datafields->clearStamps();
-            if (o.ok())
-                reloadAfterSave(isNew);
-            Q_EMIT saveEnded(o.ok());
+            if (!o.ok()) {
+                m_busy = false;
+                m_s.tabPreloader.hide();
+                return Q_EMIT saveEnded(false);
+            }
+            editing::CommittedSave committed;
+            committed.screen = this;
+            committed.list = list;
+            if (isNew)
+                committed.findNew = [this] { reloadAfterSave(true); };
+            committed.key = key;
+            committed.reread = [this] { reloadAfterSave(false); };
+            committed.ended = [this](bool saved) { endSave(saved); };
+            editing::endCommittedSave(std::move(committed));
         });
+}
+
+void EquipmentTab::endSave(bool saved) {
+    m_busy = false;
+    m_s.tabPreloader.hide();
+    if (!saved)
+        m_s.startEdit();
+    Q_EMIT saveEnded(saved);
 }
 
 editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {

@@ -50,7 +50,7 @@ public:
     void removeRecord(const QString& key) override;
     editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
-    bool busy() const override { return m_busy; }
+    bool busy() const override { return m_busy || sendingParts(); }
     // A new package: the grid reads its rows from it when next shown.
     void packageLoaded();
 
@@ -93,6 +93,8 @@ private:
     void fillPages(const core::Row& row);
     void startEdit();
     void reloadAfterSave(bool added);
+    // The online Save has ended: saved, or back in edit mode with what was typed.
+    void endSave(bool saved);
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);

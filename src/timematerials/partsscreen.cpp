@@ -217,6 +217,10 @@ void PartsScreen::query(std::optional<bool> actual) {
             showRows(actual ? rows : listedLines(rows), seen);
         },
         seen);
+    connect(call, &remote::webService::unanswered, this, [this, call] {
+        if (call == m_listCall)
+            m_tab.releaseNewRow();
+    });
 }
 
 void PartsScreen::openLine(const QString& key) {
@@ -643,7 +647,7 @@ void PartsScreen::save() {
     keys.open = m_package.key;
     keys.jobShown = true;
     m_s.tabPreloader.show();
-    const bool adding = m_adding;
+    const bool adding = addingNew();
     // The server takes a new order's line as "Sevdetl" and every other line's text as "sevdetl", with
     // its commit under the same name.
     const QString saveTable =

@@ -3,6 +3,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listdelete.h"
 #include "editing/listrecordtab.h"
+#include "editing/listsave.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
 #include "state/session.h"
@@ -70,15 +71,21 @@ remote::Saves& RecordList::saves() {
 
 void RecordList::saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
                             remote::Saves::Finished done) {
+    // Busy until savedOnline() has ended the Save, its parts and the list's reading included.
     m_saving = true;
-    saves().save(keys, row, std::move(fields), false, [this, done = std::move(done)](const remote::Outcome& o) {
-        m_saving = false;
-        done(o);
-    });
+    saves().save(keys, row, std::move(fields), false, std::move(done));
+}
+
+bool RecordList::addingNew() const {
+    return m_adding && m_tab.landedKey().isEmpty();
 }
 
 remote::RowRef RecordList::row(const QString& table) const {
-    return m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_openSeq);
+    if (addingNew())
+        return remote::RowRef::added(table);
+    // A record that an earlier Save stored while a part of it did not go is the one written now.
+    const QString& landed = m_tab.landedKey();
+    return remote::RowRef::existing(table, QStringLiteral("seq"), landed.isEmpty() ? m_openSeq : landed);
 }
 
 void RecordList::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
@@ -206,10 +213,27 @@ void RecordList::seek(const QString& key) {
 }
 
 void RecordList::savedOnline(bool added, const remote::Outcome& outcome) {
-    const bool done = outcome.end == remote::Outcome::End::Done;
-    if (done && !added)
-        reread();
-    Q_EMIT saveEnded(done);
+    if (outcome.end != remote::Outcome::End::Done) {
+        m_saving = false;
+        return Q_EMIT saveEnded(false);
+    }
+    editing::CommittedSave committed;
+    committed.screen = this;
+    committed.list = &m_tab;
+    if (added)
+        committed.findNew = [this] { findAdded(); };
+    committed.key = m_tab.landedKey().isEmpty() ? m_openSeq : m_tab.landedKey();
+    committed.reread = [this] { reread(); };
+    committed.ended = [this](bool saved) {
+        m_saving = false;
+        if (saved)
+            m_adding = false;
+        else
+            keepEditing();
+        hideBusy();
+        Q_EMIT saveEnded(saved);
+    };
+    editing::endCommittedSave(std::move(committed));
 }
 
 void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
@@ -290,10 +314,15 @@ void RecordList::hideBusy() {
 
 void RecordList::returnToGrid(remote::GridReturn how) {
     m_s.tabPreloader.hide();
-    if (how != remote::GridReturn::Added)
+    // Online the end of the Save reads the list again, once the server has answered it whole.
+    if (how != remote::GridReturn::Added || m_s.session.online())
         return;
-    // The new record opens once the list is read again.
     m_adding = false;
+    findAdded();
+}
+
+void RecordList::findAdded() {
+    // The new record opens once the list is read again.
     m_afterAdd = true;
     // The list may show only some of the rows (the actual or the quoted lines): the new row is the one
     // that none of the rows held or shown had.

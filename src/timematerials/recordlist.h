@@ -68,7 +68,7 @@ public:
     void removeRecord(const QString& key) override;
     bool adding() const { return m_adding; }
     // An online Save's calls are out.
-    bool busy() const override { return m_saving; }
+    bool busy() const override { return m_saving || sendingParts(); }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
     const core::Rows& heldRows() const { return slotRows(m_options.slot); }
     const records::JobKey& heldFor() const { return m_package.key; }
@@ -110,6 +110,8 @@ protected:
     bool refilledRecord(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     // A blank item, then the job's equipment items, the one of that seq chosen.
     void fillEquipment(QComboBox* combo, const QString& esiseq) const;
+    // A new record that no earlier Save stored: the Save adds it.
+    bool addingNew() const;
     remote::RowRef row() const { return row(m_options.table); }
     // The same row under the table name a write of it goes to: the server is given each text's table
     // as its own texts spell it.
@@ -148,6 +150,8 @@ protected:
 private:
     bool m_saving = false;
     void fill();
+    // After an add: the list read again, and the row whose key is new opens.
+    void findAdded();
 
     // The record view's package when it holds this record's; else this list's own copy.
     const jobrecord::JobPackage* sharedPackage() const;

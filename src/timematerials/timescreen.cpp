@@ -161,9 +161,11 @@ void TimeScreen::requery() {
         m_afterAdd = false;
         showRows(heldRows(), seen);
     });
-    connect(call, &remote::webService::unanswered, this, [this, seen] {
+    connect(call, &remote::webService::unanswered, this, [this, call, seen] {
         if (seen)
             m_s.tabPreloader.hide();
+        if (call == m_listCall)
+            m_tab.releaseNewRow();
     });
 }
 
@@ -528,9 +530,7 @@ void TimeScreen::save() {
     }
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
-    const bool adding = m_adding;
-    if (!adding)
-        Q_EMIT editSent();
+    const bool adding = addingNew();
     saveRecord(
         k, row(adding ? newEntryTable : QStringLiteral("Time")),
         [this, adding] {

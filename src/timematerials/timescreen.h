@@ -60,8 +60,6 @@ public:
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form
-    // An edited entry's fields went to the server: its signature is stored now, whatever the answer.
-    void editSent();
 
 private:
     struct Amounts {
