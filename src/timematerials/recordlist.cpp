@@ -1,5 +1,6 @@
 #include "timematerials/recordlist.h"
 
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listdelete.h"
 #include "editing/listrecordtab.h"
@@ -296,6 +297,53 @@ void RecordList::removeRecord(const QString& key) {
         m_tab.showGrid();
         requery();
     });
+}
+
+editing::OfflineSave RecordList::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+void RecordList::saveLocally() {
+    const editing::OfflineSave result = writeOffline();
+    setOfflineKey({});
+    if (result == editing::OfflineSave::Saved)
+        savedOffline();
+    if (result != editing::OfflineSave::NotSaved)
+        Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
+}
+
+void RecordList::savedOffline() {
+    if (m_adding)
+        returnToGrid(remote::GridReturn::Added);
+    else
+        reread();
+}
+
+editing::OfflineSave RecordList::refuse(const QString& text) {
+    keepEditing();
+    m_s.message.ask(text);
+    return editing::OfflineSave::Held;
+}
+
+editing::OfflineSave RecordList::writeLocal(const std::function<db::Status(qint64 seq)>& insert,
+                                            const std::function<db::Status(qint64 seq)>& update) {
+    SqlliteMgr* d = db();
+    if (!d)
+        return editing::OfflineSave::NotSaved;
+    qint64 seq = 0;
+    db::Status status;
+    try {
+        seq = m_adding ? d->runner().getNextID(m_options.table) : m_openSeq.toLongLong();
+        status = m_adding ? insert(seq) : update(seq);
+    } catch (const std::exception& error) {
+        status = db::Status::failed(QString::fromUtf8(error.what()));
+    }
+    // The device's words follow the Save's own message, as for every write it refuses.
+    if (!status.ok())
+        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
+    setOfflineKey(QString::number(seq));
+    return editing::OfflineSave::Saved;
 }
 
 void RecordList::showMessage(const QString& text) {
