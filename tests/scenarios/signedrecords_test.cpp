@@ -18,10 +18,10 @@ using scenario::Workday;
 using testsupport::DemoBehaviour;
 using testsupport::Driver;
 
-// Online, a record's signature is part of the record's Save: the Save ends only when the signature is
-// stored too. A signature call that does not go through is told; but for a lost login, it keeps the
-// edit open with the drawing and the name, and the next Save stores the signature under the record the
-// first one made, which the server holds once.
+// Online, a record's signature is part of the record's Save, a new record's or an edited one's: the
+// Save ends only when the signature is stored too. A signature call that does not go through is told;
+// but for a lost login, it keeps the edit open with the drawing and the name, and the next Save stores
+// the signature under the record, which the server holds once.
 namespace {
 
 enum class Failure { CallFails, Cut, LoginLost };
@@ -76,13 +76,16 @@ const Kind kinds[] = {
 struct Case {
     const Kind* kind;
     Failure failure;
+    bool edited = false; // the record is saved once before it is signed, so that the signature's Save edits it
 };
 
 QList<Case> cases() {
     QList<Case> out;
-    for (const Kind& k : kinds)
+    for (const Kind& k : kinds) {
         for (const Failure f : {Failure::CallFails, Failure::Cut, Failure::LoginLost})
             out.append({&k, f});
+        out.append({&k, Failure::CallFails, true});
+    }
     return out;
 }
 
@@ -140,7 +143,7 @@ bool fill(Driver& d, const Kind& k, const QString& text) {
 
 } // namespace
 
-TEST_P(SignedRecords, ANewRecordsSaveEndsOnlyWithItsSignatureStored) {
+TEST_P(SignedRecords, ARecordsSaveEndsOnlyWithItsSignatureStored) {
     const Case& c = GetParam();
     const Kind& k = *c.kind;
     Driver d;
@@ -159,6 +162,11 @@ TEST_P(SignedRecords, ANewRecordsSaveEndsOnlyWithItsSignatureStored) {
         ASSERT_TRUE(d.press(press) && settle(d)) << press.toStdString();
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
     ASSERT_TRUE(fill(d, k, QStringLiteral("Signed on site")));
+    if (c.edited) {
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+        ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }));
+        ASSERT_TRUE(d.quiet());
+    }
     const QString panel = QString::fromLatin1(k.panel);
     ASSERT_TRUE(d.press(QString::fromLatin1(k.page)) && settle(d));
     ASSERT_TRUE(d.draw(panel + QStringLiteral(".signature")));
@@ -212,5 +220,6 @@ TEST_P(SignedRecords, ANewRecordsSaveEndsOnlyWithItsSignatureStored) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SignedRecords, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
-                             return std::string(param.param.kind->name) + "_" + nameOf(param.param.failure);
+                             return std::string(param.param.kind->name) + "_" + nameOf(param.param.failure) +
+                                    (param.param.edited ? "_edited" : "");
                          });
