@@ -1,15 +1,10 @@
-#include "app/screens.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
-#include "frame/boxes.h"
 #include "remote/session.h"
 #include "signatures/signaturepanel.h"
 #include "support/demoserver.h"
 #include "support/driver.h"
 #include "workday.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -105,14 +100,6 @@ struct SignedRecords : ::testing::TestWithParam<Case> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
 
-QString told(Driver& d) {
-    const app::Screens& s = d.shell().screens();
-    for (const frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
-        if (box->isVisible() && !box->myTxt()->text().trimmed().isEmpty())
-            return box->myTxt()->text();
-    return {};
-}
-
 // Answers the box shown, leaving the edit as it is.
 void acknowledge(Driver& d) {
     for (const char* ok :
@@ -187,7 +174,7 @@ TEST_P(SignedRecords, ARecordsSaveEndsOnlyWithItsSignatureStored) {
     }
     ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SIGNATURE"), behaviour));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
-    EXPECT_TRUE(Driver::waitFor([&] { return !told(d).isEmpty(); }, 15000)) << "nothing is said";
+    EXPECT_TRUE(Driver::waitFor([&] { return day.messageShown(); }, 15000)) << "nothing is said";
     EXPECT_TRUE(d.quiet()) << "a busy indicator stays";
     d.screenshot(QStringLiteral("signed-%1-%2").arg(QLatin1String(k.name), QLatin1String(nameOf(c.failure))));
     EXPECT_EQ(d.server().calls(QStringLiteral("QOR_SIGNATURE")).size(), 1);
@@ -207,8 +194,7 @@ TEST_P(SignedRecords, ARecordsSaveEndsOnlyWithItsSignatureStored) {
     // The next Save stores the signature under the record the first one made, and the record once.
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     EXPECT_TRUE(Driver::waitFor(
-        [&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")) && told(d).isEmpty(); }, 15000))
-        << told(d).toStdString();
+        [&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")) && !day.messageShown(); }, 15000));
     ASSERT_TRUE(d.quiet());
     EXPECT_EQ(onServer(k.count).toInt(), recordsBefore.toInt() + 1) << "the record is stored twice";
     const QString record = onServer(k.newest);
