@@ -266,12 +266,8 @@ void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
 }
 
 editing::DeleteCheck RecordList::deleteCheck() const {
-    using Kind = editing::DeleteCheck::Kind;
-    if (m_tab.rows().isEmpty() || m_tab.selectedKey().isEmpty())
-        return {Kind::NoRecord};
-    if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight))
-        return {Kind::Refused, {}, m_options.noDeleteText};
-    return {Kind::Ask, m_tab.selectedKey()};
+    const bool allowed = m_options.deleteRight && on(m_s.session.config.*m_options.deleteRight);
+    return editing::listDeleteCheck(m_tab, allowed ? std::nullopt : std::optional<QString>(m_options.noDeleteText));
 }
 
 void RecordList::removeRecord(const QString& key) {
