@@ -9,12 +9,10 @@
 namespace editing {
 
 DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> refusal) {
-    if (tab.rows().isEmpty())
+    if (tab.rows().isEmpty() || tab.selectedKey().isEmpty())
         return {DeleteCheck::Kind::NoRecord};
     if (refusal)
         return {DeleteCheck::Kind::Refused, {}, *refusal};
-    if (tab.selectedKey().isEmpty())
-        return {DeleteCheck::Kind::NoRecord};
     return {DeleteCheck::Kind::Ask, tab.selectedKey()};
 }
 

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace editing {
 
@@ -158,16 +159,23 @@ void ListRecordTab::setRows(core::Rows rows) {
     m_grid->fitColumns();
     if (m_expectNew) {
         m_expectNew = false;
+        const auto held = std::exchange(m_holdNew, {});
         for (const core::Row& row : m_model.rows()) {
             const QString key = row.value(m_options.keyField);
             if (!m_keysBefore.contains(key)) {
                 m_keysBefore.clear();
+                if (held) {
+                    selectQuietly(m_adding ? QString() : m_open);
+                    return held(key);
+                }
                 m_chosen = key;
                 openRow(key);
                 return;
             }
         }
         m_keysBefore.clear();
+        if (held)
+            return held({});
     }
     if (recordShown() && !m_adding && m_model.rowOf(m_open) >= 0) {
         selectQuietly(m_open);
@@ -196,6 +204,14 @@ void ListRecordTab::expectNewRow(const core::Rows& known) {
     m_keysBefore.clear();
     for (const core::Row& row : known)
         m_keysBefore.insert(row.value(m_options.keyField));
+}
+
+void ListRecordTab::releaseNewRow() {
+    if (!m_holdNew)
+        return;
+    m_expectNew = false;
+    m_keysBefore.clear();
+    std::exchange(m_holdNew, {})({});
 }
 
 DeleteCheck ListRecordTab::deleteCheck() const {
@@ -240,6 +256,7 @@ void ListRecordTab::showCompact() {
 
 void ListRecordTab::showGrid() {
     m_adding = false;
+    m_landed.clear();
     m_open.clear();
     m_compact->hide();
     m_stack->setCurrentWidget(m_gridPage);
@@ -252,6 +269,7 @@ bool ListRecordTab::openRow(const QString& key) {
     if (key.isEmpty() || m_model.rowOf(key) < 0)
         return false;
     m_adding = false;
+    m_landed.clear();
     m_open = key;
     m_chosen = key;
     m_stack->setCurrentWidget(m_recordPage);
@@ -269,6 +287,7 @@ void ListRecordTab::openSelected() {
 
 void ListRecordTab::showNewRecord() {
     m_adding = true;
+    m_landed.clear();
     m_open.clear();
     m_stack->setCurrentWidget(m_recordPage);
     showCompact();

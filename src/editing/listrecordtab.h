@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedWidget;
 namespace widgets {
 class Grid;
@@ -106,6 +108,16 @@ public:
     void expectNewRow();
     // The same, with the rows known before the add given, when the grid shows only some of them.
     void expectNewRow(const core::Rows& known);
+    // The new row that the next rows bring goes to `found` instead of opening ("" when they bring
+    // none), so that the Save that made it can end first; the page stays as it is meanwhile.
+    void holdNewRow(std::function<void(const QString& key)> found) { m_holdNew = std::move(found); }
+    // The rows could not be read: a new row held goes to its `found` as none.
+    void releaseNewRow();
+    // The record on the page was added and the server holds it under `key`, while a part of its Save
+    // did not go: the page still shows it being added, and its next Save edits that record rather than
+    // adding another. Another record, the grid or another Add forget it.
+    void setLanded(QString key) { m_landed = std::move(key); }
+    const QString& landedKey() const { return m_landed; }
 
     QString selectedKey() const { return m_chosen; }
     // What Delete names: the record on the record page, else the grid's chosen row; "No record found"
@@ -163,6 +175,8 @@ private:
     QString m_open;        // the row on the record page
     QString m_rowsFor;     // the record the rows were read for
     QString m_chosenInJob; // the job the chosen row belongs to
+    QString m_landed;      // the added record the server holds already
+    std::function<void(const QString& key)> m_holdNew;
 };
 
 } // namespace editing

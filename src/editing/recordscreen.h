@@ -99,12 +99,27 @@ public:
         return kept;
     }
 
+    // Calls that other screens add to this screen's online Save, such as a record's signature. They go
+    // once the server has committed the record, under its key (a new record's once the list read again
+    // names it), one after another; each tells whether it went (true when it had nothing to send).
+    using OnlinePart = std::function<void(const QString& key, std::function<void(bool sent)> done)>;
+    void addOnlinePart(OnlinePart part) { m_onlineParts.append(std::move(part)); }
+    // Sends the parts for the committed record `key`: `ended(true)` once each went, `ended(false)` at
+    // the first that did not (it has told why), and the rest wait for the next Save.
+    void sendOnlineParts(const QString& key, std::function<void(bool sent)> ended);
+    // The parts of an online Save are out.
+    bool sendingParts() const { return m_sendingParts; }
+
 Q_SIGNALS:
     void saveEnded(bool saved);
 
 private:
+    void sendPart(qsizetype index, const QString& key, std::function<void(bool sent)> ended);
+
     QList<OfflinePart> m_offlineParts;
+    QList<OnlinePart> m_onlineParts;
     QString m_offlineKey;
+    bool m_sendingParts = false;
 };
 
 } // namespace editing

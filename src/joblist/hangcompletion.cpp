@@ -43,19 +43,12 @@ struct SignedRecord {
     std::function<QSet<QString>()> keys; // the records listed now
 };
 
-// What a record screen tells its signature page: each record it shows, and (where the record's
-// signature goes with the press of Save, not with its answer) that an edited record was sent.
-struct RecordSignature {
-    std::function<void(const QString&)> loaded;
-    std::function<void()> sent;
-};
-
-// A record's signature page: read when its page is chosen, stored with a save of the record from
-// whichever page shows, and a drawing made while the record was added stored once the new record
-// opens. Cancel, or another record, drops what was drawn and not saved.
-RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButton* pageButton,
-                                    signatures::RecordSignaturePage::Options options, signatures::SignatureStore& store,
-                                    jobrecord::Services& s) {
+// A record's signature page: read when its page is chosen, and stored as part of the record's Save
+// from whichever page shows, under the record's key or the key the Save gave a new record. Cancel, or
+// another record, drops what was drawn and not saved. Gives what the page is told of each record shown.
+std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButton* pageButton,
+                                                        signatures::RecordSignaturePage::Options options,
+                                                        signatures::SignatureStore& store, jobrecord::Services& s) {
     auto* page = new signatures::RecordSignaturePage(host, store, std::move(options));
     if (!host->layout())
         new QVBoxLayout(host);
@@ -66,7 +59,6 @@ RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButt
         QString key;          // the record the page was read for
         bool adding = false;  // read while the record was being added
         QSet<QString> before; // then: the records that were there already
-        bool stored = false;  // stored as the save was sent; its answer stores nothing more
     };
     auto drawn = std::make_shared<Drawn>();
     QObject::connect(page, &signatures::RecordSignaturePage::edited, r.screen, [&s] { s.startEdit(); });
@@ -77,13 +69,12 @@ RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButt
         *drawn = {r.shownKey(), r.adding(), r.adding() ? r.keys() : QSet<QString>()};
         page->load(drawn->key.toLongLong(), drawn->adding, s.session.config.SignatureText_config);
     });
-    const auto shownRecord = [r, drawn] {
-        return !drawn->adding && !drawn->key.isEmpty() && drawn->key == r.shownKey();
-    };
-    QObject::connect(r.screen, &editing::RecordScreen::saveEnded, page, [page, drawn, shownRecord](bool ok) {
-        if (std::exchange(drawn->stored, false) || !ok || !shownRecord())
-            return;
-        page->save(drawn->key.toLongLong());
+    // Online the signature goes once the server has committed the record, and the Save ends well only
+    // when it is stored too: a refusal keeps the edit open with the drawing and the name.
+    r.screen->addOnlinePart([page, drawn](const QString& key, std::function<void(bool)> done) {
+        if (!drawn->adding && drawn->key != key)
+            return done(true); // drawn for another record
+        page->save(key.toLongLong(), std::move(done));
     });
     if (s.edits)
         QObject::connect(s.edits, &editing::Dispatch::cancelled, page, [page, drawn] {
@@ -100,24 +91,13 @@ RecordSignature hangRecordSignature(SignedRecord r, QWidget* host, QAbstractButt
             return [page, key] { page->save(key.toLongLong()); }; // says that the name is missing
         return [page] { page->markSaved(); };
     });
-    RecordSignature hung;
-    hung.loaded = [r, page, drawn](const QString& key) {
-        // Only the record the add made takes the drawing; any other drops it.
-        // Within an offline Save the Save's own transaction writes it (below).
-        if (drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key) && page->changed()) {
-            if (r.screen->offlineKey().isEmpty())
-                page->save(key.toLongLong());
-        } else if (key != drawn->key)
+    return [r, page, drawn](const QString& key) {
+        // Only the record the add made keeps the drawing, which its Save stored; any other drops it.
+        const bool made = drawn->adding && !r.adding() && !key.isEmpty() && !drawn->before.contains(key);
+        if (!made && key != drawn->key)
             page->drop();
         *drawn = {key, r.adding(), r.adding() ? drawn->before : QSet<QString>()};
     };
-    hung.sent = [page, drawn, shownRecord] {
-        if (!shownRecord())
-            return;
-        drawn->stored = true;
-        page->save(drawn->key.toLongLong());
-    };
-    return hung;
 }
 
 template <typename Tab> SignedRecord signedRecord(Tab* tab) {
@@ -137,7 +117,7 @@ void hangListSignature(Tab* tab, QWidget* host, QAbstractButton* pageButton, con
         return;
     const auto loaded = hangRecordSignature(signedRecord(tab), host, pageButton,
                                             {type, type.toLower() + QStringLiteral("Signature")}, store, s);
-    QObject::connect(tab, &Tab::recordLoaded, host, loaded.loaded);
+    QObject::connect(tab, &Tab::recordLoaded, host, loaded);
 }
 
 // A time entry's signature page: a drawing made while the entry is added stays across its pages.
@@ -153,12 +133,10 @@ void hangTimeSignature(timematerials::TimeScreen* time, signatures::SignatureSto
                            keys.insert(row.value(u"seq"));
                        return keys;
                    }};
-    const RecordSignature hung = hangRecordSignature(
-        r, page.timeContainer3, page.time3, {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true}, store, s);
+    const auto loaded = hangRecordSignature(r, page.timeContainer3, page.time3,
+                                            {QStringLiteral("TIME"), QStringLiteral("timeSignature"), true}, store, s);
     QObject::connect(time, &timematerials::TimeScreen::entryLoaded, page.timeContainer3,
-                     [time, loaded = hung.loaded] { loaded(time->adding() ? QString() : time->openSeq()); });
-    // Online an edited entry's signature goes with the press of Save, whatever the server answers.
-    QObject::connect(time, &timematerials::TimeScreen::editSent, page.timeContainer3, hung.sent);
+                     [time, loaded] { loaded(time->adding() ? QString() : time->openSeq()); });
 }
 
 // The link opener lives as long as the tabs that use it.

@@ -36,12 +36,12 @@ namespace as = assignment;
 namespace {
 
 const QString table = QStringLiteral("Assignment");
-const QString layoutFile = QStringLiteral("Assignment.txt");
 
 } // namespace
 
 AssignmentsTab::AssignmentsTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
+    : ListTab(container, services, std::move(record),
+              {table, QStringLiteral("ConfigListFileGet_as"), QStringLiteral("Assignment.txt")}) {
     build(container);
 }
 
@@ -90,43 +90,17 @@ void AssignmentsTab::build(QWidget* container) {
     o.gridFields = as::tabFields(m_s.session.captions.captions(state::CaptionSets::Assignment));
     o.compactFields = as::tabCompactFields();
     o.compactWidth = 240;
-    list = new editing::ListRecordTab(container, o, datafields, m_s.edit);
+    showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit));
     layout->addWidget(list);
     AssDg = list->grid();
     smallGrid = list->compactList();
     showPage(Details);
 
-    connect(list, &editing::ListRecordTab::recordOpened, this, &AssignmentsTab::opened);
-    connect(list, &editing::ListRecordTab::recordSwitched, this, &AssignmentsTab::switchTo);
-    connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
-        fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
-    });
     connect(form, &AssignmentForm::edited, this, [this] {
         // Every change restarts the unsaved-work warning.
         m_s.startEdit();
     });
     connect(form, &AssignmentForm::timeChanged, this, &AssignmentsTab::timeChanged);
-}
-
-widgets::RowsModel* AssignmentsTab::rows() const {
-    return &list->model();
-}
-
-QString AssignmentsTab::shownKey() const {
-    return list->openKey();
-}
-
-bool AssignmentsTab::adding() const {
-    return list->adding();
-}
-
-bool AssignmentsTab::online() const {
-    return m_s.session.online();
-}
-
-bool AssignmentsTab::recordShown() const {
-    return list->recordShown();
 }
 
 void AssignmentsTab::showPage(Page page) {
@@ -139,64 +113,19 @@ void AssignmentsTab::showPage(Page page) {
 void AssignmentsTab::applyCaptions() {
     const QStringList captions = m_s.session.captions.captions(state::CaptionSets::Assignment);
     form->applyCaptions(captions);
-    list->setGridFields(as::tabFields(captions));
-    if (m_layoutRead)
-        list->setGridLayout(m_layout);
+    setGridFields(as::tabFields(captions));
 }
 
-void AssignmentsTab::packageLoaded() {
-    m_stale = true;
-    if (recordShown() && !adding())
-        list->showGrid();
+JobPackage::Slot AssignmentsTab::slot() const {
+    return JobPackage::Assignments;
 }
 
-void AssignmentsTab::open() {
-    m_s.gridButtons();
-    list->dropCompactLayout();
-    list->showGrid();
-    const records::JobKey key = m_record.package().key;
-    if (!m_stale && m_listed == key)
-        return Q_EMIT listed();
-    m_stale = false;
-    if (m_listed.job != key.job)
-        list->forgetSelection();
-    m_listed = key;
-    m_s.tabPreloader.show();
-    if (m_layoutRead)
-        return loadRows();
-    fetchLayout(m_s, this, QStringLiteral("ConfigListFileGet_as"), layoutFile, m_record.storedConfiguration,
-                [this](const core::Layout& layout) {
-                    m_layout = layout;
-                    m_layoutRead = true;
-                    list->setGridLayout(layout);
-                    loadRows();
-                });
+core::Rows AssignmentsTab::localRows(SqlliteMgr& db) const {
+    return db.assignments().AssignmentRetrieveAll(m_record.package().key);
 }
 
-void AssignmentsTab::loadRows() {
-    const records::JobKey key = m_record.package().key;
-    if (!m_afterAdd)
-        return showRows(m_record.package().slot(JobPackage::Assignments));
-    if (!online()) {
-        core::Rows rows;
-        if (SqlliteMgr* db = m_s.db())
-            rows = db->assignments().AssignmentRetrieveAll(key);
-        m_record.replaceSlot(JobPackage::Assignments, rows);
-        m_afterAdd = false;
-        return showRows(rows);
-    }
-    m_listCall = remote::QORQuery(m_s.remote, as::tabStatement(key), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this,
-            [this, call = m_listCall.data(), asked = m_record.package().key] {
-                if (call != m_listCall)
-                    return;
-                m_afterAdd = false;
-                const core::Rows rows = call->rows().value_or(core::Rows());
-                // Kept in the package while its record is open: the Time and Parts tabs offer the same items.
-                if (m_record.package().key == asked)
-                    m_record.replaceSlot(JobPackage::Assignments, rows);
-                showRows(rows);
-            });
+QString AssignmentsTab::listStatement() const {
+    return as::tabStatement(m_record.package().key);
 }
 
 void AssignmentsTab::showRows(const core::Rows& answer) {
@@ -206,34 +135,8 @@ void AssignmentsTab::showRows(const core::Rows& answer) {
     Q_EMIT listed();
 }
 
-void AssignmentsTab::opened(const QString& key) {
-    m_s.gridButtons();
-    if (!online()) {
-        if (key.toLongLong() >= 0)
-            pageButtons[Signature]->setEnabled(true);
-        return readRecord(key);
-    }
-    // The assignment is read while the server's record is put on it; if the server will not, its words
-    // show and the grid comes back.
-    readRecord(key);
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             refusedOpening(
-                                 m_s, [this, key] { return key == m_shown; },
-                                 [this] {
-                                     m_shown.clear();
-                                     list->showGrid();
-                                 }));
-}
-
-void AssignmentsTab::switchTo(const QString& key) {
-    if (!online()) {
-        if (key.toLongLong() >= 0)
-            pageButtons[Signature]->setEnabled(true);
-        return readRecord(key);
-    }
-    m_shown = key;
-    seekThen(
-        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readRecord(key); });
+QAbstractButton* AssignmentsTab::signaturePage() const {
+    return pageButtons[Signature];
 }
 
 void AssignmentsTab::readRecord(const QString& key) {
@@ -300,35 +203,21 @@ remote::ScreenKeys AssignmentsTab::keys() const {
     return k;
 }
 
-remote::Saves& AssignmentsTab::saves() {
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), m_answers, this);
-    return *m_saves;
-}
-
 void AssignmentsTab::save() {
     if (!recordShown())
         return;
     const as::Values v = form->values();
-    const bool isNew = adding();
+    const Target target = saveTarget();
     if (!entriesPass(v))
         return Q_EMIT saveEnded(false);
     const remote::FieldList fields =
-        isNew || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
-    const remote::RowRef row =
-        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
+        adding() || m_page == Checklist ? as::jobTabAssignment(v, openRecord()) : as::changedJobTabAssignment(v);
     m_busy = true;
     m_s.tabPreloader.show();
     // A new assignment is committed by its write and then added: the server takes both.
     saves().save(
-        keys(), row, [fields] { return fields; }, isNew,
-        [this, isNew](const remote::Outcome& o) {
-            m_busy = false;
-            m_s.tabPreloader.hide();
-            if (o.ok())
-                reloadAfterSave(isNew);
-            Q_EMIT saveEnded(o.ok());
-        });
+        keys(), target.row, [fields] { return fields; }, target.isNew,
+        [this, target](const remote::Outcome& o) { committed(o, target); });
 }
 
 bool AssignmentsTab::entriesPass(const as::Values& v) {
@@ -348,23 +237,11 @@ editing::OfflineSave AssignmentsTab::saveOffline(SqlliteMgr& db) {
     const as::Values v = form->values();
     if (!entriesPass(v))
         return editing::OfflineSave::Held;
-    m_savedNew = adding();
-    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
+    const qint64 seq = offlineSeq(db);
     const records::Assignment a = as::localJobTabAssignment(v, seq, openRecord(), m_savedNew, m_s.session.varUserNam);
     dbLayer::Runner::require(m_savedNew ? db.assignments().AssignmentInsert(a) : db.assignments().AssignmentUpdate(a));
     setOfflineKey(QString::number(seq));
     return editing::OfflineSave::Saved;
-}
-
-void AssignmentsTab::savedOffline() {
-    reloadAfterSave(m_savedNew);
-}
-
-void AssignmentsTab::reloadAfterSave(bool added) {
-    if (added)
-        list->expectNewRow();
-    m_afterAdd = true;
-    loadRows();
 }
 
 void AssignmentsTab::add() {
@@ -392,37 +269,6 @@ void AssignmentsTab::add() {
                                        form->changeFTHand();
                                    }
                                });
-}
-
-editing::DeleteCheck AssignmentsTab::deleteCheck() const {
-    return list->deleteCheck();
-}
-
-void AssignmentsTab::remove() {
-    const editing::DeleteCheck check = deleteCheck();
-    if (check.kind == editing::DeleteCheck::Kind::Ask)
-        removeRecord(check.key);
-}
-
-void AssignmentsTab::removeRecord(const QString& key) {
-    m_busy = true;
-    deleteRecord(m_s, this, table, key, [this](bool ok) {
-        m_busy = false;
-        if (ok) {
-            m_afterAdd = true;
-            list->showGrid();
-            loadRows();
-        }
-        Q_EMIT removed(ok);
-    });
-}
-
-void AssignmentsTab::cancel() {
-    // The server's record is reverted by the header's Cancel itself.
-    if (adding())
-        return list->showGrid();
-    if (recordShown() && !m_shown.isEmpty())
-        readRecord(m_shown);
 }
 
 } // namespace jobrecord

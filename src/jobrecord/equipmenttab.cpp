@@ -39,12 +39,12 @@ namespace eq = equipment;
 namespace {
 
 const QString table = QStringLiteral("SevItems");
-const QString layoutFile = QStringLiteral("Equipment.txt");
 
 } // namespace
 
 EquipmentTab::EquipmentTab(QWidget* container, Services& services, OpenRecord record)
-    : editing::RecordScreen(container), m_s(services), m_record(std::move(record)), m_answers(services) {
+    : ListTab(container, services, std::move(record),
+              {table, QStringLiteral("ConfigListFileGet_eq"), QStringLiteral("Equipment.txt")}) {
     build(container);
 }
 
@@ -86,7 +86,7 @@ void EquipmentTab::build(QWidget* container) {
     o.arrowsAbove = 11;
     // Picking an item in the compact list is a single tap; a double one keeps the item open.
     o.compactOpensGrid = false;
-    list = new editing::ListRecordTab(container, o, datafields, m_s.edit);
+    showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit));
     layout->addWidget(list);
     EqDg = list->grid();
     smallGrid = list->compactList();
@@ -95,13 +95,7 @@ void EquipmentTab::build(QWidget* container) {
         equipGridSearch->addItem(label, column);
     connect(search, &QPushButton::clicked, this, &EquipmentTab::searchGrid);
     connect(equipGridSearchInput, &QLineEdit::returnPressed, this, &EquipmentTab::searchGrid);
-    connect(list, &editing::ListRecordTab::recordOpened, this, &EquipmentTab::opened);
-    connect(list, &editing::ListRecordTab::recordSwitched, this, &EquipmentTab::switchTo);
     connect(list, &editing::ListRecordTab::gridShown, this, [this] { showSearch(true); });
-    connect(list, &editing::ListRecordTab::compactLayoutWanted, this, [this] {
-        fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), layoutFile, m_record.storedConfiguration,
-                    [this](const core::Layout& compact) { list->setCompactLayout(compact); });
-    });
     connect(datafields, &EquipmentForm::edited, this, &EquipmentTab::startEdit);
     // The checklist and the maintenance search hide the compact list; every other page has it beside it.
     connect(datafields, &EquipmentForm::pageShown, this, [this](EquipmentForm::Page page) {
@@ -131,28 +125,8 @@ void EquipmentTab::build(QWidget* container) {
     applyConfiguration();
 }
 
-widgets::RowsModel* EquipmentTab::rows() const {
-    return &list->model();
-}
-
-QString EquipmentTab::shownKey() const {
-    return list->openKey();
-}
-
-bool EquipmentTab::adding() const {
-    return list->adding();
-}
-
-bool EquipmentTab::online() const {
-    return m_s.session.online();
-}
-
 qint64 EquipmentTab::job() const {
     return m_record.package().key.job.value;
-}
-
-bool EquipmentTab::recordShown() const {
-    return list->recordShown();
 }
 
 void EquipmentTab::showSearch(bool shown) {
@@ -162,9 +136,7 @@ void EquipmentTab::showSearch(bool shown) {
 void EquipmentTab::applyCaptions() {
     const QStringList captions = m_s.session.captions.captions(state::CaptionSets::Equipment);
     datafields->applyCaptions(captions);
-    list->setGridFields(eq::gridFields(captions));
-    if (m_layoutRead)
-        list->setGridLayout(m_layout);
+    setGridFields(eq::gridFields(captions));
 }
 
 void EquipmentTab::applyConfiguration() {
@@ -177,59 +149,26 @@ void EquipmentTab::applyConfiguration() {
     datafields->pageButtons[EquipmentForm::Maintenance]->setEnabled(false);
 }
 
-void EquipmentTab::packageLoaded() {
-    m_stale = true;
-    if (recordShown() && !adding())
-        list->showGrid();
-}
-
 void EquipmentTab::open() {
-    m_s.gridButtons();
     datafields->pageButtons[EquipmentForm::Maintenance]->setVisible(online());
-    // The compact layout is read again at the next opening of an item.
-    list->dropCompactLayout();
-    list->showGrid();
-    if (!m_stale && m_listedJob == job())
-        return Q_EMIT listed();
-    m_stale = false;
-    if (m_listedJob != job())
-        list->forgetSelection();
-    m_listedJob = job();
-    m_s.tabPreloader.show();
-    if (m_layoutRead)
-        return loadRows();
-    fetchLayout(m_s, this, QStringLiteral("ConfigListFileGet_eq"), layoutFile, m_record.storedConfiguration,
-                [this](const core::Layout& layout) {
-                    m_layout = layout;
-                    m_layoutRead = true;
-                    list->setGridLayout(layout);
-                    loadRows();
-                });
+    ListTab::open();
 }
 
-void EquipmentTab::loadRows() {
-    if (!m_afterAdd)
-        return showRows(m_record.package().slot(JobPackage::Equipment));
-    if (!online()) {
-        core::Rows rows;
-        if (SqlliteMgr* db = m_s.db())
-            rows = db->equipment().EquipmentRetrieveAll(records::JobId{job()});
-        m_record.replaceSlot(JobPackage::Equipment, rows);
-        m_afterAdd = false;
-        return showRows(rows);
-    }
-    m_listCall = remote::QORQuery(m_s.remote, eq::listStatement(job()), this);
-    connect(m_listCall, &remote::webService::onDataLoad, this,
-            [this, call = m_listCall.data(), asked = m_record.package().key] {
-                if (call != m_listCall)
-                    return;
-                m_afterAdd = false;
-                const core::Rows rows = call->rows().value_or(core::Rows());
-                // Kept in the package while its record is open: the Time and Parts tabs offer the same items.
-                if (m_record.package().key == asked)
-                    m_record.replaceSlot(JobPackage::Equipment, rows);
-                showRows(rows);
-            });
+bool EquipmentTab::sameRows(const records::JobKey& listed, const records::JobKey& open) const {
+    // A job's equipment is the same whichever of its stages or variations is open.
+    return listed.job == open.job;
+}
+
+JobPackage::Slot EquipmentTab::slot() const {
+    return JobPackage::Equipment;
+}
+
+core::Rows EquipmentTab::localRows(SqlliteMgr& db) const {
+    return db.equipment().EquipmentRetrieveAll(records::JobId{job()});
+}
+
+QString EquipmentTab::listStatement() const {
+    return eq::listStatement(job());
 }
 
 void EquipmentTab::showRows(const core::Rows& answer) {
@@ -267,37 +206,15 @@ void EquipmentTab::searchGrid() {
 }
 
 void EquipmentTab::opened(const QString& key) {
-    m_s.gridButtons();
     showSearch(false);
-    if (!online()) {
-        if (key.toLongLong() >= 0)
-            datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
-        return readLine(key);
-    }
-    // The item is read while the server's record is put on it; if the server will not, its words show
-    // and the grid comes back.
-    readLine(key);
-    m_s.currentRecord().open(remote::RowRef::existing(table, QStringLiteral("seq"), key), this,
-                             refusedOpening(
-                                 m_s, [this, key] { return key == m_shown; },
-                                 [this] {
-                                     m_shown.clear();
-                                     list->showGrid();
-                                 }));
+    ListTab::opened(key);
 }
 
-void EquipmentTab::switchTo(const QString& key) {
-    if (!online()) {
-        if (key.toLongLong() >= 0)
-            datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
-        return readLine(key);
-    }
-    m_shown = key;
-    seekThen(
-        m_s, this, table, key, [this, key] { return key == m_shown; }, [this, key] { readLine(key); });
+QAbstractButton* EquipmentTab::signaturePage() const {
+    return datafields->pageButtons[EquipmentForm::Signature];
 }
 
-void EquipmentTab::readLine(const QString& key) {
+void EquipmentTab::readRecord(const QString& key) {
     m_shown = key;
     datafields->showPage(EquipmentForm::Identity);
     const quint64 generation = ++m_lineGeneration;
@@ -344,18 +261,12 @@ remote::ScreenKeys EquipmentTab::keys() const {
     return k;
 }
 
-remote::Saves& EquipmentTab::saves() {
-    if (!m_saves)
-        m_saves = new remote::Saves(m_s.currentRecord(), m_answers, this);
-    return *m_saves;
-}
-
 void EquipmentTab::save() {
     if (!recordShown())
         return;
     const core::Row form = datafields->values();
-    const bool isNew = adding();
-    const eq::Save kind = isNew                                            ? eq::Save::New
+    const Target target = saveTarget();
+    const eq::Save kind = adding()                                         ? eq::Save::New
                           : datafields->page() == EquipmentForm::Checklist ? eq::Save::ChecklistPage
                                                                            : eq::Save::Existing;
     if (const std::optional<QString> why = eq::check(form)) {
@@ -363,25 +274,19 @@ void EquipmentTab::save() {
         m_s.message.ask(*why);
         return Q_EMIT saveEnded(false);
     }
-    const remote::RowRef row =
-        isNew ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
     m_busy = true;
     m_s.tabPreloader.show();
     // The fields are read in the save's turn: a product id typed and left just before Save is written
     // with what its lookup brought.
     saves().save(
-        keys(), row,
+        keys(), target.row,
         [this, kind] {
             return eq::saveFields(datafields->values(), m_mainItemSeq, kind, datafields->changedColumns());
         },
         false,
-        [this, isNew](const remote::Outcome& o) {
-            m_busy = false;
-            m_s.tabPreloader.hide();
+        [this, target](const remote::Outcome& o) {
             datafields->clearStamps();
-            if (o.ok())
-                reloadAfterSave(isNew);
-            Q_EMIT saveEnded(o.ok());
+            committed(o, target);
         });
 }
 
@@ -394,8 +299,7 @@ editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
         m_s.message.ask(*why);
         return editing::OfflineSave::Held;
     }
-    m_savedNew = adding();
-    const qint64 seq = m_savedNew ? db.getNextID(table) : m_shown.toLongLong();
+    const qint64 seq = offlineSeq(db);
     const records::EquipmentItem item = eq::localItem(form, seq, records::JobId{job()});
     dbLayer::Runner::require(m_savedNew ? db.equipment().EquipmentInsert(item) : db.equipment().SevItemsUpdate(item));
     setOfflineKey(QString::number(seq));
@@ -404,16 +308,12 @@ editing::OfflineSave EquipmentTab::saveOffline(SqlliteMgr& db) {
 
 void EquipmentTab::savedOffline() {
     datafields->clearStamps();
-    reloadAfterSave(m_savedNew);
+    ListTab::savedOffline();
 }
 
-void EquipmentTab::reloadAfterSave(bool added) {
-    // The list is read again; after an add the row whose key is new opens. A search may have
-    // narrowed the grid, so the keys known are those of the whole job's items.
-    if (added)
-        list->expectNewRow(m_allItems);
-    m_afterAdd = true;
-    loadRows();
+core::Rows EquipmentTab::knownRows() const {
+    // A search may have narrowed the grid: the keys known are those of the whole job's items.
+    return m_allItems;
 }
 
 void EquipmentTab::add() {
@@ -624,36 +524,9 @@ void EquipmentTab::maintenancePicked() {
     });
 }
 
-editing::DeleteCheck EquipmentTab::deleteCheck() const {
-    return list->deleteCheck();
-}
-
-void EquipmentTab::remove() {
-    const editing::DeleteCheck check = deleteCheck();
-    if (check.kind == editing::DeleteCheck::Kind::Ask)
-        removeRecord(check.key);
-}
-
-void EquipmentTab::removeRecord(const QString& key) {
-    m_busy = true;
-    deleteRecord(m_s, this, table, key, [this](bool ok) {
-        m_busy = false;
-        if (ok) {
-            m_afterAdd = true;
-            list->showGrid();
-            loadRows();
-        }
-        Q_EMIT removed(ok);
-    });
-}
-
 void EquipmentTab::cancel() {
     datafields->clearStamps();
-    // The server's record is reverted by the header's Cancel itself.
-    if (adding())
-        return list->showGrid();
-    if (recordShown() && !m_shown.isEmpty())
-        readLine(m_shown);
+    ListTab::cancel();
 }
 
 } // namespace jobrecord

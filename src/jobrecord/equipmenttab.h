@@ -2,6 +2,7 @@
 
 #include "core/layout.h"
 #include "editing/recordscreen.h"
+#include "jobrecord/listtab.h"
 #include "jobrecord/recordtabs.h"
 #include "remote/currentrecord.h"
 
@@ -34,7 +35,7 @@ class ProductSearch;
 // The Job Equipment tab: the open job's equipment items in a grid by the layout, searched by one
 // column, and one item on its record pages with the compact list of the others beside them. Items are
 // opened, switched, saved, added and deleted by their key, online and offline.
-class EquipmentTab : public editing::RecordScreen {
+class EquipmentTab : public ListTab {
     Q_OBJECT
 public:
     EquipmentTab(QWidget* container, Services& services, OpenRecord record);
@@ -46,16 +47,8 @@ public:
     editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void savedOffline() override;
     void add() override;
-    void remove() override;
-    void removeRecord(const QString& key) override;
-    editing::DeleteCheck deleteCheck() const override;
     void cancel() override;
-    bool busy() const override { return m_busy; }
-    // A new package: the grid reads its rows from it when next shown.
-    void packageLoaded();
 
-    widgets::RowsModel* rows() const;
-    editing::ListRecordTab* list = nullptr;
     widgets::Grid* EqDg = nullptr;
     widgets::Grid* smallGrid = nullptr;
     EquipmentForm* datafields = nullptr;
@@ -64,35 +57,26 @@ public:
     QPushButton* search = nullptr;
     ProductSearch* products = nullptr; // the product search of the item's page 1
 
-    // The item shown on the record pages ("" in the grid view or while adding).
-    QString shownKey() const;
-    bool adding() const;
-    bool recordShown() const;
     // The whole job's items, for the equipment choices of the time and part forms.
     const core::Rows& EqMainArr_PT() const { return m_allItems; }
     void applyCaptions();
     void applyConfiguration();
 
-Q_SIGNALS:
-    // The grid has its rows.
-    void listed();
-    // An item's values are on the record pages.
-    void recordLoaded(const QString& key);
-    // A delete has ended, well or not.
-    void removed(bool ok);
-
 private:
     void build(QWidget* container);
     void showSearch(bool shown);
-    void loadRows();
-    void showRows(const core::Rows& answer);
+    JobPackage::Slot slot() const override;
+    core::Rows localRows(SqlliteMgr& db) const override;
+    QString listStatement() const override;
+    void showRows(const core::Rows& answer) override;
+    core::Rows knownRows() const override;
     void searchGrid();
-    void opened(const QString& key);
-    void switchTo(const QString& key);
-    void readLine(const QString& key);
+    bool sameRows(const records::JobKey& listed, const records::JobKey& open) const override;
+    void opened(const QString& key) override;
+    QAbstractButton* signaturePage() const override;
+    void readRecord(const QString& key) override;
     void fillPages(const core::Row& row);
     void startEdit();
-    void reloadAfterSave(bool added);
     void maintenanceSearch();
     void maintenancePicked();
     void fillFromRecord(const core::Row& record, bool maintained);
@@ -105,31 +89,16 @@ private:
     void productWritten(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     void fillFromProduct(const core::Row& product);
     remote::ScreenKeys keys() const;
-    remote::Saves& saves();
-    bool online() const;
     qint64 job() const;
 
-    Services& m_s;
-    OpenRecord m_record;
     QWidget* m_searchRow = nullptr;
-    core::Layout m_layout;
-    bool m_layoutRead = false;
     core::Rows m_allItems;
-    QString m_shown; // the item whose values the pages are to show
     QString m_mainItemSeq;
     QString m_productOnEntry; // the product id when its field was entered
-    qint64 m_listedJob = 0;
-    bool m_stale = true;
-    bool m_afterAdd = false;
-    bool m_savedNew = false;
-    bool m_busy = false;
     quint64 m_lineGeneration = 0;
-    QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;
     QPointer<remote::webService> m_maintenanceList;   // the maintained items of the site
     QPointer<remote::webService> m_maintenanceDetail; // the picked item's details
-    TabAnswers m_answers;
-    remote::Saves* m_saves = nullptr;
 };
 
 } // namespace jobrecord

@@ -53,18 +53,23 @@ void RecordSignaturePage::load(qint64 key, bool adding, const QString& acknowled
     });
 }
 
-void RecordSignaturePage::save(qint64 key) {
-    if (!m_panel->changed())
+void RecordSignaturePage::save(qint64 key, std::function<void(bool stored)> stored) {
+    if (!m_panel->changed()) {
+        if (stored)
+            stored(true);
         return;
+    }
     m_panel->setKey({m_options.type, key});
     if (busy && m_store.online())
         busy->show();
-    m_panel->save(m_store, [this](const core::Verdict& verdict) {
+    m_panel->save(m_store, [this, stored = std::move(stored)](const core::Verdict& verdict) {
         if (busy)
             busy->hide();
         if (!verdict.ok && message && !verdict.message.isEmpty())
             message->ask(verdict.message);
         Q_EMIT saved(verdict.ok, verdict.message);
+        if (stored)
+            stored(verdict.ok);
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class SqlliteMgr;
 
 namespace frame {
@@ -36,7 +38,8 @@ public:
     // Stores the pad under `key` (the record's own, or the new record's once the server or the device
     // made it) when it was drawn on or its name typed since it was loaded; otherwise nothing happens.
     // A refusal (an empty name among them) is shown in the message box and the pad stays marked.
-    void save(qint64 key);
+    // `stored` is told whether the pad is stored now (true when there was nothing to store).
+    void save(qint64 key, std::function<void(bool stored)> stored = {});
     // The same within an offline Save of the record, in its transaction: a refused write ends the Save
     // (it throws). False when the signer's name is missing, and nothing was written.
     bool saveOffline(SqlliteMgr& db, qint64 key);

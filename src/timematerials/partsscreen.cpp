@@ -217,6 +217,10 @@ void PartsScreen::query(std::optional<bool> actual) {
             showRows(actual ? rows : listedLines(rows), seen);
         },
         seen);
+    connect(call, &remote::webService::unanswered, this, [this, call] {
+        if (call == m_listCall)
+            m_tab.releaseNewRow();
+    });
 }
 
 void PartsScreen::openLine(const QString& key) {
@@ -611,12 +615,8 @@ bool PartsScreen::productUnpriced() const {
 void PartsScreen::save() {
     const partline::Line l = line();
     const partline::Kind k = kind();
-    if (!m_s.session.online()) {
-        const editing::OfflineSave result = writeOffline();
-        if (result != editing::OfflineSave::NotSaved)
-            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
-        return;
-    }
+    if (!m_s.session.online())
+        return saveLocally();
     // A product id typed and not yet priced: its lookup is ahead in the queue. The Save waits for it, and
     // a line whose id matched no product is not committed unpriced while the search waits for a pick.
     if (productUnpriced()) {
@@ -643,7 +643,7 @@ void PartsScreen::save() {
     keys.open = m_package.key;
     keys.jobShown = true;
     m_s.tabPreloader.show();
-    const bool adding = m_adding;
+    const bool adding = addingNew();
     // The server takes a new order's line as "Sevdetl" and every other line's text as "sevdetl", with
     // its commit under the same name.
     const QString saveTable =
@@ -653,19 +653,9 @@ void PartsScreen::save() {
         [this, adding](const remote::Outcome& o) { savedOnline(adding, o); });
 }
 
-editing::OfflineSave PartsScreen::saveOffline(SqlliteMgr& db) {
-    Q_UNUSED(db);
-    return writeOffline();
-}
-
 editing::OfflineSave PartsScreen::writeOffline() {
     const partline::Line l = line();
     const partline::Kind k = kind();
-    auto refuse = [this](const QString& text) {
-        keepEditing();
-        m_s.message.ask(text);
-        return editing::OfflineSave::Held;
-    };
     if (m_adding && l.productId.isEmpty())
         return refuse(needProductText);
     // The id typed matched no product: the search is open for a pick.
@@ -677,9 +667,6 @@ editing::OfflineSave PartsScreen::writeOffline() {
         m_page.setProductLocked(true);
     if (!checked(l, k))
         return editing::OfflineSave::Held;
-    SqlliteMgr* d = db();
-    if (!d)
-        return editing::OfflineSave::NotSaved;
     const partline::Owner o = owner();
     records::PartLine p;
     p.key = o.key;
@@ -709,26 +696,15 @@ editing::OfflineSave PartsScreen::writeOffline() {
     p.esiseq = QString::number(l.esiseq);
     p.refno = l.refno;
     p.siteId = m_c.siteId ? m_c.siteId() : QString();
-    db::Status status;
-    try {
-        if (m_adding) {
-            p.seq = d->runner().getNextID(u"SevDetl");
-            status = d->partLines().SevDetlInsert(p);
-        } else {
-            p.seq = m_openSeq.toLongLong();
-            status = d->partLines().SevDetlUpdate(p);
-        }
-    } catch (const std::exception& error) {
-        status = db::Status::failed(QString::fromUtf8(error.what()));
-    }
-    // The device's words follow the Save's own message, as for every write it refuses.
-    if (!status.ok())
-        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
-    if (m_adding)
-        returnToGrid(remote::GridReturn::Added);
-    else
-        reread(); // the list behind the form shows the new figures when the technician goes back to it
-    return editing::OfflineSave::Saved;
+    return writeLocal(
+        [this, &p](qint64 seq) {
+            p.seq = seq;
+            return db()->partLines().SevDetlInsert(p);
+        },
+        [this, &p](qint64 seq) {
+            p.seq = seq;
+            return db()->partLines().SevDetlUpdate(p);
+        });
 }
 
 void PartsScreen::cancel() {

@@ -57,7 +57,6 @@ public:
 
     void add() override;
     void save() override;
-    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
     void cancel() override;
     // The list shows the actual lines, or the quoted ones.
     void showKind(bool actual);
@@ -103,7 +102,7 @@ private:
     void askOrderReference();
     // A new purchase-order line moves the employee's next order number on, saved or not.
     void advanceOrderNumber();
-    editing::OfflineSave writeOffline();
+    editing::OfflineSave writeOffline() override;
     bool checked(const partline::Line& l, partline::Kind k);
     // A line being added whose typed product id has not been priced yet.
     bool productUnpriced() const;

@@ -1,8 +1,10 @@
 #include "timematerials/recordlist.h"
 
+#include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listdelete.h"
 #include "editing/listrecordtab.h"
+#include "editing/listsave.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
 #include "state/session.h"
@@ -70,15 +72,21 @@ remote::Saves& RecordList::saves() {
 
 void RecordList::saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
                             remote::Saves::Finished done) {
+    // Busy until savedOnline() has ended the Save, its parts and the list's reading included.
     m_saving = true;
-    saves().save(keys, row, std::move(fields), false, [this, done = std::move(done)](const remote::Outcome& o) {
-        m_saving = false;
-        done(o);
-    });
+    saves().save(keys, row, std::move(fields), false, std::move(done));
+}
+
+bool RecordList::addingNew() const {
+    return m_adding && m_tab.landedKey().isEmpty();
 }
 
 remote::RowRef RecordList::row(const QString& table) const {
-    return m_adding ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_openSeq);
+    if (addingNew())
+        return remote::RowRef::added(table);
+    // A record that an earlier Save stored while a part of it did not go is the one written now.
+    const QString& landed = m_tab.landedKey();
+    return remote::RowRef::existing(table, QStringLiteral("seq"), landed.isEmpty() ? m_openSeq : landed);
 }
 
 void RecordList::setPackage(const jobrecord::JobPackage& package, const jobrecord::JobContext& job) {
@@ -206,10 +214,27 @@ void RecordList::seek(const QString& key) {
 }
 
 void RecordList::savedOnline(bool added, const remote::Outcome& outcome) {
-    const bool done = outcome.end == remote::Outcome::End::Done;
-    if (done && !added)
-        reread();
-    Q_EMIT saveEnded(done);
+    if (outcome.end != remote::Outcome::End::Done) {
+        m_saving = false;
+        return Q_EMIT saveEnded(false);
+    }
+    editing::CommittedSave committed;
+    committed.screen = this;
+    committed.list = &m_tab;
+    if (added)
+        committed.findNew = [this] { findAdded(); };
+    committed.key = m_tab.landedKey().isEmpty() ? m_openSeq : m_tab.landedKey();
+    committed.reread = [this] { reread(); };
+    committed.ended = [this](bool saved) {
+        m_saving = false;
+        if (saved)
+            m_adding = false;
+        else
+            keepEditing();
+        hideBusy();
+        Q_EMIT saveEnded(saved);
+    };
+    editing::endCommittedSave(std::move(committed));
 }
 
 void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
@@ -241,12 +266,8 @@ void RecordList::fillEquipment(QComboBox* combo, const QString& esiseq) const {
 }
 
 editing::DeleteCheck RecordList::deleteCheck() const {
-    using Kind = editing::DeleteCheck::Kind;
-    if (m_tab.rows().isEmpty() || m_tab.selectedKey().isEmpty())
-        return {Kind::NoRecord};
-    if (!m_options.deleteRight || !on(m_s.session.config.*m_options.deleteRight))
-        return {Kind::Refused, {}, m_options.noDeleteText};
-    return {Kind::Ask, m_tab.selectedKey()};
+    const bool allowed = m_options.deleteRight && on(m_s.session.config.*m_options.deleteRight);
+    return editing::listDeleteCheck(m_tab, allowed ? std::nullopt : std::optional<QString>(m_options.noDeleteText));
 }
 
 void RecordList::removeRecord(const QString& key) {
@@ -274,6 +295,53 @@ void RecordList::removeRecord(const QString& key) {
     });
 }
 
+editing::OfflineSave RecordList::saveOffline(SqlliteMgr& db) {
+    Q_UNUSED(db);
+    return writeOffline();
+}
+
+void RecordList::saveLocally() {
+    const editing::OfflineSave result = writeOffline();
+    setOfflineKey({});
+    if (result == editing::OfflineSave::Saved)
+        savedOffline();
+    if (result != editing::OfflineSave::NotSaved)
+        Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
+}
+
+void RecordList::savedOffline() {
+    if (m_adding)
+        returnToGrid(remote::GridReturn::Added);
+    else
+        reread();
+}
+
+editing::OfflineSave RecordList::refuse(const QString& text) {
+    keepEditing();
+    m_s.message.ask(text);
+    return editing::OfflineSave::Held;
+}
+
+editing::OfflineSave RecordList::writeLocal(const std::function<db::Status(qint64 seq)>& insert,
+                                            const std::function<db::Status(qint64 seq)>& update) {
+    SqlliteMgr* d = db();
+    if (!d)
+        return editing::OfflineSave::NotSaved;
+    qint64 seq = 0;
+    db::Status status;
+    try {
+        seq = m_adding ? d->runner().getNextID(m_options.table) : m_openSeq.toLongLong();
+        status = m_adding ? insert(seq) : update(seq);
+    } catch (const std::exception& error) {
+        status = db::Status::failed(QString::fromUtf8(error.what()));
+    }
+    // The device's words follow the Save's own message, as for every write it refuses.
+    if (!status.ok())
+        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
+    setOfflineKey(QString::number(seq));
+    return editing::OfflineSave::Saved;
+}
+
 void RecordList::showMessage(const QString& text) {
     if (!text.isEmpty())
         ask(text);
@@ -290,10 +358,15 @@ void RecordList::hideBusy() {
 
 void RecordList::returnToGrid(remote::GridReturn how) {
     m_s.tabPreloader.hide();
-    if (how != remote::GridReturn::Added)
+    // Online the end of the Save reads the list again, once the server has answered it whole.
+    if (how != remote::GridReturn::Added || m_s.session.online())
         return;
-    // The new record opens once the list is read again.
     m_adding = false;
+    findAdded();
+}
+
+void RecordList::findAdded() {
+    // The new record opens once the list is read again.
     m_afterAdd = true;
     // The list may show only some of the rows (the actual or the quoted lines): the new row is the one
     // that none of the rows held or shown had.

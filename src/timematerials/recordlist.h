@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/layout.h"
+#include "dbLayer/sqlite.h"
 #include "editing/listrecordtab.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
@@ -67,8 +68,13 @@ public:
     // The Yes of the delete question: the record it named.
     void removeRecord(const QString& key) override;
     bool adding() const { return m_adding; }
+    // The offline Save, in the header's transaction: the screen's own checks and write.
+    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
+    // A kept offline Save moves the form: the new record opens, or the list behind the form shows the
+    // new figures when the technician goes back to it.
+    void savedOffline() override;
     // An online Save's calls are out.
-    bool busy() const override { return m_saving; }
+    bool busy() const override { return m_saving || sendingParts(); }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
     const core::Rows& heldRows() const { return slotRows(m_options.slot); }
     const records::JobKey& heldFor() const { return m_package.key; }
@@ -88,6 +94,16 @@ protected:
 
     // `endsBusy` false for an unseen read, which leaves the busy indicator as it is.
     void showRows(const core::Rows& stored, bool endsBusy = true);
+    // The screen's offline checks and write of the form's record, through writeLocal().
+    virtual editing::OfflineSave writeOffline() = 0;
+    // save()'s offline branch, where the screen writes alone: the write and, once kept, its end.
+    void saveLocally();
+    // A check of an offline Save refused it: its message shows, and the edit stays open.
+    editing::OfflineSave refuse(const QString& text);
+    // Writes the form's record on the device: a new one under the table's next seq, else over the record
+    // open. A write the device refuses is told with the device's words, and the edit stays.
+    editing::OfflineSave writeLocal(const std::function<db::Status(qint64 seq)>& insert,
+                                    const std::function<db::Status(qint64 seq)>& update);
     // The read requery() is asking for now runs unseen (a re-read): it neither shows nor hides the busy
     // indicator, and its answer must say so to showRows().
     bool unseen() const { return m_unseen; }
@@ -110,6 +126,8 @@ protected:
     bool refilledRecord(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     // A blank item, then the job's equipment items, the one of that seq chosen.
     void fillEquipment(QComboBox* combo, const QString& esiseq) const;
+    // A new record that no earlier Save stored: the Save adds it.
+    bool addingNew() const;
     remote::RowRef row() const { return row(m_options.table); }
     // The same row under the table name a write of it goes to: the server is given each text's table
     // as its own texts spell it.
@@ -148,6 +166,8 @@ protected:
 private:
     bool m_saving = false;
     void fill();
+    // After an add: the list read again, and the row whose key is new opens.
+    void findAdded();
 
     // The record view's package when it holds this record's; else this list's own copy.
     const jobrecord::JobPackage* sharedPackage() const;

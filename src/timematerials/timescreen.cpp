@@ -161,9 +161,11 @@ void TimeScreen::requery() {
         m_afterAdd = false;
         showRows(heldRows(), seen);
     });
-    connect(call, &remote::webService::unanswered, this, [this, seen] {
+    connect(call, &remote::webService::unanswered, this, [this, call, seen] {
         if (seen)
             m_s.tabPreloader.hide();
+        if (call == m_listCall)
+            m_tab.releaseNewRow();
     });
 }
 
@@ -509,15 +511,8 @@ remote::ScreenKeys TimeScreen::keys() const {
 }
 
 void TimeScreen::save() {
-    if (!m_s.session.online()) {
-        const editing::OfflineSave result = writeOffline();
-        setOfflineKey({});
-        if (result == editing::OfflineSave::Saved)
-            savedOffline();
-        if (result != editing::OfflineSave::NotSaved)
-            Q_EMIT saveEnded(result == editing::OfflineSave::Saved);
-        return;
-    }
+    if (!m_s.session.online())
+        return saveLocally();
     // Whatever the save's fate, the comment's next edit is stamped again.
     m_stamp.reset();
     if (const std::optional<QString> why = timeentry::refusal(entry())) {
@@ -528,9 +523,7 @@ void TimeScreen::save() {
     }
     m_s.tabPreloader.show();
     const remote::ScreenKeys k = keys();
-    const bool adding = m_adding;
-    if (!adding)
-        Q_EMIT editSent();
+    const bool adding = addingNew();
     saveRecord(
         k, row(adding ? newEntryTable : QStringLiteral("Time")),
         [this, adding] {
@@ -545,20 +538,9 @@ void TimeScreen::save() {
         });
 }
 
-editing::OfflineSave TimeScreen::saveOffline(SqlliteMgr& db) {
-    Q_UNUSED(db);
-    return writeOffline();
-}
-
 editing::OfflineSave TimeScreen::writeOffline() {
     m_stamp.reset(); // passed or refused
     const timeentry::Entry e = entry();
-    auto refuse = [this](const QString& text) {
-        if (m_s.startEdit)
-            m_s.startEdit();
-        m_s.message.ask(text);
-        return editing::OfflineSave::Held;
-    };
     if (e.employeeId.isEmpty())
         return refuse(noEmployeeText);
     if (e.type.isEmpty())
@@ -568,9 +550,6 @@ editing::OfflineSave TimeScreen::writeOffline() {
     const QString hours = dbLayer::labour::GetHours(e.start, e.finish);
     if (!dbLayer::labour::isDuration(hours))
         return refuse(hours);
-    SqlliteMgr* d = db();
-    if (!d)
-        return editing::OfflineSave::NotSaved;
     const timeentry::Owner o = owner();
     records::TimeEntry t;
     t.key = o.key;
@@ -592,34 +571,17 @@ editing::OfflineSave TimeScreen::writeOffline() {
     t.type = e.type;
     t.account = e.account;
     t.esiseq = QString::number(e.esiseq);
-    db::Status status;
-    try {
-        if (m_adding) {
-            t.seq = d->runner().getNextID(u"Time");
+    return writeLocal(
+        [this, &t, &o](qint64 seq) {
+            t.seq = seq;
             t.latStart = t.latEnd = o.latitude;
             t.longStart = t.longEnd = o.longitude;
-            status = d->timeEntries().TimeInsert(t);
-        } else {
-            t.seq = m_openSeq.toLongLong();
-            status = d->timeEntries().TimeUpdate(t);
-        }
-    } catch (const std::exception& error) {
-        status = db::Status::failed(QString::fromUtf8(error.what()));
-    }
-    // The device's words follow the Save's own message, as for every write it refuses.
-    if (!status.ok())
-        return refuse(remote::anErrorHasOccuredText + u'\n' + status.error);
-    setOfflineKey(QString::number(t.seq));
-    return editing::OfflineSave::Saved;
-}
-
-void TimeScreen::savedOffline() {
-    // Only a kept Save moves the form: the new entry opens, or the list behind the form shows the new
-    // figures when the technician goes back to it.
-    if (m_adding)
-        returnToGrid(remote::GridReturn::Added);
-    else
-        reread();
+            return db()->timeEntries().TimeInsert(t);
+        },
+        [this, &t](qint64 seq) {
+            t.seq = seq;
+            return db()->timeEntries().TimeUpdate(t);
+        });
 }
 
 void TimeScreen::cancel() {

@@ -47,8 +47,6 @@ public:
 
     void add() override;
     void save() override;
-    editing::OfflineSave saveOffline(SqlliteMgr& db) override;
-    void savedOffline() override;
     void cancel() override;
 
     // The entry as the form holds it, with the full amounts the user did not type.
@@ -60,8 +58,6 @@ public:
 
 Q_SIGNALS:
     void entryLoaded(); // an entry (or a new one's defaults) fills the form
-    // An edited entry's fields went to the server: its signature is stored now, whatever the answer.
-    void editSent();
 
 private:
     struct Amounts {
@@ -95,7 +91,7 @@ private:
     void offlineRate();
     void typed(bool bill);
     void selectdefcostcentre();
-    editing::OfflineSave writeOffline();
+    editing::OfflineSave writeOffline() override;
     timeentry::Owner owner() const;
     remote::ScreenKeys keys() const;
 

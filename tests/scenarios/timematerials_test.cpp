@@ -126,7 +126,8 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     name(QStringLiteral("Site Manager"));
     d.screenshot(QStringLiteral("timematerials-time-signature"));
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.saveBtn")));
-    ASSERT_TRUE(Driver::waitFor([&] { return !signatures().isEmpty(); }));
+    // The new entry opens once its signature is stored too.
+    ASSERT_TRUE(Driver::waitFor([&] { return !signatures().isEmpty() && !screen->adding(); }));
     const QString added = screen->openKey();
     ASSERT_FALSE(added.isEmpty());
     EXPECT_FALSE(d.server().calls(QStringLiteral("QOR_SaveTime")).isEmpty()) << "the entry was made first";
@@ -152,7 +153,8 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     EXPECT_EQ(writes.first().value(QStringLiteral("TableName")), QStringLiteral("TIME")) << "the new entry";
     EXPECT_EQ(writes.last().value(QStringLiteral("TableName")), QStringLiteral("Time")) << "the edited entry";
 
-    // The customer signed: a refused save of the entry does not make them sign again.
+    // The signature is part of the entry's Save: a refused save stores none, but the customer need not
+    // sign again, since the drawing and the name stay for the next Save.
     testsupport::DemoBehaviour refuse;
     refuse.answer = QStringLiteral("false,The job is closed");
     ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), refuse));
@@ -160,10 +162,22 @@ TEST_F(TimeMaterialsScenario, ATimeEntrysSignatureIsStoredUnderItsOwnEntry) {
     draw();
     name(QStringLiteral("Night Porter"));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor(
+        [&] { return d.server().calls(QStringLiteral("XMLS_UpdFields")).size() == writes.size() + 1; }));
+    ASSERT_TRUE(d.quiet());
+    EXPECT_EQ(signatures().size(), 2) << "a signature went with a refused save";
+    EXPECT_TRUE(pad->changed());
+    EXPECT_EQ(pad->panel()->signer(), QStringLiteral("Night Porter"));
+    for (const char* ok : {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok"}) {
+        if (d.visible(QString::fromLatin1(ok))) {
+            ASSERT_TRUE(d.press(QString::fromLatin1(ok)));
+        }
+    }
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return signatures().size() == 3; }));
     EXPECT_EQ(signatures().last().value(QStringLiteral("nKey")), added);
     EXPECT_EQ(signatures().last().value(QStringLiteral("cSignedBy")), QStringLiteral("Night Porter"));
-    ASSERT_TRUE(Driver::waitFor([&] { return !d.visible(QStringLiteral("tab_preloader_mc")); }));
+    ASSERT_TRUE(d.quiet());
     EXPECT_EQ(signatures().size(), 3) << "stored once";
 }
 
