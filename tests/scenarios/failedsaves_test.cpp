@@ -212,7 +212,7 @@ QList<Case> cases() {
          "select count(*) from Signature where type = 'SERVCARD' and id = %1", false, saveBtn},
         {"complete", "JobComplete", "ServCard",
          "select coalesce(StatusCode, '') || '/' || coalesce(datecomp, '') from ServCard where ServCardID = %1",
-         "select coalesce(Status, '') from ServCard where ServCardID = %1", true, "jComplete"},
+         "select coalesce(DateComp, '') from ServCard where ServCardID = %1", true, "jComplete"},
     };
     QList<Case> out;
     for (const auto& s : saves) {
