@@ -8,7 +8,6 @@
 #include "support/demoserver.h"
 #include "support/driver.h"
 #include "widgets/grid.h"
-#include "widgets/rowsmodel.h"
 #include "workday.h"
 
 #include <QAbstractButton>
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -61,17 +61,12 @@ bool typeAndSave(Driver& d, Workday& day, const char* field, const QString& text
            Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) && day.save();
 }
 
-// Opens a row of a grid as a finger does, with a double tap.
+// Opens a row of a grid: touched, then Enter.
 bool openRow(Driver& d, const QString& path, int row) {
     auto* grid = d.get<widgets::Grid>(path);
-    if (!grid || row >= grid->view()->rowCount())
+    if (!grid || !d.clickRow(path, row))
         return false;
-    QTableView* table = grid->table();
-    const QModelIndex index = table->model()->index(row, 0);
-    table->scrollTo(index);
-    const QPoint at = table->visualRect(index).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(grid->table(), Qt::Key_Return);
     return true;
 }
 
@@ -111,6 +106,18 @@ const Extra extras[] = {
          return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
                 pressAll(d, day, {"HeaderMc.addBtn"}) &&
                 typeAndSave(d, day, "alltaskTabs.sub", QStringLiteral("Order a spare zone valve"));
+     }},
+    {"allAssignments", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                pressAll(d, day, {"HeaderMc.addBtn"}) &&
+                typeAndSave(d, day, "As_contain1.reff", QStringLiteral("REF-ALLSCREEN"));
+     }},
+    {"invoice", "signature",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb3", "equipmentTabs.tb3"}) &&
+                (d.visible(QStringLiteral("completeTab.EdictGridC")) || pressAll(d, day, {"completeTab.eidtCom"})) &&
+                typeAndSave(d, day, "completeTab.delivery", QStringLiteral("12.50"));
      }},
     {"assessment", "logIn",
      [](Driver& d, Workday& day) {
@@ -183,6 +190,9 @@ QList<Case> cases() {
          "select count(*) from Assignment where ServCardID = %1", true, saveBtn},
         {"task", "QOR_TableUpdate", "Daily", "select count(*) from Daily where Subject = 'Order a spare zone valve'",
          "select count(*) from Daily where Subject = 'Order a spare zone valve'", true, saveBtn},
+        {"allAssignments", "XMLS_UpdFields", "Assignment",
+         "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'",
+         "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'", true, saveBtn},
         {"workPerformed", "QOR_SaveJob", "ServCard",
          "select coalesce(Workperf, '') from ServCard where ServCardID = %1",
          "select coalesce(Workperf, '') from ServCard where ServCardID = %1", true, saveBtn},
@@ -210,6 +220,8 @@ QList<Case> cases() {
         {"signature", "QOR_SIGNATURE", "Signature",
          "select count(*) from signature where type = 'SERVCARD' and nkey = %1",
          "select count(*) from Signature where type = 'SERVCARD' and id = %1", false, saveBtn},
+        {"invoice", "QOR_SaveJob", "ServCard", "select coalesce(Delivery, '') from ServCard where ServCardID = %1",
+         "select coalesce(Delivery, '') from ServCard where ServCardID = %1", true, saveBtn},
         {"complete", "JobComplete", "ServCard",
          "select coalesce(StatusCode, '') || '/' || coalesce(datecomp, '') from ServCard where ServCardID = %1",
          "select coalesce(DateComp, '') from ServCard where ServCardID = %1", true, "jComplete"},
@@ -338,9 +350,12 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
         behaviour.times = 1;
         break;
     case Failure::DeviceRefuses:
+        // Only the writes into the table: a list that reads it while it writes another is no part of the Save.
         d.shell().sqlLiteObj()->connection().setFailureInjector([operation](const QString& statement) {
-            return statement.contains(operation, Qt::CaseInsensitive) &&
-                   !statement.trimmed().startsWith(u"select", Qt::CaseInsensitive);
+            static const QRegularExpression target(
+                QStringLiteral(R"(^\s*(?:(?:insert|replace)(?:\s+or\s+\w+)?\s+into|update|delete\s+from)\s+(\w+))"),
+                QRegularExpression::CaseInsensitiveOption);
+            return target.match(statement).captured(1).compare(operation, Qt::CaseInsensitive) == 0;
         });
         break;
     }
