@@ -249,8 +249,14 @@ void Shell::offlineLogin() {
 }
 
 void Shell::showJobCentre() {
-    // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
     m_screens.login_mc->hide();
+    if (std::exchange(m_keepRecord, false)) {
+        // Logged in again under an edit that a lost login left open: the user goes on with it.
+        m_screens.preloader_mc->hide();
+        m_remote->do_not_remove = false;
+        return;
+    }
+    // The job centre takes the window from the login panel; the list itself is loaded by the job centre.
     m_screens.content->setCurrentWidget(m_screens.main_grid);
     m_screens.main_grid->show();
     m_screens.preloader_mc->hide();

@@ -379,22 +379,40 @@ void Shell::wireRemote() {
         m_screens.confirm_main_message->ask(remote::unableToConnectText);
     });
     connect(m_remote, &remote::Session::serverLoginLost, this, [this](const QString& message, bool recordWasOpen) {
-        if (recordWasOpen) {
-            m_screens.tab_preloader_mc->hide();
-            m_screens.confirm_main->ask(message);
-        }
         m_silentLogin = true;
         m_remote->do_not_remove = true;
-        if (!m_otherBtnB) {
-            // The edit that the lost login cut short is ended, so that the list can be shown again.
-            Q_EMIT cancelWanted();
-            m_otherBtnB = true;
-            nonGridTabButton();
-        }
-        checkLogin();
-        showListView();
+        // The calls the lost login cut short tell their screens first, and a Save among them brings its
+        // edit back with what was typed: what the lost login does next depends on it.
+        QMetaObject::invokeMethod(
+            this, [this, message, recordWasOpen] { serverLoginLost(message, recordWasOpen); }, Qt::QueuedConnection);
     });
     connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
+}
+
+void Shell::serverLoginLost(const QString& message, bool recordWasOpen) {
+    // An open edit keeps what was typed: the user stays on it, and its next Save goes on the new login.
+    const bool keep = m_edit->editing();
+    if (recordWasOpen || keep) {
+        for (frame::BusyIndicator* b :
+             {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
+            b->hide();
+        m_screens.confirm_main->ask(message);
+    }
+    if (keep) {
+        m_remote->show_details = false;
+        m_remote->con_lost = false;
+        m_keepRecord = true;
+        checkLogin();
+        return;
+    }
+    if (!m_otherBtnB) {
+        // The edit that the lost login cut short is ended, so that the list can be shown again.
+        Q_EMIT cancelWanted();
+        m_otherBtnB = true;
+        nonGridTabButton();
+    }
+    checkLogin();
+    showListView();
 }
 
 remote::CurrentRecord& Shell::currentRecord() {

@@ -185,6 +185,7 @@ private:
     void prepareLoginPanel();
     void wireShell();
     void wireRemote();
+    void serverLoginLost(const QString& message, bool recordWasOpen);
     void makeJobScreens();
     void ChangeServerURL();
     void ShowSettingScreen();
@@ -248,6 +249,7 @@ private:
     bool m_goList = true;
     bool m_refpos = false;
     bool m_silentLogin = false;
+    bool m_keepRecord = false; // the silent login after a lost one leaves the user on the edit it kept
     bool m_expired = false;
     bool m_newLogo = false; // the logos loading came after a change of address and are to be kept
     int m_logoNumber = 0;   // the logos of such an answer loaded so far

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/verdict.h"
 #include "dbLayer/sqllitemgr.h"
 #include "remote/recordqueue.h"
 #include "remote/webservice.h"
@@ -181,7 +182,7 @@ void AcceptRejectTab::send(Decision decision) {
     auto* call =
         new remote::webService(*m_setup.session, accept ? QStringLiteral("JobAccept") : QStringLiteral("JobReject"),
                                {m_key.job.value, m_key.stage.value, m_key.variation.value, at}, this);
-    connect(call, &remote::webService::onDataLoad, this, &AcceptRejectTab::decided);
+    connect(call, &remote::webService::onDataLoad, this, [this, call] { decided(call->output()); });
     // A call given up or a lost login is told by the session; the busy mark goes, and the answers stay.
     connect(call, &remote::webService::unanswered, this, [this] {
         m_decisionReloads = false;
@@ -189,9 +190,16 @@ void AcceptRejectTab::send(Decision decision) {
     });
 }
 
-void AcceptRejectTab::decided() {
+void AcceptRejectTab::decided(const QString& answer) {
     m_host.busy(false);
-    // The server's answer is not read: the record, read again, shows what it holds.
+    // A decision the server refuses is not taken: its words show, and the answers stay for another press.
+    if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) == 0) {
+        m_decisionReloads = false;
+        const QString why = core::Verdict::parse(answer).message;
+        m_host.message(why.isEmpty() ? remote::anErrorHasOccuredText : why);
+        return;
+    }
+    // Otherwise the record, read again, shows what the server holds.
     if (std::exchange(m_decisionReloads, false) && m_host.shown())
         m_host.refresh();
 }

@@ -90,7 +90,7 @@ private:
     void onReject();
     bool permitted();
     void send(Decision decision);
-    void decided();
+    void decided(const QString& answer);
 
     Setup m_setup;
     Rules m_rules;

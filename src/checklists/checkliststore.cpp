@@ -202,7 +202,7 @@ void ChecklistStore::save(const ChecklistModel& model, QObject* owner, std::func
     });
     connect(call, &remote::webService::unanswered, owner, [done](remote::webService::Ending why) {
         SaveVerdict v;
-        v.gaveUp = why == remote::webService::Ending::GaveUp;
+        v.unanswered = why == remote::webService::Ending::GaveUp || why == remote::webService::Ending::LoginLost;
         done(v);
     });
 }

@@ -45,7 +45,7 @@ inline const QString saveFailedText = QStringLiteral("An error has occured");
 // The verdict on a save of the answers. A call that gave up has no message, the message box having
 // said why, and its answers wait for Save again; a lost login has neither, as the record is opened afresh.
 struct SaveVerdict : core::Verdict {
-    bool gaveUp = false;
+    bool unanswered = false; // the call gave up or the login was lost: the session has told why
 };
 
 // The checklists' reads and writes: online through the server's operations, offline in the local

@@ -77,14 +77,14 @@ void PackageChecklistTab::save() {
 void PackageChecklistTab::onSaved(const SaveVerdict& verdict) {
     m_saving = false;
     if (!verdict.ok) {
-        // A call that gave up has been reported already.
+        // A call that gave up, or a lost login, has been reported already.
         if (!verdict.message.isEmpty()) {
             m_host.busy(false);
             refuse(verdict.message);
         }
         // Back to the edit, so that the answers can be saved again as they stand, and an Accept asks
         // for that Save first.
-        if (!verdict.message.isEmpty() || verdict.gaveUp)
+        if (!verdict.message.isEmpty() || verdict.unanswered)
             m_host.startEdit();
         Q_EMIT saveEnded(false);
         return;

@@ -15,8 +15,8 @@ RecordChecklist::RecordChecklist(QWidget* page, Use use, ChecklistPane::Context 
     connect(m_pane, &ChecklistPane::saved, this, [this](const SaveVerdict& verdict) {
         if (!verdict.ok && !verdict.message.isEmpty())
             (m_host.confirm ? m_host.confirm : m_host.message)(verdict.message);
-        // A refusal, or a call that gave up, returns to the edit with the answers as they stand.
-        if (!verdict.ok && (!verdict.message.isEmpty() || verdict.gaveUp))
+        // A refusal, a call that gave up or a lost login returns to the edit with the answers as they stand.
+        if (!verdict.ok && (!verdict.message.isEmpty() || verdict.unanswered))
             m_host.startEdit();
         if (auto done = std::exchange(m_done, {}))
             done(verdict);

@@ -1,6 +1,7 @@
 #include "completion/documentstore.h"
 
 #include "completion/documentfiles.h"
+#include "core/verdict.h"
 #include "dbLayer/sqllitemgr.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
@@ -8,6 +9,8 @@
 #include "remote/webservice.h"
 
 #include <QLoggingCategory>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcDocuments, "varnock.documents")
 
@@ -34,6 +37,14 @@ void call(remote::Session& session, const QString& operation, const QVariantList
 
 bool isTrue(const QString& answer) {
     return answer.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+// The server's words when its answer says no ("false", a comma and why), else nothing.
+std::optional<QString> refusedBy(const QString& answer) {
+    if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString why = core::Verdict::parse(answer).message;
+    return why.isEmpty() ? errorText : why;
 }
 
 } // namespace
@@ -100,7 +111,13 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
             *m_session, QStringLiteral("QOR_LinkDoc"),
             {QString::number(job.job.value), upload.content, upload.fileName, upload.description, replaced,
              QString::number(job.variation.value), QString::number(job.stage.value)},
-            owner, [done](const QString&) { done(true, {}); }, [done] { done(false, {}); });
+            owner,
+            [done](const QString& answer) {
+                // A refusal is told; any other answer goes on to the listing, which shows what the server holds.
+                const std::optional<QString> refused = refusedBy(answer);
+                done(!refused, refused.value_or(QString()));
+            },
+            [done] { done(false, {}); });
         return;
     }
     db::Status status;
@@ -137,7 +154,10 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
     }
     auto* request =
         remote::QORQuery_Update(*m_session, descriptionUpdate(seq, description), int(seq), description, owner);
-    connect(request, &remote::webService::onDataLoad, owner, [request, done] { done(isTrue(request->output()), {}); });
+    connect(request, &remote::webService::onDataLoad, owner, [request, done] {
+        const QString answer = request->output();
+        done(isTrue(answer), refusedBy(answer).value_or(QString()));
+    });
     connect(request, &remote::webService::unanswered, owner, [done] { done(false, {}); });
 }
 

@@ -56,8 +56,12 @@ void Chain::judge(const QString& answer, const std::function<void()>& then, bool
 void Chain::standOn(const RowRef& row, std::function<void()> then) {
     if (m_queue.standsOn(row))
         return then();
-    if (row.isNew())
-        return finish(Outcome::End::NotStanding, recordNotOpenText);
+    if (row.isNew()) {
+        const auto lost = m_queue.m_lostNew.constFind(row.table.toLower());
+        if (lost == m_queue.m_lostNew.constEnd())
+            return finish(Outcome::End::NotStanding, recordNotOpenText);
+        return verdict(QStringLiteral("QOR_Append"), *lost, std::move(then), true);
+    }
     verdict(QStringLiteral("QOR_Seek"), {row.key, row.table, row.tag, false}, std::move(then), true);
 }
 
@@ -145,6 +149,9 @@ void RecordQueue::ended(Chain& chain) {
 void RecordQueue::loginLost() {
     // The server's current records went with the login, and the chains that had not begun would run
     // on a new one with nothing open.
+    for (auto it = m_positions.constBegin(); it != m_positions.constEnd(); ++it)
+        if (it->kind == Position::Kind::New && !it->appended.isEmpty())
+            m_lostNew.insert(it.key(), it->appended);
     m_positions.clear();
     if (m_running && !m_running->finished())
         m_running->m_doomed = true;
@@ -168,6 +175,7 @@ bool RecordQueue::standsOn(const RowRef& row) const {
 }
 
 void RecordQueue::place(const QString& table, std::optional<Position> position) {
+    m_lostNew.remove(table);
     if (position)
         m_positions.insert(table, *position);
     else
@@ -188,17 +196,17 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
         m_saveTable = p.value(1).toString();
     if (operation == u"QOR_Seek") {
         if (ok)
-            place(lower(p.value(1)), Position{Position::Kind::Row, lower(p.value(2)), p.value(0).toLongLong()});
+            place(lower(p.value(1)), Position{Position::Kind::Row, lower(p.value(2)), p.value(0).toLongLong(), {}});
         else if (!answer)
             place(lower(p.value(1)), std::nullopt);
     } else if (operation == u"QOR_Append") {
         if (ok || !answer)
-            place(lower(p.value(0)), ok ? std::optional(Position{Position::Kind::New, {}, 0}) : std::nullopt);
+            place(lower(p.value(0)), ok ? std::optional(Position{Position::Kind::New, {}, 0, p}) : std::nullopt);
     } else if (operation == u"QOR_AddJob") {
         const bool made = answer && answer->section(u',', 0, 0).trimmed().toLongLong() > 0;
         if (made || !answer)
             place(QStringLiteral("servcard"),
-                  made ? std::optional(Position{Position::Kind::New, {}, 0}) : std::nullopt);
+                  made ? std::optional(Position{Position::Kind::New, {}, 0, {}}) : std::nullopt);
     } else if (operation == u"XMLS_UpdFields") {
         if (p.value(2).toBool())
             newCommitted(lower(p.value(1)));
@@ -212,7 +220,7 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
                             : stage   ? QStringLiteral("stageseq")
                                       : QStringLiteral("servcardid");
         const qlonglong key = variation ? variation : stage ? stage : p.value(5).toLongLong();
-        place(table, ok ? std::optional(Position{Position::Kind::Row, tag, key}) : std::nullopt);
+        place(table, ok ? std::optional(Position{Position::Kind::Row, tag, key, {}}) : std::nullopt);
     } else if (operation == u"QOR_TableUpdate") {
         newCommitted(lower(p.value(0)));
     } else if (operation == u"QOR_SaveJob") {
@@ -221,6 +229,7 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
         newCommitted(QStringLiteral("time"));
     } else if (operation == u"QOR_TableRevert") {
         const QString table = lower(p.value(0));
+        m_lostNew.remove(table);
         if (!answer || m_positions.value(table).kind == Position::Kind::New)
             place(table, std::nullopt);
     } else if (operation == u"QOR_Delete") {

@@ -110,6 +110,7 @@ private:
 // were started, one at a time, each call one at a time with its re-sends; queries do not use it and
 // run beside it. The queue knows which row each table stands on: a successful seek, append or new job
 // positions it, a commit of a new record, a revert of one, a delete and a lost login make it unknown.
+// A new record that a lost login took is appended again by the next save that writes it.
 class RecordQueue : public QObject {
     Q_OBJECT
 public:
@@ -139,6 +140,7 @@ private:
         enum class Kind { Row, New } kind = Kind::Row;
         QString tag;
         qlonglong key = 0;
+        QVariantList appended; // the append that made a new record
     };
 
     void schedule();
@@ -160,6 +162,9 @@ private:
     };
     std::deque<Waiting> m_waiting;
     QHash<QString, Position> m_positions; // by table alias in lower case
+    // The new records a lost login took, by table alias in lower case, with the append that made each:
+    // the next save of the form that shows one makes it again.
+    QHash<QString, QVariantList> m_lostNew;
     QString m_saveTable;
     bool m_scheduled = false;
 };

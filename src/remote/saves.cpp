@@ -267,10 +267,9 @@ void Saves::ended(const ScreenKeys& keys, const Outcome& outcome, const Commit& 
         }
         return;
     case Outcome::End::LoginLost:
-        // The application logs in again and opens the record afresh.
-        return;
     case Outcome::End::GaveUp:
-        // The wrapper has told the user; the form keeps what was typed, for Save or Cancel.
+        // The wrapper, or the application logging in again, has told the user; the form keeps what was
+        // typed, for Save or Cancel.
         m_answers.keepEditing();
         return;
     case Outcome::End::Refused:

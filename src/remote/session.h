@@ -59,8 +59,9 @@ Q_SIGNALS:
     // A call gave up: unless a message is already up, hide the busy indicators and the
     // synchronisation pop-up and show unableToConnectText.
     void unableToConnect();
-    // The server lost the login: when a record is open, show the message and hide the tab's busy
-    // indicator; then log in again and return to the list. Raised once until loginEnded().
+    // The server lost the login: when a record is open, show the message and hide the busy indicators;
+    // then log in again, leaving the user on an edit that is open, else returning to the list. Raised
+    // once until loginEnded().
     void serverLoginLost(const QString& message, bool recordWasOpen);
     // The job package could not be asked for: return to the list.
     void showListView();

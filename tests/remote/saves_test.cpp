@@ -283,9 +283,11 @@ TEST_F(SaveFaultTest, EachStepRefusedCutOrWithoutLoginLeavesRowsWholeAndIsNeverS
                 if (first.ok())
                     continue;
 
-                // The user's own Save again gets everything through, once.
+                // The user's own Save again gets everything through, once. A new line that a lost login
+                // took is appended again by that Save; only one never appended needs another Add.
+                const bool appended = QLatin1String(step.operation) != QLatin1String("QOR_Append");
                 Outcome again = stage ? saveStageHeader(tag) : savePartLine(tag);
-                if (!stage && again.end == Outcome::End::NotStanding)
+                if (!stage && again.end == Outcome::End::NotStanding && !(fault == Fault::LoseLogin && appended))
                     again = addPartLine(tag);
                 EXPECT_TRUE(again.ok()) << name << " again: " << again.message.toStdString();
                 if (stage) {

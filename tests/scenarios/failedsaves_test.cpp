@@ -7,6 +7,7 @@
 #include "remote/webservice.h"
 #include "support/demoserver.h"
 #include "support/driver.h"
+#include "widgets/grid.h"
 #include "workday.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,15 +41,126 @@ enum class Failure {
     DeviceRefuses, // offline: the device's database refuses a write of the Save
 };
 
+// A record screen's Save that is no step of the workday: done once the day has reached `after`.
+struct Extra {
+    const char* name;
+    const char* after;
+    std::function<bool(Driver&, Workday&)> run;
+    QString job = dayJob; // the job whose rows the probe reads
+};
+
+bool pressAll(Driver& d, Workday& day, const QStringList& presses) {
+    for (const QString& press : presses)
+        if (!d.press(press) || !day.settle())
+            return false;
+    return true;
+}
+
+bool typeAndSave(Driver& d, Workday& day, const char* field, const QString& text) {
+    return d.press(QString::fromLatin1(field)) && d.type(QString::fromLatin1(field), text) &&
+           Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) && day.save();
+}
+
+// Opens a row of a grid: touched, then Enter.
+bool openRow(Driver& d, const QString& path, int row) {
+    auto* grid = d.get<widgets::Grid>(path);
+    if (!grid || !d.clickRow(path, row))
+        return false;
+    QTest::keyClick(grid->table(), Qt::Key_Return);
+    return true;
+}
+
+// The accepted inspection job of TECH1's that has hazard assessments.
+const QString assessedJob = QStringLiteral("10412");
+
+bool openJob(Driver& d, Workday& day, const QString& job) {
+    const QString search = QStringLiteral("HeaderMc.searchjob");
+    if (!d.type(search, job))
+        return false;
+    QTest::keyClick(d.find(search), Qt::Key_Return);
+    return Driver::waitFor([&] {
+               return d.visible(QStringLiteral("HeaderMc.jobNum")) &&
+                      d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text() == job;
+           }) &&
+           day.settle();
+}
+
+const Extra extras[] = {
+    {"jobTab", "accept",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb2", "jobPage.d1"}) &&
+                typeAndSave(d, day, "jobPage.jobName", QStringLiteral("Block B heating"));
+     }},
+    {"customerTab", "accept",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb1", "address_site_lbl"}) &&
+                typeAndSave(d, day, "customerPage.ipContact2", QStringLiteral("Ray Dunmore"));
+     }},
+    {"assignment", "accept",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4", "HeaderMc.addBtn", "d1"}) &&
+                typeAndSave(d, day, "assignmentForm.reff", QStringLiteral("REF-BLOCKB"));
+     }},
+    {"task", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
+                pressAll(d, day, {"HeaderMc.addBtn"}) &&
+                typeAndSave(d, day, "alltaskTabs.sub", QStringLiteral("Order a spare zone valve"));
+     }},
+    {"allAssignments", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                pressAll(d, day, {"HeaderMc.addBtn"}) &&
+                typeAndSave(d, day, "As_contain1.reff", QStringLiteral("REF-ALLSCREEN"));
+     }},
+    {"invoice", "signature",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb3", "equipmentTabs.tb3"}) &&
+                (d.visible(QStringLiteral("completeTab.EdictGridC")) || pressAll(d, day, {"completeTab.eidtCom"})) &&
+                typeAndSave(d, day, "completeTab.delivery", QStringLiteral("12.50"));
+     }},
+    {"assessment", "logIn",
+     [](Driver& d, Workday& day) {
+         return openJob(d, day, assessedJob) && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb7"}) &&
+                openRow(d, QStringLiteral("hraTab.hraDG"), 0) && day.settle() &&
+                typeAndSave(d, day, "hraTab.Taskstxt", QStringLiteral("Isolate the supply at the riser"));
+     },
+     assessedJob},
+    {"documentDescription", "document",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb2", "jobDetailTabs.tb5"}) &&
+                d.clickRow(QStringLiteral("Document.documentGD"), 0) && day.settle() &&
+                typeAndSave(d, day, "Document.description", QStringLiteral("The zone valve after the repair"));
+     }},
+    {"documentDelete", "document",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb2", "jobDetailTabs.tb5"}) &&
+                d.clickRow(QStringLiteral("Document.documentGD"), 0) && day.settle() &&
+                d.press(QStringLiteral("Document.delete_doc")) &&
+                Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main.confirm_ok")); }) &&
+                d.press(QStringLiteral("confirm_main.confirm_ok")) && day.settle() && d.quiet() && !day.messageShown();
+     }},
+};
+
+const Extra* extra(const char* name) {
+    for (const Extra& e : extras)
+        if (QLatin1String(e.name) == QLatin1String(name))
+            return &e;
+    return nullptr;
+}
+
 struct Case {
-    const char* step;      // the workday's step whose Save fails
+    const char* step;      // the workday's step, or the extra Save, that fails
     const char* operation; // online: the call that fails; offline: a table the Save writes
-    const char* probe;     // what must stay as it was, on the server's tables or the device's
+    const char* probe;     // what must stay as it was, on the server's tables or the device's; %1 is the job
+    const char* press;     // the control whose press starts what fails
+    const char* again;     // the presses of the next try, when it is not the whole step again
     Failure failure;
 };
 
 // The record screens' Saves of the day, each failing in every way it can.
 QList<Case> cases() {
+    const char* const saveBtn = "HeaderMc.saveBtn";
     const struct {
         const char* step;
         const char* operation;
@@ -50,35 +168,75 @@ QList<Case> cases() {
         const char* serverProbe;
         const char* deviceProbe;
         bool verdict; // the call answers a yes or no the server may refuse with
+        const char* press;
+        const char* again = nullptr;
     } saves[] = {
+        {"accept", "JobAccept", "ServCard",
+         "select Accepted || '/' || coalesce(StatusCode, '') from ServCard where "
+         "ServCardID = %1",
+         "select coalesce(Accepted, '') from ServCard where ServCardID = %1", true, "acceptReject.acceptBtn",
+         "tabMc.tb1 jobTabs.tb6 acceptReject.acceptBtn"},
+        {"travel", "AddQuickTime", "QuickTime",
+         "select (select count(*) from EMPTIMER where servcardid = %1) || '/' || "
+         "(select count(*) from Time where Servcardid = %1)",
+         "select (select count(*) from QuickTime where ServCardID = %1) || '/' || "
+         "(select count(*) from Time where Servcardid = %1)",
+         true, "quickTime.ttlsTime"},
+        {"jobTab", "QOR_SaveJob", "ServCard", "select coalesce(JobName, '') from ServCard where ServCardID = %1",
+         "select coalesce(JobName, '') from ServCard where ServCardID = %1", true, saveBtn},
+        {"customerTab", "QOR_SaveJob", "ServCard", "select coalesce(Contact, '') from ServCard where ServCardID = %1",
+         "select coalesce(Contact, '') from ServCard where ServCardID = %1", true, saveBtn},
+        {"assignment", "XMLS_UpdFields", "Assignment", "select count(*) from Assignment where ServCardID = %1",
+         "select count(*) from Assignment where ServCardID = %1", true, saveBtn},
+        {"task", "QOR_TableUpdate", "Daily", "select count(*) from Daily where Subject = 'Order a spare zone valve'",
+         "select count(*) from Daily where Subject = 'Order a spare zone valve'", true, saveBtn},
+        {"allAssignments", "XMLS_UpdFields", "Assignment",
+         "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'",
+         "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'", true, saveBtn},
         {"workPerformed", "QOR_SaveJob", "ServCard",
          "select coalesce(Workperf, '') from ServCard where ServCardID = %1",
-         "select coalesce(Workperf, '') from ServCard where ServCardID = %1", true},
+         "select coalesce(Workperf, '') from ServCard where ServCardID = %1", true, saveBtn},
         {"timeEntry", "QOR_SaveTime", "Time", "select count(*) from Time where Servcardid = %1",
-         "select count(*) from Time where Servcardid = %1", true},
+         "select count(*) from Time where Servcardid = %1", true, saveBtn},
         {"partLine", "QOR_TableUpdate", "SevDetl", "select count(*) from SevDetl where Servcardid = %1",
-         "select count(*) from SevDetl where Servcardid = %1", true},
+         "select count(*) from SevDetl where Servcardid = %1", true, saveBtn},
         {"equipment", "QOR_TableUpdate", "SevItems", "select count(*) from SevItems where ServCardID = %1",
-         "select count(*) from SevItems where ServCardID = %1", true},
+         "select count(*) from SevItems where ServCardID = %1", true, saveBtn},
         {"checklist", "Update_Checklists", "SevChkList",
          "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
          "ServCardID = %1",
          "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
          "ServCardID = %1",
-         false},
+         false, saveBtn},
+        {"document", "QOR_LinkDoc", "JobDocument", "select count(*) from linkdoc where servcardid = %1",
+         "select count(*) from JobDocument where servcardid = %1", true, "Document.photo"},
+        {"documentDescription", "QORQuery_Update", "JobDocument",
+         "select group_concat(coalesce(linkdesc, '')) from linkdoc where servcardid = %1",
+         "select group_concat(coalesce(linkdesc, '')) from JobDocument where servcardid = %1", true, saveBtn},
+        {"documentDelete", "QOR_Delete", "JobDocument", "select count(*) from linkdoc where servcardid = %1",
+         "select count(*) from JobDocument where servcardid = %1", true, "Document.delete_doc"},
         {"payment", "QOR_TableUpdate", "Payment", "select count(*) from Payment where servcardid = %1",
-         "select count(*) from Payment where servcardid = %1", true},
+         "select count(*) from Payment where servcardid = %1", true, saveBtn},
         {"signature", "QOR_SIGNATURE", "Signature",
          "select count(*) from signature where type = 'SERVCARD' and nkey = %1",
-         "select count(*) from Signature where type = 'SERVCARD' and id = %1", false},
+         "select count(*) from Signature where type = 'SERVCARD' and id = %1", false, saveBtn},
+        {"invoice", "QOR_SaveJob", "ServCard", "select coalesce(Delivery, '') from ServCard where ServCardID = %1",
+         "select coalesce(Delivery, '') from ServCard where ServCardID = %1", true, saveBtn},
+        {"complete", "JobComplete", "ServCard",
+         "select coalesce(StatusCode, '') || '/' || coalesce(datecomp, '') from ServCard where ServCardID = %1",
+         "select coalesce(DateComp, '') from ServCard where ServCardID = %1", true, "jComplete"},
     };
     QList<Case> out;
     for (const auto& s : saves) {
         for (const Failure f : {Failure::CallFails, Failure::Refused, Failure::Cut, Failure::LoginLost})
             if (f != Failure::Refused || s.verdict)
-                out.append({s.step, s.operation, s.serverProbe, f});
-        out.append({s.step, s.table, s.deviceProbe, Failure::DeviceRefuses});
+                out.append({s.step, s.operation, s.serverProbe, s.press, s.again, f});
+        out.append({s.step, s.table, s.deviceProbe, s.press, s.again, Failure::DeviceRefuses});
     }
+    // The hazard assessments are the server's alone.
+    const char* const assessmentProbe = "select group_concat(coalesce(task, ''), '|') from HRA where servcardid = %1";
+    for (const Failure f : {Failure::CallFails, Failure::Refused, Failure::Cut, Failure::LoginLost})
+        out.append({"assessment", "QOR_TableUpdate", assessmentProbe, saveBtn, nullptr, f});
     return out;
 }
 
@@ -142,22 +300,29 @@ QString lost(const Typed& typed) {
 
 } // namespace
 
-// A Save that does not go through tells the user why, leaves no busy indicator, writes nothing, and
-// (but for a lost login, after which the record is read afresh) keeps its edit open for another Save.
-TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
+// A Save that does not go through tells the user why, leaves no busy indicator, writes nothing and keeps
+// what was typed, its edit open; the next Save, once the server answers again, sends it.
+TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     const Case& c = GetParam();
     const bool online = c.failure != Failure::DeviceRefuses;
+    const bool edit = QLatin1String(c.press) == QLatin1String("HeaderMc.saveBtn");
     Driver d;
     ASSERT_TRUE(d.server().started());
     Workday day(d, online);
+    const Extra* own = extra(c.step);
+    const char* until = own ? own->after : c.step;
     for (const scenario::Step& step : day.steps()) {
-        if (QLatin1String(step.name) == QLatin1String(c.step))
+        if (!own && QLatin1String(step.name) == QLatin1String(until))
             break;
         ASSERT_TRUE(step.run()) << step.name;
+        if (own && QLatin1String(step.name) == QLatin1String(until))
+            break;
     }
+    const std::function<bool()> run =
+        own ? std::function<bool()>([&] { return own->run(d, day); }) : day.step(QString::fromLatin1(c.step))->run;
     d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
     day.setPatience(3000);
-    const QString sql = QString::fromLatin1(c.probe).arg(dayJob);
+    const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), own ? own->job : dayJob);
     const auto probe = [&] {
         if (online)
             return day.onServer(sql);
@@ -185,9 +350,12 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
         behaviour.times = 1;
         break;
     case Failure::DeviceRefuses:
+        // Only the writes into the table: a list that reads it while it writes another is no part of the Save.
         d.shell().sqlLiteObj()->connection().setFailureInjector([operation](const QString& statement) {
-            return statement.contains(operation, Qt::CaseInsensitive) &&
-                   !statement.trimmed().startsWith(u"select", Qt::CaseInsensitive);
+            static const QRegularExpression target(
+                QStringLiteral(R"(^\s*(?:(?:insert|replace)(?:\s+or\s+\w+)?\s+into|update|delete\s+from)\s+(\w+))"),
+                QRegularExpression::CaseInsensitiveOption);
+            return target.match(statement).captured(1).compare(operation, Qt::CaseInsensitive) == 0;
         });
         break;
     }
@@ -195,11 +363,14 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
         ASSERT_TRUE(d.server().script(operation, behaviour));
     }
     Typed typed;
-    auto* save = d.get<QAbstractButton>(QStringLiteral("HeaderMc.saveBtn"));
-    ASSERT_TRUE(save);
-    QObject::connect(save, &QAbstractButton::pressed, save, [&] { typed = typedIn(save->window()); });
-    const scenario::Step* step = day.step(QString::fromLatin1(c.step));
-    EXPECT_FALSE(step->run()) << "the Save went through";
+    bool pressed = false;
+    auto* start = d.get<QAbstractButton>(QString::fromLatin1(c.press));
+    ASSERT_TRUE(start);
+    QObject::connect(start, &QAbstractButton::pressed, start, [&] {
+        if (!std::exchange(pressed, true))
+            typed = typedIn(start->window());
+    });
+    EXPECT_FALSE(run()) << "the Save went through";
     if (!online)
         d.shell().sqlLiteObj()->connection().setFailureInjector({});
     EXPECT_TRUE(Driver::waitFor([&] { return !told(d).isEmpty(); }, 10000)) << "nothing is said";
@@ -219,12 +390,37 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyAndWriteNothing) {
     case Failure::LoginLost:
         break;
     }
-    if (c.failure != Failure::LoginLost) {
+    EXPECT_TRUE(pressed) << "the Save was not pressed";
+    if (edit) {
         EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed: " << message.toStdString();
-        EXPECT_FALSE(typed.isEmpty()) << "Save was not pressed";
-        EXPECT_EQ(lost(typed).toStdString(), "") << "what was typed is not kept for another Save";
     }
+    EXPECT_EQ(lost(typed).toStdString(), "") << "what was typed is not kept for another Save";
     EXPECT_EQ(probe().toStdString(), before.toStdString()) << "something was saved or half-written";
+
+    // The technician reads the message and tries again, the server or the device now willing.
+    for (int i = 0; i < 3 && day.messageShown(); ++i)
+        for (const char* ok :
+             {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
+            if (d.visible(QString::fromLatin1(ok)))
+                d.press(QString::fromLatin1(ok));
+    EXPECT_FALSE(day.messageShown()) << told(d).toStdString();
+    if (online) {
+        ASSERT_TRUE(d.server().reset());
+    }
+    ASSERT_TRUE(d.quiet());
+    day.setPatience(10000);
+    const auto again = [&] {
+        if (edit)
+            return day.save();
+        if (!c.again)
+            return run();
+        for (const QString& press : QString::fromLatin1(c.again).split(u' '))
+            if (!d.press(press) || !day.settle())
+                return false;
+        return d.quiet() && !day.messageShown();
+    };
+    EXPECT_TRUE(again()) << "the next Save did not go through: " << told(d).toStdString();
+    EXPECT_NE(probe().toStdString(), before.toStdString()) << "the next Save sent nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, FailedSaves, ::testing::ValuesIn(cases()),

@@ -42,9 +42,10 @@ public:
     void dismiss();
     // The first value of a query on the server's own tables.
     QString onServer(const QString& sql) const;
+    // Save of the header, ended when the edit has closed, nothing is busy and no message shows.
+    bool save();
 
 private:
-    bool save();
     bool logIn();
     bool openJob();
     bool accept();
