@@ -318,6 +318,23 @@ void tourPopups(Driver& d, QWidget& window, const QString& screen, const QString
         QTest::mouseClick(first, Qt::LeftButton);
 }
 
+// The fields of a form start in one line, under each other, whatever panel shows below the first ones.
+QStringList unalignedFieldsOf(QWidget* window, QWidget* form) {
+    QStringList faults;
+    int left = -1;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const int x = w->mapTo(window, QPoint(0, 0)).x();
+        if (left < 0)
+            left = x;
+        else if (x != left)
+            faults << QStringLiteral("%1 starts at %2, not %3").arg(w->objectName()).arg(x).arg(left);
+    }
+    return faults;
+}
+
 // A drop-down list opens within the window, each of its rows a finger high.
 QStringList dropDownFaultsOf(QWidget* window, QComboBox* combo) {
     QStringList faults;
@@ -465,6 +482,11 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-').replace(u'/', u'-')) +
                          suffix);
             tourPopups(d, window, name, suffix);
+            if (name == u"Payment") {
+                QWidget* details = d.get<QWidget>(QStringLiteral("paymentDetail1"));
+                ASSERT_TRUE(details);
+                EXPECT_EQ(unalignedFieldsOf(&window, details).join(QStringLiteral("; ")).toStdString(), "");
+            }
             if (name == u"Job Equipment")
                 tourEquipmentSearch(d, window, suffix);
             else if (name == u"Document")
