@@ -85,6 +85,21 @@ bool Cover::blocks(const QWidget* target) {
     return topmostOver(target) != nullptr;
 }
 
+void Cover::coverWindow() {
+    QWidget* top = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!top || top == parentWidget())
+        return;
+    const bool wasShown = isVisible();
+    // It goes with the screen it was made for, as it would have as that screen's child.
+    connect(parentWidget(), &QObject::destroyed, this, &QObject::deleteLater);
+    parentWidget()->removeEventFilter(this);
+    setParent(top);
+    top->installEventFilter(this);
+    setGeometry(top->rect());
+    if (wasShown)
+        show();
+}
+
 bool Cover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());

@@ -20,6 +20,10 @@ public:
     // True while any cover is shown above the given widget, which then must not take input.
     static bool blocks(const QWidget* target);
 
+    // Lies over its whole window from now on, not only over the screen it was made for: a search needs
+    // the window's height to show more than a row of what it found on a small tablet.
+    void coverWindow();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "dbLayer/products.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "jobrecord/searchlayouts.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
@@ -146,6 +147,8 @@ void ProductSearch::open(const QString& productId) {
     m_popup->containsCheck->show();
     m_popup->open(collapsed(productId));
     m_column = QStringLiteral("productid");
+    if (auto* cover = qobject_cast<frame::Cover*>(m_cover))
+        cover->coverWindow();
     m_cover->show();
     m_cover->raise();
     m_popup->raise();

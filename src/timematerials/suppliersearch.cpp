@@ -5,6 +5,7 @@
 #include "dbLayer/pricing.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "jobrecord/customerqueries.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
@@ -67,6 +68,8 @@ core::Row SupplierSearch::resultRow(const core::Row& a) {
 void SupplierSearch::open(const QString& supplier) {
     m_column = QStringLiteral("customerid");
     m_popup->open(supplier);
+    if (auto* cover = qobject_cast<frame::Cover*>(m_cover))
+        cover->coverWindow();
     m_cover->show();
     m_cover->raise();
     m_popup->raise();

@@ -132,6 +132,18 @@ QStringList popupFaultsOf(QWidget* window, QWidget* popup) {
                           .arg(at.x())
                           .arg(at.y());
     }
+    // A search shows a few of the rows it found at once, not one at a time.
+    for (widgets::Grid* grid : popup->findChildren<widgets::Grid*>()) {
+        const QTableView* table = grid->table();
+        const int wanted = std::min(grid->view()->rowCount(), 3);
+        if (!grid->isVisible() || wanted == 0)
+            continue;
+        const int rowHigh = table->rowHeight(0);
+        if (rowHigh > 0 && table->viewport()->height() / rowHigh < wanted)
+            faults << QStringLiteral("%1 shows %2 of its rows whole")
+                          .arg(grid->objectName())
+                          .arg(table->viewport()->height() / rowHigh);
+    }
     for (widgets::Grid* grid : popup->findChildren<widgets::Grid*>()) {
         if (!grid->isVisible() || !grid->upArrow() || !grid->upArrow()->isVisible())
             continue;
