@@ -380,18 +380,29 @@ void tourEquipmentSearch(Driver& d, QWidget& window, const QString& suffix) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(dropDownFaultsOf(&window, by).join(QStringLiteral("; ")).toStdString(), "") << "equipGridSearch";
     d.screenshot(QStringLiteral("tour-job-equipment-equipGridSearch") + suffix);
-    by->hidePopup();
+    // The location is chosen by a tap on its row of the list.
+    const int location = by->findText(QStringLiteral("Location"));
+    ASSERT_GE(location, 0);
+    QAbstractItemView* list = by->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(by->model()->index(location, 0)).center());
+    if (by->view()->isVisible())
+        by->hidePopup();
+    EXPECT_EQ(by->currentIndex(), location);
     // The list was a window of its own: the client's window takes the keyboard back.
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
-    QTest::keyClicks(text, QStringLiteral("a"));
+    QTest::keyClicks(text, QStringLiteral("o"));
     ASSERT_TRUE(d.press(QStringLiteral("search")));
     d.quiet(5000);
     QCoreApplication::sendPostedEvents();
+    auto* items = d.get<widgets::Grid>(QStringLiteral("EqDg"));
+    ASSERT_TRUE(items);
+    EXPECT_GT(items->view()->rowCount(), 0) << "the search found nothing to look at";
     EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "equipment search";
     d.screenshot(QStringLiteral("tour-job-equipment-search") + suffix);
     text->clear();
+    by->setCurrentIndex(0);
     d.press(QStringLiteral("search"));
     d.quiet(5000);
 }
