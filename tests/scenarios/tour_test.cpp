@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -74,6 +75,26 @@ QString smallStepsOf(QWidget* w) {
                 .arg(r.y());
     }
     return {};
+}
+
+// A drop-down shows its choice whole: a name cut to "Robin Ashdown | TECH" names nobody.
+QString cutChoiceOf(QWidget* w) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo || combo->currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = combo->isEditable();
+    o.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
+    const int wanted = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    // The last letter's advance runs a pixel or two past its ink: that much is no cut.
+    if (wanted <= field.width() + 2)
+        return {};
+    return QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
+        .arg(combo->objectName(), combo->currentText())
+        .arg(field.width())
+        .arg(wanted);
 }
 
 // A cell whose text is cut shows a part of a date, a name or an amount. Lists whose lines wrap (the
@@ -208,6 +229,8 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
             faults << QStringLiteral("%1 only %2 wide").arg(w->objectName()).arg(at.width());
         else if (const QString small = smallStepsOf(w); !small.isEmpty())
             faults << small;
+        else if (const QString cut = cutChoiceOf(w); !cut.isEmpty())
+            faults << cut;
         else if (auto* b = qobject_cast<QPushButton*>(w);
                  b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
             faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
