@@ -85,9 +85,8 @@ bool Cover::blocks(const QWidget* target) {
     return topmostOver(target) != nullptr;
 }
 
-void Cover::coverWindow() {
-    QWidget* top = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!top || top == parentWidget())
+void Cover::liftOver(QWidget* top) {
+    if (!top || !parentWidget() || top == parentWidget() || !top->isAncestorOf(parentWidget()))
         return;
     const bool wasShown = isVisible();
     // It goes with the screen it was made for, as it would have as that screen's child.

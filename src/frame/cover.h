@@ -20,9 +20,10 @@ public:
     // True while any cover is shown above the given widget, which then must not take input.
     static bool blocks(const QWidget* target);
 
-    // Lies over its whole window from now on, not only over the screen it was made for: a search needs
-    // the window's height to show more than a row of what it found on a small tablet.
-    void coverWindow();
+    // Lies over the given ancestor of its parent from now on, not only over the screen it was made for:
+    // a search needs more than one tab's height to show more than a row of what it found on a small
+    // tablet. It still goes with that screen.
+    void liftOver(QWidget* ancestor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
