@@ -84,7 +84,9 @@ QPlainTextEdit* textArea(QWidget* parent, const QString& name, const QString& ac
     t->setObjectName(name);
     t->setAccessibleName(accessible);
     t->setTabChangesFocus(true);
-    t->setMinimumHeight(2 * widgets::theme::touchTarget);
+    // A finger's height at the least, so that the question, its answer, the comment and the buttons all
+    // stand in a small tablet's column; a taller window gives both areas its room.
+    t->setMinimumHeight(widgets::theme::touchTarget);
     return t;
 }
 

@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace completion {
 
 namespace {
@@ -53,6 +55,15 @@ QLabel* amountText(QWidget* parent, const QString& name) {
     l->setAccessibleName(name);
     l->setTextFormat(Qt::PlainText);
     l->setFont(widgets::theme::font(widgets::theme::titlePx, QFont::DemiBold));
+    return l;
+}
+
+// A field's caption, as high as the field and with its words on the field's middle.
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setMinimumHeight(widgets::theme::touchTarget);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
@@ -97,10 +108,16 @@ PaymentTab::PaymentTab(QWidget* parent) : QWidget(parent) {
     aPaid->setAccessibleName(tr("Amount paid"));
     aPaid->setMinimumHeight(widgets::theme::touchTarget);
     widgets::amountField(aPaid);
-    form->addRow(tr("Payment type"), pTypeCmb);
-    form->addRow(tr("Amount owing"), owning);
-    form->addRow(tr("Amount paid"), aPaid);
-    form->addRow(tr("Outstanding"), outStanding);
+    QList<QLabel*> captions;
+    const auto addRow = [&captions](QFormLayout* to, QWidget* owner, const QString& text, QWidget* field) {
+        captions.append(caption(owner, text));
+        captions.last()->setBuddy(field);
+        to->addRow(captions.last(), field);
+    };
+    addRow(form, paymentDetail1, tr("Payment type"), pTypeCmb);
+    addRow(form, paymentDetail1, tr("Amount owing"), owning);
+    addRow(form, paymentDetail1, tr("Amount paid"), aPaid);
+    addRow(form, paymentDetail1, tr("Outstanding"), outStanding);
     details->addLayout(form);
     for (const PanelFields& fields : panelFields) {
         const QString panelName = QString::fromLatin1(fields.name);
@@ -114,13 +131,19 @@ PaymentTab::PaymentTab(QWidget* parent) : QWidget(parent) {
             edit->setObjectName(name);
             edit->setAccessibleName(tr(input.caption));
             edit->setMinimumHeight(widgets::theme::touchTarget);
-            panelForm->addRow(tr(input.caption), edit);
+            addRow(panelForm, panel, tr(input.caption), edit);
             m_inputs.insert(panelName + u'.' + name, edit);
         }
         panels.insert(panelName, panel);
         details->addWidget(panel);
     }
     details->addStretch(1);
+    // The panel of each payment type is a form of its own: its fields start where the ones above start.
+    int widest = 0;
+    for (const QLabel* l : captions)
+        widest = std::max(widest, l->sizeHint().width());
+    for (QLabel* l : captions)
+        l->setMinimumWidth(widest);
 
     auto* note = new QVBoxLayout(paymentDetail2);
     textArea = new QPlainTextEdit(paymentDetail2);

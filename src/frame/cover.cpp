@@ -91,6 +91,20 @@ void Cover::guardTaps(QWidget* control) {
         m_taps->appeared(control);
 }
 
+void Cover::liftOver(QWidget* top) {
+    if (!top || !parentWidget() || top == parentWidget() || !top->isAncestorOf(parentWidget()))
+        return;
+    const bool wasShown = isVisible();
+    // It goes with the screen it was made for, as it would have as that screen's child.
+    connect(parentWidget(), &QObject::destroyed, this, &QObject::deleteLater);
+    parentWidget()->removeEventFilter(this);
+    setParent(top);
+    top->installEventFilter(this);
+    setGeometry(top->rect());
+    if (wasShown)
+        show();
+}
+
 bool Cover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());

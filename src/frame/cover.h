@@ -23,6 +23,11 @@ public:
     // or the backdrop of a pop-up that a tap beside it closes: held back as its buttons are.
     void guardTaps(QWidget* control);
 
+    // Lies over the given ancestor of its parent from now on, not only over the screen it was made for:
+    // a search needs more than one tab's height to show more than a row of what it found on a small
+    // tablet. It still goes with that screen.
+    void liftOver(QWidget* ancestor);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,10 @@
 #include "joblist/hangcompletion.h"
 
+#include "DatePicker/dateentry.h"
+#include "DatePicker/datepicker.h"
 #include "completion/completescreen.h"
 #include "completion/completiontabs.h"
+#include "completion/hratab.h"
 #include "completion/reports.h"
 #include "editing/dispatch.h"
 #include "frame/headerbar.h"
@@ -158,6 +161,8 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     devices.opener = links;
     devices.documentsFolder = s.documentsFolder;
     auto* tabs = new completion::CompletionTabs(frame, s, {*s.confirm, *s.completeBox, s.dispatch}, devices, &view);
+    // An assessment's date is picked from the calendar, as every other date of the job is.
+    new datepicker::DateEntry(tabs->hraTab().dateTxt, s.clock);
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
     QObject::connect(&view, &RecordView::jobRowChanged, tabs, &completion::CompletionTabs::setJobRow);
     // The equipment and assignment tabs hang in after this frame is built: their signature pages are

@@ -92,6 +92,9 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
         {QStringLiteral("Completed_check"), tr("Completed"), QString(), FK::Check, true},
     };
     if (all) {
+        // Beside the list of every assignment the form is narrow: the employee's name and code take the
+        // whole row, so that neither is cut.
+        fields.first().span = 2;
         jobNo = combo("jobNo", tr("Job"));
         stage_txt = combo("stage_txt", tr("Stage"));
         variation = combo("variation", tr("Variation"));

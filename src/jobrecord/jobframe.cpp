@@ -16,6 +16,12 @@
 
 namespace jobrecord {
 
+JobFrame* frameAround(QWidget* w) {
+    while (w && !qobject_cast<JobFrame*>(w))
+        w = w->parentWidget();
+    return qobject_cast<JobFrame*>(w);
+}
+
 namespace {
 
 struct InnerTab {

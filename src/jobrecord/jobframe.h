@@ -21,10 +21,14 @@ namespace jobrecord {
 
 class CustomerPage;
 class JobPage;
+class JobFrame;
 
 // The open job's record panel: three main tabs (Job, Job Details, Job Completion), each with its row of
 // inner tabs, and the two keys every save, add, delete and reload branches on. The later tabs hang
 // in the containers by their inner tab's key and give their opener.
+// The record panel a control of the open job lies in, or null.
+JobFrame* frameAround(QWidget* w);
+
 class JobFrame : public QWidget {
     Q_OBJECT
 public:

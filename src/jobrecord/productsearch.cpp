@@ -3,6 +3,8 @@
 #include "dbLayer/products.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
+#include "jobrecord/jobframe.h"
 #include "jobrecord/searchlayouts.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
@@ -146,6 +148,9 @@ void ProductSearch::open(const QString& productId) {
     m_popup->containsCheck->show();
     m_popup->open(collapsed(productId));
     m_column = QStringLiteral("productid");
+    // Over the whole record panel, tabs included, and under the header, whose buttons stay in reach.
+    if (auto* cover = qobject_cast<frame::Cover*>(m_cover))
+        cover->liftOver(jobrecord::frameAround(m_cover->parentWidget()));
     m_cover->show();
     m_cover->raise();
     m_popup->raise();

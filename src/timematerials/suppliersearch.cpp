@@ -5,7 +5,9 @@
 #include "dbLayer/pricing.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "jobrecord/customerqueries.h"
+#include "jobrecord/jobframe.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -67,6 +69,9 @@ core::Row SupplierSearch::resultRow(const core::Row& a) {
 void SupplierSearch::open(const QString& supplier) {
     m_column = QStringLiteral("customerid");
     m_popup->open(supplier);
+    // Over the whole record panel, tabs included, and under the header, whose buttons stay in reach.
+    if (auto* cover = qobject_cast<frame::Cover*>(m_cover))
+        cover->liftOver(jobrecord::frameAround(m_cover->parentWidget()));
     m_cover->show();
     m_cover->raise();
     m_popup->raise();

@@ -1,5 +1,7 @@
 #include "app/shell.h"
+#include "completion/documentphoto.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "joblist/recordview.h"
@@ -21,14 +23,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -70,6 +75,26 @@ QString smallStepsOf(QWidget* w) {
                 .arg(r.y());
     }
     return {};
+}
+
+// A drop-down shows its choice whole: a name cut to "Robin Ashdown | TECH" names nobody.
+QString cutChoiceOf(QWidget* w) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo || combo->currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = combo->isEditable();
+    o.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
+    const int wanted = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    // The last letter's advance runs a pixel or two past its ink: that much is no cut.
+    if (wanted <= field.width() + 2)
+        return {};
+    return QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
+        .arg(combo->objectName(), combo->currentText())
+        .arg(field.width())
+        .arg(wanted);
 }
 
 // A cell whose text is cut shows a part of a date, a name or an amount. Lists whose lines wrap (the
@@ -128,6 +153,18 @@ QStringList popupFaultsOf(QWidget* window, QWidget* popup) {
                           .arg(at.x())
                           .arg(at.y());
     }
+    // A search shows a few of the rows it found at once, not one at a time.
+    for (widgets::Grid* grid : popup->findChildren<widgets::Grid*>()) {
+        const QTableView* table = grid->table();
+        const int wanted = std::min(grid->view()->rowCount(), 3);
+        if (!grid->isVisible() || wanted == 0)
+            continue;
+        const int rowHigh = table->rowHeight(0);
+        if (rowHigh > 0 && table->viewport()->height() / rowHigh < wanted)
+            faults << QStringLiteral("%1 shows %2 of its rows whole")
+                          .arg(grid->objectName())
+                          .arg(table->viewport()->height() / rowHigh);
+    }
     for (widgets::Grid* grid : popup->findChildren<widgets::Grid*>()) {
         if (!grid->isVisible() || !grid->upArrow() || !grid->upArrow()->isVisible())
             continue;
@@ -142,7 +179,8 @@ QStringList popupFaultsOf(QWidget* window, QWidget* popup) {
 // The pop-up an opener showed, or null.
 QWidget* popupShown(QWidget* window) {
     static const QStringList names{QStringLiteral("searchP"), QStringLiteral("bgSearch"), QStringLiteral("bgsiteId"),
-                                   QStringLiteral("splir"), QStringLiteral("searchM")};
+                                   QStringLiteral("splir"),   QStringLiteral("searchM"),  QStringLiteral("Addchk"),
+                                   QStringLiteral("popUp_ck")};
     for (QWidget* w : window->findChildren<QWidget*>())
         if (w->isVisible() && (names.contains(w->objectName()) || w->objectName().endsWith(u"Calendar")))
             return w;
@@ -163,9 +201,13 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
             continue;
+        // A text field is tapped to type in it; a text area takes at least one finger's height.
         const bool pressed = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                             qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-        if (!pressed)
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+        // A stepper's or a combo's own text is a part of it, measured with it.
+        if (!pressed || (qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                                                         qobject_cast<QComboBox*>(w->parentWidget()))))
             continue;
         // Controls inside a scrolled area are measured against each other only.
         QAbstractScrollArea* area = nullptr;
@@ -181,12 +223,14 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
                           .arg(at.y())
                           .arg(at.width())
                           .arg(at.height());
-        else if (at.height() < widgets::theme::touchTarget && !qobject_cast<QLineEdit*>(w))
+        else if (at.height() < widgets::theme::touchTarget)
             faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
-        else if (at.width() < widgets::theme::touchTarget && !qobject_cast<QLineEdit*>(w))
+        else if (at.width() < widgets::theme::touchTarget)
             faults << QStringLiteral("%1 only %2 wide").arg(w->objectName()).arg(at.width());
         else if (const QString small = smallStepsOf(w); !small.isEmpty())
             faults << small;
+        else if (const QString cut = cutChoiceOf(w); !cut.isEmpty())
+            faults << cut;
         else if (auto* b = qobject_cast<QPushButton*>(w);
                  b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
             faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
@@ -246,13 +290,16 @@ void tourPopups(Driver& d, QWidget& window, const QString& screen, const QString
     const struct {
         QStringList before; // what opens the way to it, such as the supply page of a part
         QString opener;
+        QString closer = {}; // a pop-up without a Close of its own name
     } openers[] = {{{}, QStringLiteral("cusSearch")},
                    {{}, QStringLiteral("siteIdSearch")},
                    {{}, QStringLiteral("productS")},
                    {{}, QStringLiteral("productSearch")},
                    {{}, QStringLiteral("d6")},
                    {{}, QStringLiteral("dPicker")},
-                   {{QStringLiteral("partDetail2"), QStringLiteral("pOrder")}, QStringLiteral("supp_search")}};
+                   {{QStringLiteral("partDetail2"), QStringLiteral("pOrder")}, QStringLiteral("supp_search")},
+                   {{}, QStringLiteral("Add_chkpanel"), QStringLiteral("clo_addch")},
+                   {{}, QStringLiteral("signature"), QStringLiteral("okSig")}};
     const auto usable = [&window](const QString& name) -> QAbstractButton* {
         QAbstractButton* found = nullptr;
         for (auto* b : window.findChildren<QAbstractButton*>(name))
@@ -281,8 +328,10 @@ void tourPopups(Driver& d, QWidget& window, const QString& screen, const QString
         if (popup) {
             EXPECT_EQ(popupFaultsOf(&window, popup).join(QStringLiteral("; ")).toStdString(), "") << where;
         }
-        d.screenshot(QStringLiteral("tour-%1-%2").arg(screen.toLower().replace(u' ', u'-'), o.opener) + suffix);
-        QAbstractButton* close = nullptr;
+        d.screenshot(
+            QStringLiteral("tour-%1-%2").arg(screen.toLower().replace(u' ', u'-').replace(u'/', u'-'), o.opener) +
+            suffix);
+        QAbstractButton* close = o.closer.isEmpty() ? nullptr : usable(o.closer);
         for (auto* b :
              popup ? popup->findChildren<QAbstractButton*>(QStringLiteral("closeSearch")) : QList<QAbstractButton*>())
             if (b->isVisible())
@@ -292,11 +341,120 @@ void tourPopups(Driver& d, QWidget& window, const QString& screen, const QString
         else if (QApplication::focusWidget())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         d.quiet(5000);
+        // A signature closed unsigned says so; its message is read and put away.
+        if (QAbstractButton* ok = usable(QStringLiteral("confirm_ok_message"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            d.quiet(5000);
+        }
         if (o.opener == u"d6" && usable(QStringLiteral("d1")))
             QTest::mouseClick(usable(QStringLiteral("d1")), Qt::LeftButton);
     }
     if (QAbstractButton* first = usable(QStringLiteral("partDetail1")))
         QTest::mouseClick(first, Qt::LeftButton);
+}
+
+// The fields of a form start in one line, under each other, whatever panel shows below the first ones.
+QStringList unalignedFieldsOf(QWidget* window, QWidget* form) {
+    QStringList faults;
+    int left = -1;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const int x = w->mapTo(window, QPoint(0, 0)).x();
+        if (left < 0)
+            left = x;
+        else if (x != left)
+            faults << QStringLiteral("%1 starts at %2, not %3").arg(w->objectName()).arg(x).arg(left);
+    }
+    return faults;
+}
+
+// A drop-down list opens within the window, each of its rows a finger high.
+QStringList dropDownFaultsOf(QWidget* window, QComboBox* combo) {
+    QStringList faults;
+    QAbstractItemView* list = combo->view();
+    const QRect at(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+    const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    if (!bounds.contains(at))
+        faults << QStringLiteral("%1 drops its list out of the window at %2,%3 %4x%5")
+                      .arg(combo->objectName())
+                      .arg(at.x() - bounds.x())
+                      .arg(at.y() - bounds.y())
+                      .arg(at.width())
+                      .arg(at.height());
+    for (int r = 0; r < combo->count(); ++r)
+        if (const int high = list->visualRect(combo->model()->index(r, 0)).height();
+            high < widgets::theme::touchTarget) {
+            faults << QStringLiteral("%1 shows \"%2\" %3 high").arg(combo->objectName(), combo->itemText(r)).arg(high);
+            break;
+        }
+    return faults;
+}
+
+// The equipment list searched: its choice of column dropped down, then the items that the first one's
+// word finds.
+void tourEquipmentSearch(Driver& d, QWidget& window, const QString& suffix) {
+    auto* by = d.get<QComboBox>(QStringLiteral("equipGridSearch"));
+    auto* text = d.get<QLineEdit>(QStringLiteral("equipGridSearchInput"));
+    ASSERT_TRUE(by && text && by->isVisible());
+    ASSERT_GT(by->count(), 0);
+    by->showPopup();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dropDownFaultsOf(&window, by).join(QStringLiteral("; ")).toStdString(), "") << "equipGridSearch";
+    d.screenshot(QStringLiteral("tour-job-equipment-equipGridSearch") + suffix);
+    // The location is chosen by a tap on its row of the list.
+    const int location = by->findText(QStringLiteral("Location"));
+    ASSERT_GE(location, 0);
+    QAbstractItemView* list = by->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(by->model()->index(location, 0)).center());
+    if (by->view()->isVisible())
+        by->hidePopup();
+    EXPECT_EQ(by->currentIndex(), location);
+    // The list was a window of its own: the client's window takes the keyboard back.
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    QTest::keyClicks(text, QStringLiteral("o"));
+    ASSERT_TRUE(d.press(QStringLiteral("search")));
+    d.quiet(5000);
+    QCoreApplication::sendPostedEvents();
+    auto* items = d.get<widgets::Grid>(QStringLiteral("EqDg"));
+    ASSERT_TRUE(items);
+    EXPECT_GT(items->view()->rowCount(), 0) << "the search found nothing to look at";
+    EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "equipment search";
+    d.screenshot(QStringLiteral("tour-job-equipment-search") + suffix);
+    text->clear();
+    by->setCurrentIndex(0);
+    d.press(QStringLiteral("search"));
+    d.quiet(5000);
+}
+
+// The camera's pop-up as a device other than a desktop shows it, over the Documents tab.
+void tourCameraPopup(Driver& d, QWidget& window, const QString& suffix) {
+    completion::PhotoPopup popup(&window);
+    popup.start();
+    popup.setReady(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(faultsOf(&window, false).join(QStringLiteral("; ")).toStdString(), "") << "camera";
+    EXPECT_EQ(popupFaultsOf(&window, &popup).join(QStringLiteral("; ")).toStdString(), "") << "camera";
+    d.screenshot(QStringLiteral("tour-document-camera") + suffix);
+}
+
+// Gives each of the technician's jobs hazard assessments, worded at length, where it has none.
+void assessEveryJob(const QString& serverDatabase) {
+    db::Connection server(serverDatabase);
+    db::Statement insert(
+        server,
+        QStringLiteral(
+            "insert into HRA (servcardid, sortseq, date, task, hazard, riskclass, applicable, ariskcls, equipment, "
+            "control) select s.ServCardID, n.o, '06/03/2024', n.task, n.hazard, 'H', 'Yes', 'L', n.equipment, "
+            "'Permit to work issued.' || char(10) || 'Area barriered off.' from ServCard s, (select 1 as o, 'Isolate "
+            "the supply and lock off the main switch before opening any panel' as task, 'Live electrical parts' as "
+            "hazard, 'Insulated gloves and face shield' as equipment union all select 2, 'Work from the fixed "
+            "ladder with a harness clipped to the rail', 'Working at height', 'Harness') n where s.EmployeeID = "
+            "'TECH1' and not exists (select 1 from HRA h where h.servcardid = s.ServCardID)"));
+    insert.step();
 }
 
 struct Tour : ::testing::TestWithParam<Size> {
@@ -310,6 +468,7 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     const Size size = GetParam();
     Driver d;
     ASSERT_TRUE(d.server().started());
+    assessEveryJob(d.server().databasePath());
     QWidget& window = d.client().window();
     window.resize(size.width, size.height);
     const QString suffix = QStringLiteral("-%1%2").arg(size.width).arg(size.online ? "" : "-offline");
@@ -366,8 +525,30 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
             EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                 << "tab order on " << name.toStdString();
-            d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-')) + suffix);
+            d.screenshot(QStringLiteral("tour-%1").arg(name.toLower().replace(u' ', u'-').replace(u'/', u'-')) +
+                         suffix);
             tourPopups(d, window, name, suffix);
+            if (name == u"Payment") {
+                QWidget* details = d.get<QWidget>(QStringLiteral("paymentDetail1"));
+                ASSERT_TRUE(details);
+                EXPECT_EQ(unalignedFieldsOf(&window, details).join(QStringLiteral("; ")).toStdString(), "");
+            }
+            if (name == u"Job Equipment")
+                tourEquipmentSearch(d, window, suffix);
+            else if (name == u"Document")
+                tourCameraPopup(d, window, suffix);
+            else if (name.compare(u"Hra", Qt::CaseInsensitive) == 0 && size.online) {
+                auto* assessments = d.get<widgets::Grid>(QStringLiteral("hraDG"));
+                ASSERT_TRUE(assessments);
+                ASSERT_GT(assessments->view()->rowCount(), 0) << "no assessments to look at";
+                // The first assessment opened in its form.
+                QTest::keyClick(assessments->table(), Qt::Key_Return);
+                ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HRADetails")); }, 5000));
+                QCoreApplication::sendPostedEvents();
+                EXPECT_EQ(faultsOf(&window).join(QStringLiteral("; ")).toStdString(), "") << "Hra form";
+                d.screenshot(QStringLiteral("tour-hra-form") + suffix);
+                tourPopups(d, window, QStringLiteral("Hra-form"), suffix);
+            }
             // A tab that adds records shows its form; the form is looked at too, and left unsaved.
             if (d.visible(QStringLiteral("HeaderMc.addBtn")) && d.press(QStringLiteral("HeaderMc.addBtn"))) {
                 d.quiet(5000);
@@ -376,7 +557,9 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
                     << name.toStdString() << " form";
                 EXPECT_EQ(tabOrderFaultsOf(&window).join(QStringLiteral("; ")).toStdString(), "")
                     << "tab order on " << name.toStdString() << " form";
-                d.screenshot(QStringLiteral("tour-%1-form").arg(name.toLower().replace(u' ', u'-')) + suffix);
+                d.screenshot(
+                    QStringLiteral("tour-%1-form").arg(name.toLower().replace(u' ', u'-').replace(u'/', u'-')) +
+                    suffix);
                 tourPopups(d, window, name + QStringLiteral("-form"), suffix);
                 EXPECT_TRUE(d.press(QStringLiteral("HeaderMc.cancelBtn"))) << name.toStdString();
                 d.quiet(5000);
