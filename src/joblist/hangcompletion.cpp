@@ -1,12 +1,11 @@
 #include "joblist/hangcompletion.h"
 
-#include "DatePicker/dateentry.h"
-#include "DatePicker/datepicker.h"
 #include "completion/completescreen.h"
 #include "completion/completiontabs.h"
 #include "completion/hratab.h"
 #include "completion/reports.h"
 #include "editing/dispatch.h"
+#include "frame/dateentry.h"
 #include "frame/headerbar.h"
 #include "joblist/recordview.h"
 #include "jobrecord/assignmentstab.h"
@@ -162,7 +161,7 @@ void hangCompletion(RecordView& view, jobrecord::Services& s) {
     devices.documentsFolder = s.documentsFolder;
     auto* tabs = new completion::CompletionTabs(frame, s, {*s.confirm, *s.completeBox, s.dispatch}, devices, &view);
     // An assessment's date is picked from the calendar, as every other date of the job is.
-    new datepicker::DateEntry(tabs->hraTab().dateTxt, s.clock);
+    new frame::DateEntry(tabs->hraTab().dateTxt, s.clock);
     view.addLoader([tabs](const jobrecord::JobPackage& package) { tabs->setRecord(package); });
     QObject::connect(&view, &RecordView::jobRowChanged, tabs, &completion::CompletionTabs::setJobRow);
     // The equipment and assignment tabs hang in after this frame is built: their signature pages are
