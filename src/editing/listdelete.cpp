@@ -9,10 +9,13 @@
 namespace editing {
 
 DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> refusal) {
-    if (tab.rows().isEmpty() || tab.selectedKey().isEmpty())
+    if (tab.rows().isEmpty())
         return {DeleteCheck::Kind::NoRecord};
+    // A list with rows tells a user without the right so, whether a row is chosen or not.
     if (refusal)
         return {DeleteCheck::Kind::Refused, {}, *refusal};
+    if (tab.selectedKey().isEmpty())
+        return {DeleteCheck::Kind::NoRecord};
     return {DeleteCheck::Kind::Ask, tab.selectedKey()};
 }
 

@@ -17,9 +17,9 @@ namespace editing {
 
 class ListRecordTab;
 
-// What Delete finds on a list-and-record tab: the chosen row's key to ask about, "No record found" on
-// an empty list or with no row chosen, or the refusal when the user may not delete here (time entries
-// and part lines keep their own rights).
+// What Delete finds on a list-and-record tab: "No record found" on an empty list; the refusal when the
+// user may not delete here (time entries and part lines keep their own rights); else the chosen row's
+// key to ask about, or "No record found" with no row chosen.
 DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> refusal = std::nullopt);
 
 // Deletes one row of a table, online by moving the server's record to it and deleting it there,

@@ -46,6 +46,11 @@ TEST_F(ListDeleteTest, WhatDeleteAsksAbout) {
         editing::listDeleteCheck(*tab, QStringLiteral("User do not have permission to delete time record"));
     EXPECT_EQ(refused.kind, DeleteCheck::Kind::Refused);
     EXPECT_EQ(refused.message, QStringLiteral("User do not have permission to delete time record"));
+    // With rows and none chosen, a user without the right is told so; one with it finds no record.
+    tab->forgetSelection();
+    EXPECT_EQ(editing::listDeleteCheck(*tab, QStringLiteral("User do not have permission to delete time record")).kind,
+              DeleteCheck::Kind::Refused);
+    EXPECT_EQ(editing::listDeleteCheck(*tab).kind, DeleteCheck::Kind::NoRecord);
 }
 
 TEST_F(ListDeleteTest, OfflineDeviceRowsGoAndDownloadedRowsWaitForTheUpload) {
