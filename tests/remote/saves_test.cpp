@@ -306,6 +306,39 @@ namespace {
 
 class SaveTest : public testsupport::RecordFixture {};
 
+// A lost login takes the new job with it; the Save after the next login makes the job again and stores it.
+TEST_F(SaveTest, ANewJobThatALostLoginTookIsMadeAgainByTheNextSave) {
+    std::optional<Outcome> added;
+    record->addJob(&owner, [&](const Outcome& o, const QString&) { added = o; });
+    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+    ASSERT_TRUE(added->ok());
+    const auto saveCustomer = [&] {
+        std::optional<Outcome> saved;
+        saves->save(
+            keysFor(Module::Jobs, "Job", "Customer", {}), RowRef::added(QStringLiteral("ServCard")),
+            [] {
+                return FieldList{{QStringLiteral("Customerid"), QStringLiteral("C1003")},
+                                 {QStringLiteral("sitenote"), QStringLiteral("Lost login 7731")},
+                                 {QStringLiteral("Quote"), QStringLiteral("false")}};
+            },
+            false, [&](const Outcome& o) { saved = o; });
+        EXPECT_TRUE(waitFor([&] { return saved.has_value(); }));
+        return saved.value_or(Outcome{});
+    };
+    DemoBehaviour lose;
+    lose.loseLogin = true;
+    ASSERT_TRUE(server.script(QStringLiteral("XMLS_UpdFields"), lose));
+    EXPECT_EQ(saveCustomer().end, Outcome::End::LoginLost);
+    ASSERT_TRUE(login());
+    server.reset();
+
+    const Outcome again = saveCustomer();
+    EXPECT_TRUE(again.ok()) << again.message.toStdString();
+    EXPECT_EQ(operations(), (QStringList{"QOR_AddJob", "XMLS_UpdFields", "QOR_SaveJob"}));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from servcard where sitenote = 'Lost login 7731'")),
+              QStringLiteral("1"));
+}
+
 TEST_F(SaveTest, NewJobAndTheWorkOfAVariationOfAStageAreStoredWhereTheyBelong) {
     std::optional<Outcome> added;
     QString number;
