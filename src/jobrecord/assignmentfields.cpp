@@ -40,10 +40,10 @@ QString stampOf(const QDateTime& m) {
 }
 
 QString dateTime(const QString& displayDate, const QString& hour, const QString& minute, bool dayFirst) {
-    // A time with no day is no moment: the server and the device would keep "T10:00:00" as a date.
-    if (editing::dateEntry(displayDate) == editing::DateEntry::Empty)
-        return {};
-    const QString date = dayFirst ? core::dateFormatDDMMYY(displayDate) : core::dateFormatYYMMDD(displayDate);
+    // An empty date (or the field's placeholder) gives no day; the time chosen follows all the same.
+    const QString date = editing::dateEntry(displayDate) == editing::DateEntry::Empty ? QString()
+                         : dayFirst ? core::dateFormatDDMMYY(displayDate)
+                                    : core::dateFormatYYMMDD(displayDate);
     return date + u'T' + hour + u':' + minute + QStringLiteral(":00");
 }
 

@@ -28,7 +28,7 @@ std::pair<int, int> finishTime(int startHour, int startMinute, const QString& du
 QString stampOf(const QDateTime& moment);
 
 // A form's date (display form) with the labels of its hour and minute combos: yyyy-mm-ddTHH:MM:00,
-// or nothing when the date is empty. dayFirst writes the date as dd-mm-yyyy.
+// or "T" and the time when the date is empty. dayFirst writes the date as dd-mm-yyyy.
 QString dateTime(const QString& displayDate, const QString& hour, const QString& minute, bool dayFirst = false);
 // A display date that is filled in and names a day that exists.
 bool passes(const QString& displayDate);

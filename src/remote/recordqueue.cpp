@@ -60,7 +60,15 @@ void Chain::standOn(const RowRef& row, std::function<void()> then) {
         const auto lost = m_queue.m_lostNew.constFind(row.table.toLower());
         if (lost == m_queue.m_lostNew.constEnd())
             return finish(Outcome::End::NotStanding, recordNotOpenText);
-        return verdict(QStringLiteral("QOR_Append"), *lost, std::move(then), true);
+        if (lost->operation != u"QOR_AddJob")
+            return verdict(lost->operation, lost->parameter, std::move(then), true);
+        // A new job's answer is its number and a message, no verdict; the number itself is never used.
+        return call(lost->operation, lost->parameter, [this, then = std::move(then)](const QString& answer) {
+            if (answer.section(u',', 0, 0).trimmed().toLongLong() > 0)
+                return then();
+            const QString message = answer.section(u',', 1).trimmed();
+            finish(Outcome::End::Unclear, message.isEmpty() ? anErrorHasOccuredText : message);
+        });
     }
     verdict(QStringLiteral("QOR_Seek"), {row.key, row.table, row.tag, false}, std::move(then), true);
 }
@@ -150,8 +158,8 @@ void RecordQueue::loginLost() {
     // The server's current records went with the login, and the chains that had not begun would run
     // on a new one with nothing open.
     for (auto it = m_positions.constBegin(); it != m_positions.constEnd(); ++it)
-        if (it->kind == Position::Kind::New && !it->appended.isEmpty())
-            m_lostNew.insert(it.key(), it->appended);
+        if (it->kind == Position::Kind::New && !it->made.operation.isEmpty())
+            m_lostNew.insert(it.key(), it->made);
     m_positions.clear();
     if (m_running && !m_running->finished())
         m_running->m_doomed = true;
@@ -201,12 +209,13 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
             place(lower(p.value(1)), std::nullopt);
     } else if (operation == u"QOR_Append") {
         if (ok || !answer)
-            place(lower(p.value(0)), ok ? std::optional(Position{Position::Kind::New, {}, 0, p}) : std::nullopt);
+            place(lower(p.value(0)),
+                  ok ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}}) : std::nullopt);
     } else if (operation == u"QOR_AddJob") {
         const bool made = answer && answer->section(u',', 0, 0).trimmed().toLongLong() > 0;
         if (made || !answer)
             place(QStringLiteral("servcard"),
-                  made ? std::optional(Position{Position::Kind::New, {}, 0, {}}) : std::nullopt);
+                  made ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}}) : std::nullopt);
     } else if (operation == u"XMLS_UpdFields") {
         if (p.value(2).toBool())
             newCommitted(lower(p.value(1)));

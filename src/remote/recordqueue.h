@@ -136,11 +136,16 @@ public:
 
 private:
     friend class Chain;
+    // The call that made a new record: an append, or a new job.
+    struct Made {
+        QString operation;
+        QVariantList parameter;
+    };
     struct Position {
         enum class Kind { Row, New } kind = Kind::Row;
         QString tag;
         qlonglong key = 0;
-        QVariantList appended; // the append that made a new record
+        Made made; // for a new record
     };
 
     void schedule();
@@ -162,9 +167,9 @@ private:
     };
     std::deque<Waiting> m_waiting;
     QHash<QString, Position> m_positions; // by table alias in lower case
-    // The new records a lost login took, by table alias in lower case, with the append that made each:
+    // The new records a lost login took, by table alias in lower case, with the call that made each:
     // the next save of the form that shows one makes it again.
-    QHash<QString, QVariantList> m_lostNew;
+    QHash<QString, Made> m_lostNew;
     QString m_saveTable;
     bool m_scheduled = false;
 };

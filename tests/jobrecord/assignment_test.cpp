@@ -41,7 +41,7 @@ TEST(AssignmentTimes, DurationAndFinish) {
     EXPECT_EQ(as::finishTime(10, 45, QStringLiteral("0.50")), std::make_pair(11, 15));
     EXPECT_EQ(as::finishTime(23, 30, QStringLiteral("1.00")), std::make_pair(0, 30));
     EXPECT_EQ(as::stampOf(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))), u"2024-3-5T9:7:3");
-    EXPECT_EQ(as::dateTime(QString(), QStringLiteral("08"), QStringLiteral("00")), u"") << "a time with no day";
+    EXPECT_EQ(as::dateTime(QString(), QStringLiteral("08"), QStringLiteral("00")), u"T08:00:00");
 }
 
 TEST(AssignmentSaves, CheckTheDatesAndSendTheirFields) {

@@ -155,7 +155,7 @@ TEST(TaskSaves, CheckTheDatesAndWriteTheirForms) {
     v.dueMinute = QStringLiteral("00");
     EXPECT_TRUE(task::datesPass(v));
     const remote::FieldList added = task::newTask(v);
-    EXPECT_EQ(added.value(u"due"), u"") << "no due date, and no time with no day";
+    EXPECT_EQ(added.value(u"due"), u"T08:00:00") << "no due date keeps the time chosen";
     EXPECT_EQ(added.value(u"completed"), u"2024-03-05T14:30:00");
     EXPECT_EQ(added.fields().last().first, u"completed");
     v.due = QStringLiteral("07-Mar-2024");

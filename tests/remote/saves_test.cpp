@@ -304,27 +304,57 @@ TEST_F(SaveFaultTest, EachStepRefusedCutOrWithoutLoginLeavesRowsWholeAndIsNeverS
 
 namespace {
 
-class SaveTest : public testsupport::RecordFixture {};
+class SaveTest : public testsupport::RecordFixture {
+protected:
+    // Add on the Jobs list: the server's new job, and its number.
+    QString addJob() {
+        std::optional<Outcome> added;
+        QString number;
+        record->addJob(&owner, [&](const Outcome& o, const QString& n) {
+            added = o;
+            number = n;
+        });
+        EXPECT_TRUE(waitFor([&] { return added.has_value(); }));
+        EXPECT_TRUE(added && added->ok());
+        return number;
+    }
+    // The new job's Customer tab saved with a customer and a site note.
+    Outcome saveNewJob(const QString& siteNote) {
+        std::optional<Outcome> saved;
+        saves->save(
+            keysFor(Module::Jobs, "Job", "Customer", {}), RowRef::added(QStringLiteral("ServCard")),
+            [siteNote] {
+                return FieldList{{QStringLiteral("Customerid"), QStringLiteral("C1003")},
+                                 {QStringLiteral("sitenote"), siteNote},
+                                 {QStringLiteral("Quote"), QStringLiteral("false")}};
+            },
+            false, [&](const Outcome& o) { saved = o; });
+        EXPECT_TRUE(waitFor([&] { return saved.has_value(); }));
+        return saved.value_or(Outcome{});
+    }
+};
+
+// A lost login takes the new job with it; the Save after the next login makes the job again and stores it.
+TEST_F(SaveTest, ANewJobThatALostLoginTookIsMadeAgainByTheNextSave) {
+    addJob();
+    DemoBehaviour lose;
+    lose.loseLogin = true;
+    ASSERT_TRUE(server.script(QStringLiteral("XMLS_UpdFields"), lose));
+    EXPECT_EQ(saveNewJob(QStringLiteral("Lost login 7731")).end, Outcome::End::LoginLost);
+    ASSERT_TRUE(login());
+    server.reset();
+
+    const Outcome again = saveNewJob(QStringLiteral("Lost login 7731"));
+    EXPECT_TRUE(again.ok()) << again.message.toStdString();
+    EXPECT_EQ(operations(), (QStringList{"QOR_AddJob", "XMLS_UpdFields", "QOR_SaveJob"}));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from servcard where sitenote = 'Lost login 7731'")),
+              QStringLiteral("1"));
+}
 
 TEST_F(SaveTest, NewJobAndTheWorkOfAVariationOfAStageAreStoredWhereTheyBelong) {
-    std::optional<Outcome> added;
-    QString number;
-    record->addJob(&owner, [&](const Outcome& o, const QString& n) {
-        added = o;
-        number = n;
-    });
-    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
-    ASSERT_TRUE(added->ok());
-    std::optional<Outcome> saved;
-    saves->save(
-        keysFor(Module::Jobs, "Job", "Customer", {}), RowRef::added(QStringLiteral("ServCard")),
-        [] {
-            return FieldList{{QStringLiteral("Customerid"), QStringLiteral("C1003")},
-                             {QStringLiteral("sitenote"), QStringLiteral("Gate code 4411")},
-                             {QStringLiteral("Quote"), QStringLiteral("false")}};
-        },
-        false, [&](const Outcome& o) { saved = o; });
-    ASSERT_TRUE(waitFor([&] { return saved.has_value(); }));
+    const QString number = addJob();
+    ASSERT_FALSE(number.isEmpty());
+    std::optional<Outcome> saved = saveNewJob(QStringLiteral("Gate code 4411"));
     EXPECT_TRUE(saved->ok()) << saved->message.toStdString();
     EXPECT_EQ(answers.heard, (QStringList{"lock", "grid:added"}));
     EXPECT_EQ(server.calls(QStringLiteral("QOR_SaveJob"))[0].value(QStringLiteral("nJobNo")), QString());

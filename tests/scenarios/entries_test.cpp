@@ -242,10 +242,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return std::string(info.param.online ? "Online_" : "Offline_") + info.param.screen->name;
 }
 
-// The forms a date or an amount may be written in; anything else is garbage.
+// The forms a date or an amount may be written in; anything else is garbage. An empty date-time keeps
+// the time chosen with no day before it.
 bool wellFormed(Kind kind, const QString& value) {
     static const QRegularExpression date(
-        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d|\\d\\d[-/]\\d\\d[-/]\\d{4})(T\\d\\d:\\d\\d(:\\d\\d)?.*)?$"));
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d|\\d\\d[-/]\\d\\d[-/]\\d{4})?(T\\d\\d:\\d\\d(:\\d\\d)?.*)?$"));
     // A half-typed amount ("12.") is kept as typed on the device; it is a number all the same.
     static const QRegularExpression amount(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
     return value.isEmpty() || (kind == Kind::Date ? date : amount).match(value).hasMatch();

@@ -14,8 +14,8 @@ using testsupport::DemoBehaviour;
 using testsupport::Driver;
 
 // Online, a record's signature is part of the record's Save, a new record's or an edited one's: the
-// Save ends only when the signature is stored too. A signature call that does not go through is told;
-// but for a lost login, it keeps the edit open with the drawing and the name, and the next Save stores
+// Save ends only when the signature is stored too. A signature call that does not go through, or that
+// loses the login, is told and keeps the edit open with the drawing and the name; the next Save stores
 // the signature under the record, which the server holds once.
 namespace {
 
@@ -180,10 +180,12 @@ TEST_P(SignedRecords, ARecordsSaveEndsOnlyWithItsSignatureStored) {
     EXPECT_EQ(d.server().calls(QStringLiteral("QOR_SIGNATURE")).size(), 1);
     EXPECT_EQ(onServer(k.count).toInt(), recordsBefore.toInt() + 1) << "the record itself is stored";
     EXPECT_EQ(day.onServer(signatures), signaturesBefore);
-    // A lost login reads the job afresh once the technician has logged in again.
-    if (c.failure == Failure::LoginLost)
-        return;
-    acknowledge(d);
+    // A lost login is told, and then the signature that did not go.
+    for (int i = 0; i < 3 && day.messageShown(); ++i) {
+        acknowledge(d);
+        ASSERT_TRUE(d.quiet());
+    }
+    EXPECT_FALSE(day.messageShown());
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed";
     auto* pad = d.get<signatures::SignaturePanel>(panel);
     ASSERT_TRUE(pad);

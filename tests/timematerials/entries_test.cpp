@@ -122,11 +122,12 @@ const QList<Field>& fields() {
 }
 
 // The form a passing date is written in: the storage form (2024-03-05...) or the day-first one
-// (05-03-2024...), or nothing at all for an empty date; never a date with a part missing, nor a time
-// with no day.
+// (05-03-2024...), or for an empty date nothing at all or the time chosen with no day; never a date
+// with a part missing.
 bool wellFormed(const QString& written) {
     static const QRegularExpression storage(QStringLiteral("^(2024-03-05|05-03-2024)(T\\d\\d:\\d\\d:00)?$"));
-    return written.isEmpty() || storage.match(written).hasMatch();
+    static const QRegularExpression noDate(QStringLiteral("^(T\\d\\d:\\d\\d:00)?$"));
+    return storage.match(written).hasMatch() || noDate.match(written).hasMatch();
 }
 
 TEST(RecordEntries, EveryDateAndAmountOfEveryRecordIsRefusedOrWrittenWhole) {
