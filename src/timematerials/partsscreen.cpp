@@ -22,6 +22,7 @@
 #include "timematerials/suppliersearch.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 #include "widgets/uppercase.h"
 
 #include <QCheckBox>
@@ -530,9 +531,12 @@ void PartsScreen::add() {
         m_s.startEdit();
     if (m_s.session.online()) {
         m_s.tabPreloader.show();
-        m_s.currentRecord().append(
-            table, m_package.key.job.value, QStringLiteral("S"), this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        // What is typed while the new line's defaults are out stays over them.
+        m_s.currentRecord().append(table, m_package.key.job.value, QStringLiteral("S"), this,
+                                   [this, asked = widgets::FormMoment(m_tab.record())](
+                                       const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                       asked.refill([&] { refilled(o, r); });
+                                   });
         return;
     }
     auto read = [this](const QString& customer) {

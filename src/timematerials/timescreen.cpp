@@ -22,6 +22,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -461,9 +462,12 @@ void TimeScreen::add() {
         m_s.startEdit();
     if (m_s.session.online()) {
         m_s.tabPreloader.show();
-        m_s.currentRecord().append(
-            QStringLiteral("Time"), m_package.key.job.value, QStringLiteral("S"), this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        // What is typed while the new entry's defaults are out stays over them.
+        m_s.currentRecord().append(QStringLiteral("Time"), m_package.key.job.value, QStringLiteral("S"), this,
+                                   [this, asked = widgets::FormMoment(m_tab.record())](
+                                       const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                       asked.refill([&] { refilled(o, r); });
+                                   });
         return;
     }
     m_loading = true;
