@@ -118,19 +118,23 @@ TEST_P(TypedBeforeTheDefaults, WhatIsTypedIsSaved) {
     sinceAdd.start();
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")));
 
-    // At once: the finger lands where the field shows and the keys follow.
+    // At once, in the moment a finger takes to reach it, the finger lands where the field shows and the keys
+    // follow.
+    QTest::qWait(300);
     QWidget& window = d.client().window();
     QWidget* field = d.find(QString::fromLatin1(s.field));
     ASSERT_TRUE(field && field->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint spot = field->mapTo(&window, field->rect().center());
     QWidget* there = window.childAt(spot);
-    for (QWidget* w = there; w; w = w->parentWidget())
+    bool busyShown = false;
+    for (QWidget* w = there; w && !busyShown; w = w->parentWidget())
         if (auto* busy = qobject_cast<frame::BusyIndicator*>(w)) {
+            busyShown = true;
             QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
             there = window.childAt(spot);
-            break;
         }
+    EXPECT_TRUE(busyShown) << "the form says it is busy while its defaults are out";
     ASSERT_TRUE(there);
     QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
     ASSERT_TRUE(QApplication::focusWidget());
