@@ -3,6 +3,8 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
 #include "support/demoserver.h"
@@ -214,6 +216,41 @@ const Extra extras[] = {
      [](Driver& d, Workday& day) {
          return deleteFirst(d, day, {"tabMc.tb1", "jobTabs.tb4"}, "AssDg");
      }},
+    {"taskDelete", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
+                deleteFirst(d, day, {}, "main_grid");
+     }},
+    {"allAssignmentsDelete", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                deleteFirst(d, day, {}, "main_grid");
+     }},
+    // The all-assignments screen adds no checklist: the job's tab adds one to the technician's assignment first.
+    {.name = "allAssignmentsChecklist",
+     .after = "accept",
+     .run = answerAndSave,
+     .prepare =
+         [](Driver& d, Workday& day) {
+             const QString sql = QStringLiteral("select min(seq) from Assignment where ServCardID = %1 and "
+                                                "EmployeeID = 'TECH1'")
+                                     .arg(dayJob);
+             const QString seq =
+                 d.shell().session().online() ? day.onServer(sql) : d.shell().sqlLiteObj()->getData1(sql);
+             const auto open = [&](widgets::Grid* grid) {
+                 if (!grid || !grid->selectKey(seq))
+                     return false;
+                 QTest::keyClick(grid->table(), Qt::Key_Return);
+                 return day.settle() && d.quiet();
+             };
+             return !seq.isEmpty() && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4"}) &&
+                    open(d.get<widgets::Grid>(QStringLiteral("AssDg"))) && addChecklist(d, day, "d3") &&
+                    pressAll(d, day, {"HeaderMc.listView"}) &&
+                    d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                    d.quiet() && open(d.shell().jobScreens().centre().grid()) &&
+                    d.visible(QStringLiteral("allAsScreen")) && pressAll(d, day, {"allAssignTabs.tb2"}) && d.quiet() &&
+                    d.visible(QStringLiteral("checkDG"));
+         }},
     // A new job from the list: its customer, then a contact no other job has.
     {.name = "newJob",
      .after = "logIn",
@@ -344,6 +381,19 @@ QList<Case> cases() {
         {"assignmentDelete", "QOR_Delete", "Assignment", "select count(*) from Assignment where ServCardID = %1",
          "select count(*) from Assignment where ServCardID = %1 and coalesce(userAction, '') <> 'delete'", true,
          "HeaderMc.deleteBtn"},
+        {"taskDelete", "QOR_Delete", "Daily", "select count(*) from Daily where employeeid = 'TECH1'",
+         "select count(*) from Daily where employeeid = 'TECH1' and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"allAssignmentsDelete", "QOR_Delete", "Assignment",
+         "select count(*) from Assignment where EmployeeID = 'TECH1'",
+         "select count(*) from Assignment where EmployeeID = 'TECH1' and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"allAssignmentsChecklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where AsgSeq <> "
+         "0",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where AsgSeq <> "
+         "0",
+         false, saveBtn},
         // The job is stored once, whatever took the first Save.
         {"newJob", "QOR_SaveJob", "ServCard", "select count(*) from ServCard where Contact = 'Nadia Pellworth'",
          "select count(*) from ServCard where Contact = 'Nadia Pellworth'", true, saveBtn, nullptr, "1"},
