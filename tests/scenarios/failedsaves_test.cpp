@@ -96,6 +96,12 @@ bool addChecklist(Driver& d, Workday& day, const char* page) {
            d.quiet() && d.visible(QStringLiteral("checkDG"));
 }
 
+// The job's checklist tab with its add panel open, the extinguisher check chosen.
+bool openAddPanel(Driver& d, Workday& day) {
+    return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb5", "Add_chkpanel"}) &&
+           d.choose(QStringLiteral("add_chklist"), QStringLiteral("FIREXT"));
+}
+
 // Every question answered with its default, then the record's Save.
 bool answerAndSave(Driver& d, Workday& day) {
     return d.press(QStringLiteral("allDefault")) &&
@@ -216,6 +222,16 @@ const Extra extras[] = {
      [](Driver& d, Workday& day) {
          return deleteFirst(d, day, {"tabMc.tb1", "jobTabs.tb4"}, "AssDg");
      }},
+    // A checklist added to the job's own list; a lost login shows the list, and the add is begun again.
+    {.name = "checklistAdd",
+     .after = "accept",
+     .run =
+         [](Driver& d, Workday& day) {
+             return (d.visible(QStringLiteral("Add_checklist")) || openAddPanel(d, day)) &&
+                    pressAll(d, day, {"Add_checklist"}) && d.quiet() && !day.messageShown() &&
+                    d.visible(QStringLiteral("checkDG"));
+         },
+     .prepare = openAddPanel},
     {"taskDelete", "logIn",
      [](Driver& d, Workday& day) {
          return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
@@ -381,6 +397,8 @@ QList<Case> cases() {
         {"assignmentDelete", "QOR_Delete", "Assignment", "select count(*) from Assignment where ServCardID = %1",
          "select count(*) from Assignment where ServCardID = %1 and coalesce(userAction, '') <> 'delete'", true,
          "HeaderMc.deleteBtn"},
+        {"checklistAdd", "AddChkList", "SevChkList", "select count(*) from SevChkList where ServCardID = %1",
+         "select count(*) from SevChkList where ServCardID = %1", true, "Add_checklist"},
         {"taskDelete", "QOR_Delete", "Daily", "select count(*) from Daily where employeeid = 'TECH1'",
          "select count(*) from Daily where employeeid = 'TECH1' and coalesce(userAction, '') <> 'delete'", true,
          "HeaderMc.deleteBtn"},
