@@ -277,8 +277,9 @@ void AllRecordsScreen::removeRecord(const QString& seq) {
     // With no row chosen there is nothing to remove.
     if (seq.isEmpty())
         return;
-    const editing::RowDelete request{m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this};
     const bool recordOpen = m_s.header.InventoryCB->isHidden();
+    const editing::RowDelete request{
+        m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this, !recordOpen};
     editing::deleteRow(request, [this, recordOpen](bool deleted, const QString& message) {
         if (!message.isEmpty())
             m_s.message.ask(message);
