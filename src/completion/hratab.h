@@ -1,7 +1,7 @@
 #pragma once
 
 #include "completion/completioncontext.h"
-#include "editing/callsout.h"
+#include "core/callsout.h"
 #include "editing/recordscreen.h"
 #include "remote/fields.h"
 
@@ -89,7 +89,7 @@ private:
     QPointer<remote::webService> m_listing;
     QString m_openSeq;
     bool m_loading = false;
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 };
 
 } // namespace completion
