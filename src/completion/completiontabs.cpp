@@ -230,7 +230,7 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
     m_documents->setJob(package.key);
     m_hra->applyCaptions();
     if (package.online)
-        m_hra->callHraListing();
+        m_hra->callHraListing(m_frame.innerTab().compare(u"HRA", Qt::CaseInsensitive) == 0);
     HideInvoiceDetails();
 }
 

@@ -186,13 +186,16 @@ void HraScreen::open() {
     callHraListing();
 }
 
-void HraScreen::callHraListing() {
+void HraScreen::callHraListing(bool covered) {
     if (!m_c.online())
         return;
     remote::webService* call = remote::QORQuery(
         m_c.s.remote, QStringLiteral("Select * from HRA where servcardid = %1").arg(m_c.key.job.value), this);
-    connect(call, &remote::webService::onDataLoad, this,
-            m_c.s.tabPreloader.holdUntil([this, call] { hralistLoad(call->rows().value_or(core::Rows())); }));
+    const auto listed = [this, call] { hralistLoad(call->rows().value_or(core::Rows())); };
+    if (covered)
+        connect(call, &remote::webService::onDataLoad, this, m_c.s.tabPreloader.holdUntil(listed));
+    else
+        connect(call, &remote::webService::onDataLoad, this, listed);
     delete m_listing.data();
     m_listing = call;
 }

@@ -69,7 +69,9 @@ public:
     bool busy() const override { return m_calls.any(); }
     void cancel() override;
 
-    void callHraListing();
+    // Lists the assessments; `covered`: the tab shows, and is covered until the list is in. A list read
+    // for a tab not shown covers nothing.
+    void callHraListing(bool covered = true);
     void DetailHra();
     void applyCaptions();
     // The form's columns in the order the server reads them.
