@@ -63,22 +63,20 @@ void CompleteScreen::loadComplete() {
     m_tab.invoiceRows->setRows({});
     m_c.invoice.reset();
     m_c.s.nonGridButtons();
-    m_c.s.tabPreloader.show();
     const records::JobKey key = m_c.key;
-    m_c.invoices.load(key, [this, key](const InvoiceState& state) {
+    m_c.invoices.load(key, m_c.s.tabPreloader.holdUntil([this, key](const InvoiceState& state) {
         if (key == m_c.key)
             show(state);
-    });
+    }));
 }
 
 void CompleteScreen::loadStatus() {
     m_c.invoice.reset();
-    m_c.s.tabPreloader.show();
     const records::JobKey key = m_c.key;
-    m_c.invoices.loadStatus(key, [this, key](const InvoiceState& state) {
+    m_c.invoices.loadStatus(key, m_c.s.tabPreloader.holdUntil([this, key](const InvoiceState& state) {
         if (key == m_c.key)
             show(state);
-    });
+    }));
 }
 
 void CompleteScreen::show(const InvoiceState& state) {
@@ -91,7 +89,6 @@ void CompleteScreen::show(const InvoiceState& state) {
         bindInvoiceGrid(*state.invoice);
         Q_EMIT invoiceShown();
     }
-    m_c.s.tabPreloader.hide();
 }
 
 void CompleteScreen::bindInvoiceGrid(const Invoice& invoice) {
@@ -177,12 +174,11 @@ void CompleteScreen::quotedChanged(bool parts) {
         if (m_c.invoice && m_c.invoice->invoice) {
             InvoiceState again = *m_c.invoice;
             (parts ? again.figures.quotedParts : again.figures.quotedLabour) = 0;
-            m_c.s.tabPreloader.show();
             const records::JobKey key = m_c.key;
-            m_c.invoices.recalculate(again, [this, key](const InvoiceState& state) {
+            m_c.invoices.recalculate(again, m_c.s.tabPreloader.holdUntil([this, key](const InvoiceState& state) {
                 if (key == m_c.key)
                     show(state);
-            });
+            }));
         }
     }
     updateQuotedMark();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "completion/completioncontext.h"
-#include "editing/callsout.h"
+#include "core/callsout.h"
 #include "editing/recordscreen.h"
 #include "records/jobheader.h"
 
@@ -60,7 +60,7 @@ private:
     CompletionContext& m_c;
     JobCompletion& m_completion;
     std::optional<InvoiceState> m_beforeEdit; // the invoice shown when the edit panel opened
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 };
 
 } // namespace completion

@@ -230,7 +230,7 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
     m_documents->setJob(package.key);
     m_hra->applyCaptions();
     if (package.online)
-        m_hra->callHraListing();
+        m_hra->callHraListing(m_frame.innerTab().compare(u"HRA", Qt::CaseInsensitive) == 0);
     HideInvoiceDetails();
 }
 
@@ -253,9 +253,9 @@ void CompletionTabs::ShowCompGrid() {
     m_frame.setKeys(QStringLiteral("Job Completion"), m_frame.innerTab());
     HideInvoiceDetails();
     m_completeTab->invoiceRows->setRows({});
-    m_s.tabPreloader.show();
+    // The save or completion that returns here is over; the invoice's read holds the cover from now.
+    m_s.tabPreloader.hide();
     if (state::on(m_s.session.config.AutoSync_config)) {
-        m_s.tabPreloader.hide();
         Q_EMIT syncWanted();
         return;
     }

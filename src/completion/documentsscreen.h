@@ -2,7 +2,7 @@
 
 #include "completion/documentphoto.h"
 #include "completion/documentstore.h"
-#include "editing/callsout.h"
+#include "core/callsout.h"
 #include "editing/recordscreen.h"
 #include "records/jobkey.h"
 
@@ -204,7 +204,7 @@ private:
     records::JobKey m_snapshotJob;
     std::optional<QString> m_chosenPath;
     std::optional<PendingDownload> m_pendingDownload;
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 };
 
 } // namespace completion

@@ -186,16 +186,18 @@ void HraScreen::open() {
     callHraListing();
 }
 
-void HraScreen::callHraListing() {
+void HraScreen::callHraListing(bool covered) {
     if (!m_c.online())
         return;
-    m_c.s.tabPreloader.show();
-    delete m_listing.data();
-    m_listing = remote::QORQuery(
+    remote::webService* call = remote::QORQuery(
         m_c.s.remote, QStringLiteral("Select * from HRA where servcardid = %1").arg(m_c.key.job.value), this);
-    remote::webService* call = m_listing;
-    connect(call, &remote::webService::onDataLoad, this,
-            [this, call] { hralistLoad(call->rows().value_or(core::Rows())); });
+    const auto listed = [this, call] { hralistLoad(call->rows().value_or(core::Rows())); };
+    if (covered)
+        connect(call, &remote::webService::onDataLoad, this, m_c.s.tabPreloader.holdUntil(listed));
+    else
+        connect(call, &remote::webService::onDataLoad, this, listed);
+    delete m_listing.data();
+    m_listing = call;
 }
 
 void HraScreen::hralistLoad(const core::Rows& rows) {
@@ -210,7 +212,6 @@ void HraScreen::hralistLoad(const core::Rows& rows) {
     m_tab.HRADetails->hide();
     if (!shown.isEmpty())
         m_tab.hraDG->selectKey(shown.first().value(u"Seq"));
-    m_c.s.tabPreloader.hide();
     Q_EMIT listed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "completion/completioncontext.h"
-#include "editing/callsout.h"
+#include "core/callsout.h"
 #include "editing/recordscreen.h"
 #include "remote/fields.h"
 
@@ -69,7 +69,9 @@ public:
     bool busy() const override { return m_calls.any(); }
     void cancel() override;
 
-    void callHraListing();
+    // Lists the assessments; `covered`: the tab shows, and is covered until the list is in. A list read
+    // for a tab not shown covers nothing.
+    void callHraListing(bool covered = true);
     void DetailHra();
     void applyCaptions();
     // The form's columns in the order the server reads them.
@@ -89,7 +91,7 @@ private:
     QPointer<remote::webService> m_listing;
     QString m_openSeq;
     bool m_loading = false;
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 };
 
 } // namespace completion

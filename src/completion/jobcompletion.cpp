@@ -130,11 +130,11 @@ void JobCompletion::firstRow(const QString& onlineSql, std::function<core::Rows(
             return refuse(remote::anErrorHasOccuredText);
         }
     }
-    m_c.s.tabPreloader.show();
     m_check = remote::QORQuery(m_c.s.remote, onlineSql, this);
     remote::webService* call = m_check;
+    // A check dropped with its record lets go of the cover too.
     connect(call, &remote::webService::onDataLoad, this,
-            [call, first, then] { then(first(call->rows().value_or(core::Rows()))); });
+            m_c.s.tabPreloader.holdUntil([call, first, then] { then(first(call->rows().value_or(core::Rows()))); }));
     connect(call, &remote::webService::unanswered, this, [this] { m_underWay = false; });
 }
 
@@ -188,7 +188,6 @@ void JobCompletion::pendingAnswerCount() {
 }
 
 void JobCompletion::job_Complete_Function() {
-    m_c.s.tabPreloader.show();
     const QString at = completionTime(m_c.s.clock.now());
     const records::JobKey key = m_c.key;
     if (m_c.online()) {
@@ -198,10 +197,12 @@ void JobCompletion::job_Complete_Function() {
         // The record counts as being completed until its call ends, whichever record is open meanwhile.
         m_sent.insert(call, key);
         connect(call, &QObject::destroyed, this, [this, call] { m_sent.remove(call); });
-        connect(call, &remote::webService::onDataLoad, this, [this, call, key] {
+        // The cover stays until the answer has been dealt with, or the call ended without one, whichever
+        // record is open by then.
+        connect(call, &remote::webService::onDataLoad, this, m_c.s.tabPreloader.holdUntil([this, call, key] {
             m_sent.remove(call);
             complete_j_WS_Result(call->output(), key);
-        });
+        }));
         connect(call, &remote::webService::unanswered, this, [this, call, key] {
             m_sent.remove(call);
             if (key == m_c.key)

@@ -45,7 +45,8 @@ const char* panelOf(PayKind kind) {
 } // namespace
 
 PaymentScreen::PaymentScreen(PaymentTab& tab, CompletionContext& context, QObject* parent)
-    : editing::RecordScreen(parent), m_tab(tab), m_c(context) {
+    : editing::RecordScreen(parent), m_tab(tab), m_c(context),
+      m_invoices(new InvoiceStore([this] { return m_c.online(); }, &m_c.s.remote, m_c.s.db, this)) {
     connect(m_tab.payment1, &QRadioButton::clicked, this,
             [this] { m_tab.pages->setCurrentWidget(m_tab.paymentDetail1); });
     connect(m_tab.payment2, &QRadioButton::clicked, this,
@@ -73,27 +74,30 @@ void PaymentScreen::loadPaymentData() {
     }
     m_c.s.nonGridButtons();
     // The amount owing, the customer and the recorded type are this job's: its invoice is read first
-    // when the tabs have not read it yet.
+    // when the tabs have not read it yet. The tab reads it on a reader of its own, so that the Complete
+    // tab's reads, which the Signature tab starts too, never take the place of its answer.
     if (m_c.invoice && m_c.invoice->key == m_c.key && m_c.invoice->invoice)
-        return fill();
+        return fill(*m_c.invoice);
+    m_invoice.reset();
     paymentAllDataload();
-    m_c.s.tabPreloader.show();
     const records::JobKey key = m_c.key;
-    m_c.invoices.load(key, [this, key](const InvoiceState& state) {
-        if (!(key == m_c.key))
-            return;
-        m_c.invoice = state;
-        m_c.s.tabPreloader.hide();
-        fill();
-    });
+    m_invoices->load(key, m_c.s.tabPreloader.holdUntil([this, key](const InvoiceState& state) {
+        if (key == m_c.key)
+            fill(state);
+    }));
 }
 
-void PaymentScreen::fill() {
+const InvoiceState* PaymentScreen::shown() const {
+    return m_invoice && m_invoice->key == m_c.key ? &*m_invoice : nullptr;
+}
+
+void PaymentScreen::fill(const InvoiceState& state) {
+    m_invoice = state;
     m_tab.aPaid->clear();
     m_tab.payment1->setChecked(true);
     m_tab.pages->setCurrentWidget(m_tab.paymentDetail1);
     paymentAllDataload();
-    const QString payType = m_c.invoice ? m_c.invoice->figures.payType : QString();
+    const QString payType = shown() ? shown()->figures.payType : QString();
     widgets::myDropDown_pType(m_c.s.session.codes.list(QStringLiteral("Payment Type")), m_tab.pTypeCmb, payType);
     paymentTypeHandler();
 }
@@ -111,7 +115,8 @@ void PaymentScreen::paymentAllDataload() {
 
 // The amount owing as the invoice shows it, cut to cents: what remains is worked out from that figure.
 double PaymentScreen::owingAmount() const {
-    return m_c.invoice && m_c.invoice->invoice ? m_c.invoice->invoice->texts().value(Invoice::Owing).toDouble() : 0;
+    const InvoiceState* state = shown();
+    return state && state->invoice ? state->invoice->texts().value(Invoice::Owing).toDouble() : 0;
 }
 
 PayKind PaymentScreen::kind() const {
@@ -165,7 +170,7 @@ PaymentInputs PaymentScreen::inputs() const {
         in.payTypeLabel = m_tab.pTypeCmb->currentText();
         in.payTypeId = widgets::comboValue(m_tab.pTypeCmb);
     }
-    in.customerId = m_c.invoice ? m_c.invoice->figures.customerId : QString();
+    in.customerId = shown() ? shown()->figures.customerId : QString();
     in.user = m_c.s.session.varUserNam;
     return in;
 }

@@ -42,7 +42,9 @@ Q_SIGNALS:
 private:
     // The amount paid is a number; else the message shows and the edit stays open.
     bool amountPass();
-    void fill();
+    void fill(const InvoiceState& state);
+    // The invoice the tab shows, while it is the open record's.
+    const InvoiceState* shown() const;
     void paymentAllDataload();
     PayKind kind() const;
     double owingAmount() const;
@@ -50,6 +52,8 @@ private:
 
     PaymentTab& m_tab;
     CompletionContext& m_c;
+    InvoiceStore* m_invoices = nullptr; // the tab's own reader
+    std::optional<InvoiceState> m_invoice;
     bool m_saving = false;
     // How far the last online Save of this record got; a new record or Cancel starts afresh.
     std::shared_ptr<remote::Saves::PaymentProgress> m_progress;

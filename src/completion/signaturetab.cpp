@@ -181,17 +181,19 @@ void SignatureScreen::loadSignature() {
     m_c.s.nonGridButtons();
     const qint64 job = m_c.key.job.value;
     if (m_c.online()) {
-        m_c.s.tabPreloader.show();
+        remote::webService* call =
+            remote::QORQuery(m_c.s.remote,
+                             QStringLiteral("select signedby,type, cast(DECOMPRESS(signature) as M) AS signature "
+                                            "from signature where nkey=%1 and type in ('SERVCARD','SERVCARDE')")
+                                 .arg(job),
+                             this);
+        // The tab stays covered until its answer has shown, and the Complete tab's read it starts has
+        // gone out; a call that gives up, or one asked again, lets go of the cover as it goes.
+        connect(call, &remote::webService::onDataLoad, this, m_c.s.tabPreloader.holdUntil([this, call] {
+            loadSignatureQuery(call->rows().value_or(core::Rows()));
+        }));
         delete m_query.data();
-        m_query = remote::QORQuery(m_c.s.remote,
-                                   QStringLiteral("select signedby,type, cast(DECOMPRESS(signature) as M) AS signature "
-                                                  "from signature where nkey=%1 and type in ('SERVCARD','SERVCARDE')")
-                                       .arg(job),
-                                   this);
-        remote::webService* call = m_query;
-        connect(call, &remote::webService::onDataLoad, this,
-                [this, call] { loadSignatureQuery(call->rows().value_or(core::Rows())); });
-        connect(call, &remote::webService::unanswered, this, [this] { m_c.s.tabPreloader.hide(); });
+        m_query = call;
         return;
     }
     SqlliteMgr* db = m_c.db();
@@ -222,7 +224,6 @@ void SignatureScreen::loadSignatureQuery(const core::Rows& rows) {
     const JobSignatures shown = jobSignatures(rows, m_c.s.session.config.empName);
     m_tab.customer->showStored(shown.customer);
     m_tab.employee->showStored(shown.employee);
-    m_c.s.tabPreloader.hide();
     Q_EMIT loaded();
 }
 

@@ -70,7 +70,7 @@ void Dispatch::saveOffline(RecordScreen* target) {
         return;
     }
     OfflineSave result = OfflineSave::NotSaved;
-    QList<std::function<void()>> kept;
+    QList<RecordScreen::Kept> kept;
     // One Save is one transaction: a write the database refuses undoes every write of this Save, the
     // writes other screens add to it included.
     const db::Status status = db->runner().write([&] {
@@ -78,6 +78,7 @@ void Dispatch::saveOffline(RecordScreen* target) {
         if (result == OfflineSave::Saved)
             kept = target->writeOfflineParts(*db);
     });
+    const QString written = target->offlineKey();
     target->setOfflineKey({});
     if (!status.ok()) {
         m_edit.enter();
@@ -91,12 +92,21 @@ void Dispatch::saveOffline(RecordScreen* target) {
         m_edit.enter();
         Q_EMIT target->saveEnded(false);
         return;
-    case OfflineSave::Saved:
-        for (const std::function<void()>& then : kept)
-            then();
+    case OfflineSave::Saved: {
+        bool whole = true;
+        for (const RecordScreen::Kept& then : kept)
+            whole = then() && whole;
+        if (!whole) {
+            // The record is stored; what it waits for was said, and the edit stays open on it.
+            target->savedOfflineInPart(written);
+            m_edit.enter();
+            Q_EMIT target->saveEnded(false);
+            return;
+        }
         target->savedOffline();
         Q_EMIT target->saveEnded(true);
         return;
+    }
     case OfflineSave::NotSaved:
         return;
     case OfflineSave::BySave:

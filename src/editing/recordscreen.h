@@ -84,20 +84,27 @@ public:
 
     // Writes that another screen adds to this screen's offline Save, such as a record's checklist
     // answers. They run in its transaction after its own writes, only when it saved; each gives back
-    // what it does once the transaction is kept (nothing when it wrote nothing).
-    using OfflinePart = std::function<std::function<void()>(SqlliteMgr& db)>;
+    // what it does once the transaction is kept (nothing when it wrote nothing), which tells whether the
+    // part is stored: false when it wrote nothing for want of what only the user can give (a signature
+    // without its signer's name), and has said so.
+    using Kept = std::function<bool()>;
+    using OfflinePart = std::function<Kept(SqlliteMgr& db)>;
     // The key of the record that the offline Save under way wrote ("" outside one), set by the screen's
     // saveOffline(): the writes other screens add go under it, a new record's included.
     const QString& offlineKey() const { return m_offlineKey; }
     void setOfflineKey(QString key) { m_offlineKey = std::move(key); }
     void addOfflinePart(OfflinePart part) { m_offlineParts.append(std::move(part)); }
-    QList<std::function<void()>> writeOfflineParts(SqlliteMgr& db) const {
-        QList<std::function<void()>> kept;
+    QList<Kept> writeOfflineParts(SqlliteMgr& db) const {
+        QList<Kept> kept;
         for (const OfflinePart& part : m_offlineParts)
-            if (std::function<void()> then = part(db))
+            if (Kept then = part(db))
                 kept.append(std::move(then));
         return kept;
     }
+    // The offline Save stored the record under `key`, but a part of it waits for the user: the edit stays
+    // open on that record, so that the next Save writes it again, and the part with it, rather than adding
+    // another.
+    virtual void savedOfflineInPart(const QString& key) { Q_UNUSED(key); }
 
     // Calls that other screens add to this screen's online Save, such as a record's signature. They go
     // once the server has committed the record, under its key (a new record's once the list read again

@@ -98,6 +98,11 @@ BusyIndicator::BusyIndicator(QWidget* parent, const QString& name) : Cover(paren
     m_cancel->setObjectName(QStringLiteral("cancelBtn_mc"));
     m_cancel->setMinimumSize(120, theme::touchTarget);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    // What was waited for is given up on: the answers that still come lower nothing.
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_shown = false;
+        m_held.forget();
+    });
     layout->addStretch();
     m_spin = new QVariantAnimation(this);
     m_spin->setStartValue(0);
@@ -108,6 +113,17 @@ BusyIndicator::BusyIndicator(QWidget* parent, const QString& name) : Cover(paren
         m_angle = v.toInt();
         update();
     });
+}
+
+void BusyIndicator::setVisible(bool visible) {
+    m_shown = visible;
+    Cover::setVisible(visible || m_held.any());
+}
+
+void BusyIndicator::follow() {
+    const bool up = m_shown || m_held.any();
+    if (up == isHidden())
+        Cover::setVisible(up);
 }
 
 void BusyIndicator::showEvent(QShowEvent* event) {

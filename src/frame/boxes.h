@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/callsout.h"
 #include "frame/cover.h"
 
 class QLabel;
@@ -51,6 +52,11 @@ struct Panel {
 Panel centredPanel(QWidget* cover, const QString& name, int minimumWidth, int maximumWidth);
 
 // A busy indicator over a part of the screen, with the cancel button that only hides it.
+//
+// Several reads can keep it up at once: each holds it by its answer (holdUntil), and it goes down only
+// once every answer it holds has run or was dropped untold, in whatever order they come, so that one
+// read's answer never uncovers a tab whose own read is still out. show() and hide() are one more such
+// mark, for the work that raises and lowers it itself. Cancel takes it down and lets go of every hold.
 class BusyIndicator : public Cover {
     Q_OBJECT
 public:
@@ -58,15 +64,28 @@ public:
 
     QPushButton* cancelButton() const { return m_cancel; }
 
+    // The answer of a read going out now, holding the indicator up until the answer has run, or until
+    // it is dropped untold (its call given up or deleted, a newer read answered in its place).
+    template <typename Answer> auto holdUntil(Answer answered) {
+        return m_held.track(std::move(answered), core::CallsOut::End::AfterAnswer);
+    }
+    bool held() const { return m_held.any(); }
+
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void follow();
+
     QPushButton* m_cancel = nullptr;
     QVariantAnimation* m_spin = nullptr;
     int m_angle = 0;
+    bool m_shown = false; // show() was called since the last hide()
+    core::CallsOut m_held{[this] { follow(); }};
 };
 
 } // namespace frame

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/callsout.h"
 #include "core/layout.h"
-#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "joblist/jobcentre.h"
 #include "jobrecord/recordtabs.h"
@@ -108,7 +108,7 @@ protected:
     bool m_savedNew = false; // the offline save made a new record
     quint64 m_generation = 0;
     jobrecord::TabAnswers m_answers;
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 
 private:
     void rebuild();

@@ -85,14 +85,22 @@ std::function<void(const QString&)> hangRecordSignature(SignedRecord r, QWidget*
             *drawn = {};
         });
     // Offline the signature is part of the record's Save: written in its transaction, under the record's
-    // key or the key the Save gave a new record, so that a refused write undoes the whole Save.
-    r.screen->addOfflinePart([page, drawn, screen = r.screen](SqlliteMgr& db) -> std::function<void()> {
+    // key or the key the Save gave a new record, so that a refused write undoes the whole Save. A drawing
+    // without its signer's name is not stored, as online: the record is, and the edit stays open on it with
+    // the drawing, for the name and another Save.
+    r.screen->addOfflinePart([page, drawn, screen = r.screen](SqlliteMgr& db) -> editing::RecordScreen::Kept {
         const QString key = screen->offlineKey();
         if (!page->changed() || key.isEmpty() || (!drawn->adding && drawn->key != key))
             return {};
         if (!page->saveOffline(db, key.toLongLong()))
-            return [page, key] { page->save(key.toLongLong()); }; // says that the name is missing
-        return [page] { page->markSaved(); };
+            return [page, key] {
+                page->save(key.toLongLong()); // says that the name is missing
+                return false;
+            };
+        return [page] {
+            page->markSaved();
+            return true;
+        };
     });
     return [r, page, drawn](const QString& key) {
         // Only the record the add made keeps the drawing, which its Save stored; any other drops it.

@@ -39,10 +39,13 @@ checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPu
         if (ok && s.session.online() && checklist->changed())
             checklist->save();
     });
-    tab->addOfflinePart([checklist](SqlliteMgr& db) -> std::function<void()> {
+    tab->addOfflinePart([checklist](SqlliteMgr& db) -> editing::RecordScreen::Kept {
         if (!checklist->saveOffline(db))
             return {};
-        return [checklist] { checklist->savedOffline(); };
+        return [checklist] {
+            checklist->savedOffline();
+            return true;
+        };
     });
     dropOnCancel(s, checklist);
     // The record shown now; another one drops the answers not saved.

@@ -63,7 +63,12 @@ void ListTab::open() {
 }
 
 void ListTab::savedOffline() {
-    reloadAfterSave(m_savedNew);
+    reloadAfterSave(m_endsAdd);
+}
+
+void ListTab::savedOfflineInPart(const QString& key) {
+    if (adding())
+        list->setLanded(key);
 }
 
 void ListTab::cancel() {
@@ -208,8 +213,11 @@ void ListTab::reloadAfterSave(bool added) {
 }
 
 qint64 ListTab::offlineSeq(SqlliteMgr& db) {
-    m_savedNew = adding();
-    return m_savedNew ? db.getNextID(m_source.table) : m_shown.toLongLong();
+    // An add that an earlier Save stored, while a part of it waited, is written again under its key.
+    const QString& landed = list->landedKey();
+    m_endsAdd = adding();
+    m_savedNew = m_endsAdd && landed.isEmpty();
+    return m_savedNew ? db.getNextID(m_source.table) : (landed.isEmpty() ? m_shown : landed).toLongLong();
 }
 
 editing::DeleteCheck ListTab::deleteCheck() const {

@@ -42,6 +42,7 @@ public:
     void open() override;
     // After a kept offline Save the list is read again; after an add its new row opens.
     void savedOffline() override;
+    void savedOfflineInPart(const QString& key) override;
     // An add goes back to the grid; an edit shows the record as it is stored. The server's record is
     // reverted by the header's Cancel itself.
     void cancel() override;
@@ -126,7 +127,8 @@ protected:
     QString m_shown;          // the record whose values the pages are to show
     bool m_stale = true;
     bool m_afterAdd = false;
-    bool m_savedNew = false;
+    bool m_savedNew = false; // the offline Save inserts the record
+    bool m_endsAdd = false;  // the offline Save ends an add, whether it inserts or writes a stored one again
     bool m_busy = false;
     QPointer<remote::webService> m_listCall;
 

@@ -316,6 +316,11 @@ void RecordList::savedOffline() {
         reread();
 }
 
+void RecordList::savedOfflineInPart(const QString& key) {
+    if (m_adding)
+        m_tab.setLanded(key);
+}
+
 editing::OfflineSave RecordList::refuse(const QString& text) {
     keepEditing();
     m_s.message.ask(text);
@@ -330,8 +335,11 @@ editing::OfflineSave RecordList::writeLocal(const std::function<db::Status(qint6
     qint64 seq = 0;
     db::Status status;
     try {
-        seq = m_adding ? d->runner().getNextID(m_options.table) : m_openSeq.toLongLong();
-        status = m_adding ? insert(seq) : update(seq);
+        // An add that an earlier Save stored, while a part of it waited, is written again under its key.
+        const QString& landed = m_tab.landedKey();
+        seq =
+            addingNew() ? d->runner().getNextID(m_options.table) : (landed.isEmpty() ? m_openSeq : landed).toLongLong();
+        status = addingNew() ? insert(seq) : update(seq);
     } catch (const std::exception& error) {
         status = db::Status::failed(QString::fromUtf8(error.what()));
     }

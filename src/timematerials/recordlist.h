@@ -73,6 +73,7 @@ public:
     // A kept offline Save moves the form: the new record opens, or the list behind the form shows the
     // new figures when the technician goes back to it.
     void savedOffline() override;
+    void savedOfflineInPart(const QString& key) override;
     // An online Save's calls are out.
     bool busy() const override { return m_saving || sendingParts(); }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.

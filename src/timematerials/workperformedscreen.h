@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/callsout.h"
 #include "dbLayer/sqlite.h"
-#include "editing/callsout.h"
 #include "editing/recordscreen.h"
 #include "jobrecord/package.h"
 #include "jobrecord/services.h"
@@ -103,7 +103,7 @@ private:
     jobrecord::TextStamp m_stamp;
     bool m_work = false;
     bool m_loading = false;
-    editing::CallsOut m_calls;
+    core::CallsOut m_calls;
 };
 
 } // namespace timematerials

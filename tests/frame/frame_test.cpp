@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace frame;
 
 namespace {
@@ -38,6 +41,42 @@ TEST_F(Window, ACoverStopsTheKeyboardBeneathIt) {
     box->hide();
     QTest::keyClicks(field, QStringLiteral("e"));
     EXPECT_EQ(field->text(), QStringLiteral("abe"));
+}
+
+// Several reads hold one busy indicator: one read's answer never uncovers another still out, a read whose
+// answer is dropped untold lets go as its call goes, and Cancel takes it down whatever still comes.
+TEST_F(Window, ABusyIndicatorStaysUpUntilEveryReadItHoldsHasEnded) {
+    BusyIndicator busy(&window, QStringLiteral("tab_preloader_mc"));
+    busy.hide();
+    std::function<void()> signatures = busy.holdUntil([] {});
+    auto invoice = std::make_unique<std::function<void()>>(busy.holdUntil([] {}));
+    EXPECT_TRUE(busy.isVisible());
+    bool upInAnswer = false;
+    std::function<void()> startsAnother = busy.holdUntil([&] {
+        *invoice = busy.holdUntil([] {}); // the answer sends a read of its own
+        upInAnswer = busy.isVisible();
+    });
+    signatures();
+    EXPECT_TRUE(busy.isVisible()) << "an answer uncovered reads still out";
+    startsAnother();
+    EXPECT_TRUE(upInAnswer);
+    busy.hide(); // what raised it itself is over: the reads still hold it
+    EXPECT_TRUE(busy.isVisible());
+    invoice.reset(); // its call was deleted unanswered
+    EXPECT_FALSE(busy.isVisible()) << "a dropped answer left the indicator up";
+    signatures(); // an answer told twice lowers nothing more
+    EXPECT_FALSE(busy.isVisible());
+
+    std::function<void()> late = busy.holdUntil([] {});
+    busy.show();
+    QTest::mouseClick(busy.cancelButton(), Qt::LeftButton);
+    busy.hide(); // as the window's Cancel does for every indicator
+    EXPECT_FALSE(busy.isVisible());
+    std::function<void()> next = busy.holdUntil([] {});
+    late();
+    EXPECT_TRUE(busy.isVisible()) << "an answer given up on lowered a read sent since";
+    next();
+    EXPECT_FALSE(busy.isVisible());
 }
 
 TEST_F(Window, OkActsOnTheTextShownAndTheDeleteOnlyOnWhatItsQuestionNamed) {

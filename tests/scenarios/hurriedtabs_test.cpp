@@ -1,6 +1,7 @@
 #include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "editing/editcover.h"
 #include "editing/listrecordtab.h"
 #include "frame/cover.h"
@@ -12,11 +13,13 @@
 #include "widgets/rowsmodel.h"
 #include "workday.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -607,5 +610,52 @@ TEST_P(HurriedTab, SavesEachRecordOnceAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, HurriedTab, ::testing::ValuesIn(cases()), caseName);
+
+// Job Completion opens on Signature, whose stored signatures, once read, start the Complete tab's read of
+// the invoice. A finger on Payment before those reads have answered still gets the Payment tab filled by
+// its own read, on its details page with the job's payment type, and no cover stays over the tabs.
+TEST(CompletionTabs, PaymentTappedWhileTheSignatureTabReadsShowsItsOwnInvoice) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement(server,
+                      QStringLiteral("update ServCard set paytype = 'CARD' where ServCardID = %1").arg(hurryJob))
+            .step();
+    }
+    scenario::Workday day(d, true);
+    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+    ASSERT_TRUE(d.type(QStringLiteral("HeaderMc.searchjob"), hurryJob));
+    QTest::keyClick(d.find(QStringLiteral("HeaderMc.searchjob")), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return d.visible(QStringLiteral("HeaderMc.jobNum")) &&
+               d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text() == hurryJob;
+    }));
+    ASSERT_TRUE(d.quiet());
+
+    // The Payment tab's labour total answers late, so that the Complete tab's read, which the stored
+    // signatures start once they are shown, goes out while Payment's is under way.
+    testsupport::DemoBehaviour slow;
+    slow.delayMs = 1600;
+    ASSERT_TRUE(d.server().script(QStringLiteral("QORQuery_Time_Tot"), slow));
+    for (const char* tab : {"tabMc.tb3", "equipmentTabs.tb1"}) {
+        QWidget* button = d.find(QString::fromLatin1(tab));
+        ASSERT_TRUE(button && button->isVisible()) << tab;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    EXPECT_TRUE(d.quiet()) << "a busy indicator stays";
+    d.screenshot(QStringLiteral("hurry-payment-while-signatures-read"));
+    for (const frame::Cover* cover : d.client().window().findChildren<frame::Cover*>()) {
+        EXPECT_FALSE(cover->isVisible()) << "cover " << cover->objectName().toStdString();
+    }
+    auto* details = d.get<QRadioButton>(QStringLiteral("payment1"));
+    auto* type = d.get<QComboBox>(QStringLiteral("paymentTab.pTypeCmb"));
+    ASSERT_TRUE(details && type);
+    EXPECT_TRUE(d.visible(QStringLiteral("paymentTab"))) << "the Payment tab is not shown";
+    EXPECT_TRUE(details->isChecked()) << "neither page is chosen";
+    EXPECT_TRUE(d.visible(QStringLiteral("paymentDetail1"))) << "the details page is not shown";
+    EXPECT_EQ(type->currentText().toStdString(), "Card");
+    EXPECT_TRUE(d.visible(QStringLiteral("creditType"))) << "the card's details are not offered";
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqllitemgr.h"
+#include "frame/boxes.h"
 #include "remote/session.h"
 #include "signatures/signaturepanel.h"
 #include "support/demoserver.h"
@@ -210,4 +212,99 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SignedRecords, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.kind->name) + "_" + nameOf(param.param.failure) +
                                     (param.param.edited ? "_edited" : "");
+                         });
+
+namespace {
+
+struct Unnamed {
+    const Kind* kind;
+    bool online;
+};
+
+QList<Unnamed> unnamedCases() {
+    QList<Unnamed> out;
+    for (const Kind& k : kinds)
+        for (const bool online : {true, false})
+            out.append({&k, online});
+    return out;
+}
+
+struct UnnamedSignature : ::testing::TestWithParam<Unnamed> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+// The text of the box that shows, "" when none does.
+QString shownMessage(Driver& d) {
+    for (const frame::ConfirmBox* box : d.client().window().findChildren<frame::ConfirmBox*>())
+        if (box->isVisible())
+            return box->text();
+    return {};
+}
+
+} // namespace
+
+// A drawing without its signer's name is not stored, online or offline, and says so; the record's Save
+// stores the record all the same. The message's OK returns to the edit with the drawing, and once the name
+// is typed the next Save stores the signature under that record, which is stored once.
+TEST_P(UnnamedSignature, TheRecordIsStoredAndItsSignatureOnceTheNameIsTyped) {
+    const Unnamed& c = GetParam();
+    const Kind& k = *c.kind;
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, c.online);
+    for (const char* step : {"logIn", "openJob", "accept"})
+        ASSERT_TRUE(day.step(QString::fromLatin1(step))->run()) << step;
+    // The records and signatures where this mode keeps them: the server's tables, or the device's.
+    const auto stored = [&](const QString& sql) {
+        return c.online ? day.onServer(sql) : d.shell().sqlLiteObj()->getData1(sql);
+    };
+    const auto records = [&] { return stored(QString::fromLatin1(k.count).arg(dayJob)).toInt(); };
+    const QString signatures =
+        QStringLiteral("select count(*) from signature where type = '%1'").arg(QLatin1String(k.type));
+    const int recordsBefore = records();
+    const int signaturesBefore = stored(signatures).toInt();
+
+    for (const QString& press : k.open)
+        ASSERT_TRUE(d.press(press) && settle(d)) << press.toStdString();
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    ASSERT_TRUE(fill(d, k, QStringLiteral("Signed on site")));
+    const QString panel = QString::fromLatin1(k.panel);
+    ASSERT_TRUE(d.press(QString::fromLatin1(k.page)) && settle(d));
+    ASSERT_TRUE(d.draw(panel + QStringLiteral(".signature")));
+    ASSERT_TRUE(d.quiet());
+
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_TRUE(Driver::waitFor([&] { return day.messageShown() && d.idle(); }, 15000)) << "nothing is said";
+    EXPECT_EQ(shownMessage(d).toStdString(), "Please enter name for signature");
+    EXPECT_EQ(records(), recordsBefore + 1) << "the record itself is not stored";
+    EXPECT_EQ(stored(signatures).toInt(), signaturesBefore) << "a signature without its name is stored";
+    acknowledge(d);
+    ASSERT_TRUE(d.quiet());
+    EXPECT_FALSE(day.messageShown());
+    d.screenshot(QStringLiteral("signed-%1-unnamed%2").arg(QLatin1String(k.name), c.online ? "" : "-offline"));
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit did not come back";
+    auto* pad = d.get<signatures::SignaturePanel>(panel);
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isVisible()) << "the signature page is no longer shown";
+    EXPECT_TRUE(pad->changed()) << "the drawing is gone";
+
+    ASSERT_TRUE(d.type(panel + QStringLiteral(".nameTxt"), QStringLiteral("Helen Stroud")));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_TRUE(Driver::waitFor(
+        [&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")) && !day.messageShown(); }, 15000))
+        << shownMessage(d).toStdString();
+    ASSERT_TRUE(d.quiet());
+    EXPECT_EQ(records(), recordsBefore + 1) << "the record is stored twice";
+    EXPECT_EQ(stored(signatures).toInt(), signaturesBefore + 1);
+    // A new record is the device's lowest key offline, the server's highest online.
+    const QString record =
+        stored(QString::fromLatin1(k.newest).replace(QStringLiteral("max("), c.online ? "max(" : "min(").arg(dayJob));
+    EXPECT_EQ(stored(QStringLiteral("select signedby from signature where type = '%1' and %2 = %3")
+                         .arg(QLatin1String(k.type), c.online ? "nkey" : "id", record)),
+              QStringLiteral("Helen Stroud"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnnamedSignature, ::testing::ValuesIn(unnamedCases()),
+                         [](const ::testing::TestParamInfo<Unnamed>& param) {
+                             return std::string(param.param.kind->name) + (param.param.online ? "_online" : "_offline");
                          });

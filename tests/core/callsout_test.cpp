@@ -1,4 +1,4 @@
-#include "editing/callsout.h"
+#include "core/callsout.h"
 
 #include <functional>
 #include <memory>
@@ -7,7 +7,7 @@
 
 // A screen is busy while any of its calls is out, and never after the last has answered or was dropped.
 TEST(CallsOut, BusyUntilEveryCallHasAnsweredOrBeenDropped) {
-    editing::CallsOut calls;
+    core::CallsOut calls;
     bool busyInAnswer = true;
     std::function<void(bool)> first = calls.track([&](bool) { busyInAnswer = calls.any(); });
     auto second = std::make_unique<std::function<void()>>(calls.track([] {}));
