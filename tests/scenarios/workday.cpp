@@ -1,7 +1,9 @@
 #include "workday.h"
 
+#include "app/screens.h"
 #include "app/shell.h"
 #include "dbLayer/sqlite.h"
+#include "frame/boxes.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "sync/synchronisation.h"
@@ -23,6 +25,35 @@ bool pickProduct(Driver& d, const QString& searchButton, const QString& product)
     return d.press(searchButton) && d.type(QStringLiteral("searchP.input"), product) &&
            d.press(QStringLiteral("searchP.searchBtn")) && settled() && d.clickRow(QStringLiteral("searchP"), 0) &&
            d.press(QStringLiteral("searchP.productSele")) && settled();
+}
+
+Boxes::Boxes(Driver& driver) : d(driver) {
+    const app::Screens& s = d.shell().screens();
+    for (frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
+        QObject::connect(box, &frame::ConfirmBox::asked, m_listening.get(),
+                         [this](const QString& text) { m_told.append(text); });
+}
+
+Boxes::~Boxes() = default;
+
+QStringList Boxes::afterFailure(int ms) {
+    Driver::waitFor([this] { return !m_told.isEmpty(); }, ms);
+    // A second box would come from a call that the first one's failure cut short, or one queued behind it.
+    qsizetype count = -1;
+    while (count != m_told.size()) {
+        count = m_told.size();
+        d.quiet();
+        QTest::qWait(300);
+    }
+    return m_told;
+}
+
+bool Boxes::acknowledge() {
+    for (const char* ok :
+         {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
+        if (d.visible(QString::fromLatin1(ok)))
+            return d.press(QString::fromLatin1(ok));
+    return false;
 }
 
 Workday::Workday(Driver& driver, bool online) : d(driver), m_online(online) {
