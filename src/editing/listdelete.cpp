@@ -22,8 +22,12 @@ DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> ref
 void deleteRow(const RowDelete& request, std::function<void(bool deleted, const QString& message)> done) {
     if (request.online) {
         request.record().remove(remote::RowRef::existing(request.table, QStringLiteral("seq"), request.key),
-                                request.owner,
-                                [done](const remote::Outcome& outcome) { done(outcome.ok(), outcome.message); });
+                                request.owner, [done](const remote::Outcome& outcome) {
+                                    // A call given up or a lost login has been told by the session; a refusal
+                                    // without words is still told.
+                                    const bool silent = outcome.ok() || outcome.told() || !outcome.message.isEmpty();
+                                    done(outcome.ok(), silent ? outcome.message : remote::anErrorHasOccuredText);
+                                });
         return;
     }
     SqlliteMgr* db = request.db ? request.db() : nullptr;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,15 +30,34 @@ bool pickProduct(Driver& d, const QString& searchButton, const QString& product)
 
 Boxes::Boxes(Driver& driver) : d(driver) {
     const app::Screens& s = d.shell().screens();
-    for (frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
-        QObject::connect(box, &frame::ConfirmBox::asked, m_listening.get(),
-                         [this](const QString& text) { m_told.append(text); });
+    for (frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete}) {
+        QObject::connect(box, &frame::ConfirmBox::asked, m_listening.get(), [this, box](const QString& text) {
+            m_told.append({box, text});
+        });
+        // As the finger comes down: what its answer brings up is told after it.
+        const auto answered = [this, box] {
+            for (Told& told : m_told)
+                if (told.box == box)
+                    told.answered = true;
+        };
+        for (QPushButton* button : {box->okButton(), box->cancelButton()})
+            if (button)
+                QObject::connect(button, &QPushButton::pressed, m_listening.get(), answered);
+    }
 }
 
 Boxes::~Boxes() = default;
 
+QStringList Boxes::unanswered() const {
+    QStringList texts;
+    for (const Told& told : m_told)
+        if (!told.answered)
+            texts.append(told.text);
+    return texts;
+}
+
 QStringList Boxes::afterFailure(int ms) {
-    Driver::waitFor([this] { return !m_told.isEmpty(); }, ms);
+    Driver::waitFor([this] { return !unanswered().isEmpty(); }, ms);
     // A second box would come from a call that the first one's failure cut short, or one queued behind it.
     qsizetype count = -1;
     while (count != m_told.size()) {
@@ -45,7 +65,7 @@ QStringList Boxes::afterFailure(int ms) {
         d.quiet();
         QTest::qWait(300);
     }
-    return m_told;
+    return unanswered();
 }
 
 bool Boxes::acknowledge() {

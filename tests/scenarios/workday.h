@@ -23,16 +23,22 @@ public:
     explicit Boxes(testsupport::Driver& d);
     ~Boxes();
 
-    const QStringList& told() const { return m_told; }
-    // Waits for the first box, then until the calls it brought have ended and no other box has come for a
-    // while; what was told, "" when nothing was.
+    // Waits for a box, then until the calls it brought have ended and no other box has come for a while;
+    // what was told and not answered yet, a question the technician answered on the way not among it.
     QStringList afterFailure(int ms = 15000);
     // Answers the one box shown with its OK, as the technician who read it; false when none showed.
     bool acknowledge();
 
 private:
+    struct Told {
+        const QObject* box;
+        QString text;
+        bool answered = false;
+    };
+    QStringList unanswered() const;
+
     testsupport::Driver& d;
-    QStringList m_told;
+    QList<Told> m_told;
     std::unique_ptr<QObject> m_listening = std::make_unique<QObject>();
 };
 
