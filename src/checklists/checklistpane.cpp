@@ -646,7 +646,9 @@ void ChecklistPane::onSignatureOk() {
                                            Q_EMIT message(verdict.message);
                                        return;
                                    }
-                                   Q_EMIT message(verdict.message);
+                                   // A lost login has been told already, by the session.
+                                   if (!verdict.message.isEmpty())
+                                       Q_EMIT message(verdict.message);
                                    // Once, the pop-up opens again with the strokes and the name, so that they can be
                                    // sent again.
                                    if (current && m_pages->currentWidget() == m_record && ++m_signatureFailures == 1) {

@@ -169,6 +169,12 @@ void DocumentsScreen::showError(const QString& message) {
         m_c.confirm->ask(message.isEmpty() ? errorText : message);
 }
 
+void DocumentsScreen::showRefusal(const DocumentAnswer& answer) {
+    if (answer.told)
+        return hideBusy();
+    showError(answer.message);
+}
+
 void DocumentsScreen::showBusy() {
     if (m_c.busy)
         m_c.busy->show();
@@ -352,13 +358,13 @@ void DocumentsScreen::SavingFiles(const records::JobKey& job, const Upload& give
     }
     const bool webcam = m_webcam;
     m_c.store->upload(job, upload, this,
-                      m_calls.track([this, webcam, answered = std::move(answered)](bool ok, const QString& message) {
+                      m_calls.track([this, webcam, answered = std::move(answered)](const DocumentAnswer& answer) {
                           if (answered)
-                              answered(ok);
-                          Q_EMIT uploadAnswered(ok);
-                          if (!ok) {
+                              answered(answer.ok);
+                          Q_EMIT uploadAnswered(answer.ok);
+                          if (!answer.ok) {
                               m_webcam = false;
-                              return showError(message);
+                              return showRefusal(answer);
                           }
                           m_uploaded = true;
                           if (!m_c.store->online())
@@ -383,12 +389,12 @@ void DocumentsScreen::updateLink() {
     showBusy();
     const QString key = row->value(u"seq");
     m_c.store->describe(key.toLongLong(), m_tab.description->text(), this,
-                        m_calls.track([this, key](bool ok, const QString& why) {
-                            if (!ok && m_c.startEdit)
+                        m_calls.track([this, key](const DocumentAnswer& answer) {
+                            if (!answer.ok && m_c.startEdit)
                                 m_c.startEdit();
-                            Q_EMIT saveEnded(ok);
-                            if (!ok)
-                                return showError(why);
+                            Q_EMIT saveEnded(answer.ok);
+                            if (!answer.ok)
+                                return showRefusal(answer);
                             m_described = key;
                             callDocListing();
                         }));
@@ -442,13 +448,9 @@ void DocumentsScreen::removeRecord(const QString& key) {
     if (key.isEmpty())
         return;
     showBusy();
-    m_c.store->remove(key.toLongLong(), this, m_calls.track([this, key](bool ok, const QString& message) {
-        if (!ok) {
-            if (message.isEmpty())
-                return showError();
-            hideBusy();
-            return m_c.confirm->ask(message);
-        }
+    m_c.store->remove(key.toLongLong(), this, m_calls.track([this, key](const DocumentAnswer& answer) {
+        if (!answer.ok)
+            return showRefusal(answer);
         m_tab.documentRows->removeRow(key);
         callDocListing();
     }));

@@ -179,6 +179,8 @@ private:
     bool desktop() const;
     // The message box with the words given, or "An error has occured" when none; the busy mark goes.
     void showError(const QString& message = {});
+    // What did not go through: told as showError tells it, unless the session has told it already.
+    void showRefusal(const DocumentAnswer& answer);
     void showBusy();
     void hideBusy();
 

@@ -115,9 +115,11 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
             [done](const QString& answer) {
                 // A refusal is told; any other answer goes on to the listing, which shows what the server holds.
                 const std::optional<QString> refused = refusedBy(answer);
-                done(!refused, refused.value_or(QString()));
+                done({!refused, refused.value_or(QString())});
             },
-            [done] { done(false, {}); });
+            [done] {
+                done({false, {}, true});
+            });
         return;
     }
     db::Status status;
@@ -136,7 +138,7 @@ void DocumentStore::upload(const records::JobKey& job, const Upload& upload, QOb
     }
     if (!status)
         qCWarning(lcDocuments) << "storing a document failed:" << status.error;
-    done(status.ok(), refusal(status));
+    done({status.ok(), refusal(status)});
 }
 
 QString DocumentStore::descriptionUpdate(qint64 seq, const QString& description) {
@@ -149,29 +151,31 @@ void DocumentStore::describe(qint64 seq, const QString& description, QObject* ow
         const db::Status status = m_db()->documents().QOR_Insert_Query_linkdesc(description, seq);
         if (!status)
             qCWarning(lcDocuments) << "storing a description failed:" << status.error;
-        done(status.ok(), refusal(status));
+        done({status.ok(), refusal(status)});
         return;
     }
     auto* request =
         remote::QORQuery_Update(*m_session, descriptionUpdate(seq, description), int(seq), description, owner);
     connect(request, &remote::webService::onDataLoad, owner, [request, done] {
         const QString answer = request->output();
-        done(isTrue(answer), refusedBy(answer).value_or(QString()));
+        done({isTrue(answer), refusedBy(answer).value_or(QString())});
     });
-    connect(request, &remote::webService::unanswered, owner, [done] { done(false, {}); });
+    connect(request, &remote::webService::unanswered, owner, [done] { done({false, {}, true}); });
 }
 
-void DocumentStore::remove(qint64 seq, QObject* owner, Removed done) {
+void DocumentStore::remove(qint64 seq, QObject* owner, Done done) {
     if (!m_online()) {
         const db::Status status = m_db()->documents().deleteDocument(seq);
         if (!status)
             qCWarning(lcDocuments) << "deleting a document failed:" << status.error;
-        done(status.ok(), refusal(status));
+        done({status.ok(), refusal(status)});
         return;
     }
     // A refusal of either step carries the server's reason, which the technician is shown.
     m_record().remove(remote::RowRef::existing(linkdocTable, QStringLiteral("seq"), seq), owner,
-                      [done](const remote::Outcome& outcome) { done(outcome.ok(), outcome.message); });
+                      [done](const remote::Outcome& outcome) {
+                          done({outcome.ok(), outcome.message, outcome.told()});
+                      });
 }
 
 void DocumentStore::fetch(const core::Row& row, QObject* owner, Fetched fetched) {

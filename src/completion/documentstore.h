@@ -26,6 +26,15 @@ struct Upload {
     std::optional<qint64> replaces;
 };
 
+// How an upload, a description or a delete ended. ok false: nothing was taken, and the caller keeps what it
+// sent; message is the server's or the device's words, "" when they gave none. told: the call ended
+// unanswered (it gave up, or the login was lost) and the session has told the user why.
+struct DocumentAnswer {
+    bool ok = false;
+    QString message;
+    bool told = false;
+};
+
 // The job's documents online on the server and offline in the local database. Every answer reaches its
 // callback while the owner lives; a call that gives up answers with nothing (the session shows why).
 class DocumentStore : public QObject {
@@ -48,17 +57,13 @@ public:
     using Listed = std::function<void(const core::Rows&)>;
     void list(const records::JobKey& job, QObject* owner, Listed listed);
 
-    // ok false: the upload was not taken (a failed local write, a call that gave up); the caller keeps
-    // what it sent. A refused local write gives the device's words in message, else it is "".
-    using Done = std::function<void(bool ok, const QString& message)>;
+    using Done = std::function<void(const DocumentAnswer&)>;
     void upload(const records::JobKey& job, const Upload& upload, QObject* owner, Done done);
     // ok false: the server did not answer "true", or the local write failed.
     void describe(qint64 seq, const QString& description, QObject* owner, Done done);
     // Offline deletes the device's row; online positions the server's record on it and deletes it, in
-    // the one queue of the current records. ok false: nothing was deleted; message is the server's
-    // reason, "" when it gave none.
-    using Removed = std::function<void(bool ok, const QString& message)>;
-    void remove(qint64 seq, QObject* owner, Removed done);
+    // the one queue of the current records.
+    void remove(qint64 seq, QObject* owner, Done done);
 
     // The Base64 contents of a row; no value when the call gave up or the local read failed.
     using Fetched = std::function<void(std::optional<QString>)>;

@@ -22,12 +22,18 @@ DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> ref
 
 void deleteRow(const RowDelete& request, std::function<void(bool deleted, const QString& message)> done) {
     if (request.online) {
-        request.record().remove(
-            remote::RowRef::existing(request.table, QStringLiteral("seq"), request.key), request.owner,
-            [done, fromList = request.fromList](const remote::Outcome& outcome) {
-                const bool lost = outcome.end == remote::Outcome::End::LoginLost && outcome.message.isEmpty();
-                done(outcome.ok(), lost && fromList ? remote::sessionTimedOutText : outcome.message);
-            });
+        request.record().remove(remote::RowRef::existing(request.table, QStringLiteral("seq"), request.key),
+                                request.owner, [done, fromList = request.fromList](const remote::Outcome& outcome) {
+                                    // With no record open, the session renews a lost login without a word: the list
+                                    // says it.
+                                    if (outcome.end == remote::Outcome::End::LoginLost && outcome.message.isEmpty() &&
+                                        fromList)
+                                        return done(false, remote::sessionTimedOutText);
+                                    // A call given up or a lost login has been told by the session; a refusal without
+                                    // words is still told.
+                                    const bool silent = outcome.ok() || outcome.told() || !outcome.message.isEmpty();
+                                    done(outcome.ok(), silent ? outcome.message : remote::anErrorHasOccuredText);
+                                });
         return;
     }
     SqlliteMgr* db = request.db ? request.db() : nullptr;

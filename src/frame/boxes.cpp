@@ -78,6 +78,7 @@ void ConfirmBox::ask(const QString& text) {
     m_text->setAccessibleName(text);
     show();
     m_ok->setFocus(Qt::OtherFocusReason);
+    Q_EMIT asked(text);
 }
 
 QString ConfirmBox::text() const {

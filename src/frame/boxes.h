@@ -31,6 +31,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
 Q_SIGNALS:
+    // A text was shown by ask(), whether the box was shown before or not.
+    void asked(const QString& text);
     void okPressed();
     void cancelPressed();
 

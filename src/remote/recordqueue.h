@@ -56,6 +56,8 @@ struct Outcome {
     QString operation;
 
     bool ok() const { return end == End::Done; }
+    // Ended unanswered: the session has told the user why, and nothing more is to be shown.
+    bool told() const { return end == End::GaveUp || end == End::LoginLost; }
 };
 
 class RecordQueue;

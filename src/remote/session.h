@@ -55,6 +55,11 @@ public:
     void loginEnded() { m_reloginUnderWay = false; }
     bool reloginUnderWay() const { return m_reloginUnderWay; }
 
+    // A call sent outside the one-call wrapper (a signature on the store's own client) was answered that
+    // the login is gone: the loss is told and the login renewed as for any other call, once, so that its
+    // caller tells nothing more.
+    void loginLostOutsideWrapper() { loginLost(recordOpen && recordOpen()); }
+
 Q_SIGNALS:
     // A call gave up: unless a message is already up, hide the busy indicators and the
     // synchronisation pop-up and show unableToConnectText.

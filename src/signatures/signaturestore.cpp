@@ -93,9 +93,16 @@ void SignatureStore::save(const SignatureKey& key, const QString& imageText, con
     }
     client().makeCallWithCallback(
         QStringLiteral("QOR_SIGNATURE"),
-        [onSaved = std::move(onSaved)](const webservice::CallOutcome& outcome) {
-            const bool stored = outcome.success && outcome.response.toString().trimmed() != authenticationRequired;
-            onSaved(stored ? accepted() : refused(remote::unableToConnectText));
+        [session = QPointer<remote::Session>(m_session),
+         onSaved = std::move(onSaved)](const webservice::CallOutcome& outcome) {
+            if (!outcome.success)
+                return onSaved(refused(remote::unableToConnectText));
+            if (outcome.response.toString().trimmed() != authenticationRequired)
+                return onSaved(accepted());
+            // The session tells the lost login and renews it: the caller keeps the drawing and says nothing.
+            if (session)
+                session->loginLostOutsideWrapper();
+            onSaved(refused({}));
         },
         {key.type, QString::number(key.key), imageText, signer}, webservice::CallOptions{owner, {}});
 }

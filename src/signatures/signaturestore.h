@@ -63,8 +63,8 @@ public:
     void load(const SignatureKey& key, QObject* owner, Loaded onLoaded);
 
     // Stores the picture under the key. An empty name stores nothing and answers nameMissingText;
-    // a server that cannot be reached, or that has lost the login, answers
-    // "Unable to connect to Varnock server".
+    // a server that cannot be reached answers "Unable to connect to Varnock server". A server that has
+    // lost the login answers a refusal without words: the session has told the user and renews the login.
     void save(const SignatureKey& key, const QString& imageText, const QString& signer, QObject* owner, Saved onSaved);
 
     // The online read of a stored signature, in the server's dialect.

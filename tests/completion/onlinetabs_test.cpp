@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace completion {
 namespace {
 
@@ -219,13 +221,19 @@ TEST_F(OnlineTabs, ASignatureSaveThatDoesNotGoThroughSaysSoAndKeepsTheDrawing) {
          {std::pair{"failed call", failed}, std::pair{"cut connection", cut}, std::pair{"lost login", lostLogin}}) {
         ASSERT_TRUE(li.server.script(QStringLiteral("QOR_SIGNATURE"), behaviour));
         QSignalSpy ended(&t->tabs->signature(), &editing::RecordScreen::saveEnded);
+        QSignalSpy loginLost(&li.session, &remote::Session::serverLoginLost);
         const int edits = t->edits;
         t->tabs->signature().save();
         ASSERT_TRUE(ended.wait(10000)) << what;
         EXPECT_FALSE(ended.first().first().toBool()) << what;
         EXPECT_EQ(li.server.calls(QStringLiteral("QOR_SIGNATURE")).size(), ++sent) << what;
-        EXPECT_TRUE(t->message->isVisible()) << what;
-        EXPECT_EQ(t->message->text(), remote::unableToConnectText) << what;
+        // A lost login is told by the session, which renews it; the tab tells nothing more.
+        const bool lost = std::string_view(what) == "lost login";
+        EXPECT_EQ(loginLost.size(), lost ? 1 : 0) << what;
+        EXPECT_EQ(t->message->isVisible(), !lost) << what;
+        if (!lost) {
+            EXPECT_EQ(t->message->text(), remote::unableToConnectText) << what;
+        }
         EXPECT_FALSE(t->tabBusy->isVisible()) << what;
         EXPECT_GT(t->edits, edits) << what << ": the edit did not come back";
         EXPECT_TRUE(s.customer->pad()->hasStrokes()) << what;

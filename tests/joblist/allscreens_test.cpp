@@ -11,6 +11,7 @@
 #include "jobrecord/assignmentform.h"
 #include "jobrecord/picker.h"
 #include "jobrecord/taskform.h"
+#include "remote/recordqueue.h"
 #include "support/demoserver.h"
 #include "support/driver.h"
 #include "widgets/combofill.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::DemoBehaviour;
 using testsupport::Driver;
 
 namespace {
@@ -234,6 +236,19 @@ TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
         ASSERT_EQ(server(count), QStringLiteral("1"));
 
         frame::ConfirmBox* question = d.shell().screens().confirm_main;
+        // A delete the server refuses without a word keeps the row and still says that it did not go.
+        DemoBehaviour refused;
+        refused.answer = QStringLiteral("false");
+        ASSERT_TRUE(d.server().script(QStringLiteral("QOR_Delete"), refused));
+        d.shell().screens().HeaderMc->deleteBtn->click();
+        ASSERT_TRUE(question->isVisible());
+        question->okButton()->click();
+        frame::ConfirmBox* message = d.shell().screens().confirm_main_message;
+        ASSERT_TRUE(Driver::waitFor([&] { return message->isVisible(); }));
+        EXPECT_EQ(message->text(), remote::anErrorHasOccuredText);
+        EXPECT_EQ(server(count), QStringLiteral("1"));
+        message->hide();
+
         d.shell().screens().HeaderMc->deleteBtn->click();
         ASSERT_TRUE(question->isVisible());
         EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to delete"));

@@ -493,7 +493,7 @@ QString lost(const Typed& typed) {
 
 } // namespace
 
-// A Save that does not go through tells the user why, leaves no busy indicator, writes nothing and keeps
+// A Save that does not go through tells the user why in one box, leaves no busy indicator, writes nothing and keeps
 // what was typed, its edit open; the next Save, once the server answers again, sends it.
 TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     const Case& c = GetParam();
@@ -566,14 +566,17 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
         if (!std::exchange(pressed, true))
             typed = typedIn(start->window());
     });
+    scenario::Boxes boxes(d);
     EXPECT_FALSE(run()) << "the Save went through";
     if (!online)
         d.shell().sqlLiteObj()->connection().setFailureInjector({});
-    EXPECT_TRUE(Driver::waitFor([&] { return !told(d).isEmpty(); }, 10000)) << "nothing is said";
+    // One failure is one box, with its own words: never a second one for the same failure.
+    const QStringList said = boxes.afterFailure();
     EXPECT_TRUE(d.quiet()) << "a busy indicator stays";
     QCoreApplication::sendPostedEvents();
     d.screenshot(QStringLiteral("failed-%1-%2").arg(QLatin1String(c.step), QLatin1String(nameOf(c.failure))));
-    const QString message = told(d);
+    EXPECT_EQ(said.size(), 1) << "told: " << said.join(QStringLiteral(" | ")).toStdString();
+    const QString message = said.value(0);
     switch (c.failure) {
     case Failure::Refused:
         EXPECT_TRUE(message.contains(u"Locked by another user")) << message.toStdString();
@@ -583,7 +586,10 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
         break;
     case Failure::CallFails:
     case Failure::Cut:
+        EXPECT_EQ(message.toStdString(), remote::unableToConnectText.toStdString());
+        break;
     case Failure::LoginLost:
+        EXPECT_EQ(message.toStdString(), remote::sessionTimedOutText.toStdString());
         break;
     }
     EXPECT_TRUE(pressed) << "the Save was not pressed";
@@ -594,11 +600,7 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     EXPECT_EQ(probe().toStdString(), before.toStdString()) << "something was saved or half-written";
 
     // The technician reads the message and tries again, the server or the device now willing.
-    for (int i = 0; i < 3 && day.messageShown(); ++i)
-        for (const char* ok :
-             {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
-            if (d.visible(QString::fromLatin1(ok)))
-                d.press(QString::fromLatin1(ok));
+    EXPECT_TRUE(boxes.acknowledge()) << "no box to answer";
     EXPECT_FALSE(day.messageShown()) << told(d).toStdString();
     if (online) {
         ASSERT_TRUE(d.server().reset());

@@ -102,14 +102,6 @@ struct SignedRecords : ::testing::TestWithParam<Case> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
 
-// Answers the box shown, leaving the edit as it is.
-void acknowledge(Driver& d) {
-    for (const char* ok :
-         {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
-        if (d.visible(QString::fromLatin1(ok)))
-            d.press(QString::fromLatin1(ok));
-}
-
 bool settle(Driver& d) {
     return Driver::waitFor([&] { return d.idle(); }, 10000);
 }
@@ -175,18 +167,20 @@ TEST_P(SignedRecords, ARecordsSaveEndsOnlyWithItsSignatureStored) {
         break;
     }
     ASSERT_TRUE(d.server().script(QStringLiteral("QOR_SIGNATURE"), behaviour));
+    scenario::Boxes boxes(d);
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
-    EXPECT_TRUE(Driver::waitFor([&] { return day.messageShown(); }, 15000)) << "nothing is said";
+    const QStringList said = boxes.afterFailure();
     EXPECT_TRUE(d.quiet()) << "a busy indicator stays";
+    // One box, with the words of what went wrong: a lost login is told as such, and only once.
+    EXPECT_EQ(
+        said.join(QStringLiteral(" | ")).toStdString(),
+        (c.failure == Failure::LoginLost ? remote::sessionTimedOutText : remote::unableToConnectText).toStdString());
     d.screenshot(QStringLiteral("signed-%1-%2").arg(QLatin1String(k.name), QLatin1String(nameOf(c.failure))));
     EXPECT_EQ(d.server().calls(QStringLiteral("QOR_SIGNATURE")).size(), 1);
     EXPECT_EQ(onServer(k.count).toInt(), recordsBefore.toInt() + 1) << "the record itself is stored";
     EXPECT_EQ(day.onServer(signatures), signaturesBefore);
-    // A lost login is told, and then the signature that did not go.
-    for (int i = 0; i < 3 && day.messageShown(); ++i) {
-        acknowledge(d);
-        ASSERT_TRUE(d.quiet());
-    }
+    EXPECT_TRUE(boxes.acknowledge()) << "no box to answer";
+    ASSERT_TRUE(d.quiet());
     EXPECT_FALSE(day.messageShown());
     EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed";
     auto* pad = d.get<signatures::SignaturePanel>(panel);

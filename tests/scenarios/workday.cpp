@@ -1,7 +1,9 @@
 #include "workday.h"
 
+#include "app/screens.h"
 #include "app/shell.h"
 #include "dbLayer/sqlite.h"
+#include "frame/boxes.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "sync/synchronisation.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +26,54 @@ bool pickProduct(Driver& d, const QString& searchButton, const QString& product)
     return d.press(searchButton) && d.type(QStringLiteral("searchP.input"), product) &&
            d.press(QStringLiteral("searchP.searchBtn")) && settled() && d.clickRow(QStringLiteral("searchP"), 0) &&
            d.press(QStringLiteral("searchP.productSele")) && settled();
+}
+
+Boxes::Boxes(Driver& driver) : d(driver) {
+    const app::Screens& s = d.shell().screens();
+    for (frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete}) {
+        QObject::connect(box, &frame::ConfirmBox::asked, m_listening.get(), [this, box](const QString& text) {
+            m_told.append({box, text});
+        });
+        // As the finger comes down: what its answer brings up is told after it.
+        const auto answered = [this, box] {
+            for (Told& told : m_told)
+                if (told.box == box)
+                    told.answered = true;
+        };
+        for (QPushButton* button : {box->okButton(), box->cancelButton()})
+            if (button)
+                QObject::connect(button, &QPushButton::pressed, m_listening.get(), answered);
+    }
+}
+
+Boxes::~Boxes() = default;
+
+QStringList Boxes::unanswered() const {
+    QStringList texts;
+    for (const Told& told : m_told)
+        if (!told.answered)
+            texts.append(told.text);
+    return texts;
+}
+
+QStringList Boxes::afterFailure(int ms) {
+    Driver::waitFor([this] { return !unanswered().isEmpty(); }, ms);
+    // A second box would come from a call that the first one's failure cut short, or one queued behind it.
+    qsizetype count = -1;
+    while (count != m_told.size()) {
+        count = m_told.size();
+        d.quiet();
+        QTest::qWait(300);
+    }
+    return unanswered();
+}
+
+bool Boxes::acknowledge() {
+    for (const char* ok :
+         {"confirm_main_message.confirm_ok_message", "confirm_main.confirm_ok", "confirm_complete.confirm_ok"})
+        if (d.visible(QString::fromLatin1(ok)))
+            return d.press(QString::fromLatin1(ok));
+    return false;
 }
 
 Workday::Workday(Driver& driver, bool online) : d(driver), m_online(online) {

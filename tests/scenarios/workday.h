@@ -2,7 +2,11 @@
 
 #include "support/driver.h"
 
+#include <QObject>
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 
 namespace scenario {
 
@@ -11,6 +15,32 @@ inline const QString dayJob = QStringLiteral("10416");
 
 // Finds a product by its id in the product search that the button opens, and picks it.
 bool pickProduct(testsupport::Driver& d, const QString& searchButton, const QString& product);
+
+// Every text the window's boxes (the confirm box, the message box and the completion's box) are asked to
+// show, in order, from its making on: a box whose text is replaced while it shows counts twice.
+class Boxes {
+public:
+    explicit Boxes(testsupport::Driver& d);
+    ~Boxes();
+
+    // Waits for a box, then until the calls it brought have ended and no other box has come for a while;
+    // what was told and not answered yet, a question the technician answered on the way not among it.
+    QStringList afterFailure(int ms = 15000);
+    // Answers the one box shown with its OK, as the technician who read it; false when none showed.
+    bool acknowledge();
+
+private:
+    struct Told {
+        const QObject* box;
+        QString text;
+        bool answered = false;
+    };
+    QStringList unanswered() const;
+
+    testsupport::Driver& d;
+    QList<Told> m_told;
+    std::unique_ptr<QObject> m_listening = std::make_unique<QObject>();
+};
 
 // One thing a technician does in the day, through the window's own controls.
 struct Step {

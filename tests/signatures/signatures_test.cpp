@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 using signatures::SignatureKey;
 using signatures::SignaturePad;
@@ -168,12 +169,16 @@ TEST(SignatureStoreOnline, RoundTripAndFailuresSayTheServerCannotBeReached) {
     lost.drop = testsupport::DemoBehaviour::Drop::Before;
     testsupport::DemoBehaviour loggedOut;
     loggedOut.loseLogin = true;
-    for (const auto& behaviour : {lost, loggedOut}) {
+    // A lost login is the session's to tell, once: the store's refusal then says nothing of its own.
+    for (const auto& [behaviour, message, losses] :
+         {std::tuple{lost, remote::unableToConnectText, 0}, std::tuple{loggedOut, QString(), 1}}) {
         ASSERT_TRUE(online.server.reset());
         ASSERT_TRUE(online.server.script(QStringLiteral("QOR_SIGNATURE"), behaviour));
+        QSignalSpy loginLost(&online.session, &remote::Session::serverLoginLost);
         const core::Verdict failed = save(QStringLiteral("Ann Cole"));
         EXPECT_FALSE(failed.ok);
-        EXPECT_EQ(failed.message, remote::unableToConnectText);
+        EXPECT_EQ(failed.message, message);
+        EXPECT_EQ(loginLost.size(), losses);
         EXPECT_EQ(online.server.calls(QStringLiteral("QOR_SIGNATURE")).size(), 1) << "sent once, never again";
     }
 }
