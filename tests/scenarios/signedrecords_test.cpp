@@ -267,12 +267,12 @@ TEST_P(UnnamedSignature, TheRecordIsStoredAndItsSignatureOnceTheNameIsTyped) {
     ASSERT_TRUE(d.draw(panel + QStringLiteral(".signature")));
     ASSERT_TRUE(d.quiet());
 
+    scenario::Boxes boxes(d);
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
-    EXPECT_TRUE(Driver::waitFor([&] { return day.messageShown() && d.idle(); }, 15000)) << "nothing is said";
-    EXPECT_EQ(shownMessage(d).toStdString(), "Please enter name for signature");
+    EXPECT_EQ(boxes.afterFailure(), QStringList{QStringLiteral("Please enter name for signature")});
     EXPECT_EQ(records(), recordsBefore + 1) << "the record itself is not stored";
     EXPECT_EQ(stored(signatures).toInt(), signaturesBefore) << "a signature without its name is stored";
-    acknowledge(d);
+    EXPECT_TRUE(boxes.acknowledge()) << "no box to answer";
     ASSERT_TRUE(d.quiet());
     EXPECT_FALSE(day.messageShown());
     d.screenshot(QStringLiteral("signed-%1-unnamed%2").arg(QLatin1String(k.name), c.online ? "" : "-offline"));
