@@ -445,6 +445,8 @@ struct Entries : ::testing::TestWithParam<Case> {
 
     bool editing() const { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }
 
+    int m_callsBeforeSave = 0;
+
     // The path of the field's line: a date field's own is inside it.
     QString linePath(const Field& f) const {
         const QString path = QString::fromLatin1(f.path);
@@ -475,8 +477,22 @@ struct Entries : ::testing::TestWithParam<Case> {
         return line;
     }
 
+    // The writes the server received since the last Save was pressed.
+    QStringList writesSent() {
+        static const QStringList writes = {QStringLiteral("XMLS_UpdFields"),  QStringLiteral("XMLS_UpdFields_work"),
+                                           QStringLiteral("QOR_TableUpdate"), QStringLiteral("QOR_SaveJob"),
+                                           QStringLiteral("QOR_SaveTime"),    QStringLiteral("QOR_SIGNATURE")};
+        QStringList sent;
+        for (const testsupport::DemoCall& call : d.server().calls())
+            if (call.index > m_callsBeforeSave && writes.contains(call.operation))
+                sent << call.operation;
+        return sent;
+    }
+
     // Save of the header; what the box shown then says, "" when none.
     QString save() {
+        const QList<testsupport::DemoCall> before = d.server().calls();
+        m_callsBeforeSave = before.isEmpty() ? 0 : before.last().index;
         if (!d.press(QStringLiteral("HeaderMc.saveBtn")))
             return QStringLiteral("(Save could not be pressed)");
         Driver::waitFor([&] { return d.idle() && (!told().isEmpty() || !editing()); });
@@ -506,6 +522,7 @@ struct Entries : ::testing::TestWithParam<Case> {
         EXPECT_NE(message.toStdString(), "") << "refused without a word, or taken";
         EXPECT_TRUE(editing()) << "the edit closed";
         EXPECT_EQ(line->text().toStdString(), shown.toStdString()) << "the field lost what it showed";
+        EXPECT_EQ(writesSent().join(u' ').toStdString(), "") << "sent though refused";
     }
 
     // Syncs the device, then checks that the server holds every field's good value and no garbage.
