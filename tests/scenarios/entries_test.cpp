@@ -235,6 +235,7 @@ struct NewRecord {
     const char* count;        // the records of its kind, on the server's tables and the device's; %1 is the job
     QList<Field> fields = {}; // where they are not the screen's: a new job is not the job the screen shows
     bool madeAtAdd = false;   // offline, Add writes the record at once and Cancel takes it away
+    const char* deviceCount = nullptr; // the device's, where its tables differ from the server's
 };
 
 // The list of the record's kind on a tab of the job, then Add.
@@ -298,6 +299,15 @@ const QList<NewRecord>& newRecords() {
                              d.quiet() && d.type(QStringLiteral("partDetails.txt"), QStringLiteral("2"));
                   }),
          "select count(*) from SevDetl where Servcardid = %1"},
+        // Every Save of the Payment tab is a new payment of the job, which has none yet.
+        {.screen = "Payment",
+         .add =
+             [](Driver& d) {
+                 return d.press(QStringLiteral("tabMc.tb3")) && settle(d) &&
+                        d.press(QStringLiteral("equipmentTabs.tb1")) && settle(d) && d.quiet();
+             },
+         .count = "select count(*) from cash where servcardid = %1",
+         .deviceCount = "select count(*) from Payment where servcardid = %1"},
         // A new record of the module screens may be anyone's: the probes read every record.
         {"AllAssignments",
          addInModule("Assignments"),
@@ -605,7 +615,10 @@ struct NewEntries : Entries {
     const NewRecord& added = *GetParam().added;
     const QList<Field>& fields = added.fields.isEmpty() ? screen.fields : added.fields;
 
-    int records(bool onServer) { return query(QString::fromLatin1(added.count).arg(job), onServer).toInt(); }
+    int records(bool onServer) {
+        const char* count = onServer || !added.deviceCount ? added.count : added.deviceCount;
+        return query(QString::fromLatin1(count).arg(job), onServer).toInt();
+    }
 
     bool startNew(const Field& f) {
         if (added.add(d))
@@ -634,6 +647,11 @@ TEST_P(NewEntries, EveryNewRecordRefusesWhatItCannotReadAndLeavesNoHalfRecord) {
             QLineEdit* line = reach(f, nullptr);
             ASSERT_TRUE(line) << "the field is there to type into";
             ASSERT_TRUE(d.type(linePath(f), typed) && d.quiet());
+            if (!editing()) {
+                // Typed what the new record already held, on a screen that starts the edit at the first change.
+                ASSERT_EQ(line->text(), typed);
+                continue;
+            }
             const QString shown = line->text();
             if (f.kind == Kind::Amount) {
                 EXPECT_EQ(shown.toStdString(), typed.toStdString()) << "the field changed what was typed";
