@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using testsupport::Driver;
 
 // Every date and amount field of every record screen, online and offline, typed as a technician types:
@@ -487,6 +489,23 @@ struct Entries : ::testing::TestWithParam<Case> {
         return line;
     }
 
+    // Types the value into the field; what the field then shows, none when there is nothing to save
+    // (the field held it already) or it could not be typed.
+    std::optional<QString> typeIn(const Field& f, const QLineEdit& line, const QString& typed) {
+        if (!d.type(linePath(f), typed) || !d.quiet()) {
+            ADD_FAILURE() << "the value could not be typed";
+            return std::nullopt;
+        }
+        if (!editing()) {
+            EXPECT_EQ(line.text().toStdString(), typed.toStdString()) << "no edit, yet the field changed";
+            return std::nullopt;
+        }
+        if (f.kind == Kind::Amount) {
+            EXPECT_EQ(line.text().toStdString(), typed.toStdString()) << "the field changed what was typed";
+        }
+        return line.text();
+    }
+
     // The writes the server received since the last Save was pressed.
     QStringList writesSent() {
         static const QStringList writes = {QStringLiteral("XMLS_UpdFields"),  QStringLiteral("XMLS_UpdFields_work"),
@@ -568,17 +587,10 @@ TEST_P(Entries, EveryDateAndAmountIsRefusedWithAMessageOrWrittenWhole) {
             QLineEdit* line = reach(f, screen.open);
             ASSERT_TRUE(line) << "the field is there to type into";
             const QStringList before = held(f, online);
-            ASSERT_TRUE(d.type(linePath(f), typed));
-            ASSERT_TRUE(d.quiet());
-            if (!editing()) {
-                // Typed what it already held: nothing to save.
-                ASSERT_EQ(line->text(), typed);
+            const std::optional<QString> typedIn = typeIn(f, *line, typed);
+            if (!typedIn)
                 continue;
-            }
-            const QString shown = line->text();
-            if (f.kind == Kind::Amount) {
-                EXPECT_EQ(shown.toStdString(), typed.toStdString()) << "the field changed what was typed";
-            }
+            const QString shown = *typedIn;
             const QString message = save();
             const bool passes = v.passes && (!typed.isEmpty() || f.emptyPasses);
             if (passes) {
@@ -646,17 +658,10 @@ TEST_P(NewEntries, EveryNewRecordRefusesWhatItCannotReadAndLeavesNoHalfRecord) {
             SCOPED_TRACE(std::string(v.what) + " '" + v.typed + "'");
             QLineEdit* line = reach(f, nullptr);
             ASSERT_TRUE(line) << "the field is there to type into";
-            ASSERT_TRUE(d.type(linePath(f), typed) && d.quiet());
-            if (!editing()) {
-                // Typed what the new record already held, on a screen that starts the edit at the first change.
-                ASSERT_EQ(line->text(), typed);
+            const std::optional<QString> shown = typeIn(f, *line, typed);
+            if (!shown)
                 continue;
-            }
-            const QString shown = line->text();
-            if (f.kind == Kind::Amount) {
-                EXPECT_EQ(shown.toStdString(), typed.toStdString()) << "the field changed what was typed";
-            }
-            expectRefused(f, v, save(), line, shown, "-new");
+            expectRefused(f, v, save(), line, *shown, "-new");
             EXPECT_EQ(records(online), before + atAdd) << "a record was made though refused";
             EXPECT_EQ(garbage(f, online).toStdString(), "") << "written as garbage";
             // The box answered, the new record stays open for the next try.
@@ -679,8 +684,10 @@ TEST_P(NewEntries, EveryNewRecordRefusesWhatItCannotReadAndLeavesNoHalfRecord) {
             ASSERT_TRUE(startNew(f)) << "the new record is shown";
             QLineEdit* line = reach(f, nullptr);
             ASSERT_TRUE(line) << "the field is there to type into";
-            ASSERT_TRUE(d.type(linePath(f), typed) && d.quiet());
-            const QString shown = line->text();
+            const std::optional<QString> typedIn = typeIn(f, *line, typed);
+            if (!typedIn)
+                continue;
+            const QString shown = *typedIn;
             expectTaken(f, v, save(), "-new");
             EXPECT_EQ(records(online), ++count) << "not one record made";
             QStringList made = held(f, online);
