@@ -1,5 +1,6 @@
 #include "checklists/checkliststore.h"
 
+#include "core/verdict.h"
 #include "dbLayer/sqllitemgr.h"
 #include "remote/query.h"
 #include "remote/session.h"
@@ -235,7 +236,14 @@ void ChecklistStore::add(const QString& code, bool group, const Target& target, 
                                       assignment,
                                       equipment};
         auto* call = new remote::webService(*m_setup.session, QStringLiteral("AddChkList"), parameters, owner);
-        connect(call, &remote::webService::onDataLoad, owner, [done] { done({}); });
+        // A refused add shows the server's words, and the panel keeps the checklist chosen for another press.
+        connect(call, &remote::webService::onDataLoad, owner, [call, done] {
+            const QString answer = call->output();
+            if (answer.section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) != 0)
+                return done({});
+            const QString why = core::Verdict::parse(answer).message;
+            done(why.isEmpty() ? saveFailedText : why);
+        });
         return;
     }
     dbLayer::Checklists& local = m_setup.db->checklists();

@@ -3,6 +3,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listrecordtab.h"
 #include "remote/currentrecord.h"
+#include "remote/session.h"
 
 #include <QPointer>
 
@@ -21,9 +22,12 @@ DeleteCheck listDeleteCheck(const ListRecordTab& tab, std::optional<QString> ref
 
 void deleteRow(const RowDelete& request, std::function<void(bool deleted, const QString& message)> done) {
     if (request.online) {
-        request.record().remove(remote::RowRef::existing(request.table, QStringLiteral("seq"), request.key),
-                                request.owner,
-                                [done](const remote::Outcome& outcome) { done(outcome.ok(), outcome.message); });
+        request.record().remove(
+            remote::RowRef::existing(request.table, QStringLiteral("seq"), request.key), request.owner,
+            [done, fromList = request.fromList](const remote::Outcome& outcome) {
+                const bool lost = outcome.end == remote::Outcome::End::LoginLost && outcome.message.isEmpty();
+                done(outcome.ok(), lost && fromList ? remote::sessionTimedOutText : outcome.message);
+            });
         return;
     }
     SqlliteMgr* db = request.db ? request.db() : nullptr;

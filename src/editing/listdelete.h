@@ -33,6 +33,8 @@ struct RowDelete {
     std::function<remote::CurrentRecord&()> record;
     std::function<SqlliteMgr*()> db;
     QObject* owner = nullptr; // the answer goes nowhere once it has gone
+    // A lost login is told by the record it reloads; from a list, with no record open, `done` tells it.
+    bool fromList = false;
 };
 void deleteRow(const RowDelete& request, std::function<void(bool deleted, const QString& message)> done);
 

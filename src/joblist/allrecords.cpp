@@ -16,6 +16,7 @@
 #include "widgets/theme.h"
 
 #include "widgets/datefield.h"
+#include "widgets/formmoment.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -229,13 +230,15 @@ void AllRecordsScreen::beginAdd(const QString& table, std::function<void(const c
     if (!m_s.session.online())
         return;
     m_s.preloader.show();
+    // What is typed while the new record's defaults are out (the busy mark can be put aside) stays over them.
     m_s.currentRecord().append(table, 0, QStringLiteral("S"), this,
-                               [this, refill](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                               [this, refill, asked = widgets::FormMoment(m_screen)](
+                                   const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
                                    m_s.preloader.hide();
                                    if (!o.ok() && !o.message.isEmpty())
                                        m_s.message.ask(o.message);
                                    if (r && m_adding)
-                                       refill(r->values);
+                                       asked.refill([&] { refill(r->values); });
                                });
 }
 
@@ -274,8 +277,9 @@ void AllRecordsScreen::removeRecord(const QString& seq) {
     // With no row chosen there is nothing to remove.
     if (seq.isEmpty())
         return;
-    const editing::RowDelete request{m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this};
     const bool recordOpen = m_s.header.InventoryCB->isHidden();
+    const editing::RowDelete request{
+        m_options.deleteTable, seq, m_s.session.online(), m_s.currentRecord, m_s.db, this, !recordOpen};
     editing::deleteRow(request, [this, recordOpen](bool deleted, const QString& message) {
         if (!message.isEmpty())
             m_s.message.ask(message);

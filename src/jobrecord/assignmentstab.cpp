@@ -15,6 +15,7 @@
 #include "state/session.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 #include "widgets/grid.h"
 #include "widgets/pages.h"
 #include "widgets/rowsmodel.h"
@@ -259,15 +260,19 @@ void AssignmentsTab::add() {
     const QString kind =
         onStage && m_s.header.myGrpStaffCB->currentIndex() == 0 ? QStringLiteral("C") : QStringLiteral("S");
     m_s.tabPreloader.show();
+    // What is typed while the new assignment's defaults are out (the busy mark can be put aside) stays over
+    // them.
     m_s.currentRecord().append(table, key.job.value, kind, this,
-                               [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                               [this, asked = widgets::FormMoment(list->record())](
+                                   const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
                                    m_s.tabPreloader.hide();
                                    if (!o.ok() && !o.message.isEmpty())
                                        m_s.message.ask(o.message);
-                                   if (r && adding()) {
-                                       form->refill(r->values);
-                                       form->changeFTHand();
-                                   }
+                                   if (r && adding())
+                                       asked.refill([&] {
+                                           form->refill(r->values);
+                                           form->changeFTHand();
+                                       });
                                });
 }
 

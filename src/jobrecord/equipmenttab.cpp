@@ -18,6 +18,7 @@
 #include "state/session.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
@@ -340,13 +341,15 @@ void EquipmentTab::add() {
     }
     datafields->pageButtons[EquipmentForm::Signature]->setEnabled(true);
     m_s.tabPreloader.show();
+    // What is typed while the new item's defaults are out (the busy mark can be put aside) stays over them.
     m_s.currentRecord().append(table, job(), QStringLiteral("S"), this,
-                               [this, product](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                               [this, product, asked = widgets::FormMoment(list->record())](
+                                   const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
                                    m_s.tabPreloader.hide();
                                    if (!o.ok() && !o.message.isEmpty())
                                        m_s.message.ask(o.message);
                                    if (r && adding())
-                                       fillFromRecord(r->values, false);
+                                       asked.refill([&] { fillFromRecord(r->values, false); });
                                    if (!product.isEmpty() && adding() && o.ok()) {
                                        datafields->setValue(QStringLiteral("productid"), product);
                                        productLeft();

@@ -169,9 +169,8 @@ void JobHeader::saveOnline(HeaderTab tab, bool both) {
         } else if (noteDue) {
             m_frame.customer->custChange_Flag = true;
         }
-        // A lost login takes the server's new record with it: the add is over.
-        if (outcome.end == remote::Outcome::End::LoginLost)
-            m_adding = false;
+        // A lost login takes the server's new record with it, but not the add: the next Save asks the
+        // server for the job again and stores what was typed in it.
         Q_EMIT screen(tab)->saveEnded(outcome.ok());
     };
     if (m_adding) {

@@ -22,14 +22,20 @@ void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& sou
         then(core::readLayout(dbLayer::layoutRows(source.storedFile, doc.document_element())));
         return;
     }
-    s.tabPreloader.show();
+    // A busy mark already shown belongs to a call still out (a new record's defaults): the layout's answer
+    // leaves it to that call.
+    const bool busy = !s.tabPreloader.isVisible();
+    if (busy)
+        s.tabPreloader.show();
     auto* call = new remote::webService(s.remote, source.operation, {source.file}, owner);
-    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then] {
-        s.tabPreloader.hide();
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then, busy] {
+        if (busy)
+            s.tabPreloader.hide();
         then(core::readLayout(call->output()));
     });
-    QObject::connect(call, &remote::webService::unanswered, owner, [&s, unanswered] {
-        s.tabPreloader.hide();
+    QObject::connect(call, &remote::webService::unanswered, owner, [&s, unanswered, busy] {
+        if (busy)
+            s.tabPreloader.hide();
         if (unanswered)
             unanswered();
     });

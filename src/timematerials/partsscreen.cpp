@@ -22,6 +22,7 @@
 #include "timematerials/suppliersearch.h"
 #include "widgets/combofill.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 #include "widgets/uppercase.h"
 
 #include <QCheckBox>
@@ -525,16 +526,21 @@ void PartsScreen::add() {
         m_c.actual->hide();
         m_c.quoted->hide();
     }
+    if (m_s.session.online()) {
+        // The form is busy until the new line's defaults are in, whatever the list's layout answers
+        // meanwhile; what is typed while they are out (the busy mark can be put aside) stays over them.
+        m_s.tabPreloader.show();
+        m_s.currentRecord().append(table, m_package.key.job.value, QStringLiteral("S"), this,
+                                   [this, asked = widgets::FormMoment(m_tab.record())](
+                                       const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                       asked.refill([&] { refilled(o, r); });
+                                   });
+    }
     m_tab.showNewRecord();
     if (m_s.startEdit)
         m_s.startEdit();
-    if (m_s.session.online()) {
-        m_s.tabPreloader.show();
-        m_s.currentRecord().append(
-            table, m_package.key.job.value, QStringLiteral("S"), this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+    if (m_s.session.online())
         return;
-    }
     auto read = [this](const QString& customer) {
         SqlliteMgr* d = db();
         try {

@@ -22,6 +22,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -456,16 +457,21 @@ void TimeScreen::add() {
     widgets::myDropDown(m_s.session.codes.list(labourTypeList), m_page.labourType, {});
     setTimes(QStringLiteral("00:00"), QStringLiteral("00:00"));
     m_loading = false;
+    if (m_s.session.online()) {
+        // The form is busy until the new entry's defaults are in, whatever the list's layout answers
+        // meanwhile; what is typed while they are out (the busy mark can be put aside) stays over them.
+        m_s.tabPreloader.show();
+        m_s.currentRecord().append(QStringLiteral("Time"), m_package.key.job.value, QStringLiteral("S"), this,
+                                   [this, asked = widgets::FormMoment(m_tab.record())](
+                                       const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
+                                       asked.refill([&] { refilled(o, r); });
+                                   });
+    }
     m_tab.showNewRecord();
     if (m_s.startEdit)
         m_s.startEdit();
-    if (m_s.session.online()) {
-        m_s.tabPreloader.show();
-        m_s.currentRecord().append(
-            QStringLiteral("Time"), m_package.key.job.value, QStringLiteral("S"), this,
-            [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+    if (m_s.session.online())
         return;
-    }
     m_loading = true;
     fillCombos(m_package.jobRow().value(u"employeeid"), {}, {});
     m_loading = false;

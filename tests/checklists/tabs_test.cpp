@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -251,7 +252,9 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
     EXPECT_EQ(sent[0].second, job);
     EXPECT_EQ(sent[1].second, QStringLiteral("0"));
     EXPECT_EQ(sent[2].second, QStringLiteral("0"));
-    EXPECT_FALSE(sent[3].second.contains(u"T0")) << "no part of the time is padded";
+    // Midnight's hour is a plain 0; no part carries a leading zero.
+    EXPECT_FALSE(sent[3].second.contains(QRegularExpression(QStringLiteral(R"((^|[-T:])0\d))"))))
+        << "no part of the time is padded: " << sent[3].second.toStdString();
     // The record is read again, accepted: its tabs open, and only Reject is offered.
     ASSERT_TRUE(Driver::waitFor([&] { return tab->state() == JobState::Open; }, 15000));
     EXPECT_FALSE(record->frame().disableTab->isVisible());

@@ -690,14 +690,24 @@ TEST_F(CustomerTab, OnlineTheListWaitsForASaveUnderWayAndANewJobIsOpenedAfterIt)
     ASSERT_TRUE(Driver::waitFor([&] { return !d.server().calls(QStringLiteral("READ_servcardId")).isEmpty(); }));
     EXPECT_FALSE(record->jobHeader()->adding());
 
-    // A login lost by the save takes the server's new record with it: no add is left for the next Save.
+    // A login lost by the save takes the server's new record with it, not the add: once the login is back,
+    // the next Save asks for the job again and ends the add.
     addJob();
     ASSERT_TRUE(Driver::waitFor([&] { return d.shell().currentRecord().queue().pending() == 0; }));
+    const qsizetype logins = d.server().calls(QStringLiteral("Login")).size();
     testsupport::DemoBehaviour lost;
     lost.loseLogin = true;
     ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
     save(jobrecord::HeaderTab::Customer);
+    ASSERT_TRUE(Driver::waitFor([&] {
+        return d.server().calls(QStringLiteral("Login")).size() > logins &&
+               d.shell().currentRecord().queue().pending() == 0 && d.idle();
+    }));
+    EXPECT_TRUE(record->jobHeader()->adding());
+    const qsizetype adds = d.server().calls(QStringLiteral("QOR_AddJob")).size();
+    save(jobrecord::HeaderTab::Customer);
     ASSERT_TRUE(Driver::waitFor([&] { return !record->jobHeader()->adding(); }));
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_AddJob")).size(), adds + 1);
 }
 
 TEST_F(CustomerTab, OnlineWhileASaveIsOutNeitherTheJobSearchNorTheCompactListOpensAnotherJob) {

@@ -3,6 +3,8 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
 #include "support/demoserver.h"
@@ -47,6 +49,8 @@ struct Extra {
     const char* after;
     std::function<bool(Driver&, Workday&)> run;
     QString job = dayJob; // the job whose rows the probe reads
+    // What comes before the Save and is no part of it, done before anything fails: an Add, a page opened.
+    std::function<bool(Driver&, Workday&)> prepare = {};
 };
 
 bool pressAll(Driver& d, Workday& day, const QStringList& presses) {
@@ -83,6 +87,35 @@ bool openJob(Driver& d, Workday& day, const QString& job) {
                       d.get<QLabel>(QStringLiteral("HeaderMc.jobNum"))->text() == job;
            }) &&
            day.settle();
+}
+
+// A record's checklist page with the boiler service's questions added to it, none answered yet.
+bool addChecklist(Driver& d, Workday& day, const char* page) {
+    return d.press(QString::fromLatin1(page)) && day.settle() && pressAll(d, day, {"Add_chkpanel"}) &&
+           d.choose(QStringLiteral("add_chklist"), QStringLiteral("BOILSVC")) && pressAll(d, day, {"Add_checklist"}) &&
+           d.quiet() && d.visible(QStringLiteral("checkDG"));
+}
+
+// The job's checklist tab with its add panel open, the extinguisher check chosen.
+bool openAddPanel(Driver& d, Workday& day) {
+    return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb5", "Add_chkpanel"}) &&
+           d.choose(QStringLiteral("add_chklist"), QStringLiteral("FIREXT"));
+}
+
+// Every question answered with its default, then the record's Save.
+bool answerAndSave(Driver& d, Workday& day) {
+    return d.press(QStringLiteral("allDefault")) &&
+           Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+           d.clickRow(QStringLiteral("checkDG"), 0) && d.type(QStringLiteral("des"), QStringLiteral("Flue clear")) &&
+           day.save();
+}
+
+// The first row of a list tab deleted, its question answered Yes.
+bool deleteFirst(Driver& d, Workday& day, const QStringList& tabs, const char* grid) {
+    return pressAll(d, day, tabs) && d.clickRow(QString::fromLatin1(grid), 0) && day.settle() &&
+           d.press(QStringLiteral("HeaderMc.deleteBtn")) &&
+           Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main.confirm_ok")); }) &&
+           d.press(QStringLiteral("confirm_main.confirm_ok")) && day.settle() && d.quiet() && !day.messageShown();
 }
 
 const Extra extras[] = {
@@ -140,6 +173,115 @@ const Extra extras[] = {
                 Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main.confirm_ok")); }) &&
                 d.press(QStringLiteral("confirm_main.confirm_ok")) && day.settle() && d.quiet() && !day.messageShown();
      }},
+    {.name = "reject",
+     .after = "openJob",
+     .run = [](Driver& d,
+               Workday& day) { return pressAll(d, day, {"acceptReject.reject"}) && d.quiet() && !day.messageShown(); },
+     .prepare = [](Driver& d, Workday& day) { return pressAll(d, day, {"jobTabs.tb6"}); }},
+    {.name = "equipmentChecklist",
+     .after = "equipment",
+     .run = answerAndSave,
+     .prepare = [](Driver& d, Workday& day) { return addChecklist(d, day, "datafields.d4"); }},
+    {.name = "assignmentChecklist",
+     .after = "accept",
+     .run = answerAndSave,
+     .prepare =
+         [](Driver& d, Workday& day) {
+             return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4"}) && openRow(d, QStringLiteral("AssDg"), 0) &&
+                    day.settle() && addChecklist(d, day, "d3");
+         }},
+    // The travel leg, running, is stopped.
+    {.name = "travelStop",
+     .after = "accept",
+     .run =
+         [](Driver& d, Workday& day) {
+             auto* start = d.get<QLineEdit>(QStringLiteral("quickTime.startTime1"));
+             return d.press(QStringLiteral("quickTime.ttlfTime")) &&
+                    Driver::waitFor([&] { return d.idle() && (start->text().isEmpty() || day.messageShown()); }) &&
+                    d.quiet() && start->text().isEmpty() && !day.messageShown();
+         },
+     .prepare =
+         [](Driver& d, Workday& day) {
+             auto* start = d.get<QLineEdit>(QStringLiteral("quickTime.startTime1"));
+             return pressAll(d, day, {"tabMc.tb2", "jobDetailTabs.tb1", "quickTime.ttlsTime"}) && d.quiet() &&
+                    !start->text().isEmpty();
+         }},
+    {"timeEntryDelete", "equipment",
+     [](Driver& d, Workday& day) {
+         return deleteFirst(d, day, {"tabMc.tb2", "jobDetailTabs.tb3"}, "timeDG");
+     }},
+    {"partLineDelete", "equipment",
+     [](Driver& d, Workday& day) {
+         return deleteFirst(d, day, {"tabMc.tb2", "jobDetailTabs.tb4"}, "partDG");
+     }},
+    {"equipmentDelete", "equipment",
+     [](Driver& d, Workday& day) {
+         return deleteFirst(d, day, {"tabMc.tb1", "jobTabs.tb3"}, "EqDg");
+     }},
+    {"assignmentDelete", "accept",
+     [](Driver& d, Workday& day) {
+         return deleteFirst(d, day, {"tabMc.tb1", "jobTabs.tb4"}, "AssDg");
+     }},
+    // A checklist added to the job's own list; a lost login shows the list, and the add is begun again.
+    {.name = "checklistAdd",
+     .after = "accept",
+     .run =
+         [](Driver& d, Workday& day) {
+             return (d.visible(QStringLiteral("Add_checklist")) || openAddPanel(d, day)) &&
+                    pressAll(d, day, {"Add_checklist"}) && d.quiet() && !day.messageShown() &&
+                    d.visible(QStringLiteral("checkDG"));
+         },
+     .prepare = openAddPanel},
+    {"taskDelete", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
+                deleteFirst(d, day, {}, "main_grid");
+     }},
+    {"allAssignmentsDelete", "logIn",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                deleteFirst(d, day, {}, "main_grid");
+     }},
+    // The all-assignments screen adds no checklist: the job's tab adds one to the technician's assignment first.
+    {.name = "allAssignmentsChecklist",
+     .after = "accept",
+     .run = answerAndSave,
+     .prepare =
+         [](Driver& d, Workday& day) {
+             const QString sql = QStringLiteral("select min(seq) from Assignment where ServCardID = %1 and "
+                                                "EmployeeID = 'TECH1'")
+                                     .arg(dayJob);
+             const QString seq =
+                 d.shell().session().online() ? day.onServer(sql) : d.shell().sqlLiteObj()->getData1(sql);
+             const auto open = [&](widgets::Grid* grid) {
+                 if (!grid || !grid->selectKey(seq))
+                     return false;
+                 QTest::keyClick(grid->table(), Qt::Key_Return);
+                 return day.settle() && d.quiet();
+             };
+             return !seq.isEmpty() && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4"}) &&
+                    open(d.get<widgets::Grid>(QStringLiteral("AssDg"))) && addChecklist(d, day, "d3") &&
+                    pressAll(d, day, {"HeaderMc.listView"}) &&
+                    d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                    d.quiet() && open(d.shell().jobScreens().centre().grid()) &&
+                    d.visible(QStringLiteral("allAsScreen")) && pressAll(d, day, {"allAssignTabs.tb2"}) && d.quiet() &&
+                    d.visible(QStringLiteral("checkDG"));
+         }},
+    // A new job from the list: its customer, then a contact no other job has.
+    {.name = "newJob",
+     .after = "logIn",
+     .run =
+         [](Driver& d, Workday& day) {
+             return d.press(QStringLiteral("customerPage.ipCustomer")) &&
+                    d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003")) &&
+                    pressAll(d, day, {"address_site_lbl", "customerPage.ipContact2"}) && d.quiet() &&
+                    typeAndSave(d, day, "customerPage.ipContact2", QStringLiteral("Nadia Pellworth"));
+         },
+     .prepare =
+         [](Driver& d, Workday& day) {
+             return pressAll(d, day, {"HeaderMc.addBtn"}) && d.quiet() &&
+                    d.visible(QStringLiteral("customerPage.ipCustomer"));
+         }},
 };
 
 const Extra* extra(const char* name) {
@@ -156,6 +298,7 @@ struct Case {
     const char* press;     // the control whose press starts what fails
     const char* again;     // the presses of the next try, when it is not the whole step again
     Failure failure;
+    const char* stored = nullptr; // what the probe reads once the next try went through, when it is known
 };
 
 // The record screens' Saves of the day, each failing in every way it can.
@@ -170,6 +313,7 @@ QList<Case> cases() {
         bool verdict; // the call answers a yes or no the server may refuse with
         const char* press;
         const char* again = nullptr;
+        const char* stored = nullptr;
     } saves[] = {
         {"accept", "JobAccept", "ServCard",
          "select Accepted || '/' || coalesce(StatusCode, '') from ServCard where "
@@ -222,6 +366,55 @@ QList<Case> cases() {
          "select count(*) from Signature where type = 'SERVCARD' and id = %1", false, saveBtn},
         {"invoice", "QOR_SaveJob", "ServCard", "select coalesce(Delivery, '') from ServCard where ServCardID = %1",
          "select coalesce(Delivery, '') from ServCard where ServCardID = %1", true, saveBtn},
+        {"reject", "JobReject", "ServCard", "select coalesce(StatusCode, '') from ServCard where ServCardID = %1",
+         "select coalesce(StatusCode, '') from ServCard where ServCardID = %1", true, "acceptReject.reject",
+         "tabMc.tb1 jobTabs.tb6 acceptReject.reject"},
+        {"equipmentChecklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1 and EquipSeq <> 0",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1 and EquipSeq <> 0",
+         false, saveBtn},
+        {"assignmentChecklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1 and AsgSeq <> 0",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where "
+         "ServCardID = %1 and AsgSeq <> 0",
+         false, saveBtn},
+        {"travelStop", "AddQuickTime", "QuickTime",
+         "select (select count(*) from EMPTIMER where servcardid = %1) || '/' || "
+         "(select count(*) from Time where Servcardid = %1)",
+         "select (select count(*) from QuickTime where ServCardID = %1) || '/' || "
+         "(select count(*) from Time where Servcardid = %1)",
+         true, "quickTime.ttlfTime"},
+        {"timeEntryDelete", "QOR_Delete", "Time", "select count(*) from Time where Servcardid = %1",
+         "select count(*) from Time where Servcardid = %1", true, "HeaderMc.deleteBtn"},
+        {"partLineDelete", "QOR_Delete", "SevDetl", "select count(*) from SevDetl where Servcardid = %1",
+         "select count(*) from SevDetl where Servcardid = %1", true, "HeaderMc.deleteBtn"},
+        {"equipmentDelete", "QOR_Delete", "SevItems", "select count(*) from SevItems where ServCardID = %1",
+         "select count(*) from SevItems where ServCardID = %1 and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"assignmentDelete", "QOR_Delete", "Assignment", "select count(*) from Assignment where ServCardID = %1",
+         "select count(*) from Assignment where ServCardID = %1 and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"checklistAdd", "AddChkList", "SevChkList", "select count(*) from SevChkList where ServCardID = %1",
+         "select count(*) from SevChkList where ServCardID = %1", true, "Add_checklist"},
+        {"taskDelete", "QOR_Delete", "Daily", "select count(*) from Daily where employeeid = 'TECH1'",
+         "select count(*) from Daily where employeeid = 'TECH1' and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"allAssignmentsDelete", "QOR_Delete", "Assignment",
+         "select count(*) from Assignment where EmployeeID = 'TECH1'",
+         "select count(*) from Assignment where EmployeeID = 'TECH1' and coalesce(userAction, '') <> 'delete'", true,
+         "HeaderMc.deleteBtn"},
+        {"allAssignmentsChecklist", "Update_Checklists", "SevChkList",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where AsgSeq <> "
+         "0",
+         "select group_concat(coalesce(ChkResult, '') || '|' || coalesce(Comment, '')) from SevChkList where AsgSeq <> "
+         "0",
+         false, saveBtn},
+        // The job is stored once, whatever took the first Save.
+        {"newJob", "QOR_SaveJob", "ServCard", "select count(*) from ServCard where Contact = 'Nadia Pellworth'",
+         "select count(*) from ServCard where Contact = 'Nadia Pellworth'", true, saveBtn, nullptr, "1"},
         {"complete", "JobComplete", "ServCard",
          "select coalesce(StatusCode, '') || '/' || coalesce(datecomp, '') from ServCard where ServCardID = %1",
          "select coalesce(DateComp, '') from ServCard where ServCardID = %1", true, "jComplete"},
@@ -230,8 +423,8 @@ QList<Case> cases() {
     for (const auto& s : saves) {
         for (const Failure f : {Failure::CallFails, Failure::Refused, Failure::Cut, Failure::LoginLost})
             if (f != Failure::Refused || s.verdict)
-                out.append({s.step, s.operation, s.serverProbe, s.press, s.again, f});
-        out.append({s.step, s.table, s.deviceProbe, s.press, s.again, Failure::DeviceRefuses});
+                out.append({s.step, s.operation, s.serverProbe, s.press, s.again, f, s.stored});
+        out.append({s.step, s.table, s.deviceProbe, s.press, s.again, Failure::DeviceRefuses, s.stored});
     }
     // The hazard assessments are the server's alone.
     const char* const assessmentProbe = "select group_concat(coalesce(task, ''), '|') from HRA where servcardid = %1";
@@ -317,6 +510,9 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
         ASSERT_TRUE(step.run()) << step.name;
         if (own && QLatin1String(step.name) == QLatin1String(until))
             break;
+    }
+    if (own && own->prepare) {
+        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
     }
     const std::function<bool()> run =
         own ? std::function<bool()>([&] { return own->run(d, day); }) : day.step(QString::fromLatin1(c.step))->run;
@@ -421,6 +617,9 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     };
     EXPECT_TRUE(again()) << "the next Save did not go through: " << told(d).toStdString();
     EXPECT_NE(probe().toStdString(), before.toStdString()) << "the next Save sent nothing";
+    if (c.stored) {
+        EXPECT_EQ(probe().toStdString(), c.stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, FailedSaves, ::testing::ValuesIn(cases()),

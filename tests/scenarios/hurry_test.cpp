@@ -3,6 +3,7 @@
 #include "dbLayer/sqlite.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
 #include "frame/headerbar.h"
 #include "support/driver.h"
 #include "workday.h"
@@ -214,3 +215,106 @@ TEST_P(HurryFromTheList, ANewTaskOrAssignmentIsSavedOnceByADoubleTap) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, HurryFromTheList, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
+
+// A slow server: the second tap of a hurried finger comes once the buttons that followed Save have
+// settled, while the Save's calls are still out. It lands on whatever header button then lies where Save
+// was (Add, on a job's list tab); where none does (a task shows List alone, at the far end), the finger tries
+// each header button shown. Nothing of it may act: the record stays on screen for its Save's answers, no
+// second form opens, and the Save ends as a single one does. Offline a Save has ended when its press has,
+// so no tap can follow while it is out.
+struct HurryWhileASaveIsOut : ::testing::TestWithParam<int> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(HurryWhileASaveIsOut, TapsOnTheHeaderDoNothing) {
+    struct Case {
+        const char* name;
+        bool module;         // the Tasks module's own screen, else the day's job's Job Equipment tab
+        const char* shown;   // what shows the record while its Save is out
+        const char* counted; // counts the records holding %1 on the server
+    };
+    static const Case cases[] = {
+        {"equipment", false, "datafields", "select count(*) from SevItems where SerialNum = '%1'"},
+        {"task", true, "allTask", "select count(*) from Daily where Subject = '%1'"},
+    };
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.name);
+    const QString mark = QStringLiteral("OUT-%1").arg(QString::fromLatin1(c.name).toUpper());
+    Driver d;
+    Workday day{d, true};
+    ASSERT_TRUE(d.server().started());
+    const auto settled = [&] { return Driver::waitFor([&] { return d.idle(); }) && d.quiet(); };
+    const auto stored = [&] { return day.onServer(QString::fromLatin1(c.counted).arg(mark)).toInt(); };
+    if (c.module) {
+        ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && settled());
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+        ASSERT_TRUE(d.press(QStringLiteral("task_contain1.sub")) && d.type(QStringLiteral("task_contain1.sub"), mark) &&
+                    settled());
+    } else {
+        for (const char* step : {"logIn", "openJob", "accept"})
+            ASSERT_TRUE(day.step(QString::fromLatin1(step))->run()) << step;
+        ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && settled());
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settled());
+        ASSERT_TRUE(
+            scenario::pickProduct(d, QStringLiteral("datafields.productSearch"), QStringLiteral("UNIT-BLR30")) &&
+            settled());
+        ASSERT_TRUE(d.press(QStringLiteral("datafields.serialTxt")) &&
+                    d.type(QStringLiteral("datafields.serialTxt"), mark) && settled());
+    }
+    // Every write and commit of the Save is slow.
+    for (const char* operation : {"XMLS_UpdFields", "QOR_TableUpdate"}) {
+        testsupport::DemoBehaviour slow;
+        slow.delayMs = 1200;
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(operation), slow));
+    }
+
+    frame::HeaderBar& header = *d.shell().screens().HeaderMc;
+    QWidget& window = d.client().window();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint saveSpot = header.saveBtn->mapTo(&window, header.saveBtn->rect().center());
+    const auto tapAt = [&](QPoint spot) {
+        if (QWidget* there = window.childAt(spot))
+            QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+    };
+    const qsizetype commits = d.server().calls(QStringLiteral("QOR_TableUpdate")).size();
+    d.holdTaps();
+    tapAt(saveSpot);
+    d.passTaps(2 * frame::HeaderBar::settleMs);
+    QTest::qWait(50);
+    ASSERT_EQ(d.server().calls(QStringLiteral("QOR_TableUpdate")).size(), commits) << "the Save's calls are still out";
+    QStringList tapped;
+    auto* there = qobject_cast<QPushButton*>(window.childAt(saveSpot));
+    if (there && header.isAncestorOf(there)) {
+        tapped << there->objectName();
+        tapAt(saveSpot);
+    } else {
+        for (QPushButton* button :
+             {header.listView, header.viewBtn, header.addBtn, header.deleteBtn, header.refreshBtn}) {
+            if (!button->isVisible())
+                continue;
+            tapped << button->objectName();
+            tapAt(button->mapTo(&window, button->rect().center()));
+        }
+    }
+    d.holdTaps(false);
+    ASSERT_FALSE(tapped.isEmpty()) << "a header button showed while the Save was out";
+    SCOPED_TRACE(tapped.join(u',').toStdString());
+    EXPECT_TRUE(d.visible(QString::fromLatin1(c.shown))) << "the record stays on screen while its Save is out";
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no second form opens";
+    EXPECT_FALSE(day.messageShown());
+
+    ASSERT_TRUE(Driver::waitFor([&] { return stored() > 0; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(stored(), 1);
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no second form opened";
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
+    EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString()
+                                     << d.shell().screens().confirm_main->text().toStdString();
+    EXPECT_TRUE(d.idle());
+    for (const frame::Cover* cover : window.findChildren<frame::Cover*>())
+        EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, HurryWhileASaveIsOut, ::testing::Range(0, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param ? "Task" : "Equipment"; });
