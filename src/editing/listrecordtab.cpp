@@ -176,9 +176,14 @@ void ListRecordTab::setRows(core::Rows rows) {
         m_keysBefore.clear();
         if (held)
             return held({});
+        // The rows the Save listed lack the record it added: back to them.
+        if (m_adding)
+            return showGrid();
     }
-    if (recordShown() && !m_adding && m_model.rowOf(m_open) >= 0) {
-        selectQuietly(m_open);
+    // A list that answers late, such as the job read again after a Cancel, leaves the record on show:
+    // the new record being typed, or the open one while it is still listed.
+    if (recordShown() && (m_adding || m_model.rowOf(m_open) >= 0)) {
+        selectQuietly(m_adding ? QString() : m_open);
         return;
     }
     showGrid();

@@ -122,6 +122,11 @@ TEST_F(ListRecordTabTest, NewRowAfterAnAddOpensByKeyNotPosition) {
     EXPECT_TRUE(tab->recordShown());
     EXPECT_TRUE(tab->adding());
     EXPECT_TRUE(tab->compactList()->currentKey().isEmpty());
+    // A list that answers late, as the job read again after a Cancel does, leaves the new record shown.
+    tab->setRows(threeEntries());
+    EXPECT_TRUE(tab->recordShown());
+    EXPECT_TRUE(tab->adding());
+    EXPECT_TRUE(tab->compactList()->currentKey().isEmpty());
 
     QSignalSpy opened(tab.get(), &ListRecordTab::recordOpened);
     tab->expectNewRow();
