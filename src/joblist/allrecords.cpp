@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -49,7 +50,7 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
     m_body->addWidget(smallGrid);
     connect(smallGrid, &widgets::Grid::rowSelected, this, [this](const QString& key) {
         const core::Row* row = m_compact->find(key);
-        if (m_quiet || !row || m_s.editing() || row->value(field::seq) == m_seq)
+        if (m_quiet || !row || m_s.editing() || busy() || row->value(field::seq) == m_seq)
             return;
         const QString before = m_seq;
         m_seq = row->value(field::seq);
@@ -57,14 +58,19 @@ AllRecordsScreen::AllRecordsScreen(jobrecord::Services& services, ListScreens sc
         chosen(*row, before);
     });
     connect(smallGrid, &widgets::Grid::rowOpened, this, [this] {
-        if (!m_s.editing())
+        if (!m_s.editing() && !busy())
             m_s.showListView();
     });
-    // While a record is edited the list stays on it: another row cannot be chosen, nor highlighted.
+    // While a record is edited, or its save's calls are still out, the list stays on it: another row
+    // cannot be chosen, nor highlighted, even once the busy mark has been put aside.
+    m_calls = core::CallsOut([this, grid = QPointer<widgets::Grid>(smallGrid)] {
+        if (grid)
+            grid->setEnabled(!m_calls.any() && !(m_s.editing && m_s.editing()));
+    });
     if (m_s.edit) {
         connect(m_s.edit, &editing::EditMode::entered, smallGrid, [this] { smallGrid->setEnabled(false); });
         connect(m_s.edit, &editing::EditMode::left, smallGrid, [this] {
-            smallGrid->setEnabled(true);
+            smallGrid->setEnabled(!busy());
             selectOpenRow();
         });
     }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -219,9 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, HurryFromTheList, ::testing::Bool(),
 // A slow server: the second tap of a hurried finger comes once the buttons that followed Save have
 // settled, while the Save's calls are still out. It lands on whatever header button then lies where Save
 // was (Add, on a job's list tab); where none does (a task shows List alone, at the far end), the finger tries
-// each header button shown. Nothing of it may act: the record stays on screen for its Save's answers, no
-// second form opens, and the Save ends as a single one does. Offline a Save has ended when its press has,
-// so no tap can follow while it is out.
+// each header button shown. On a task's own screen the finger then puts the busy mark aside and picks
+// another task on the list beside the form. Nothing of it may act: the record stays on screen for its Save's answers,
+// no second form opens, and the Save ends as a single one does. Offline a Save has ended when its press has, so no tap
+// can follow while it is out.
 struct HurryWhileASaveIsOut : ::testing::TestWithParam<int> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -300,6 +302,19 @@ TEST_P(HurryWhileASaveIsOut, TapsOnTheHeaderDoNothing) {
     d.holdTaps(false);
     ASSERT_FALSE(tapped.isEmpty()) << "a header button showed while the Save was out";
     SCOPED_TRACE(tapped.join(u',').toStdString());
+    if (c.module) {
+        // The busy mark is put aside, and the finger picks another task on the list beside the form.
+        for (frame::BusyIndicator* busy : window.findChildren<frame::BusyIndicator*>())
+            if (busy->isVisible())
+                QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
+        auto* side = d.find(QStringLiteral("allTask.smallGrid"))->findChild<QTableView*>();
+        ASSERT_TRUE(side && side->model()->rowCount() > 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint row = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(0, 0)).center());
+        tapAt(row);
+        ASSERT_EQ(d.server().calls(QStringLiteral("QOR_TableUpdate")).size(), commits)
+            << "the Save's calls were still out";
+    }
     EXPECT_TRUE(d.visible(QString::fromLatin1(c.shown))) << "the record stays on screen while its Save is out";
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no second form opens";
     EXPECT_FALSE(day.messageShown());
@@ -307,6 +322,10 @@ TEST_P(HurryWhileASaveIsOut, TapsOnTheHeaderDoNothing) {
     ASSERT_TRUE(Driver::waitFor([&] { return stored() > 0; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(stored(), 1);
+    if (c.module)
+        EXPECT_EQ(d.find(QStringLiteral("task_contain1.sub"))->property("plainText").toString().toStdString(),
+                  mark.toStdString())
+            << "the saved task stays on show";
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no second form opened";
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
     EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString()
