@@ -134,12 +134,15 @@ void PartsScreen::wire() {
     });
     connect(m_page.priceTxt, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_amounts.price = text;
+        m_typedPrice = text;
         recalculate();
     });
     // A price the user typed is kept as it then shows, two decimals; one loaded keeps its full value.
     connect(m_page.priceTxt, &QLineEdit::editingFinished, this, [this] {
-        if (m_page.priceTxt->isModified())
+        if (m_page.priceTxt->isModified()) {
             m_amounts.price = core::converterPoint(m_amounts.price);
+            m_typedPrice = m_amounts.price;
+        }
         m_page.priceTxt->setText(core::converterPoint(m_amounts.price));
     });
     connect(m_page.discountTxt, &QLineEdit::textEdited, this,
@@ -228,6 +231,7 @@ void PartsScreen::openLine(const QString& key) {
     m_openSeq = key;
     m_adding = false;
     m_typedQty.reset();
+    m_typedPrice.reset();
     const quint64 load = ++m_loads;
     m_page.showPage(1);
     if (m_c.actual && m_c.quoted) {
@@ -387,21 +391,34 @@ void PartsScreen::refill(const remote::ReadBack& record) {
     m_location = r.value(u"location");
     m_page.productTxt->setText(r.value(u"productid"));
     m_product = r.value(u"productid");
-    if (!std::exchange(m_quantityChecked, false)) {
+    // The answer to a stepped quantity leaves what the user gave the line alone: its description, cost
+    // centre and equipment, and a price typed, which the server has not been told of.
+    const bool quantityChecked = std::exchange(m_quantityChecked, false);
+    if (!quantityChecked) {
         m_page.descriptArea->setPlainText(r.value(u"descrip"));
         fillCostCentre(r.value(u"account"));
+        fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
+        // A product chosen brings its own price.
+        m_typedPrice.reset();
     }
-    fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
     // The price of a product chosen fills in around a quantity typed meanwhile; the save sends that quantity.
-    m_amounts = {
-        m_typedQty.value_or(r.value(u"qty")), r.value(u"origprice"), r.value(u"discount"), r.value(u"cost"), {}};
+    m_amounts = {m_typedQty.value_or(r.value(u"qty")),
+                 m_typedPrice.value_or(r.value(u"origprice")),
+                 r.value(u"discount"),
+                 r.value(u"cost"),
+                 {}};
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
     const int caret = m_page.txt->cursorPosition();
+    const int priceCaret = m_page.priceTxt->cursorPosition();
     showAmounts();
+    // The figures being typed stay as they are typed, caret and all.
     if (m_typedQty) {
-        // The figure being typed stays as it is typed, caret and all.
         m_page.txt->setText(*m_typedQty);
         m_page.txt->setCursorPosition(caret);
+    }
+    if (m_typedPrice && m_page.priceTxt->hasFocus()) {
+        m_page.priceTxt->setText(*m_typedPrice);
+        m_page.priceTxt->setCursorPosition(priceCaret);
     }
     m_page.order_lbl->setText(r.value(u"orderno").isEmpty() ? tr("Reference") : tr("Order #"));
     // Only a new line takes the configured kind; an existing line keeps the kind it was made as.
@@ -497,6 +514,7 @@ void PartsScreen::add() {
     m_adding = true;
     m_quantityChecked = false;
     m_typedQty.reset();
+    m_typedPrice.reset();
     ++m_loads;
     m_loading = true;
     m_location.clear();

@@ -126,6 +126,7 @@ private:
     bool m_quantityChecked = false; // the refill after a quantity check keeps description and cost centre
     // A quantity typed that the server's record has not been told of: its answers keep it.
     std::optional<QString> m_typedQty;
+    std::optional<QString> m_typedPrice; // likewise a price typed
     QPointer<remote::webService> m_listCall;
     QPointer<remote::webService> m_lineCall;
 };

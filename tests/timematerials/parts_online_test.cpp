@@ -7,6 +7,7 @@
 #include "timematerials/partpage.h"
 #include "timematerials/partsscreen.h"
 #include "timematerials/suppliersearch.h"
+#include "widgets/combofill.h"
 #include "widgets/grid.h"
 #include "widgets/searchpopup.h"
 
@@ -148,6 +149,38 @@ TEST_F(PartsOnline, AQuantityTypedBeforeThePriceComesBackStays) {
         query(QStringLiteral("SELECT Qty, Price FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
     EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 3);
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
+}
+
+TEST_F(PartsOnline, APriceTypedAndEquipmentChosenWhileAStepIsCheckedStay) {
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    typeProduct(QStringLiteral("flt-200"));
+    ASSERT_TRUE(loaded.wait(10000)) << "the priced record";
+    ASSERT_EQ(page->priceTxt->text(), u"39.00");
+    ASSERT_GT(page->equipment_CB->count(), 1) << "the job has equipment to choose";
+
+    // The step goes to the server; before it answers, a price is typed and an item chosen.
+    page->qtyValue->setValue(2);
+    page->priceTxt->setText(QStringLiteral("45"));
+    Q_EMIT page->priceTxt->textEdited(page->priceTxt->text());
+    // An item other than the one the server's record holds.
+    page->equipment_CB->setCurrentIndex(page->equipment_CB->currentIndex() == 1 ? 0 : 1);
+    const QString item = page->equipment_CB->currentText();
+    const qlonglong itemSeq = page->equipment_CB->currentData(widgets::comboValueRole).toLongLong();
+    ASSERT_TRUE(loaded.wait(10000)) << "the quantity checked";
+    EXPECT_EQ(page->priceTxt->text(), u"45.00");
+    EXPECT_EQ(page->totalTxt->text(), u"90.00");
+    EXPECT_EQ(page->equipment_CB->currentText(), item);
+
+    QSignalSpy listed(screen.get(), &PartsScreen::listed);
+    screen->save();
+    ASSERT_TRUE(listed.wait(10000));
+    const core::Row saved =
+        query(QStringLiteral("SELECT Qty, OrigPrice, EsiSeq FROM SevDetl WHERE Seq = %1").arg(tab->openKey())).value(0);
+    EXPECT_DOUBLE_EQ(saved.value(u"Qty").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(saved.value(u"OrigPrice").toDouble(), 45);
+    EXPECT_EQ(saved.value(u"EsiSeq").toLongLong(), itemSeq);
 }
 
 TEST_F(PartsOnline, AProductIdTypedAndSavedAtOnceIsPricedBeforeTheLineIsCommitted) {
