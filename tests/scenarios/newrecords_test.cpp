@@ -6,6 +6,7 @@
 #include "workday.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,5 +172,55 @@ INSTANTIATE_TEST_SUITE_P(Online, TypedBeforeTheDefaults, ::testing::ValuesIn([] 
                              return all;
                          }()),
                          [](const ::testing::TestParamInfo<const Screen*>& i) { return std::string(i.param->name); });
+
+// A new task or assignment of the list modules is, until another employee is chosen, the technician's who
+// made it: the record the server makes for it says so, and the Save keeps it theirs.
+struct NewModuleRecord {
+    const char* module;
+    const char* subject;  // the text field typed in
+    const char* employee; // the employee combo
+    const char* stored;   // the employee of the record holding %1
+};
+
+const NewModuleRecord moduleRecords[] = {
+    {"Tasks", "task_contain1.sub", "task_contain1.empId",
+     "select group_concat(employeeid) from Daily where Subject = '%1'"},
+    {"Assignments", "As_contain1.reff", "As_contain1.empId",
+     "select group_concat(EmployeeID) from Assignment where Reference = '%1'"},
+};
+
+struct NewModuleRecords : ::testing::TestWithParam<const NewModuleRecord*> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(NewModuleRecords, StartAsTheLoggedInTechniciansOwn) {
+    const NewModuleRecord& r = *GetParam();
+    const QString mark = QStringLiteral("MINE-%1").arg(QString::fromLatin1(r.module).toUpper());
+    Driver d;
+    scenario::Workday day{d, true};
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+    ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(r.module)) && settle(d));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    const auto* employee = d.get<QComboBox>(QString::fromLatin1(r.employee));
+    ASSERT_TRUE(employee);
+    EXPECT_EQ(employee->currentData().toString().toStdString(), "TECH1") << "the employee the new record shows";
+    ASSERT_TRUE(d.type(QString::fromLatin1(r.subject), mark));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                d.quiet());
+    EXPECT_FALSE(day.messageShown());
+    EXPECT_EQ(day.onServer(QString::fromLatin1(r.stored).arg(mark)).toStdString(), "TECH1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, NewModuleRecords, ::testing::ValuesIn([] {
+                             std::vector<const NewModuleRecord*> all;
+                             for (const NewModuleRecord& r : moduleRecords)
+                                 all.push_back(&r);
+                             return all;
+                         }()),
+                         [](const ::testing::TestParamInfo<const NewModuleRecord*>& i) {
+                             return std::string(i.param->module);
+                         });
 
 } // namespace

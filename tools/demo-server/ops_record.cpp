@@ -136,7 +136,9 @@ void defaults(Call& call, CurrentRecord& record, qlonglong job, const QString& e
         record.set(u"Jobdate", now());
         record.set(u"statuscode", QStringLiteral("OPEN"));
     } else if (table == QLatin1String("Daily")) {
+        // A new task is logged by the one who asked for it.
         record.set(u"Date", today());
+        record.set(u"loggedby", employee);
     } else if (table == QLatin1String("SevDetl") || table == QLatin1String("SevItems")) {
         record.setNumber(u"Qty", 1);
     }

@@ -57,7 +57,7 @@ CREATE TABLE IF NOT EXISTS Daily(
   Seq INTEGER PRIMARY KEY, servcardid INTEGER, stageseq INTEGER DEFAULT 0, varseq INTEGER DEFAULT 0,
   stage INTEGER DEFAULT 0, varno INTEGER DEFAULT 0, Subject TEXT,
   Date TEXT, Due TEXT, Completed TEXT, comments TEXT, note TEXT, customerid TEXT, employeeid TEXT, priority TEXT,
-  userAction TEXT, changed INTEGER);
+  loggedby TEXT, userAction TEXT, changed INTEGER);
 
 CREATE TABLE IF NOT EXISTS Time(
   Seq INTEGER PRIMARY KEY, Servcardid INTEGER, Stage INTEGER DEFAULT 0, Stageseq INTEGER DEFAULT 0,
