@@ -322,10 +322,11 @@ TEST_P(HurryWhileASaveIsOut, TapsOnTheHeaderDoNothing) {
     ASSERT_TRUE(Driver::waitFor([&] { return stored() > 0; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(stored(), 1);
-    if (c.module)
+    if (c.module) {
         EXPECT_EQ(d.find(QStringLiteral("task_contain1.sub"))->property("plainText").toString().toStdString(),
                   mark.toStdString())
             << "the saved task stays on show";
+    }
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "no second form opened";
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.cancelBtn")));
     EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString()
