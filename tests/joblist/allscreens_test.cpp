@@ -229,8 +229,12 @@ TEST_F(ListScreens, DeleteOnTheAssignmentsAndTasksListsRemovesTheChosenRow) {
     for (const Case c : {Case{1, "assignment"}, Case{2, "Daily"}}) {
         SCOPED_TRACE(c.table);
         module(c.module);
-        const QString key = centre->grid()->view()->keyAt(1);
-        ASSERT_TRUE(centre->grid()->selectKey(key));
+        // The list's view follows its rows a moment after they are built, on a slow machine.
+        QString key;
+        ASSERT_TRUE(Driver::waitFor([&] {
+            key = centre->grid()->view()->keyAt(1);
+            return centre->grid()->selectKey(key);
+        }));
         const QString seq = centre->model().find(key)->value(u"Seq");
         const QString count = QStringLiteral("select count(*) from %1 where seq = %2").arg(QLatin1String(c.table), seq);
         ASSERT_EQ(server(count), QStringLiteral("1"));
