@@ -57,6 +57,7 @@ struct ListScreens : ::testing::Test {
         Q_EMIT modules->activated(index);
         ASSERT_TRUE(built.wait(10000));
         ASSERT_GT(centre->model().rowCount(), 1);
+        ASSERT_TRUE(Driver::waitFor([&] { return centre->grid()->view()->rowCount() > 1; }));
     }
     // Opens the list row of that position, as Enter does.
     QString openRow(int position) {

@@ -65,9 +65,11 @@ struct Header : ::testing::Test {
         }
         ASSERT_GT(centre->model().rowCount(), 1);
     }
-    // Taps the list row of that key.
+    // Taps the list row of that key, once the list shows it and takes a finger: on a slow machine the
+    // list can still be settling after the module's rows came in.
     bool tap(const QString& key) {
-        return d.clickRow(QStringLiteral("main_grid.jobListDg"), centre->grid()->view()->viewRowOf(key));
+        return Driver::waitFor(
+            [&] { return d.clickRow(QStringLiteral("main_grid.jobListDg"), centre->grid()->view()->viewRowOf(key)); });
     }
     QString firstKey(const std::function<bool(const core::Row&)>& wanted) const {
         for (const core::Row& row : centre->model().rows())
