@@ -1,5 +1,6 @@
 #include "editing/listrecordtab.h"
 
+#include "editing/dispatch.h"
 #include "editing/editmode.h"
 #include "widgets/grid.h"
 #include "widgets/theme.h"
@@ -24,8 +25,8 @@ const ListRecordTab::Field* fieldNamed(const QList<ListRecordTab::Field>& fields
 }
 } // namespace
 
-ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, EditMode* edit)
-    : QWidget(parent), m_options(std::move(options)), m_model(this), m_record(record) {
+ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, EditMode* edit, const Dispatch* saves)
+    : QWidget(parent), m_options(std::move(options)), m_model(this), m_record(record), m_edit(edit) {
     setObjectName(m_options.name);
     if (m_options.compactFields.isEmpty())
         m_options.compactFields = m_options.gridFields;
@@ -99,9 +100,19 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
         connect(m_compact, &widgets::Grid::rowOpened, this, [this] { showGrid(); });
 
     if (edit) {
-        connect(edit, &EditMode::entered, m_compact, [this] { m_compact->setEnabled(false); });
-        connect(edit, &EditMode::left, m_compact, [this] { m_compact->setEnabled(true); });
+        connect(edit, &EditMode::entered, m_compact, [this] { enableCompact(); });
+        connect(edit, &EditMode::left, m_compact, [this] { enableCompact(); });
     }
+    if (saves) {
+        connect(saves, &Dispatch::saving, m_compact, [this](bool underWay) {
+            m_saveOut = underWay;
+            enableCompact();
+        });
+    }
+}
+
+void ListRecordTab::enableCompact() {
+    m_compact->setEnabled(!m_saveOut && !(m_edit && m_edit->editing()));
 }
 
 void ListRecordTab::setGridLayout(const core::Layout& layout) {

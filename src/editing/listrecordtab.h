@@ -17,6 +17,7 @@ class Grid;
 
 namespace editing {
 
+class Dispatch;
 class EditMode;
 
 // A record tab of the open job that lists its records and shows one of them: Job Equipment,
@@ -64,8 +65,11 @@ public:
         int compactWidth = 260;
     };
 
-    // record is the record's form (with its pages); the tab holds it on its record page.
-    ListRecordTab(QWidget* parent, Options options, QWidget* record, EditMode* edit = nullptr);
+    // record is the record's form (with its pages); the tab holds it on its record page. The compact
+    // list takes no tap while an edit is open, nor while a Save that `saves` sends is out: a Save ends
+    // the edit as it starts, and its answers still fill the record on show.
+    ListRecordTab(QWidget* parent, Options options, QWidget* record, EditMode* edit = nullptr,
+                  const Dispatch* saves = nullptr);
 
     widgets::RowsModel& model() { return m_model; }
     widgets::Grid* grid() const { return m_grid; }
@@ -154,6 +158,7 @@ private:
     void selectQuietly(const QString& key);
     void chooseRow();
     void showCompact();
+    void enableCompact();
 
     Options m_options;
     widgets::RowsModel m_model;
@@ -167,6 +172,8 @@ private:
     bool m_hasGridLayout = false;
     bool m_hasCompactLayout = false;
     bool m_compactHeldBack = false;
+    bool m_saveOut = false;
+    EditMode* m_edit = nullptr;
     bool m_selecting = false;
     bool m_adding = false;
     bool m_expectNew = false;

@@ -195,7 +195,7 @@ timematerials::TimeScreen* hangTime(RecordView& view) {
     o.recordName = QStringLiteral("timeDetails");
     const QStringList captions = s.session.captions.captions(state::CaptionSets::Time);
     o.gridFields = timematerials::timeentry::listFields(captions);
-    auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
+    auto* tab = new editing::ListRecordTab(container, o, page, s.edit, s.edits);
     layout->addWidget(tab);
     page->applyCaptions(captions);
     QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {
@@ -247,7 +247,7 @@ timematerials::PartsScreen* hangParts(RecordView& view) {
     o.recordName = QStringLiteral("partDetails");
     const QStringList captions = s.session.captions.captions(state::CaptionSets::Part);
     o.gridFields = timematerials::partline::listFields(captions);
-    auto* tab = new editing::ListRecordTab(container, o, page, s.edit);
+    auto* tab = new editing::ListRecordTab(container, o, page, s.edit, s.edits);
     layout->addWidget(tab, 1);
     page->applyCaptions(captions);
     QObject::connect(&view, &RecordView::captionsApplied, page, [page](const state::CaptionSets& sets) {

@@ -91,7 +91,7 @@ void AssignmentsTab::build(QWidget* container) {
     o.gridFields = as::tabFields(m_s.session.captions.captions(state::CaptionSets::Assignment));
     o.compactFields = as::tabCompactFields();
     o.compactWidth = 240;
-    showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit));
+    showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit, m_s.edits));
     layout->addWidget(list);
     AssDg = list->grid();
     smallGrid = list->compactList();

@@ -1,8 +1,12 @@
 #include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "editing/listrecordtab.h"
 #include "frame/boxes.h"
+#include "frame/cover.h"
+#include "frame/headerbar.h"
 #include "support/driver.h"
+#include "widgets/grid.h"
 #include "workday.h"
 
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +31,8 @@ namespace {
 
 // An accepted job of TECH1's.
 const QString job = QStringLiteral("10412");
+// One of TECH1's under way: it has time entries and part lines already.
+const QString startedJob = QStringLiteral("10414");
 
 bool settle(Driver& d) {
     return Driver::waitFor([&] { return d.idle(); }, 10000) && d.quiet();
@@ -38,6 +45,7 @@ struct Screen {
     const char* field;                      // what is typed at once
     const char* stored;                     // counts the records holding %1 (and of job %2)
     std::function<bool(Driver&)> rest = {}; // what else the Save needs, once the defaults are in
+    const char* list = nullptr;             // a job's tab: the list beside the form
 };
 
 const Screen screens[] = {
@@ -49,12 +57,15 @@ const Screen screens[] = {
      [](Driver& d) {
          return scenario::pickProduct(d, QStringLiteral("datafields.productSearch"), QStringLiteral("UNIT-BLR30")) &&
                 settle(d);
-     }},
+     },
+     "job_contain3"},
     {"Assignments",
      {"tabMc.tb1", "jobTabs.tb4"},
      nullptr,
      "assignmentForm.reff",
-     "select count(*) from Assignment where Reference = '%1' and ServCardID = %2"},
+     "select count(*) from Assignment where Reference = '%1' and ServCardID = %2",
+     {},
+     "job_contain4"},
     {"Time",
      {"tabMc.tb2", "jobDetailTabs.tb3"},
      nullptr,
@@ -64,7 +75,8 @@ const Screen screens[] = {
          return d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && settle(d) &&
                 d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && settle(d) &&
                 d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settle(d);
-     }},
+     },
+     "timeTab"},
     {"Parts",
      {"tabMc.tb2", "jobDetailTabs.tb4"},
      nullptr,
@@ -73,7 +85,8 @@ const Screen screens[] = {
      [](Driver& d) {
          return scenario::pickProduct(d, QStringLiteral("partDetails.productS"), QStringLiteral("FLT-200")) &&
                 settle(d);
-     }},
+     },
+     "partTab"},
     {"AllTasks", {}, "Tasks", "task_contain1.sub", "select count(*) from Daily where Subject = '%1' and %2 > 0"},
     {"AllAssignments",
      {},
@@ -90,6 +103,34 @@ QString textOf(const QWidget* w) {
     return {};
 }
 
+// Logged in, on the screen that adds: the module's own, or the tab of the open job.
+void openScreen(Driver& d, scenario::Workday& day, const Screen& s, const QString& jobNo = job) {
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+    if (s.module) {
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(s.module)) && settle(d));
+        return;
+    }
+    const QString search = QStringLiteral("HeaderMc.searchjob");
+    ASSERT_TRUE(d.type(search, jobNo));
+    QTest::keyClick(d.find(search), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }) && settle(d));
+    for (const QString& press : s.open)
+        ASSERT_TRUE(d.press(press) && settle(d)) << press.toStdString();
+}
+
+std::vector<const Screen*> screensWhere(const std::function<bool(const Screen&)>& wanted) {
+    std::vector<const Screen*> all;
+    for (const Screen& s : screens)
+        if (wanted(s))
+            all.push_back(&s);
+    return all;
+}
+
+std::string screenName(const ::testing::TestParamInfo<const Screen*>& i) {
+    return i.param->name;
+}
+
 struct TypedBeforeTheDefaults : ::testing::TestWithParam<const Screen*> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -99,18 +140,7 @@ TEST_P(TypedBeforeTheDefaults, WhatIsTypedIsSaved) {
     const QString mark = QStringLiteral("TYPED-%1").arg(QString::fromLatin1(s.name).toUpper());
     Driver d;
     scenario::Workday day{d, true};
-    ASSERT_TRUE(d.server().started());
-    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
-    if (s.module) {
-        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(s.module)) && settle(d));
-    } else {
-        const QString search = QStringLiteral("HeaderMc.searchjob");
-        ASSERT_TRUE(d.type(search, job));
-        QTest::keyClick(d.find(search), Qt::Key_Return);
-        ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.jobNum")); }) && settle(d));
-        for (const QString& press : s.open)
-            ASSERT_TRUE(d.press(press) && settle(d)) << press.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(openScreen(d, day, s));
 
     testsupport::DemoBehaviour slow;
     slow.delayMs = 2000;
@@ -165,13 +195,81 @@ TEST_P(TypedBeforeTheDefaults, WhatIsTypedIsSaved) {
         << "records on the server holding what was typed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, TypedBeforeTheDefaults, ::testing::ValuesIn([] {
-                             std::vector<const Screen*> all;
-                             for (const Screen& s : screens)
-                                 all.push_back(&s);
-                             return all;
-                         }()),
-                         [](const ::testing::TestParamInfo<const Screen*>& i) { return std::string(i.param->name); });
+INSTANTIATE_TEST_SUITE_P(Online, TypedBeforeTheDefaults,
+                         ::testing::ValuesIn(screensWhere([](const Screen&) { return true; })), screenName);
+
+// A new record of a job's list tab is saved on a slow server. While its writes are out the finger puts the
+// busy mark aside and taps a row of the list beside the form: nothing opens over the record, whose Save's
+// answers still fill it, and the record is stored once with what was typed.
+struct ListBesideASaveOut : ::testing::TestWithParam<const Screen*> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(ListBesideASaveOut, TakesNoTap) {
+    const Screen& s = *GetParam();
+    const QString mark = QStringLiteral("SAVING-%1").arg(QString::fromLatin1(s.name).toUpper());
+    Driver d;
+    scenario::Workday day{d, true};
+    ASSERT_NO_FATAL_FAILURE(openScreen(d, day, s, startedJob));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    ASSERT_TRUE(d.press(QString::fromLatin1(s.field)) && d.type(QString::fromLatin1(s.field), mark) && settle(d));
+    if (s.rest) {
+        ASSERT_TRUE(s.rest(d)) << "the rest of the record";
+    }
+    QWidget* holder = d.find(QString::fromLatin1(s.list));
+    ASSERT_TRUE(holder);
+    auto* tab = qobject_cast<editing::ListRecordTab*>(holder);
+    if (!tab)
+        tab = holder->findChild<editing::ListRecordTab*>();
+    ASSERT_TRUE(tab);
+    QTableView* side = tab->compactList()->table();
+    ASSERT_TRUE(side->isVisible() && side->model()->rowCount() > 0)
+        << "the list beside the new record: " << side->isVisible() << " " << side->model()->rowCount();
+    const QString shown = tab->openKey();
+
+    const QStringList commits{QStringLiteral("QOR_TableUpdate"), QStringLiteral("QOR_SaveTime")};
+    for (const QString& operation : QStringList{QStringLiteral("XMLS_UpdFields")} + commits) {
+        testsupport::DemoBehaviour slow;
+        slow.delayMs = 1200;
+        ASSERT_TRUE(d.server().script(operation, slow));
+    }
+    const auto committed = [&] {
+        qsizetype n = 0;
+        for (const QString& operation : commits)
+            n += d.server().calls(operation).size();
+        return n;
+    };
+    const qsizetype before = committed();
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    QTest::qWait(2 * frame::HeaderBar::settleMs);
+    QWidget& window = d.client().window();
+    for (frame::BusyIndicator* busy : window.findChildren<frame::BusyIndicator*>())
+        if (busy->isVisible())
+            QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint row = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(0, 0)).center());
+    if (QWidget* there = window.childAt(row))
+        QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, row));
+    ASSERT_EQ(committed(), before) << "the Save's calls were still out at the tap";
+    EXPECT_EQ(tab->openKey().toStdString(), shown.toStdString()) << "the tap opened another record";
+
+    // The Save's answers have all come once its commit has and nothing is left busy.
+    const auto stored = [&] { return day.onServer(QString::fromLatin1(s.stored).arg(mark, startedJob)); };
+    ASSERT_TRUE(Driver::waitFor([&] { return committed() > before && stored() != u"0"; }, 10000))
+        << "records on the server holding what was typed: " << stored().toStdString();
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().dispatch().busy(); }, 10000) && settle(d));
+    EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString();
+    EXPECT_EQ(stored().toStdString(), "1") << "records on the server holding what was typed";
+    EXPECT_EQ(textOf(d.find(QString::fromLatin1(s.field))).toStdString(), mark.toStdString())
+        << "the saved record stays on show";
+    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+    for (const frame::Cover* cover : window.findChildren<frame::Cover*>())
+        EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, ListBesideASaveOut,
+                         ::testing::ValuesIn(screensWhere([](const Screen& s) { return s.list != nullptr; })),
+                         screenName);
 
 // A new task or assignment of the list modules is, until another employee is chosen, the technician's who
 // made it: the record the server makes for it says so, and the Save keeps it theirs.
