@@ -265,6 +265,19 @@ TEST_P(ListBesideASaveOut, TakesNoTap) {
     EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
     for (const frame::Cover* cover : window.findChildren<frame::Cover*>())
         EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
+
+    // The Save has ended: a tap on another row of the list opens it.
+    const widgets::RowsView* rows = tab->compactList()->view();
+    int other = 0;
+    while (other < rows->rowCount() && rows->keyAt(other) == tab->openKey())
+        ++other;
+    ASSERT_LT(other, rows->rowCount());
+    const QString wanted = rows->keyAt(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint again = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(other, 0)).center());
+    if (QWidget* there = window.childAt(again))
+        QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, again));
+    EXPECT_EQ(tab->openKey().toStdString(), wanted.toStdString()) << "the list takes a tap once the Save has ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, ListBesideASaveOut,
