@@ -2,11 +2,13 @@
 
 #include "editing/dispatch.h"
 #include "editing/editmode.h"
+#include "frame/tapguard.h"
 #include "widgets/grid.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
@@ -108,6 +110,10 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
             m_saveOut = underWay;
             enableCompact();
         });
+        // Nor while a Delete of the record on show is out: its answer closes the record.
+        auto* taps = new frame::TapGuard(this);
+        taps->setRefusal([saves = QPointer<const Dispatch>(saves)](const QWidget*) { return saves && saves->busy(); });
+        taps->watch(m_compact->table()->viewport(), 0);
     }
 }
 

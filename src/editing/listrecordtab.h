@@ -66,8 +66,8 @@ public:
     };
 
     // record is the record's form (with its pages); the tab holds it on its record page. The compact
-    // list takes no tap while an edit is open, nor while a Save that `saves` sends is out: a Save ends
-    // the edit as it starts, and its answers still fill the record on show.
+    // list takes no tap while an edit is open, nor while a Save or Delete that `saves` sends is out: a
+    // Save ends the edit as it starts, and its answers still fill the record on show.
     ListRecordTab(QWidget* parent, Options options, QWidget* record, EditMode* edit = nullptr,
                   const Dispatch* saves = nullptr);
 

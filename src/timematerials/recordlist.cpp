@@ -282,7 +282,9 @@ void RecordList::removeRecord(const QString& key) {
     request.owner = this;
     if (request.online)
         m_s.tabPreloader.show();
+    m_removing = true;
     editing::deleteRow(request, [this](bool deleted, const QString& message) {
+        m_removing = false;
         m_s.tabPreloader.hide();
         // A refused delete keeps the row where it is, with the words of whoever refused it.
         if (!deleted) {

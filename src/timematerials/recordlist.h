@@ -75,7 +75,7 @@ public:
     void savedOffline() override;
     void savedOfflineInPart(const QString& key) override;
     // An online Save's calls are out.
-    bool busy() const override { return m_saving || sendingParts(); }
+    bool busy() const override { return m_saving || m_removing || sendingParts(); }
     // The open record's rows as the tab holds them: its package's, read again after an add or a delete.
     const core::Rows& heldRows() const { return slotRows(m_options.slot); }
     const records::JobKey& heldFor() const { return m_package.key; }
@@ -166,6 +166,7 @@ protected:
 
 private:
     bool m_saving = false;
+    bool m_removing = false; // a Delete's call is out
     void fill();
     // After an add: the list read again, and the row whose key is new opens.
     void findAdded();

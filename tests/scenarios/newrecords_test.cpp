@@ -46,6 +46,7 @@ struct Screen {
     const char* stored;                     // counts the records holding %1 (and of job %2)
     std::function<bool(Driver&)> rest = {}; // what else the Save needs, once the defaults are in
     const char* list = nullptr;             // a job's tab: the list beside the form
+    const char* deleteJob = nullptr;        // a job whose tab has two records or more
 };
 
 const Screen screens[] = {
@@ -58,14 +59,16 @@ const Screen screens[] = {
          return scenario::pickProduct(d, QStringLiteral("datafields.productSearch"), QStringLiteral("UNIT-BLR30")) &&
                 settle(d);
      },
-     "job_contain3"},
+     "job_contain3",
+     "10415"},
     {"Assignments",
      {"tabMc.tb1", "jobTabs.tb4"},
      nullptr,
      "assignmentForm.reff",
      "select count(*) from Assignment where Reference = '%1' and ServCardID = %2",
      {},
-     "job_contain4"},
+     "job_contain4",
+     "10412"},
     {"Time",
      {"tabMc.tb2", "jobDetailTabs.tb3"},
      nullptr,
@@ -76,7 +79,8 @@ const Screen screens[] = {
                 d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && settle(d) &&
                 d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settle(d);
      },
-     "timeTab"},
+     "timeTab",
+     "10414"},
     {"Parts",
      {"tabMc.tb2", "jobDetailTabs.tb4"},
      nullptr,
@@ -86,7 +90,8 @@ const Screen screens[] = {
          return scenario::pickProduct(d, QStringLiteral("partDetails.productS"), QStringLiteral("FLT-200")) &&
                 settle(d);
      },
-     "partTab"},
+     "partTab",
+     "10414"},
     {"AllTasks", {}, "Tasks", "task_contain1.sub", "select count(*) from Daily where Subject = '%1' and %2 > 0"},
     {"AllAssignments",
      {},
@@ -198,89 +203,145 @@ TEST_P(TypedBeforeTheDefaults, WhatIsTypedIsSaved) {
 INSTANTIATE_TEST_SUITE_P(Online, TypedBeforeTheDefaults,
                          ::testing::ValuesIn(screensWhere([](const Screen&) { return true; })), screenName);
 
-// A new record of a job's list tab is saved on a slow server. While its writes are out the finger puts the
-// busy mark aside and taps a row of the list beside the form: nothing opens over the record, whose Save's
-// answers still fill it, and the record is stored once with what was typed.
-struct ListBesideASaveOut : ::testing::TestWithParam<const Screen*> {
-    void TearDown() override { core::MyGlobal::myUserName.reset(); }
-};
-
-TEST_P(ListBesideASaveOut, TakesNoTap) {
-    const Screen& s = *GetParam();
-    const QString mark = QStringLiteral("SAVING-%1").arg(QString::fromLatin1(s.name).toUpper());
+// The list beside a record's form on a job's list tab, while the record's Save or Delete is out on a slow
+// server: the finger puts the busy mark aside and taps another row of the list. Nothing opens over the
+// record, whose answers still fill or close it; once they are in, the list takes taps again.
+struct ListBesideTheForm : ::testing::TestWithParam<const Screen*> {
     Driver d;
     scenario::Workday day{d, true};
+    editing::ListRecordTab* tab = nullptr;
+
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    void findTab() {
+        QWidget* holder = d.find(QString::fromLatin1(GetParam()->list));
+        ASSERT_TRUE(holder);
+        tab = qobject_cast<editing::ListRecordTab*>(holder);
+        if (!tab)
+            tab = holder->findChild<editing::ListRecordTab*>();
+        ASSERT_TRUE(tab);
+    }
+    // Slows each operation named, so that the calls of a Save or Delete stay out for a while.
+    void slow(const QStringList& operations) {
+        for (const QString& operation : operations) {
+            testsupport::DemoBehaviour slow;
+            slow.delayMs = 1200;
+            ASSERT_TRUE(d.server().script(operation, slow));
+        }
+    }
+    qsizetype calls(const QStringList& operations) {
+        qsizetype n = 0;
+        for (const QString& operation : operations)
+            n += d.server().calls(operation).size();
+        return n;
+    }
+    // A row of the list beside the form other than the record on show.
+    int otherRow() const {
+        const widgets::RowsView* rows = tab->compactList()->view();
+        int other = 0;
+        while (other < rows->rowCount() && rows->keyAt(other) == tab->openKey())
+            ++other;
+        return other < rows->rowCount() ? other : -1;
+    }
+    // A finger on that row, once any busy mark is put aside.
+    void tapRow(int row) {
+        QWidget& window = d.client().window();
+        for (frame::BusyIndicator* busy : window.findChildren<frame::BusyIndicator*>())
+            if (busy->isVisible())
+                QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
+        QTableView* side = tab->compactList()->table();
+        ASSERT_TRUE(side->isVisible()) << "the list beside the form";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint spot = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(row, 0)).center());
+        if (QWidget* there = window.childAt(spot))
+            QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, spot));
+    }
+    // Once the calls are in: no box, no cover, and the list takes a tap again.
+    void endsWell() {
+        ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().dispatch().busy(); }, 10000) && settle(d));
+        EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString();
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
+        for (const frame::Cover* cover : d.client().window().findChildren<frame::Cover*>())
+            EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
+    }
+    void takesATapAgain() {
+        const int other = otherRow();
+        ASSERT_GE(other, 0);
+        const QString wanted = tab->compactList()->view()->keyAt(other);
+        ASSERT_NO_FATAL_FAILURE(tapRow(other));
+        EXPECT_EQ(tab->openKey().toStdString(), wanted.toStdString()) << "the list takes a tap once the calls are in";
+    }
+};
+
+TEST_P(ListBesideTheForm, TakesNoTapWhileANewRecordsSaveIsOut) {
+    const Screen& s = *GetParam();
+    const QString mark = QStringLiteral("SAVING-%1").arg(QString::fromLatin1(s.name).toUpper());
     ASSERT_NO_FATAL_FAILURE(openScreen(d, day, s, startedJob));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
     ASSERT_TRUE(d.press(QString::fromLatin1(s.field)) && d.type(QString::fromLatin1(s.field), mark) && settle(d));
     if (s.rest) {
         ASSERT_TRUE(s.rest(d)) << "the rest of the record";
     }
-    QWidget* holder = d.find(QString::fromLatin1(s.list));
-    ASSERT_TRUE(holder);
-    auto* tab = qobject_cast<editing::ListRecordTab*>(holder);
-    if (!tab)
-        tab = holder->findChild<editing::ListRecordTab*>();
-    ASSERT_TRUE(tab);
-    QTableView* side = tab->compactList()->table();
-    ASSERT_TRUE(side->isVisible() && side->model()->rowCount() > 0)
-        << "the list beside the new record: " << side->isVisible() << " " << side->model()->rowCount();
+    ASSERT_NO_FATAL_FAILURE(findTab());
     const QString shown = tab->openKey();
+    const int other = otherRow();
+    ASSERT_GE(other, 0) << "a row beside the new record";
 
     const QStringList commits{QStringLiteral("QOR_TableUpdate"), QStringLiteral("QOR_SaveTime")};
-    for (const QString& operation : QStringList{QStringLiteral("XMLS_UpdFields")} + commits) {
-        testsupport::DemoBehaviour slow;
-        slow.delayMs = 1200;
-        ASSERT_TRUE(d.server().script(operation, slow));
-    }
-    const auto committed = [&] {
-        qsizetype n = 0;
-        for (const QString& operation : commits)
-            n += d.server().calls(operation).size();
-        return n;
-    };
-    const qsizetype before = committed();
+    ASSERT_NO_FATAL_FAILURE(slow(QStringList{QStringLiteral("XMLS_UpdFields")} + commits));
+    const qsizetype before = calls(commits);
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     QTest::qWait(2 * frame::HeaderBar::settleMs);
-    QWidget& window = d.client().window();
-    for (frame::BusyIndicator* busy : window.findChildren<frame::BusyIndicator*>())
-        if (busy->isVisible())
-            QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPoint row = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(0, 0)).center());
-    if (QWidget* there = window.childAt(row))
-        QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, row));
-    ASSERT_EQ(committed(), before) << "the Save's calls were still out at the tap";
+    ASSERT_NO_FATAL_FAILURE(tapRow(other));
+    ASSERT_EQ(calls(commits), before) << "the Save's calls were still out at the tap";
     EXPECT_EQ(tab->openKey().toStdString(), shown.toStdString()) << "the tap opened another record";
 
     // The Save's answers have all come once its commit has and nothing is left busy.
     const auto stored = [&] { return day.onServer(QString::fromLatin1(s.stored).arg(mark, startedJob)); };
-    ASSERT_TRUE(Driver::waitFor([&] { return committed() > before && stored() != u"0"; }, 10000))
+    ASSERT_TRUE(Driver::waitFor([&] { return calls(commits) > before && stored() != u"0"; }, 10000))
         << "records on the server holding what was typed: " << stored().toStdString();
-    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().dispatch().busy(); }, 10000) && settle(d));
-    EXPECT_FALSE(day.messageShown()) << d.shell().screens().confirm_main_message->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(endsWell());
     EXPECT_EQ(stored().toStdString(), "1") << "records on the server holding what was typed";
     EXPECT_EQ(textOf(d.find(QString::fromLatin1(s.field))).toStdString(), mark.toStdString())
         << "the saved record stays on show";
-    EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.saveBtn")));
-    for (const frame::Cover* cover : window.findChildren<frame::Cover*>())
-        EXPECT_FALSE(cover->isVisible()) << cover->objectName().toStdString();
-
-    // The Save has ended: a tap on another row of the list opens it.
-    const widgets::RowsView* rows = tab->compactList()->view();
-    int other = 0;
-    while (other < rows->rowCount() && rows->keyAt(other) == tab->openKey())
-        ++other;
-    ASSERT_LT(other, rows->rowCount());
-    const QString wanted = rows->keyAt(other);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPoint again = side->viewport()->mapTo(&window, side->visualRect(side->model()->index(other, 0)).center());
-    if (QWidget* there = window.childAt(again))
-        QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&window, again));
-    EXPECT_EQ(tab->openKey().toStdString(), wanted.toStdString()) << "the list takes a tap once the Save has ended";
+    ASSERT_NO_FATAL_FAILURE(takesATapAgain());
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, ListBesideASaveOut,
+TEST_P(ListBesideTheForm, TakesNoTapWhileADeleteIsOut) {
+    const Screen& s = *GetParam();
+    ASSERT_NO_FATAL_FAILURE(openScreen(d, day, s, QString::fromLatin1(s.deleteJob)));
+    ASSERT_NO_FATAL_FAILURE(findTab());
+    const qsizetype rowsBefore = tab->rows().size();
+    ASSERT_GE(rowsBefore, 2) << "a row to delete and another beside it";
+    // A double tap on the list's first row opens it.
+    QTableView* list = tab->grid()->table();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_TRUE(Driver::waitFor([&] { return tab->recordShown(); }) && settle(d));
+    const QString doomed = tab->openKey();
+    ASSERT_FALSE(doomed.isEmpty()) << "the record on show";
+    const int other = otherRow();
+    ASSERT_GE(other, 0);
+
+    const QStringList removal{QStringLiteral("QOR_Delete")};
+    ASSERT_NO_FATAL_FAILURE(slow(removal));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.deleteBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("confirm_main.confirm_ok")); }));
+    ASSERT_TRUE(d.press(QStringLiteral("confirm_main.confirm_ok")));
+    ASSERT_TRUE(Driver::waitFor([&] { return calls(removal) > 0; }));
+    QTest::qWait(2 * frame::HeaderBar::settleMs);
+    ASSERT_TRUE(tab->recordShown() && tab->rows().size() == rowsBefore) << "the Delete's answer was still out";
+    ASSERT_NO_FATAL_FAILURE(tapRow(other));
+    EXPECT_EQ(tab->openKey().toStdString(), doomed.toStdString()) << "the tap opened another record";
+
+    ASSERT_NO_FATAL_FAILURE(endsWell());
+    EXPECT_EQ(tab->rows().size(), rowsBefore - 1);
+    EXPECT_TRUE(tab->grid()->isVisible()) << "the list shows once the record has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, ListBesideTheForm,
                          ::testing::ValuesIn(screensWhere([](const Screen& s) { return s.list != nullptr; })),
                          screenName);
 
