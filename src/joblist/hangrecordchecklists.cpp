@@ -33,11 +33,13 @@ checklists::RecordChecklist* hang(RecordView& view, Tab* tab, QWidget* page, QPu
                                   checklists::Use use, std::function<bool()> pageShown) {
     checklists::RecordChecklist* checklist = makeRecordChecklist(view, page, use);
     jobrecord::Services& s = view.services();
-    // Online the answers go once the record's own fields went through; offline they are written in
-    // the record's Save, in its transaction.
-    QObject::connect(tab, &editing::RecordScreen::saveEnded, checklist, [checklist, &s](bool ok) {
-        if (ok && s.session.online() && checklist->changed())
-            checklist->save();
+    // Online the answers go once the record's own fields went through, and the record's Save ends only
+    // when they have: until then the list beside the form and the header take no tap that would open
+    // another record over them. Offline they are written in the record's Save, in its transaction.
+    tab->addOnlinePart([checklist](const QString&, std::function<void(bool sent)> done) {
+        if (!checklist->changed())
+            return done(true);
+        checklist->save([done = std::move(done)](const core::Verdict& verdict) { done(verdict.ok); });
     });
     tab->addOfflinePart([checklist](SqlliteMgr& db) -> editing::RecordScreen::Kept {
         if (!checklist->saveOffline(db))

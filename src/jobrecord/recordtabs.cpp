@@ -35,23 +35,21 @@ TabAnswers::TabAnswers(Services& services) {
 
 void deleteRecord(Services& services, QObject* owner, const QString& table, const QString& key,
                   std::function<void(bool)> done) {
-    if (!services.session.online()) {
-        // A refusal of the device's database says so; the row stays.
-        const editing::RowDelete request{table, key, false, {}, services.db, owner};
-        return editing::deleteRow(request, [&services, done](bool deleted, const QString& message) {
-            if (!deleted)
-                services.message.ask(message);
-            done(deleted);
-        });
-    }
-    services.tabPreloader.show();
-    services.currentRecord().remove(remote::RowRef::existing(table, QStringLiteral("seq"), key), owner,
-                                    [&services, done](const remote::Outcome& o) {
-                                        services.tabPreloader.hide();
-                                        if (!o.message.isEmpty())
-                                            services.message.ask(o.message);
-                                        done(o.ok());
-                                    });
+    const bool online = services.session.online();
+    const editing::RowDelete request{
+        table,       key,  online, [&services]() -> remote::CurrentRecord& { return services.currentRecord(); },
+        services.db, owner};
+    if (online)
+        services.tabPreloader.show();
+    // A refusal says so, with the words of whoever refused it, or "An error has occured" where it has
+    // none; the row stays.
+    editing::deleteRow(request, [&services, done, online](bool deleted, const QString& message) {
+        if (online)
+            services.tabPreloader.hide();
+        if (!message.isEmpty())
+            services.message.ask(message);
+        done(deleted);
+    });
 }
 
 void seekThen(Services& services, QObject* owner, const QString& table, const QString& key,

@@ -645,15 +645,13 @@ void PartsScreen::save() {
     // a line whose id matched no product is not committed unpriced while the search waits for a pick.
     if (productUnpriced()) {
         m_s.tabPreloader.show();
-        m_s.currentRecord().queue().start(
-            this, [](remote::Chain& chain) { chain.finish(); },
-            [this](const remote::Outcome&) {
-                m_s.tabPreloader.hide();
-                if (!productUnpriced())
-                    return save();
-                keepEditing();
-                Q_EMIT saveEnded(false);
-            });
+        afterQueue([this] {
+            m_s.tabPreloader.hide();
+            if (!productUnpriced())
+                return save();
+            keepEditing();
+            Q_EMIT saveEnded(false);
+        });
         return;
     }
     if (!checked(l, k)) {

@@ -77,6 +77,16 @@ void RecordList::saveRecord(const remote::ScreenKeys& keys, const remote::RowRef
     saves().save(keys, row, std::move(fields), false, std::move(done));
 }
 
+void RecordList::afterQueue(std::function<void()> then) {
+    m_saving = true;
+    m_s.currentRecord().queue().start(
+        this, [](remote::Chain& chain) { chain.finish(); },
+        [this, then = std::move(then)](const remote::Outcome&) {
+            m_saving = false;
+            then();
+        });
+}
+
 bool RecordList::addingNew() const {
     return m_adding && m_tab.landedKey().isEmpty();
 }

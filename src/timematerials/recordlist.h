@@ -138,6 +138,10 @@ protected:
     // so that the header takes no second Save, Add or Delete meanwhile.
     void saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
                     remote::Saves::Finished done);
+    // The Save waits for the calls ahead of it in the server's queue (a typed product's lookup) and then
+    // goes on with `then`: the tab is busy() meanwhile too, so that nothing opens or adds another record
+    // over the one the Save is for.
+    void afterQueue(std::function<void()> then);
     SqlliteMgr* db() const;
     void userEdited();
     void ask(const QString& text);

@@ -634,6 +634,39 @@ TEST_F(RecordTabs, AnItemsAnswersWhoseSaveGivesUpWaitForSaveAgain) {
         [&] { return calls("Update_Checklists") == 2 + remote::webService::maxResends && !pane->changed(); }));
 }
 
+// The answers changed on an item go with its Save once its fields are in, and the Save is under way until
+// they have: the list beside the form takes no tap meanwhile, so no other item opens over the answers.
+TEST_F(RecordTabs, AnItemsSaveIsUnderWayUntilItsAnswersAreIn) {
+    logIn(true);
+    openJob(true);
+    jobrecord::EquipmentTab* tab = openItem();
+    ASSERT_GT(tab->rows()->rowCount(), 1);
+    const QString item = tab->shownKey();
+    ChecklistPane* pane = withChecklist(tab);
+    answer(pane, pane->model().questions().first().seq, QStringLiteral("Pass"));
+    page(tab, jobrecord::EquipmentForm::Identity);
+    QTableView* beside = tab->list->compactList()->table();
+    ASSERT_TRUE(Driver::waitFor([&] { return beside->isVisible(); }));
+
+    DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Update_Checklists"), slow));
+    save();
+    ASSERT_TRUE(Driver::waitFor([&] { return calls("Update_Checklists") == 1; }));
+    EXPECT_TRUE(d.shell().dispatch().busy()) << "the answers are part of the Save";
+    EXPECT_FALSE(beside->isEnabled());
+    const int other = tab->list->compactList()->view()->viewRowOf(tab->rows()->keyAt(1));
+    QTest::mouseClick(beside->viewport(), Qt::LeftButton, {},
+                      beside->visualRect(beside->model()->index(other, 0)).center());
+    EXPECT_EQ(tab->shownKey(), item);
+
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().dispatch().busy() && d.idle(); }));
+    EXPECT_FALSE(pane->changed()) << "the answers were stored";
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(beside->isEnabled()) << "the Save ended, and the list takes a tap again";
+    EXPECT_EQ(tab->shownKey(), item);
+}
+
 TEST_F(RecordTabs, ADrawingOfACancelledAddIsStoredUnderNoOtherItem) {
     logIn(true);
     openJob(true);

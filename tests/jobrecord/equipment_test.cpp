@@ -5,6 +5,7 @@
 #include "jobrecord/equipmenttab.h"
 #include "jobrecord/productsearch.h"
 #include "remote/query.h"
+#include "remote/recordqueue.h"
 #include "remote/webservice.h"
 #include "support/demoserver.h"
 #include "tabfixture.h"
@@ -449,6 +450,21 @@ TEST_F(OnlineEquipment, SwitchesItemsBySeekAndSavesTheShownOne) {
     QSignalSpy read(check, &remote::webService::onDataLoad);
     ASSERT_TRUE(read.wait(10000));
     EXPECT_EQ(check->rows()->value(0).value(u"location"), u"Roof <east>");
+}
+
+// A delete the server refuses without a word keeps the item and still says that it did not go.
+TEST_F(OnlineEquipment, ADeleteRefusedWithoutAWordSaysItDidNotGo) {
+    const QString item = tab->rows()->keyAt(0);
+    testsupport::DemoBehaviour refused;
+    refused.answer = QStringLiteral("false");
+    ASSERT_TRUE(s.li->server.script(QStringLiteral("QOR_Delete"), refused));
+    QSignalSpy removed(tab.get(), &EquipmentTab::removed);
+    tab->removeRecord(item);
+    ASSERT_TRUE(removed.wait(10000));
+    EXPECT_FALSE(removed.first().first().toBool());
+    EXPECT_TRUE(s.message->isVisible());
+    EXPECT_EQ(s.message->text(), remote::anErrorHasOccuredText);
+    EXPECT_NE(tab->rows()->find(item), nullptr);
 }
 
 TEST_F(OnlineEquipment, TheGridSearchFindsByTheChosenColumnInCapitals) {

@@ -102,8 +102,9 @@ TEST_P(ShownAgain, AFormTabShowsWhatWasSaved) {
 INSTANTIATE_TEST_SUITE_P(Modes, ShownAgain, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
 
-// After the commit of a new record the form waits for the record the server made: no other record of the
-// list is opened meanwhile (its seek and its read would go out, and what is typed then would be replaced).
+// After the commit of a new record (a part line, a time entry, an equipment item, an assignment) the form waits for the
+// record the server made: no other record of the list is opened meanwhile (its seek and its read would go out, and what
+// is typed then would be replaced).
 TEST(NewRecord, ACommittedRecordOpensAndNoOtherIsVisitedOnTheWay) {
     Driver d;
     ASSERT_TRUE(d.server().started());
@@ -111,20 +112,31 @@ TEST(NewRecord, ACommittedRecordOpensAndNoOtherIsVisitedOnTheWay) {
     for (const char* step : {"logIn", "openJob", "accept"})
         ASSERT_TRUE(run(day, step)) << step;
     ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && day.settle());
+    // An assignment, typed on the job's Assignments tab.
+    const auto assignment = [&] {
+        return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb4")) && day.settle() &&
+               d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle() && d.press(QStringLiteral("d1")) &&
+               d.type(QStringLiteral("assignmentForm.reff"), QStringLiteral("In a hurry")) && day.save();
+    };
     const struct {
         const char* step;
         const char* table;
-    } cases[] = {{"partLine", "SevDetl"}, {"timeEntry", "Time"}, {"equipment", "SevItems"}};
+        std::function<bool()> add = {};
+    } cases[] = {{"partLine", "SevDetl"},
+                 {"timeEntry", "Time"},
+                 {"equipment", "SevItems"},
+                 {"assignment", "Assignment", assignment}};
     for (const auto& c : cases) {
         const auto newest = [&] {
             return day.onServer(
                 QStringLiteral("select max(Seq) from %1 where ServCardID = %2").arg(QLatin1String(c.table), dayJob));
         };
-        ASSERT_TRUE(run(day, c.step)) << c.step;
+        const auto add = [&] { return c.add ? c.add() : run(day, c.step); };
+        ASSERT_TRUE(add()) << c.step;
         const QString first = newest();
         ASSERT_FALSE(first.isEmpty()) << c.step;
         const int before = d.server().calls().last().index;
-        ASSERT_TRUE(run(day, c.step)) << c.step << ", a second one";
+        ASSERT_TRUE(add()) << c.step << ", a second one";
         const QString second = newest();
         ASSERT_NE(second, first) << c.step;
         QStringList seeks;

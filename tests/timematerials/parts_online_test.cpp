@@ -195,6 +195,9 @@ TEST_F(PartsOnline, AProductIdTypedAndSavedAtOnceIsPricedBeforeTheLineIsCommitte
     QSignalSpy listed(screen.get(), &PartsScreen::listed);
     QSignalSpy ended(screen.get(), &PartsScreen::saveEnded);
     screen->save();
+    // While the lookup ahead of it is answered, the Save is under way: the header and the list beside the
+    // form take no tap meanwhile.
+    EXPECT_TRUE(screen->busy());
     ASSERT_TRUE(listed.wait(10000)) << message->text().toStdString();
     ASSERT_EQ(ended.size(), 1);
     EXPECT_TRUE(ended.first().first().toBool());
