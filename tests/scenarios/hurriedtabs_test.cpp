@@ -7,10 +7,13 @@
 #include "frame/cover.h"
 #include "frame/tapguard.h"
 #include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
+#include "jobrecord/jobframe.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
 #include "workday.h"
 
 #include <QComboBox>
@@ -411,6 +414,19 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
         for (const char* main : {"tabMc.tb1", "tabMc.tb2", "tabMc.tb3"})
             if (QWidget* t = d.find(QString::fromLatin1(main)); !t || !t->isEnabled())
                 left << QStringLiteral("%1 disabled").arg(QLatin1String(main));
+        // The inner tabs, the job list beside the record and the list beside a record's form take a tap again.
+        if (joblist::RecordView* record = d.shell().jobScreens().builtRecord()) {
+            if (!record->smallGrid()->isEnabled())
+                left << QStringLiteral("the job list beside the record disabled");
+            jobrecord::JobFrame& frame = record->frame();
+            for (widgets::TabGroup* group : {frame.jobTabs, frame.jobDetailTabs, frame.equipmentTabs})
+                for (int i = 0; i < group->count(); ++i)
+                    if (!group->button(i)->isEnabled())
+                        left << QStringLiteral("tab %1 disabled").arg(group->button(i)->objectName());
+        }
+        for (const editing::ListRecordTab* list : d.client().window().findChildren<editing::ListRecordTab*>())
+            if (list->compactList()->isVisible() && !list->compactList()->isEnabled())
+                left << QStringLiteral("the list beside %1 disabled").arg(list->objectName());
         return left.join(QStringLiteral(", "));
     }
 
