@@ -116,7 +116,8 @@ const Tab tabs[] = {
                     d.quiet() && typeIn(d, "datafields.serialTxt", mark) &&
                     typeIn(d, "datafields.location", QStringLiteral("Roof"));
          },
-     .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2'",
+     .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2' and Productid = 'UNIT-BLR30' "
+               "and Location = 'Roof'",
      .all = "select count(*) from SevItems where ServCardID = %1",
      .shows = "datafields.serialTxt",
      .page = "d1",
@@ -150,7 +151,8 @@ const Tab tabs[] = {
                     d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settle(d) &&
                     typeIn(d, "timeDetails.memoNotes", mark);
          },
-     .stored = "select count(*) from Time where Servcardid = %1 and TScomment = '%2'",
+     .stored = "select count(*) from Time where Servcardid = %1 and TScomment = '%2' and Start like '09:%' and "
+               "Finish = '10:30' and upper(Type) = 'NORMAL'",
      .all = "select count(*) from Time where Servcardid = %1",
      .shows = "timeDetails.memoNotes",
      .page = "time1",
@@ -166,7 +168,8 @@ const Tab tabs[] = {
                     d.quiet() && typeIn(d, "partDetails.txt", QStringLiteral("2")) && d.quiet() &&
                     typeIn(d, "partDetails.refno", mark);
          },
-     .stored = "select count(*) from SevDetl where Servcardid = %1 and refno = '%2'",
+     .stored =
+         "select count(*) from SevDetl where Servcardid = %1 and refno = '%2' and Productid = 'FLT-200' and Qty = 2",
      .all = "select count(*) from SevDetl where Servcardid = %1",
      .shows = "partDetails.refno",
      .page = "partDetail1",
@@ -241,7 +244,7 @@ const Tab tabs[] = {
              return d.press(QStringLiteral("payment1")) && typeIn(d, "paymentTab.aPaid", QString::number(paid)) &&
                     d.press(QStringLiteral("payment2")) && typeIn(d, "paymentTab.textArea", mark);
          },
-     .stored = "select count(*) from cash where servcardid = %1 and details = '%2'",
+     .stored = "select count(*) from cash where servcardid = %1 and details = '%2' and paidamt = 5",
      .all = "select count(*) from cash where servcardid = %1",
      // A payment stored, the tab offers the next one: what the job still owes shows the one stored.
      .shows = "paymentTab.owning",
@@ -253,7 +256,8 @@ const Tab tabs[] = {
          [](Driver& d, const QString& mark) {
              return d.draw(QStringLiteral("signatureTab.signature")) && typeIn(d, "signatureTab.nameTxt", mark);
          },
-     .stored = "select count(*) from signature where nkey = %1 and type = 'SERVCARD' and signedby = '%2'",
+     .stored = "select count(*) from signature where nkey = %1 and type = 'SERVCARD' and signedby = '%2' and "
+               "length(signature) > 0",
      .shows = "signatureTab.nameTxt"},
     {.name = "Complete",
      .open = {"tabMc.tb3", "equipmentTabs.tb3"},
