@@ -197,6 +197,18 @@ const Tab tabs[] = {
      .title = "joblist_jn",
      .page = "jobPage.d1",
      .away = "tabMc.tb2"},
+    {.name = "JobCheckList",
+     .open = {"tabMc.tb1", "jobTabs.tb5"},
+     .fill =
+         [](Driver& d, const QString& mark) {
+             return d.press(QStringLiteral("allDefault")) &&
+                    Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                    d.clickRow(QStringLiteral("checkDG"), 0) && settle(d) && typeIn(d, "des", mark);
+         },
+     .stored = "select count(*) from SevChkList where ServCardID = %1 and Comment = '%2'",
+     // The chosen question's comment.
+     .shows = "des",
+     .away = "tabMc.tb2"},
     {.name = "QuickTime",
      .open = {"tabMc.tb2", "jobDetailTabs.tb1"},
      .fill =
