@@ -209,6 +209,16 @@ const Tab tabs[] = {
      // The chosen question's comment.
      .shows = "des",
      .away = "tabMc.tb2"},
+    {.name = "AcceptReject",
+     .open = {"tabMc.tb1", "jobTabs.tb6"},
+     .fill =
+         [](Driver& d, const QString& mark) {
+             return d.clickRow(QStringLiteral("checkDG"), 0) && settle(d) && typeIn(d, "des", mark);
+         },
+     .stored = "select count(*) from SevChkList where ServCardID = %1 and Comment = '%2'",
+     // The chosen question's comment.
+     .shows = "des",
+     .away = "tabMc.tb2"},
     {.name = "QuickTime",
      .open = {"tabMc.tb2", "jobDetailTabs.tb1"},
      .fill =
