@@ -7,10 +7,13 @@
 #include "frame/cover.h"
 #include "frame/tapguard.h"
 #include "joblist/jobscreens.h"
+#include "joblist/recordview.h"
+#include "jobrecord/jobframe.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
+#include "widgets/tabgroup.h"
 #include "workday.h"
 
 #include <QComboBox>
@@ -113,7 +116,8 @@ const Tab tabs[] = {
                     d.quiet() && typeIn(d, "datafields.serialTxt", mark) &&
                     typeIn(d, "datafields.location", QStringLiteral("Roof"));
          },
-     .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2'",
+     .stored = "select count(*) from SevItems where ServCardID = %1 and SerialNum = '%2' and Productid = 'UNIT-BLR30' "
+               "and Location = 'Roof'",
      .all = "select count(*) from SevItems where ServCardID = %1",
      .shows = "datafields.serialTxt",
      .page = "d1",
@@ -147,7 +151,8 @@ const Tab tabs[] = {
                     d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && settle(d) &&
                     typeIn(d, "timeDetails.memoNotes", mark);
          },
-     .stored = "select count(*) from Time where Servcardid = %1 and TScomment = '%2'",
+     .stored = "select count(*) from Time where Servcardid = %1 and TScomment = '%2' and Start like '09:%' and "
+               "Finish = '10:30' and upper(Type) = 'NORMAL'",
      .all = "select count(*) from Time where Servcardid = %1",
      .shows = "timeDetails.memoNotes",
      .page = "time1",
@@ -163,7 +168,8 @@ const Tab tabs[] = {
                     d.quiet() && typeIn(d, "partDetails.txt", QStringLiteral("2")) && d.quiet() &&
                     typeIn(d, "partDetails.refno", mark);
          },
-     .stored = "select count(*) from SevDetl where Servcardid = %1 and refno = '%2'",
+     .stored =
+         "select count(*) from SevDetl where Servcardid = %1 and refno = '%2' and Productid = 'FLT-200' and Qty = 2",
      .all = "select count(*) from SevDetl where Servcardid = %1",
      .shows = "partDetails.refno",
      .page = "partDetail1",
@@ -190,6 +196,28 @@ const Tab tabs[] = {
      .shows = "jobPage.jobName",
      .title = "joblist_jn",
      .page = "jobPage.d1",
+     .away = "tabMc.tb2"},
+    {.name = "JobCheckList",
+     .open = {"tabMc.tb1", "jobTabs.tb5"},
+     .fill =
+         [](Driver& d, const QString& mark) {
+             return d.press(QStringLiteral("allDefault")) &&
+                    Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                    d.clickRow(QStringLiteral("checkDG"), 0) && settle(d) && typeIn(d, "des", mark);
+         },
+     .stored = "select count(*) from SevChkList where ServCardID = %1 and Comment = '%2'",
+     // The chosen question's comment.
+     .shows = "des",
+     .away = "tabMc.tb2"},
+    {.name = "AcceptReject",
+     .open = {"tabMc.tb1", "jobTabs.tb6"},
+     .fill =
+         [](Driver& d, const QString& mark) {
+             return d.clickRow(QStringLiteral("checkDG"), 0) && settle(d) && typeIn(d, "des", mark);
+         },
+     .stored = "select count(*) from SevChkList where ServCardID = %1 and Comment = '%2'",
+     // The chosen question's comment.
+     .shows = "des",
      .away = "tabMc.tb2"},
     {.name = "QuickTime",
      .open = {"tabMc.tb2", "jobDetailTabs.tb1"},
@@ -238,7 +266,7 @@ const Tab tabs[] = {
              return d.press(QStringLiteral("payment1")) && typeIn(d, "paymentTab.aPaid", QString::number(paid)) &&
                     d.press(QStringLiteral("payment2")) && typeIn(d, "paymentTab.textArea", mark);
          },
-     .stored = "select count(*) from cash where servcardid = %1 and details = '%2'",
+     .stored = "select count(*) from cash where servcardid = %1 and details = '%2' and paidamt = 5",
      .all = "select count(*) from cash where servcardid = %1",
      // A payment stored, the tab offers the next one: what the job still owes shows the one stored.
      .shows = "paymentTab.owning",
@@ -250,7 +278,8 @@ const Tab tabs[] = {
          [](Driver& d, const QString& mark) {
              return d.draw(QStringLiteral("signatureTab.signature")) && typeIn(d, "signatureTab.nameTxt", mark);
          },
-     .stored = "select count(*) from signature where nkey = %1 and type = 'SERVCARD' and signedby = '%2'",
+     .stored = "select count(*) from signature where nkey = %1 and type = 'SERVCARD' and signedby = '%2' and "
+               "length(signature) > 0",
      .shows = "signatureTab.nameTxt"},
     {.name = "Complete",
      .open = {"tabMc.tb3", "equipmentTabs.tb3"},
@@ -411,6 +440,19 @@ struct HurriedTab : ::testing::TestWithParam<Case> {
         for (const char* main : {"tabMc.tb1", "tabMc.tb2", "tabMc.tb3"})
             if (QWidget* t = d.find(QString::fromLatin1(main)); !t || !t->isEnabled())
                 left << QStringLiteral("%1 disabled").arg(QLatin1String(main));
+        // The inner tabs, the job list beside the record and the list beside a record's form take a tap again.
+        if (joblist::RecordView* record = d.shell().jobScreens().builtRecord()) {
+            if (!record->smallGrid()->isEnabled())
+                left << QStringLiteral("the job list beside the record disabled");
+            jobrecord::JobFrame& frame = record->frame();
+            for (widgets::TabGroup* group : {frame.jobTabs, frame.jobDetailTabs, frame.equipmentTabs})
+                for (int i = 0; i < group->count(); ++i)
+                    if (!group->button(i)->isEnabled())
+                        left << QStringLiteral("tab %1 disabled").arg(group->button(i)->objectName());
+        }
+        for (const editing::ListRecordTab* list : d.client().window().findChildren<editing::ListRecordTab*>())
+            if (list->compactList()->isVisible() && !list->compactList()->isEnabled())
+                left << QStringLiteral("the list beside %1 disabled").arg(list->objectName());
         return left.join(QStringLiteral(", "));
     }
 
