@@ -238,33 +238,15 @@ void PartsScreen::openLine(const QString& key) {
         m_c.actual->hide();
         m_c.quoted->hide();
     }
-    if (!m_s.session.online()) {
-        core::Rows rows;
-        if (SqlliteMgr* d = db()) {
-            try {
-                rows = d->partLines().PartRetrieve(key.toLongLong());
-            } catch (const std::exception&) {
-                // A line that cannot be read leaves the form as it is.
-            }
-        }
-        if (!rows.isEmpty())
-            loadLine(rows.first());
-        return;
-    }
-    seek(key);
-    m_lineCall = remote::QORQuery(
-        m_s.remote,
-        QStringLiteral(
-            "SELECT location, Cost, Descrip, refno, quote, request, esiseq, Discount, Note, OrigPrice, Price, "
-            "productid, Qty, ServCardID, Stage, Stageseq, TaxCode, TaxRate, VarNo, VarSeq, seq, Account, "
-            "Supplier, LastUpdate, Orderno, orseq FROM SevDetl WHERE seq = %1")
-            .arg(key.toLongLong()),
-        this);
-    remote::webService* call = m_lineCall;
-    whenAnswered(m_s, this, call, [this, load](const core::Rows& rows) {
-        if (load == m_loads && !rows.isEmpty())
-            loadLine(rows.first());
-    });
+    if (m_s.session.online())
+        seek(key);
+    readRecord([key](SqlliteMgr& d) { return d.partLines().PartRetrieve(key.toLongLong()); },
+               QStringLiteral(
+                   "SELECT location, Cost, Descrip, refno, quote, request, esiseq, Discount, Note, OrigPrice, Price, "
+                   "productid, Qty, ServCardID, Stage, Stageseq, TaxCode, TaxRate, VarNo, VarSeq, seq, Account, "
+                   "Supplier, LastUpdate, Orderno, orseq FROM SevDetl WHERE seq = %1")
+                   .arg(key.toLongLong()),
+               [this, load] { return load == m_loads; }, [this](const core::Row& r) { loadLine(r); });
 }
 
 void PartsScreen::fillCostCentre(const QString& code) {

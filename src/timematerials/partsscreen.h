@@ -128,7 +128,6 @@ private:
     std::optional<QString> m_typedQty;
     std::optional<QString> m_typedPrice; // likewise a price typed
     QPointer<remote::webService> m_listCall;
-    QPointer<remote::webService> m_lineCall;
 };
 
 } // namespace timematerials

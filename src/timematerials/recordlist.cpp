@@ -7,6 +7,7 @@
 #include "editing/listsave.h"
 #include "frame/boxes.h"
 #include "remote/currentrecord.h"
+#include "remote/query.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
 
@@ -75,6 +76,28 @@ void RecordList::saveRecord(const remote::ScreenKeys& keys, const remote::RowRef
     // Busy until savedOnline() has ended the Save, its parts and the list's reading included.
     m_saving = true;
     saves().save(keys, row, std::move(fields), false, std::move(done));
+}
+
+void RecordList::readRecord(const std::function<core::Rows(SqlliteMgr& db)>& fromDevice, const QString& query,
+                            std::function<bool()> stillWanted, std::function<void(const core::Row& record)> load) {
+    if (!m_s.session.online()) {
+        core::Rows rows;
+        if (SqlliteMgr* d = db()) {
+            try {
+                rows = fromDevice(*d);
+            } catch (const std::exception&) {
+                // A record that cannot be read leaves the form as it is.
+            }
+        }
+        if (!rows.isEmpty())
+            load(rows.first());
+        return;
+    }
+    whenAnswered(m_s, this, remote::QORQuery(m_s.remote, query, this),
+                 [stillWanted = std::move(stillWanted), load = std::move(load)](const core::Rows& rows) {
+                     if (stillWanted() && !rows.isEmpty())
+                         load(rows.first());
+                 });
 }
 
 void RecordList::afterQueue(std::function<void()> then) {

@@ -142,6 +142,11 @@ protected:
     // goes on with `then`: the tab is busy() meanwhile too, so that nothing opens or adds another record
     // over the one the Save is for.
     void afterQueue(std::function<void()> then);
+    // Reads the record into the form: from the device offline, where a record that cannot be read leaves
+    // the form as it is; online with `query` from the server, under the tab's busy mark. An answer that
+    // comes once `stillWanted` says no (another record opened, or Add) is dropped.
+    void readRecord(const std::function<core::Rows(SqlliteMgr& db)>& fromDevice, const QString& query,
+                    std::function<bool()> stillWanted, std::function<void(const core::Row& record)> load);
     SqlliteMgr* db() const;
     void userEdited();
     void ask(const QString& text);

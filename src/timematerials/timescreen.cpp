@@ -175,36 +175,13 @@ void TimeScreen::openEntry(const QString& key, bool withSeek) {
     m_adding = false;
     const quint64 load = ++m_loads;
     m_page.showPage(1);
-    if (!m_s.session.online()) {
-        core::Rows rows;
-        if (SqlliteMgr* d = db()) {
-            try {
-                rows = d->timeEntries().TimeRetrieve(key.toLongLong());
-            } catch (const std::exception&) {
-                // An entry that cannot be read leaves the form as it is.
-            }
-        }
-        if (!rows.isEmpty())
-            loadEntry(rows.first());
-        return;
-    }
-    if (withSeek)
+    if (withSeek && m_s.session.online())
         seek(key);
-    m_s.tabPreloader.show();
-    m_entryCall = remote::QORQuery(
-        m_s.remote,
-        QStringLiteral("SELECT start, finish, bill, esiseq, type, tscomment, account, hours, date, employeeid, "
-                       "stageseq, stage, total, rate FROM Time WHERE seq = %1")
-            .arg(key.toLongLong()),
-        this);
-    remote::webService* call = m_entryCall;
-    connect(call, &remote::webService::onDataLoad, this, [this, call, load] {
-        m_s.tabPreloader.hide();
-        const core::Rows rows = call->rows().value_or(core::Rows());
-        if (load == m_loads && !rows.isEmpty())
-            loadEntry(rows.first());
-    });
-    connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
+    readRecord([key](SqlliteMgr& d) { return d.timeEntries().TimeRetrieve(key.toLongLong()); },
+               QStringLiteral("SELECT start, finish, bill, esiseq, type, tscomment, account, hours, date, employeeid, "
+                              "stageseq, stage, total, rate FROM Time WHERE seq = %1")
+                   .arg(key.toLongLong()),
+               [this, load] { return load == m_loads; }, [this](const core::Row& r) { loadEntry(r); });
 }
 
 void TimeScreen::fillCombos(const QString& employee, const QString& account, const QString& esiseq) {

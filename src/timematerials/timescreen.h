@@ -102,7 +102,6 @@ private:
     quint64 m_loads = 0;
     bool m_manualBill = false;
     bool m_typeApplied = false; // the server's labour-type rule ran for the new entry
-    QPointer<remote::webService> m_entryCall;
     QPointer<remote::webService> m_listCall;
 };
 
