@@ -11,6 +11,8 @@ namespace editing {
 
 inline const QString invalidDateText = QStringLiteral("Please enter valid date");
 inline const QString invalidAmountText = QStringLiteral("Please enter valid amount");
+// A record that must be someone's, saved with no employee chosen.
+inline const QString noEmployeeText = QStringLiteral("You must select a employee ID");
 
 enum class DateEntry { Empty, Valid, Invalid };
 // A date as its field shows it (dd-Mon-yyyy); "" and the placeholder "Select Date" count as empty.

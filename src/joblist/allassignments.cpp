@@ -177,7 +177,7 @@ void AllAssignmentsScreen::timeChanged(bool fromStart) {
                 return m_s.startEdit();
             }
             if (record)
-                form->refill(record->values);
+                form->timesAnswered(record->values);
         });
 }
 
@@ -244,7 +244,7 @@ editing::OfflineSave AllAssignmentsScreen::saveOffline(SqlliteMgr& db) {
         return checklistScreen ? checklistScreen->saveOffline(db) : editing::OfflineSave::NotSaved;
     // Offline the dates pass the same check as online, so that none is stored garbled.
     const as::Values v = form->values();
-    if (!entriesPass(v))
+    if (!entriesPass(v) || employeeMissing(v.employee))
         return editing::OfflineSave::Held;
     m_savedNew = m_adding;
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
@@ -262,7 +262,7 @@ void AllAssignmentsScreen::savedOffline() {
 void AllAssignmentsScreen::add() {
     allAssignTabs->showTab(0);
     showNotes(false);
-    form->prepareNew({}, {}, {});
+    form->prepareNew(newRecordsEmployee(), {}, {});
     beginAdd(table, [this](const core::Row& record) { form->refill(record); });
 }
 

@@ -1,6 +1,7 @@
 #include "joblist/allrecords.h"
 
 #include "dbLayer/sqllitemgr.h"
+#include "editing/checks.h"
 #include "editing/editmode.h"
 #include "editing/listdelete.h"
 #include "frame/boxes.h"
@@ -255,6 +256,23 @@ void AllRecordsScreen::cancelRecord(const QString& table) {
         m_s.currentRecord().revert(table, this, {});
     m_adding = false;
     m_s.showListView();
+}
+
+editing::OfflineSave AllRecordsScreen::refuse(const QString& text) {
+    m_s.startEdit();
+    m_s.message.ask(text);
+    return editing::OfflineSave::Held;
+}
+
+QString AllRecordsScreen::newRecordsEmployee() const {
+    return m_s.session.varUserNam;
+}
+
+bool AllRecordsScreen::employeeMissing(const QString& employee) {
+    if (!employee.isEmpty())
+        return false;
+    refuse(editing::noEmployeeText);
+    return true;
 }
 
 remote::Saves& AllRecordsScreen::saves() {

@@ -95,6 +95,13 @@ protected:
     // Cancel: a new record is dropped (online reverted) and the list comes back; a changed one is read
     // again.
     void cancelRecord(const QString& table);
+    // An offline Save that its check refused: the message shows and the edit stays open.
+    editing::OfflineSave refuse(const QString& text);
+    // Offline a new record is the technician's who adds it, as the server's new record is online, and a
+    // Save must leave it someone's: with no employee chosen it is refused, since nobody's list would
+    // show it.
+    QString newRecordsEmployee() const;
+    bool employeeMissing(const QString& employee);
     remote::Saves& saves();
     remote::ScreenKeys keys(remote::Module module) const;
 

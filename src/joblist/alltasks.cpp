@@ -134,11 +134,12 @@ bool AllTasksScreen::datesPass() {
 }
 
 editing::OfflineSave AllTasksScreen::saveOffline(SqlliteMgr& db) {
-    if (!datesPass())
+    const tk::Values v = form->values();
+    if (!datesPass() || employeeMissing(v.employee))
         return editing::OfflineSave::Held;
     m_savedNew = m_adding;
     const qint64 seq = m_savedNew ? db.getNextID(table) : m_seq.toLongLong();
-    const records::Task t = tk::localTask(form->values(), seq);
+    const records::Task t = tk::localTask(v, seq);
     dbLayer::Runner::require(m_savedNew ? db.tasks().TaskInsert(t) : db.tasks().TaskUpdate(t));
     return editing::OfflineSave::Saved;
 }
@@ -167,7 +168,7 @@ void AllTasksScreen::save() {
 }
 
 void AllTasksScreen::add() {
-    form->prepareNew();
+    form->prepareNew(newRecordsEmployee());
     beginAdd(table, [this](const core::Row& record) {
         form->refill(record);
         showJobNumber(record.value(u"servcardid"));

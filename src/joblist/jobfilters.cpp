@@ -128,15 +128,13 @@ void JobCentre::arrangeFilters(Module m) {
 void JobCentre::arrangeHeader(Module m) {
     auto& h = m_s.header;
     arrangeFilters(m);
+    // The assignments and tasks lists add and delete their rows; a held press or Enter opens one, so
+    // View goes there, as it does on the way back from a record.
+    if (m == Module::Assignments || m == Module::Tasks)
+        return h.arrangeRecordButtons({h.addBtn, h.deleteBtn, h.refreshBtn});
     QList<QPushButton*> buttons = {h.viewBtn};
-    if (m == Module::Assignments) {
-        if (!h.InventoryCB->isHidden())
-            buttons << h.addBtn << h.deleteBtn;
-    } else if (m == Module::Tasks) {
-        buttons << h.addBtn << h.deleteBtn;
-    } else if (m == Module::Quotes || h.addBtn->isVisible()) {
+    if (m == Module::Quotes || h.addBtn->isVisible())
         buttons << h.addBtn;
-    }
     buttons << h.refreshBtn;
     h.arrangeRecordButtons(buttons);
 }

@@ -152,7 +152,7 @@ records::Assignment common(const Values& v, qint64 seq, bool isNew, const QStrin
     a.statusCode = v.status;
     a.type = v.type;
     a.asgby = user;
-    a.ackby = QStringLiteral("ackby");
+    // Who acknowledged it is left unwritten, as the online Save leaves it.
     a.primary = QStringLiteral("primary");
     return a;
 }

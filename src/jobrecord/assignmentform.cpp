@@ -12,6 +12,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/formmoment.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -59,6 +60,14 @@ const QStringList captionLabels = {
     QStringLiteral("employeeid_lbl"), QStringLiteral("date_lbl"),   QStringLiteral("start_lbl"),
     QStringLiteral("job_lbl"),        QStringLiteral("finish_lbl"), QStringLiteral("reference_lbl"),
     QStringLiteral("status_lbl"),     QStringLiteral("type_lbl"),   QStringLiteral("notes_lbl")};
+
+// The note and the combo of phrases added to it.
+QList<Field> noteFields(QComboBox* phrases) {
+    return {{QStringLiteral("noteMemo"), AssignmentForm::tr("Add a phrase"), QString(), FK::Custom, false,
+             QStringLiteral("noteMemo_lbl"), 1, phrases},
+            {QStringLiteral("serviceRequ"), AssignmentForm::tr("Notes"), QStringLiteral("note"), FK::Memo, true,
+             QStringLiteral("notes_lbl"), 2}};
+}
 
 } // namespace
 
@@ -112,16 +121,16 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
               QStringLiteral("ctime_lbl"), 1, timePair(Time4, Time5)}});
     } else {
         fields.insert(0, {QStringLiteral("job"), tr("Job"), QString(), FK::ReadOnly, false, QStringLiteral("job_lbl")});
+        // The job's tab reads and writes the note with the assignment's details.
+        fields.append(noteFields(noteMemo));
     }
     detail1 = new widgets::Form(this, QStringLiteral("detail1"), fields);
     layout->addWidget(detail1, 1);
-    // The note and its phrases are a page of their own; the job's tab shows it as its second page.
-    detail2 = new widgets::Form(this, QStringLiteral("detail2"),
-                                {{QStringLiteral("noteMemo"), tr("Add a phrase"), QString(), FK::Custom, false,
-                                  QStringLiteral("noteMemo_lbl"), 1, noteMemo},
-                                 {QStringLiteral("serviceRequ"), tr("Notes"), QStringLiteral("note"), FK::Memo, true,
-                                  QStringLiteral("notes_lbl"), 2}},
-                                1);
+    // The all-assignments form keeps the note on a page of its own. The job's tab shows it again on its
+    // second page, with phrases of its own: what is written on either page is the one note saved.
+    if (!all)
+        moreNoteMemo = combo("noteMemo", tr("Add a phrase"));
+    detail2 = new widgets::Form(this, QStringLiteral("detail2"), noteFields(all ? noteMemo : moreNoteMemo), 1);
     if (all) {
         layout->addWidget(detail2, 1);
         detail2->hide();
@@ -129,7 +138,19 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
         detail1->control(QStringLiteral("duration"))->hide();
         detail1->label(QStringLiteral("duration"))->hide();
     }
-    serviceRequ = detail2->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+    serviceRequ = (all ? detail2 : detail1)->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+    if (!all) {
+        moreServiceRequ = detail2->controlAs<QPlainTextEdit>(QStringLiteral("serviceRequ"));
+        // Each page's note follows the other's, quietly: the page written on raises the edit.
+        for (auto [from, to] : {std::pair{serviceRequ, moreServiceRequ}, std::pair{moreServiceRequ, serviceRequ}})
+            connect(from, &QPlainTextEdit::textChanged, to, [from, to] {
+                if (to->toPlainText() == from->toPlainText())
+                    return;
+                const QSignalBlocker quiet(to);
+                to->setPlainText(from->toPlainText());
+            });
+        connect(moreNoteMemo, &QComboBox::activated, this, [this] { phraseChosen(moreNoteMemo); });
+    }
     empId = detail1->controlAs<QComboBox>(QStringLiteral("empId"));
     status = detail1->controlAs<QComboBox>(QStringLiteral("status"));
     typeDD = detail1->controlAs<QComboBox>(QStringLiteral("typeDD"));
@@ -160,7 +181,7 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
             Q_EMIT edited();
             recalculate(c == times[0] || c == times[1]);
         });
-    connect(noteMemo, &QComboBox::activated, this, &AssignmentForm::phraseChosen);
+    connect(noteMemo, &QComboBox::activated, this, [this] { phraseChosen(noteMemo); });
     if (!all)
         connect(duration, &QLineEdit::editingFinished, this, &AssignmentForm::changeFTHand);
     fillTimes(0, 0, {});
@@ -183,7 +204,9 @@ void AssignmentForm::fillCombos(const QString& employee, const QString& statusCo
     widgets::myDropDown(employees, empId, employee);
     widgets::myDropDown(m_s.session.codes.list(assignmentStatuses), status, statusCode);
     widgets::myDropDown(m_s.session.codes.list(assignmentTypes), typeDD, type);
-    widgets::allServiceReq(m_s.session.Scripts_LogIn_XML, noteMemo);
+    for (QComboBox* phrases : {noteMemo, moreNoteMemo})
+        if (phrases)
+            widgets::allServiceReq(m_s.session.Scripts_LogIn_XML, phrases);
 }
 
 void AssignmentForm::load(const core::Row& row) {
@@ -196,10 +219,7 @@ void AssignmentForm::load(const core::Row& row) {
     fillTimes(m_heldHour, m_heldMinute, row.value(u"duration"));
     reff->setText(row.value(u"reference"));
     dateTxt->setText(jobDate.isEmpty() ? QString() : core::dateFormat(jobDate.section(u'T', 0, 0)));
-    {
-        const QSignalBlocker quiet(serviceRequ);
-        serviceRequ->setPlainText(row.value(u"note"));
-    }
+    setNote(row.value(u"note"));
     m_ack = row.value(u"acknowledg");
     ack_checkBox->setChecked(!m_ack.isEmpty());
     const QString completed = row.value(u"completed");
@@ -224,10 +244,9 @@ void AssignmentForm::prepareNew(const QString& employee, const QString& statusCo
         job->setText(jobNumber);
 }
 
-void AssignmentForm::refill(const core::Row& record, const std::optional<std::array<QString, 3>>& kept) {
+void AssignmentForm::refill(const core::Row& record) {
     const QString jobDate = record.value(u"jobdate");
-    fillCombos(kept ? (*kept)[0] : record.value(u"employeeid"), kept ? (*kept)[1] : record.value(u"statuscode"),
-               kept ? (*kept)[2] : record.value(u"type"));
+    fillCombos(record.value(u"employeeid"), record.value(u"statuscode"), record.value(u"type"));
     duration->setText(core::converterPoint(record.value(u"duration")));
     reff->setText(record.value(u"reference"));
     dateTxt->setText(jobDate.isEmpty() ? QString() : core::dateFormat(jobDate.section(u'T', 0, 0)));
@@ -243,8 +262,13 @@ void AssignmentForm::refill(const core::Row& record, const std::optional<std::ar
     }
 }
 
-std::array<QString, 3> AssignmentForm::choices() const {
-    return {widgets::comboValue(empId), widgets::comboValue(status), widgets::comboValue(typeDD)};
+void AssignmentForm::timesAnswered(const core::Row& record) {
+    // The ticks' stamps are the technician's, as the ticks are.
+    const QString acknowledged = m_ack;
+    const QString completed = m_completed;
+    widgets::FormMoment::refillOnly(this, {duration, Time0, Time1, Time2, Time3}, [&] { refill(record); });
+    m_ack = acknowledged;
+    m_completed = completed;
 }
 
 void AssignmentForm::changeFTHand() {
@@ -283,8 +307,16 @@ void AssignmentForm::ticked(QCheckBox* box) {
     m_completed = box->isChecked() ? values().completionDate : QString();
 }
 
-void AssignmentForm::phraseChosen() {
-    const QString phrase = widgets::comboValue(noteMemo);
+void AssignmentForm::setNote(const QString& note) {
+    for (QPlainTextEdit* area : {serviceRequ, moreServiceRequ})
+        if (area) {
+            const QSignalBlocker quiet(area);
+            area->setPlainText(note);
+        }
+}
+
+void AssignmentForm::phraseChosen(QComboBox* phrases) {
+    const QString phrase = widgets::comboValue(phrases);
     if (phrase.isEmpty())
         return;
     const QString note = serviceRequ->toPlainText();

@@ -29,7 +29,8 @@ class Picker;
 // One assignment on a form: its employee, date, start and finish, duration, status, type, reference,
 // note and the Acknowledged and Completed flags. The job's Assignments tab shows it with the job number;
 // the all-assignments screen adds the job, stage and variation choices and the completion date and
-// time. Both keep the note on a page of its own. Loading never starts an edit; the user's changes do.
+// time. The job's tab keeps the note with the details and shows it again on its second page; the
+// all-assignments form keeps it on a page of its own. Loading never starts an edit; the user's changes do.
 class AssignmentForm : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,9 @@ public:
     QCheckBox* Completed_check = nullptr;
     QComboBox* noteMemo = nullptr;
     QPlainTextEdit* serviceRequ = nullptr;
+    // The job tab's second page: the same note, and its phrases.
+    QComboBox* moreNoteMemo = nullptr;
+    QPlainTextEdit* moreServiceRequ = nullptr;
     // The all-assignments form only.
     QComboBox* jobNo = nullptr;
     QComboBox* stage_txt = nullptr;
@@ -69,17 +73,17 @@ public:
     void load(const core::Row& row);
     // Empties the form for a new assignment: today's date, no times, the given employee and status.
     void prepareNew(const QString& employee, const QString& statusCode, const QString& jobNumber);
-    // Refills the form from the server's record of the assignment, after an append or a time change;
-    // `kept` are the employee, status and type the user had chosen, which win over the record's.
-    void refill(const core::Row& record, const std::optional<std::array<QString, 3>>& kept = std::nullopt);
+    // Refills the form from the server's new record of the assignment, its defaults.
+    void refill(const core::Row& record);
+    // The server's record after a start or finish changed: only its duration and times are the answer's;
+    // everything else on the form stays as typed, chosen or ticked.
+    void timesAnswered(const core::Row& record);
     // The values a save reads.
     assignment::Values values() const;
     void applyCaptions(const QStringList& captions);
 
     // The finish combos from the held start and the duration typed (the job tab's duration field left).
     void changeFTHand();
-    // The employee, status and type chosen now.
-    std::array<QString, 3> choices() const;
 
 Q_SIGNALS:
     void edited();
@@ -91,7 +95,8 @@ private:
     void fillCombos(const QString& employee, const QString& statusCode, const QString& type);
     void recalculate(bool fromStart);
     void ticked(QCheckBox* box);
-    void phraseChosen();
+    void phraseChosen(QComboBox* phrases);
+    void setNote(const QString& note);
 
     Kind m_kind;
     Services& m_s;

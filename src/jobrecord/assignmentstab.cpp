@@ -166,8 +166,6 @@ void AssignmentsTab::readRecord(const QString& key) {
 void AssignmentsTab::timeChanged(bool fromStart) {
     const remote::RowRef row =
         adding() ? remote::RowRef::added(table) : remote::RowRef::existing(table, QStringLiteral("seq"), m_shown);
-    // What the user chose stays, whatever the server's record holds.
-    const std::array<QString, 3> kept = form->choices();
     const QString shown = m_shown;
     const as::Values v = form->values();
     m_s.tabPreloader.show();
@@ -175,7 +173,7 @@ void AssignmentsTab::timeChanged(bool fromStart) {
         row, fromStart ? remote::TimeEnd::Start : remote::TimeEnd::Finish, v.startHour + u':' + v.startMinute,
         widgets::comboTime(form->Time2, form->Time3),
         QDate::fromString(as::dateTime(v.date, v.startHour, v.startMinute).left(10), QStringLiteral("yyyy-MM-dd")),
-        this, [this, kept, shown](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
+        this, [this, shown](const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
             m_s.tabPreloader.hide();
             if (shown != m_shown)
                 return;
@@ -185,7 +183,7 @@ void AssignmentsTab::timeChanged(bool fromStart) {
                 return m_s.startEdit();
             }
             if (record)
-                form->refill(record->values, kept);
+                form->timesAnswered(record->values);
         });
 }
 

@@ -48,7 +48,7 @@ public:
     widgets::Grid* smallGrid = nullptr;
     AssignmentForm* form = nullptr;
     QList<QPushButton*> pageButtons; // d1 to d4
-    QWidget* detail2 = nullptr;      // the note and its phrases (the form's own page)
+    QWidget* detail2 = nullptr;      // the note again, with its phrases (the form's own page)
     QWidget* detail3 = nullptr;      // the assignment's checklist is placed here
     QWidget* detail4 = nullptr;      // its signature pad is placed here
 

@@ -126,8 +126,11 @@ void TaskForm::load(const core::Row& row) {
                   row.value(u"varseq")});
 }
 
-void TaskForm::prepareNew() {
+void TaskForm::prepareNew(const QString& employee) {
     load(core::Row());
+    widgets::EmployeeChoices employees;
+    employees.employees = m_s.session.logged_EMP_ID;
+    widgets::myDropDown(employees, empId, employee);
     dateTxt->setText(core::dateFormat(core::current_Date(m_s.clock)));
 }
 

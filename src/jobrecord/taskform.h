@@ -45,8 +45,8 @@ public:
 
     // Shows a task row (the server's answer or the local row).
     void load(const core::Row& row);
-    // Empties the form for a new task: today's date, no times, no employee or priority, no job.
-    void prepareNew();
+    // Empties the form for a new task: today's date, no times, the given employee, no priority, no job.
+    void prepareNew(const QString& employee);
     // The server's new task record: its subject, due date and time, employee who logged it, priority
     // and comments; the completion and the job choices keep what the preparation set.
     void refill(const core::Row& record);

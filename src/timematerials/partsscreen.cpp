@@ -364,7 +364,14 @@ void PartsScreen::ruleAnswered(const remote::Outcome& outcome, const std::option
                                         QStringLiteral("QOR_ToXML")};
     if (m_adding && (outcome.ok() || afterWrite.contains(outcome.operation)))
         m_page.setProductLocked(true);
-    refilled(outcome, record);
+    if (!refilledRecord(outcome, record))
+        return;
+    // The product and its quantity answer for the line's prices, its description and cost centre; what
+    // else the technician gave the line (its equipment, kind, reference, supplier) stays.
+    widgets::FormMoment::refillOnly(m_tab.record(),
+                                    {m_page.productTxt, m_page.descriptArea, m_page.txt, m_page.priceTxt,
+                                     m_page.discountTxt, m_page.totalTxt, m_page.costCheckInput, m_page.costCentre},
+                                    [&] { refill(*record); });
 }
 
 void PartsScreen::refill(const remote::ReadBack& record) {
@@ -585,6 +592,21 @@ partline::Line PartsScreen::line() const {
             m_page.orderRef->text(),
             m_page.equipment_CB->currentData(widgets::comboValueRole).toLongLong(),
             m_location};
+}
+
+core::Row PartsScreen::savedRecord(core::Row r) const {
+    const partline::Line l = line();
+    r.set(QStringLiteral("productid"), l.productId);
+    r.set(QStringLiteral("descrip"), l.description);
+    r.set(QStringLiteral("qty"), l.qty);
+    r.set(QStringLiteral("origprice"), l.origPrice);
+    r.set(QStringLiteral("discount"), l.discount);
+    r.set(QStringLiteral("cost"), l.cost);
+    r.set(QStringLiteral("total"), l.total);
+    r.set(QStringLiteral("account"), l.account);
+    r.set(QStringLiteral("refno"), l.refno);
+    r.set(QStringLiteral("esiseq"), QString::number(l.esiseq));
+    return r;
 }
 
 partline::Owner PartsScreen::owner() const {

@@ -81,6 +81,7 @@ private:
     // The lines read again, of the kind the list shows.
     core::Rows listedLines(const core::Rows& all) const;
     void refill(const remote::ReadBack& record) override;
+    core::Row savedRecord(core::Row stored) const override;
     void wire();
     void query(std::optional<bool> actual);
     void openLine(const QString& key);

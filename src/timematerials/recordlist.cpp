@@ -257,7 +257,7 @@ void RecordList::savedOnline(bool added, const remote::Outcome& outcome) {
     if (added)
         committed.findNew = [this] { findAdded(); };
     committed.key = m_tab.landedKey().isEmpty() ? m_openSeq : m_tab.landedKey();
-    committed.reread = [this] { reread(); };
+    committed.reread = [this, key = committed.key] { showSaved(key); };
     committed.ended = [this](bool saved) {
         m_saving = false;
         if (saved)
@@ -268,6 +268,24 @@ void RecordList::savedOnline(bool added, const remote::Outcome& outcome) {
         Q_EMIT saveEnded(saved);
     };
     editing::endCommittedSave(std::move(committed));
+}
+
+void RecordList::showSaved(const QString& key) {
+    core::Rows rows = heldRows();
+    const auto held =
+        std::find_if(rows.begin(), rows.end(), [&key](const core::Row& r) { return r.value(u"seq") == key; });
+    core::Row saved;
+    if (held != rows.end()) {
+        *held = savedRecord(*held);
+        saved = *held;
+        keepRows(m_package.key, m_options.slot, rows);
+    } else {
+        // A row shown but not held (the quoted lines, say) is brought up to date where it shows.
+        saved.set(QStringLiteral("seq"), key);
+        saved = savedRecord(saved);
+    }
+    m_tab.updateRow(key, m_options.listRow(saved));
+    Q_EMIT listed();
 }
 
 void RecordList::refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {

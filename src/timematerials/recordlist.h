@@ -92,6 +92,9 @@ protected:
     virtual void requery() = 0;
     // The server's current record after a rule, an append or a calculation.
     virtual void refill(const remote::ReadBack& record) = 0;
+    // The record as the form saved it, over its stored row: what an edited record's online Save shows in
+    // the list.
+    virtual core::Row savedRecord(core::Row stored) const = 0;
 
     // `endsBusy` false for an unseen read, which leaves the busy indicator as it is.
     void showRows(const core::Rows& stored, bool endsBusy = true);
@@ -118,8 +121,10 @@ protected:
                      std::function<void()> unanswered = {});
     // The server's table moves to the row opened; a refusal is told and the edit stays.
     void seek(const QString& key);
-    // The end of an online Save: an existing record's row is read again, so that the list and the
-    // compact list beside the form show what the server stored (an added one opens by returnToGrid).
+    // The end of an online Save: an edited record's row takes what the form saved, in the list, the
+    // compact list beside the form and the package, and the form stays; nothing is read again, so a
+    // slow link waits no longer and a job whose time and materials the server's list leaves out keeps
+    // its rows. An added record is found in the list read again and opens.
     void savedOnline(bool added, const remote::Outcome& outcome);
     // The end of a chain that read the current record back.
     void refilled(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
@@ -179,6 +184,8 @@ private:
     void fill();
     // After an add: the list read again, and the row whose key is new opens.
     void findAdded();
+    // An edited record's Save went through: its row shows what the form saved.
+    void showSaved(const QString& key);
 
     // The record view's package when it holds this record's; else this list's own copy.
     const jobrecord::JobPackage* sharedPackage() const;

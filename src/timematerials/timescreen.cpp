@@ -9,6 +9,7 @@
 #include "dbLayer/runner.h"
 #include "dbLayer/sqllitemgr.h"
 #include "dbLayer/timeentries.h"
+#include "editing/checks.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
@@ -286,11 +287,10 @@ void TimeScreen::chooseLabourType(const QString& own) {
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void TimeScreen::refill(const remote::ReadBack& record, const QString& employee, const QString& account) {
+void TimeScreen::refill(const remote::ReadBack& record) {
     const core::Row& r = record.values;
     m_loading = true;
-    fillCombos(employee.isEmpty() ? r.value(u"employeeid") : employee,
-               account.isEmpty() ? r.value(u"account") : account, r.value(u"esiseq"));
+    fillCombos(r.value(u"employeeid"), r.value(u"account"), r.value(u"esiseq"));
     setTimes(r.value(u"start"), r.value(u"finish"));
     setAmounts({r.value(u"hours"), r.value(u"bill"), r.value(u"rate"), r.value(u"total")}, true);
     m_loading = false;
@@ -305,14 +305,19 @@ void TimeScreen::timeChanged(remote::TimeEnd end) {
     }
     m_s.tabPreloader.show();
     const QString time = end == remote::TimeEnd::Start ? m_page.start() : m_page.finish();
-    // A recalculation keeps the employee and cost centre chosen when it was asked for.
     m_s.currentRecord().calculateTime(
         row(), end, time, std::exchange(m_manualBill, false), this,
-        [this, employee = widgets::comboValue(m_page.empId), account = widgets::comboValue(m_page.costCentre)](
-            const remote::Outcome& o, const std::optional<remote::ReadBack>& r) {
-            if (refilledRecord(o, r))
-                refill(*r, employee, account);
-        });
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { answered(o, r, false); });
+}
+
+void TimeScreen::answered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record, bool labour) {
+    if (!refilledRecord(outcome, record))
+        return;
+    QList<const QWidget*> worked = {m_page.Time0,   m_page.Time1,   m_page.Time2,   m_page.Time3,
+                                    m_page.hourTxt, m_page.billTxt, m_page.rateTxt, m_page.totTxt};
+    if (labour)
+        worked << m_page.costCentre;
+    widgets::FormMoment::refillOnly(m_tab.record(), worked, [&] { refill(*record); });
 }
 
 void TimeScreen::now(remote::TimeEnd end) {
@@ -385,7 +390,7 @@ void TimeScreen::labourChanged() {
                                    {QStringLiteral("Employeeid"), widgets::comboValue(m_page.empId)}};
     m_s.currentRecord().applyRule(
         row(newEntryTable), remote::Rule::LabourType, fields, this,
-        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { refilled(o, r); });
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { answered(o, r, true); });
 }
 
 void TimeScreen::typed(bool bill) {
@@ -476,6 +481,23 @@ timeentry::Entry TimeScreen::entry() const {
             m_page.equipment_CB->currentData(widgets::comboValueRole).toLongLong()};
 }
 
+core::Row TimeScreen::savedRecord(core::Row r) const {
+    const timeentry::Entry e = entry();
+    r.set(QStringLiteral("employeeid"), e.employeeId);
+    r.set(QStringLiteral("date"), timeentry::storedDate(e.date));
+    r.set(QStringLiteral("start"), e.start);
+    r.set(QStringLiteral("finish"), e.finish);
+    r.set(QStringLiteral("hours"), e.hours);
+    r.set(QStringLiteral("bill"), e.bill);
+    r.set(QStringLiteral("rate"), e.rate);
+    r.set(QStringLiteral("total"), e.total);
+    r.set(QStringLiteral("type"), e.type);
+    r.set(QStringLiteral("account"), e.account);
+    r.set(QStringLiteral("tscomment"), e.comment);
+    r.set(QStringLiteral("esiseq"), QString::number(e.esiseq));
+    return r;
+}
+
 timeentry::Owner TimeScreen::owner() const {
     const auto [latitude, longitude] = m_s.position ? m_s.position() : std::pair<double, double>{0, 0};
     return {m_package.key,   m_job.myStage,   m_job.myVar,     m_job.myTaxCode,
@@ -525,7 +547,7 @@ editing::OfflineSave TimeScreen::writeOffline() {
     m_stamp.reset(); // passed or refused
     const timeentry::Entry e = entry();
     if (e.employeeId.isEmpty())
-        return refuse(noEmployeeText);
+        return refuse(editing::noEmployeeText);
     if (e.type.isEmpty())
         return refuse(noLabourTypeText);
     if (const std::optional<QString> why = timeentry::refusal(e))

@@ -22,7 +22,6 @@ namespace timematerials {
 
 class TimePage;
 
-inline const QString noEmployeeText = QStringLiteral("You must select a employee ID");
 inline const QString noLabourTypeText = QStringLiteral("You must select a labour type");
 inline const QString noDeleteTimeText = QStringLiteral("User do not have permission to delete time record");
 
@@ -70,10 +69,12 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void prepare() override;
     void requery() override;
-    void refill(const remote::ReadBack& record) override { refill(record, {}, {}); }
-    // The employee and cost centre chosen in the form, when not empty, win over the record's: so it is
-    // from a start or finish recalculation to the refill that follows it.
-    void refill(const remote::ReadBack& record, const QString& employee, const QString& account);
+    void refill(const remote::ReadBack& record) override;
+    core::Row savedRecord(core::Row stored) const override;
+    // The server's record after a change of the times or of the labour type: only the fields it worked
+    // out take its values (the times and amounts, and for a labour type its cost centre too); the rest of
+    // the form stays as typed or chosen.
+    void answered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record, bool labour);
     void wire();
     void lockAddDelete(bool lockable);
     void openEntry(const QString& key, bool withSeek);

@@ -45,7 +45,12 @@ std::optional<QVariant> valueOf(const QWidget* control) {
     return std::nullopt;
 }
 
-void restore(QWidget* control, const QVariant& value) {
+QVariant dataOf(const QWidget* control) {
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    return combo ? combo->currentData() : QVariant();
+}
+
+void restore(QWidget* control, const QVariant& value, const QVariant& data) {
     // Text goes back as a load does, raising no edit; a choice or a tick goes back as it was made, so that
     // what hangs on it (a panel shown, a rule's field) follows.
     if (auto* date = qobject_cast<DateField*>(control)) {
@@ -58,9 +63,19 @@ void restore(QWidget* control, const QVariant& value) {
         const QSignalBlocker quiet(area);
         area->setPlainText(value.toString());
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        // The refill may have filled the choices anew: the one chosen is found again by its text.
-        if (const int index = combo->findText(value.toString()); index >= 0)
-            combo->setCurrentIndex(index);
+        // The refill may have filled the choices anew: the one chosen is found again by its text and value.
+        int index = -1;
+        for (int i = 0; i < combo->count() && index < 0; ++i)
+            if (combo->itemText(i) == value.toString() && combo->itemData(i) == data)
+                index = i;
+        if (index < 0)
+            index = combo->findText(value.toString());
+        // A choice the refill no longer offers stays as an item of its own, as a combo keeps a value it lacks.
+        if (index < 0) {
+            combo->addItem(value.toString(), data);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
     } else if (auto* tick = qobject_cast<QCheckBox*>(control))
         tick->setChecked(value.toBool());
     else if (auto* choice = qobject_cast<QRadioButton*>(control))
@@ -74,7 +89,13 @@ FormMoment::FormMoment(const QWidget* form) {
         return;
     for (QWidget* control : form->findChildren<QWidget*>())
         if (const std::optional<QVariant> value = valueOf(control))
-            m_fields.append({control, *value});
+            m_fields.append({control, *value, dataOf(control)});
+}
+
+void FormMoment::restoreChanged(const QList<Field>& fields) {
+    for (const Field& f : fields)
+        if (f.control && (valueOf(f.control) != f.value || dataOf(f.control) != f.data))
+            restore(f.control, f.value, f.data);
 }
 
 void FormMoment::refill(const std::function<void()>& fill) const {
@@ -82,11 +103,17 @@ void FormMoment::refill(const std::function<void()>& fill) const {
     for (const Field& f : m_fields)
         if (f.control)
             if (const std::optional<QVariant> now = valueOf(f.control); now && *now != f.value)
-                changed.append({f.control, *now});
+                changed.append({f.control, *now, dataOf(f.control)});
     fill();
-    for (const Field& f : changed)
-        if (f.control && valueOf(f.control) != f.value)
-            restore(f.control, f.value);
+    restoreChanged(changed);
+}
+
+void FormMoment::refillOnly(const QWidget* form, const QList<const QWidget*>& answered,
+                            const std::function<void()>& fill) {
+    QList<Field> kept = FormMoment(form).m_fields;
+    kept.removeIf([&answered](const Field& f) { return answered.contains(f.control.data()); });
+    fill();
+    restoreChanged(kept);
 }
 
 } // namespace widgets

@@ -24,11 +24,21 @@ public:
     // just before the refill. A field made after the moment, or gone since, is left to the refill.
     void refill(const std::function<void()>& fill) const;
 
+    // Runs a refill that answers for the `answered` fields only (a changed time's duration, a quantity's
+    // price): every other field of the form keeps what it holds when the answer comes, whatever the
+    // refill puts there, so that what the technician typed or chose stays.
+    //
+    //     FormMoment::refillOnly(form, {duration, Time2, Time3}, [&] { fill(record); });
+    static void refillOnly(const QWidget* form, const QList<const QWidget*>& answered,
+                           const std::function<void()>& fill);
+
 private:
     struct Field {
         QPointer<QWidget> control;
         QVariant value;
+        QVariant data; // a choice's value, which tells apart choices of one text
     };
+    static void restoreChanged(const QList<Field>& fields);
     QList<Field> m_fields;
 };
 

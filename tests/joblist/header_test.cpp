@@ -169,8 +169,8 @@ TEST_F(Header, OpenJobFollowsTheAssignmentTappedOnItsScreen) {
 }
 
 // In the Assignments and Tasks modules the module's screen decides the header, whatever tab of a job was
-// open last and after a Save or a Cancel; back on their list View goes, and after a new task the list shows
-// no job number.
+// open last and after a Save or a Cancel; on their list, chosen in the module list or come back to, View
+// goes, and after a new task the list shows no job number.
 void Header::moduleScreensKeepTheirHeader(bool online) {
     d.client().window().resize(1024, 600); // a small tablet
     logIn(online);
@@ -189,6 +189,7 @@ void Header::moduleScreensKeepTheirHeader(bool online) {
     for (const Case c : {Case{"Assignments", "allAsScreen", "reff"}, Case{"Tasks", "allTask", "sub"}}) {
         SCOPED_TRACE(c.module);
         module(QString::fromLatin1(c.module));
+        EXPECT_EQ(buttons(), "addBtn deleteBtn refreshBtn") << "chosen in the module list";
         QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
         ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QString::fromLatin1(c.screen)) && d.idle() && d.quiet(); }));
         EXPECT_EQ(buttons(), "listView");

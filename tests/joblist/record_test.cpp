@@ -423,7 +423,9 @@ TEST_F(OpenRecord, RefreshReadsEveryLayoutAgainAndTheAssignmentAndTaskListsComeB
         Q_EMIT modules->activated(module);
         ASSERT_TRUE(built.wait(5000));
         ASSERT_GT(centre->model().rowCount(), 0);
-        ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.viewBtn")));
+        EXPECT_FALSE(d.visible(QStringLiteral("HeaderMc.viewBtn"))) << "chosen in the module list";
+        ASSERT_TRUE(Driver::waitFor([&] { return d.clickRow(QStringLiteral("main_grid.jobListDg"), 0); }));
+        QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
         ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.listView")); }));
         ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
         for (const char* button : {"addBtn", "deleteBtn", "refreshBtn"})

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,7 +290,7 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     EXPECT_EQ(tab->shownKey(), u"-1");
     const core::Row added = stored(-1);
     EXPECT_EQ(added.value(u"asgby"), u"TECH1");
-    EXPECT_EQ(added.value(u"ackby"), u"ackby");
+    EXPECT_EQ(added.value(u"ackby"), u"") << "as the online Save leaves it";
     EXPECT_EQ(added.value(u"duration"), u"0");
     EXPECT_EQ(added.value(u"jobdate"), u"2024-03-05T00:00:00");
 
@@ -311,20 +312,38 @@ TEST_F(OfflineAssignments, AChangeKeepsWhoAssignedItAndAnAddOpensTheNewRow) {
     s.shot(QStringLiteral("assignment-offline-record"));
 }
 
-TEST_F(OfflineAssignments, TheMorePageHoldsTheNoteAndItsPhrasesAndTheirChangeIsSaved) {
+// The note is read and written with the assignment's details; the More page shows it again, and what is
+// written on either page is the note saved.
+TEST_F(OfflineAssignments, TheNoteIsOnTheDetailsPageAndTheMorePageShowsItToo) {
     tab->AssDg->selectKey(QStringLiteral("21"));
     QTest::keyClick(tab->AssDg->table(), Qt::Key_Return);
     ASSERT_EQ(tab->shownKey(), u"21");
-    EXPECT_FALSE(tab->form->serviceRequ->isVisible()) << "the details page leaves the note to the next";
-    QTest::mouseClick(tab->pageButtons[1], Qt::LeftButton);
-    ASSERT_TRUE(tab->form->serviceRequ->isVisible());
+    ASSERT_TRUE(tab->form->serviceRequ->isVisible()) << "the note is on the details page";
     ASSERT_TRUE(tab->form->noteMemo->isVisible());
+    EXPECT_TRUE(tab->form->detail1->isAncestorOf(tab->form->serviceRequ));
+    EXPECT_TRUE(tab->form->detail1->label(QStringLiteral("serviceRequ"))->isVisible());
     QTest::mouseClick(tab->form->serviceRequ->viewport(), Qt::LeftButton);
     const int before = s.edits;
     QTest::keyClicks(tab->form->serviceRequ, QStringLiteral("Gate code 4411"));
     EXPECT_GT(s.edits, before) << "typing the note starts the edit";
+
+    QTest::mouseClick(tab->pageButtons[1], Qt::LeftButton);
+    QPlainTextEdit* more = tab->form->moreServiceRequ;
+    ASSERT_TRUE(more && more->isVisible());
+    ASSERT_TRUE(tab->form->moreNoteMemo->isVisible());
+    EXPECT_EQ(more->objectName(), u"serviceRequ");
+    EXPECT_TRUE(more->toPlainText().contains(u"Gate code 4411")) << "the More page shows the same note";
+    QTest::mouseClick(more->viewport(), Qt::LeftButton);
+    more->moveCursor(QTextCursor::End);
+    QTest::keyClicks(more, QStringLiteral(", dog"));
+    EXPECT_TRUE(tab->form->serviceRequ->toPlainText().endsWith(u"Gate code 4411, dog"));
     s.saveOffline(*tab);
-    EXPECT_TRUE(stored(21).value(u"note").contains(u"Gate code 4411"));
+    EXPECT_TRUE(stored(21).value(u"note").endsWith(u"Gate code 4411, dog"));
+
+    // Another assignment's note shows on both pages.
+    ASSERT_TRUE(tab->list->openRow(QStringLiteral("22")));
+    EXPECT_EQ(more->toPlainText(), tab->form->serviceRequ->toPlainText());
+    EXPECT_FALSE(more->toPlainText().contains(u"Gate code"));
 }
 
 TEST_F(OfflineAssignments, TheListScrollsByItsOwnStepAndTheCompactListLeadsBackToIt) {

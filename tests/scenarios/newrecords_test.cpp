@@ -1,11 +1,14 @@
 #include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "editing/listrecordtab.h"
 #include "frame/boxes.h"
 #include "frame/cover.h"
 #include "frame/headerbar.h"
+#include "joblist/jobscreens.h"
 #include "support/driver.h"
+#include "sync/synchronisation.h"
 #include "widgets/grid.h"
 #include "workday.h"
 
@@ -133,6 +136,19 @@ std::vector<const Screen*> screensWhere(const std::function<bool(const Screen&)>
 }
 
 std::string screenName(const ::testing::TestParamInfo<const Screen*>& i) {
+    return i.param->name;
+}
+
+// Each case of a table, as a test's parameter.
+template <typename Case, std::size_t N> std::vector<const Case*> casesOf(const Case (&table)[N]) {
+    std::vector<const Case*> all;
+    for (const Case& c : table)
+        all.push_back(&c);
+    return all;
+}
+
+// A case's name, as the test's.
+template <typename Case> std::string nameOf(const ::testing::TestParamInfo<const Case*>& i) {
     return i.param->name;
 }
 
@@ -349,16 +365,18 @@ INSTANTIATE_TEST_SUITE_P(Online, ListBesideTheForm,
 // made it: the record the server makes for it says so, and the Save keeps it theirs.
 struct NewModuleRecord {
     const char* module;
-    const char* subject;  // the text field typed in
-    const char* employee; // the employee combo
-    const char* stored;   // the employee of the record holding %1
+    const char* subject;                  // the text field typed in
+    const char* employee;                 // the employee combo
+    const char* stored;                   // the employee of the record holding %1
+    const char* acknowledgedBy = nullptr; // who acknowledged the record holding %1, as stored
 };
 
 const NewModuleRecord moduleRecords[] = {
     {"Tasks", "task_contain1.sub", "task_contain1.empId",
      "select group_concat(employeeid) from Daily where Subject = '%1'"},
     {"Assignments", "As_contain1.reff", "As_contain1.empId",
-     "select group_concat(EmployeeID) from Assignment where Reference = '%1'"},
+     "select group_concat(EmployeeID) from Assignment where Reference = '%1'",
+     "select group_concat(coalesce(ackby, '')) from Assignment where Reference = '%1'"},
 };
 
 struct NewModuleRecords : ::testing::TestWithParam<const NewModuleRecord*> {
@@ -385,14 +403,301 @@ TEST_P(NewModuleRecords, StartAsTheLoggedInTechniciansOwn) {
     EXPECT_EQ(day.onServer(QString::fromLatin1(r.stored).arg(mark)).toStdString(), "TECH1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, NewModuleRecords, ::testing::ValuesIn([] {
-                             std::vector<const NewModuleRecord*> all;
-                             for (const NewModuleRecord& r : moduleRecords)
-                                 all.push_back(&r);
-                             return all;
-                         }()),
+// Offline the same: the device offers the technician and refuses a Save that would leave the record
+// nobody's, with a word; the synchronisation brings the server the record as the online Save stores it.
+TEST_P(NewModuleRecords, OfflineStartAsTheTechniciansOwnAndAreNeverNobodys) {
+    const NewModuleRecord& r = *GetParam();
+    const QString mark = QStringLiteral("OFF-%1").arg(QString::fromLatin1(r.module).toUpper());
+    Driver d;
+    scenario::Workday day{d, false};
+    ASSERT_TRUE(d.server().started());
+    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+    ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(r.module)) && settle(d));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    const auto* employee = d.get<QComboBox>(QString::fromLatin1(r.employee));
+    ASSERT_TRUE(employee);
+    EXPECT_EQ(employee->currentData().toString().toStdString(), "TECH1") << "the employee the new record shows";
+    const QString own = employee->currentText();
+    ASSERT_TRUE(d.type(QString::fromLatin1(r.subject), mark));
+
+    // Nobody chosen: the Save is refused and says why; the edit stays with what was typed.
+    ASSERT_TRUE(d.choose(QString::fromLatin1(r.employee), QString()));
+    ASSERT_TRUE(employee->currentData().toString().isEmpty());
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    EXPECT_EQ(boxes.afterFailure(), QStringList{QStringLiteral("You must select a employee ID")});
+    ASSERT_TRUE(boxes.acknowledge());
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit stays";
+
+    ASSERT_TRUE(d.choose(QString::fromLatin1(r.employee), own));
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                d.quiet());
+    EXPECT_FALSE(day.messageShown());
+    EXPECT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("main_grid.jobListDg")); }));
+
+    ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Sync")) &&
+                Driver::waitFor([&] { return d.visible(QStringLiteral("Syn_main.Yes")); }));
+    ASSERT_TRUE(d.press(QStringLiteral("Syn_main.Yes")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running() && d.idle(); }, 30000) &&
+                d.quiet());
+    EXPECT_EQ(day.onServer(QString::fromLatin1(r.stored).arg(mark)).toStdString(), "TECH1");
+    if (r.acknowledgedBy) {
+        EXPECT_EQ(day.onServer(QString::fromLatin1(r.acknowledgedBy).arg(mark)).toStdString(), "")
+            << "nobody acknowledged it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, NewModuleRecords, ::testing::ValuesIn(casesOf(moduleRecords)),
                          [](const ::testing::TestParamInfo<const NewModuleRecord*>& i) {
                              return std::string(i.param->module);
                          });
+
+} // namespace
+
+namespace {
+
+// An edited time entry or part line, saved: the server is not asked for the list again; its row, in the
+// list and beside the form, shows what was saved, also once the tab is left and chosen again. So it is
+// on a job whose time and materials the server's list leaves out.
+struct EditedRecord {
+    const char* name;
+    QStringList open;      // the presses that show the tab
+    const char* tab;       // the tab's list and form
+    const char* grid;      // its list
+    const char* listCall;  // the operation that reads the list
+    const char* listTable; // the table its statement reads
+    std::function<bool(Driver&)> change;
+    const char* column; // the list's column that shows the change
+    const char* shown;  // what it shows then
+    const char* stored; // the saved record's value on the server, for its seq
+    const char* storedValue;
+};
+
+const EditedRecord editedRecords[] = {
+    {"Time",
+     {"tabMc.tb2", "jobDetailTabs.tb3"},
+     "timeTab",
+     "timeDG",
+     "QORQuery",
+     "FROM TIME",
+     [](Driver& d) { return d.choose(QStringLiteral("timeDetails.Time3"), QStringLiteral("45")) && settle(d); },
+     "Finish",
+     ":45",
+     "select substr(Finish, 3) from Time where Seq = %1",
+     ":45"},
+    {"Parts",
+     {"tabMc.tb2", "jobDetailTabs.tb4"},
+     "partTab",
+     "partDG",
+     "QORQuery_parts",
+     "sevdetl",
+     [](Driver& d) {
+         return d.type(QStringLiteral("partDetails.refno"), QStringLiteral("EDITED")) &&
+                d.type(QStringLiteral("partDetails.txt"), QStringLiteral("7")) && settle(d);
+     },
+     "Qty",
+     "7.00",
+     "select cast(Qty as integer) || refno from SevDetl where Seq = %1",
+     "7EDITED"},
+};
+
+struct EditedRecords : ::testing::TestWithParam<const EditedRecord*> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(EditedRecords, SaveWithoutReadingTheirListAgain) {
+    const EditedRecord& r = *GetParam();
+    Driver d;
+    scenario::Workday day{d, true};
+    Screen screen{r.name, r.open, nullptr, "", ""};
+    ASSERT_NO_FATAL_FAILURE(openScreen(d, day, screen, startedJob));
+    auto* tab = d.get<editing::ListRecordTab>(QString::fromLatin1(r.tab));
+    ASSERT_TRUE(tab && !tab->rows().isEmpty());
+    const qsizetype rows = tab->rows().size();
+    {
+        db::Connection server(d.server().databasePath());
+        db::Statement hide(server,
+                           QStringLiteral("update ServCard set nopdaptime = 1 where ServCardID = %1").arg(startedJob));
+        hide.step();
+    }
+    ASSERT_TRUE(d.clickRow(QString::fromLatin1(r.grid), 0));
+    QTest::keyClick(tab->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(settle(d));
+    const QString seq = tab->openKey();
+    ASSERT_FALSE(seq.isEmpty());
+    ASSERT_TRUE(r.change(d));
+    const auto lists = [&] {
+        int n = 0;
+        for (const testsupport::DemoCall& c : d.server().calls(QString::fromLatin1(r.listCall)))
+            n += c.parameters.value(0).second.contains(QLatin1String(r.listTable), Qt::CaseInsensitive);
+        return n;
+    };
+    const int before = lists();
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                d.quiet());
+    EXPECT_FALSE(day.messageShown());
+    EXPECT_EQ(lists(), before) << "the list is not read again";
+    EXPECT_EQ(day.onServer(QString::fromLatin1(r.stored).arg(seq)).toStdString(), r.storedValue);
+    const auto shows = [&] {
+        const core::Row* row = tab->model().find(seq);
+        return row ? row->value(QString::fromLatin1(r.column)) : QString();
+    };
+    EXPECT_EQ(tab->rows().size(), rows) << "the list keeps its rows";
+    EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << shows().toStdString();
+    EXPECT_EQ(tab->openKey(), seq) << "the form stays on the record";
+
+    ASSERT_TRUE(d.press(QStringLiteral("jobDetailTabs.tb2")) && settle(d));
+    ASSERT_TRUE(d.press(r.open.last()) && settle(d));
+    EXPECT_EQ(tab->rows().size(), rows);
+    EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << "shown again: " << shows().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, EditedRecords, ::testing::ValuesIn(casesOf(editedRecords)), nameOf<EditedRecord>);
+
+} // namespace
+
+namespace {
+
+// A field whose change the server answers (a start or finish time, a product), changed after the rest
+// of the record was typed or chosen: the answer fills only what it is for, and the Save stores the rest
+// as it was given.
+struct FieldAnswer {
+    const char* name;
+    const char* module; // the list module whose own screen shows the record, else a job's tab
+    QStringList open;   // the presses on the job that show the tab
+    const char* job;    // the job opened
+    bool add;           // a new record, else the list's first one
+    const char* form;   // the form's path
+    // Types and chooses the record's other fields; what the form then shows, as the server is to store it.
+    std::function<QString(Driver&, const QString& form, const QString& mark)> give;
+    // What the form shows of them.
+    std::function<QString(Driver&, const QString& form)> shown;
+    std::function<bool(Driver&, const QString& form)> change; // the change the server answers
+    const char* stored;                                       // the same, stored on the server with %1 typed
+};
+
+QComboBox* comboOf(Driver& d, const QString& form, const char* name) {
+    return d.get<QComboBox>(form + u'.' + QLatin1String(name));
+}
+
+QString assignmentShown(Driver& d, const QString& form) {
+    const auto* reff = d.get<QLineEdit>(form + QStringLiteral(".reff"));
+    const auto* note = d.get<QPlainTextEdit>(form + QStringLiteral(".serviceRequ"));
+    return QStringList{reff ? reff->text() : QString(), comboOf(d, form, "status")->currentData().toString(),
+                       comboOf(d, form, "typeDD")->currentData().toString(), note ? note->toPlainText() : QString()}
+        .join(u'/');
+}
+
+QString giveAssignment(Driver& d, const QString& form, const QString& mark, bool withNote) {
+    const bool given = d.type(form + QStringLiteral(".reff"), mark) &&
+                       d.choose(form + QStringLiteral(".status"), QStringLiteral("Acknowledged")) &&
+                       d.choose(form + QStringLiteral(".typeDD"), QStringLiteral("Supervise")) &&
+                       (!withNote || d.type(form + QStringLiteral(".serviceRequ"), QStringLiteral("Side gate")));
+    return given ? assignmentShown(d, form) : QString();
+}
+
+QString chosenEquipment(Driver& d, const QString& form) {
+    const QComboBox* c = comboOf(d, form, "equipment_CB");
+    return c ? c->currentData().toString() : QString();
+}
+
+QString giveEquipment(Driver& d, const QString& form, const QString& field, const QString& mark) {
+    QComboBox* c = comboOf(d, form, "equipment_CB");
+    if (!c || c->count() < 2 || !d.choose(form + QStringLiteral(".equipment_CB"), c->itemText(1)) ||
+        !d.type(form + u'.' + field, mark))
+        return {};
+    return chosenEquipment(d, form);
+}
+
+const FieldAnswer fieldAnswers[] = {
+    {"AllAssignments",
+     "Assignments",
+     {},
+     nullptr,
+     false,
+     "As_contain1",
+     [](Driver& d, const QString& form, const QString& mark) { return giveAssignment(d, form, mark, false); },
+     assignmentShown,
+     [](Driver& d, const QString& form) { return d.choose(form + QStringLiteral(".Time0"), QStringLiteral("07")); },
+     "select Reference || '/' || statuscode || '/' || type || '/' || coalesce(Note, '') from Assignment where "
+     "Reference = '%1'"},
+    {"JobAssignments",
+     nullptr,
+     {"tabMc.tb1", "jobTabs.tb4"},
+     "10412",
+     true,
+     "assignmentForm",
+     [](Driver& d, const QString& form, const QString& mark) { return giveAssignment(d, form, mark, true); },
+     assignmentShown,
+     [](Driver& d, const QString& form) { return d.choose(form + QStringLiteral(".Time2"), QStringLiteral("11")); },
+     "select Reference || '/' || statuscode || '/' || type || '/' || coalesce(Note, '') from Assignment where "
+     "Reference = '%1'"},
+    {"Time",
+     nullptr,
+     {"tabMc.tb2", "jobDetailTabs.tb3"},
+     "10414",
+     true,
+     "timeDetails",
+     [](Driver& d, const QString& form, const QString& mark) {
+         return giveEquipment(d, form, QStringLiteral("memoNotes"), mark);
+     },
+     chosenEquipment,
+     [](Driver& d, const QString& form) {
+         return d.choose(form + QStringLiteral(".Time2"), QStringLiteral("10")) && settle(d) &&
+                d.choose(form + QStringLiteral(".Time0"), QStringLiteral("09")) && settle(d) &&
+                d.choose(form + QStringLiteral(".labourType"), QStringLiteral("Normal"));
+     },
+     "select esiseq from Time where TScomment = '%1'"},
+    {"Parts",
+     nullptr,
+     {"tabMc.tb2", "jobDetailTabs.tb4"},
+     "10414",
+     true,
+     "partDetails",
+     [](Driver& d, const QString& form, const QString& mark) {
+         return giveEquipment(d, form, QStringLiteral("refno"), mark);
+     },
+     chosenEquipment,
+     [](Driver& d, const QString& form) {
+         return scenario::pickProduct(d, form + QStringLiteral(".productS"), QStringLiteral("FLT-200"));
+     },
+     "select esiseq from SevDetl where refno = '%1'"},
+};
+
+struct FieldAnswers : ::testing::TestWithParam<const FieldAnswer*> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(FieldAnswers, FillOnlyWhatTheyAreFor) {
+    const FieldAnswer& a = *GetParam();
+    const QString mark = QStringLiteral("KEPT-%1").arg(QString::fromLatin1(a.name).toUpper());
+    const QString form = QString::fromLatin1(a.form);
+    Driver d;
+    scenario::Workday day{d, true};
+    Screen screen{a.name, a.open, a.module, "", ""};
+    ASSERT_NO_FATAL_FAILURE(openScreen(d, day, screen, a.job ? QString::fromLatin1(a.job) : job));
+    if (a.add) {
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    } else {
+        ASSERT_TRUE(d.clickRow(QStringLiteral("main_grid.jobListDg"), 0));
+        QTest::keyClick(d.shell().jobScreens().centre().grid()->table(), Qt::Key_Return);
+        ASSERT_TRUE(Driver::waitFor([&] { return d.visible(form); }) && settle(d));
+    }
+    const QString given = a.give(d, form, mark);
+    ASSERT_FALSE(given.isEmpty());
+    const auto answers = d.server().calls(QStringLiteral("QOR_ToXML")).size();
+    ASSERT_TRUE(a.change(d, form) && settle(d));
+    ASSERT_GT(d.server().calls(QStringLiteral("QOR_ToXML")).size(), answers) << "the server answered the change";
+    EXPECT_EQ(a.shown(d, form).toStdString(), given.toStdString()) << "the answer left the rest alone";
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
+                d.quiet());
+    EXPECT_FALSE(day.messageShown());
+    EXPECT_EQ(day.onServer(QString::fromLatin1(a.stored).arg(mark)).toStdString(), given.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, FieldAnswers, ::testing::ValuesIn(casesOf(fieldAnswers)), nameOf<FieldAnswer>);
 
 } // namespace

@@ -109,13 +109,14 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     EXPECT_DOUBLE_EQ(saved.value(u"Price").toDouble(), 39);
     EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields")).last().value(QStringLiteral("TableName")), u"sevdetl");
 
-    // The line edited and saved shows its new quantity in the compact list beside the form at the commit,
-    // and the list is read again from the server.
+    // The line edited and saved shows its new quantity in the compact list beside the form at the commit;
+    // the list is not read again from the server.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hasCompactLayout(); }, 10000));
     tab->setCompactLayout({{QStringLiteral("Qty"), QStringLiteral("True")}});
     page->txt->setText(QStringLiteral("4"));
     Q_EMIT page->txt->textEdited(page->txt->text());
     QSignalSpy ended(screen.get(), &PartsScreen::saveEnded);
+    const qsizetype lists = server.calls(QStringLiteral("QORQuery_parts")).size();
     screen->save();
     ASSERT_TRUE(ended.wait(10000));
     ASSERT_TRUE(ended.first().first().toBool());
@@ -123,7 +124,8 @@ TEST_F(PartsOnline, AProductPickedIsPricedByTheServerAndTheLineSavedAndOpened) {
     ASSERT_GE(shown, 0);
     const QString cell = tab->compactList()->view()->index(shown, 0).data().toString();
     EXPECT_TRUE(cell.startsWith(u'4')) << cell.toStdString();
-    ASSERT_TRUE(listed.wait(10000)) << "the list read again after the edit";
+    QTest::qWait(200);
+    EXPECT_EQ(server.calls(QStringLiteral("QORQuery_parts")).size(), lists) << "the list is not read again";
     EXPECT_EQ(tab->openKey(), seq);
     EXPECT_DOUBLE_EQ(tab->model().find(seq)->value(u"Qty").toDouble(), 4);
 }

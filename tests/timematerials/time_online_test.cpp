@@ -87,12 +87,18 @@ TEST_F(TimeOnline, ANewEntryIsWorkedOutByTheServerAndOpensAfterItsSave) {
     EXPECT_DOUBLE_EQ(saved.value(u"Total").toDouble(), 166.25);
     EXPECT_EQ(saved.value(u"Type"), u"NORMAL");
 
-    // The entry edited and saved shows its new finish in the list and in the compact list beside the form.
+    // The entry edited and saved shows its new finish in the list and in the compact list beside the form,
+    // which is not read again from the server.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hasCompactLayout(); }, 10000));
     tab->setCompactLayout({{QStringLiteral("Finish"), QStringLiteral("True")}});
     ASSERT_TRUE(pick(page->Time3, QStringLiteral("45")));
+    const qsizetype lists = server.calls(QStringLiteral("QORQuery")).size();
+    QSignalSpy ended(screen.get(), &TimeScreen::saveEnded);
     screen->save();
-    ASSERT_TRUE(listed.wait(10000)) << "the list read again after the edit";
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.first().first().toBool());
+    QTest::qWait(200);
+    EXPECT_EQ(server.calls(QStringLiteral("QORQuery")).size(), lists) << "the list is not read again";
     EXPECT_EQ(tab->openKey(), seq) << "the form stays on the entry";
     const int shown = tab->compactList()->view()->viewRowOf(seq);
     ASSERT_GE(shown, 0);

@@ -91,3 +91,36 @@ TEST(FormMoment, TypedTextGoesBackAsALoadAndAFieldGoneIsLeftAlone) {
     EXPECT_TRUE(f.quote->isChecked());
     EXPECT_FALSE(f.stock->isChecked());
 }
+
+// An answer for some fields only: they take its values, and every other field keeps what it held, a
+// choice among items of one text by its value, and a choice the refill no longer offers as an item of
+// its own.
+TEST(FormMoment, AnAnswerForSomeFieldsLeavesEveryOtherAsItWas) {
+    Form f;
+    QComboBox equipment(&f.form);
+    for (const char* seq : {"0", "11", "12"})
+        equipment.addItem(QString::fromLatin1(*seq == '0' ? "" : "BOILER"), QString::fromLatin1(seq));
+    equipment.setCurrentIndex(2);
+    QTest::keyClicks(f.reference, QStringLiteral("typed"));
+    f.employee->setCurrentIndex(2);
+    f.quote->setChecked(true);
+
+    FormMoment::refillOnly(&f.form, {f.note, f.due}, [&] {
+        f.fillWithDefaults();
+        f.employee->clear();
+        f.employee->addItems({QString(), QStringLiteral("TECH1")});
+        equipment.clear();
+        for (const char* seq : {"0", "11", "12"})
+            equipment.addItem(QString::fromLatin1(*seq == '0' ? "" : "BOILER"), QString::fromLatin1(seq));
+        equipment.setCurrentIndex(1);
+        f.stock->setChecked(true);
+    });
+
+    EXPECT_EQ(f.note->toPlainText(), QStringLiteral("server note")) << "the answer's";
+    EXPECT_EQ(f.due->text(), QStringLiteral("01-Jan-2027")) << "the answer's";
+    EXPECT_EQ(f.reference->text(), QStringLiteral("typed"));
+    EXPECT_EQ(equipment.currentData().toString(), QStringLiteral("12")) << "the item chosen, not its namesake";
+    EXPECT_EQ(f.employee->currentText(), QStringLiteral("TECH2")) << "kept though no longer offered";
+    EXPECT_TRUE(f.quote->isChecked());
+    EXPECT_FALSE(f.done->isChecked());
+}
