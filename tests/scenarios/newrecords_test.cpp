@@ -675,6 +675,7 @@ TEST_P(FieldAnswers, FillOnlyWhatTheyAreFor) {
     const QString mark = QStringLiteral("KEPT-%1").arg(QString::fromLatin1(a.name).toUpper());
     const QString form = QString::fromLatin1(a.form);
     Driver d;
+    d.client().window().resize(1024, 600); // a small tablet
     scenario::Workday day{d, true};
     Screen screen{a.name, a.open, a.module, "", ""};
     ASSERT_NO_FATAL_FAILURE(openScreen(d, day, screen, a.job ? QString::fromLatin1(a.job) : job));
@@ -691,6 +692,7 @@ TEST_P(FieldAnswers, FillOnlyWhatTheyAreFor) {
     ASSERT_TRUE(a.change(d, form) && settle(d));
     ASSERT_GT(d.server().calls(QStringLiteral("QOR_ToXML")).size(), answers) << "the server answered the change";
     EXPECT_EQ(a.shown(d, form).toStdString(), given.toStdString()) << "the answer left the rest alone";
+    d.screenshot(QStringLiteral("answered-") + QLatin1String(a.name));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
                 d.quiet());
