@@ -381,6 +381,18 @@ const NewModuleRecord moduleRecords[] = {
 
 struct NewModuleRecords : ::testing::TestWithParam<const NewModuleRecord*> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    // Logged in, Add pressed on the module's screen: the employee it offers; the subject typed.
+    static void add(Driver& d, scenario::Workday& day, const NewModuleRecord& r, const QString& mark) {
+        ASSERT_TRUE(d.server().started());
+        ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(r.module)) && settle(d));
+        ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+        const auto* employee = d.get<QComboBox>(QString::fromLatin1(r.employee));
+        ASSERT_TRUE(employee);
+        EXPECT_EQ(employee->currentData().toString().toStdString(), "TECH1") << "the employee the new record shows";
+        ASSERT_TRUE(d.type(QString::fromLatin1(r.subject), mark));
+    }
 };
 
 TEST_P(NewModuleRecords, StartAsTheLoggedInTechniciansOwn) {
@@ -388,14 +400,7 @@ TEST_P(NewModuleRecords, StartAsTheLoggedInTechniciansOwn) {
     const QString mark = QStringLiteral("MINE-%1").arg(QString::fromLatin1(r.module).toUpper());
     Driver d;
     scenario::Workday day{d, true};
-    ASSERT_TRUE(d.server().started());
-    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
-    ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(r.module)) && settle(d));
-    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
-    const auto* employee = d.get<QComboBox>(QString::fromLatin1(r.employee));
-    ASSERT_TRUE(employee);
-    EXPECT_EQ(employee->currentData().toString().toStdString(), "TECH1") << "the employee the new record shows";
-    ASSERT_TRUE(d.type(QString::fromLatin1(r.subject), mark));
+    ASSERT_NO_FATAL_FAILURE(add(d, day, r, mark));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
                 d.quiet());
@@ -410,15 +415,9 @@ TEST_P(NewModuleRecords, OfflineStartAsTheTechniciansOwnAndAreNeverNobodys) {
     const QString mark = QStringLiteral("OFF-%1").arg(QString::fromLatin1(r.module).toUpper());
     Driver d;
     scenario::Workday day{d, false};
-    ASSERT_TRUE(d.server().started());
-    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
-    ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QString::fromLatin1(r.module)) && settle(d));
-    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.addBtn")) && settle(d));
+    ASSERT_NO_FATAL_FAILURE(add(d, day, r, mark));
     const auto* employee = d.get<QComboBox>(QString::fromLatin1(r.employee));
-    ASSERT_TRUE(employee);
-    EXPECT_EQ(employee->currentData().toString().toStdString(), "TECH1") << "the employee the new record shows";
     const QString own = employee->currentText();
-    ASSERT_TRUE(d.type(QString::fromLatin1(r.subject), mark));
 
     // Nobody chosen: the Save is refused and says why; the edit stays with what was typed.
     ASSERT_TRUE(d.choose(QString::fromLatin1(r.employee), QString()));
