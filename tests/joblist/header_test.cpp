@@ -190,6 +190,7 @@ void Header::moduleScreensKeepTheirHeader(bool online) {
         SCOPED_TRACE(c.module);
         module(QString::fromLatin1(c.module));
         EXPECT_EQ(buttons(), "addBtn deleteBtn refreshBtn") << "chosen in the module list";
+        d.screenshot(QStringLiteral("list-of-") + QLatin1String(c.module));
         QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
         ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QString::fromLatin1(c.screen)) && d.idle() && d.quiet(); }));
         EXPECT_EQ(buttons(), "listView");

@@ -333,6 +333,7 @@ TEST_F(OfflineAssignments, TheNoteIsOnTheDetailsPageAndTheMorePageShowsItToo) {
     ASSERT_TRUE(tab->form->moreNoteMemo->isVisible());
     EXPECT_EQ(more->objectName(), u"serviceRequ");
     EXPECT_TRUE(more->toPlainText().contains(u"Gate code 4411")) << "the More page shows the same note";
+    s.shot(QStringLiteral("assignment-more-page"));
     QTest::mouseClick(more->viewport(), Qt::LeftButton);
     more->moveCursor(QTextCursor::End);
     QTest::keyClicks(more, QStringLiteral(", dog"));
