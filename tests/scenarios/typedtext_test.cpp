@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
 #include "support/driver.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QTableView>
 #include <QTest>
 
@@ -131,5 +133,51 @@ TEST_F(TypedText, StaysWholeOfflineThenSynchronised) {
     // The device holds it as typed, and what came back down from the server too.
     expectWhole(d, day, listed, awkward, comment);
 }
+
+// A customer whose name has letters outside A to Z is found by any part of it, in any letter case, by the
+// Customer tab's search online (the server's query) and offline (the device's).
+struct Letters : ::testing::TestWithParam<bool> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+TEST_P(Letters, SearchesIgnoreTheCaseOfEveryLetter) {
+    Driver d;
+    {
+        db::Connection server(d.server().databasePath());
+        server.exec(QStringLiteral("INSERT INTO Customer (CustomerID, type, orgname, lastname, city) VALUES "
+                                   "('MUELLER', 1, 'Müller Ñúñez Bäckerei', 'Müller', 'Zürich')"));
+    }
+    Workday day(d, GetParam());
+    ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
+    ASSERT_TRUE(openJob(d, day, busyJob) && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb1", "cusSearch"}));
+    ASSERT_TRUE(d.choose(QStringLiteral("bgSearch.cId"), QStringLiteral("Company")));
+    const struct {
+        const char16_t* typed;
+        bool contains;
+        bool found;
+    } searches[] = {
+        {u"Müller", false, true},       {u"müller ñúñez", false, true}, {u"MÜLLER", false, true},
+        {u"Bäckerei", true, true},      {u"BÄCKEREI", true, true},      {u"ñúÑEZ", true, true},
+        {u"Bäckerei", false, false},
+    };
+    const QString grid = QStringLiteral("bgSearch.searchDataGrid");
+    for (const auto& search : searches) {
+        const QString typed = QString::fromUtf16(search.typed);
+        ASSERT_TRUE(d.setChecked(QStringLiteral("bgSearch.check"), search.contains));
+        ASSERT_TRUE(d.type(QStringLiteral("bgSearch.searchInput"), typed));
+        ASSERT_TRUE(d.press(QStringLiteral("bgSearch.custSearch")) && day.settle() && d.quiet());
+        auto* results = d.get<widgets::Grid>(grid);
+        ASSERT_TRUE(results);
+        QStringList shown;
+        for (int row = 0; row < results->table()->model()->rowCount(); ++row)
+            for (int column = 0; column < results->table()->model()->columnCount(); ++column)
+                shown << results->table()->model()->index(row, column).data().toString();
+        EXPECT_EQ(shown.join(u'|').contains(u"Müller Ñúñez Bäckerei"), search.found)
+            << typed.toStdString() << (search.contains ? " (contains)" : " (begins with)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Letters, ::testing::Values(true, false),
+                         [](const auto& mode) { return mode.param ? "Online" : "Offline"; });
 
 } // namespace
