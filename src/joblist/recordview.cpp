@@ -41,7 +41,6 @@ namespace joblist {
 
 namespace {
 
-
 bool isStageOrVariation(const records::JobKey& key) {
     return key.stage.value != 0 || key.variation.value != 0;
 }
@@ -403,7 +402,8 @@ void RecordView::GetJobData_main() {
             return;
         if (!m_packageCall)
             m_s.tabPreloader.hide();
-        const core::Rows rows = core::xml::parseRows(core::xml::splitDocuments(call->output()).constFirst()).value_or(core::Rows());
+        const core::Rows rows =
+            core::xml::parseRows(core::xml::splitDocuments(call->output()).constFirst()).value_or(core::Rows());
         if (rows.isEmpty())
             return;
         replaceSlot(jobrecord::JobPackage::JobRow, rows);

@@ -11,8 +11,8 @@ namespace {
 core::Rows rowsOfPart(const QList<QStringView>& parts, int index, bool wrap) {
     if (index >= parts.size())
         return {};
-    const QString text = wrap ? QStringLiteral("<data>") + parts[index].toString() + QStringLiteral("</data>")
-                              : parts[index].toString();
+    const QString text =
+        wrap ? QStringLiteral("<data>") + parts[index].toString() + QStringLiteral("</data>") : parts[index].toString();
     return core::xml::parseRows(text).value_or(core::Rows{});
 }
 

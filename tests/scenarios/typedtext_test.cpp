@@ -8,10 +8,10 @@
 #include "widgets/grid.h"
 #include "workday.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QCheckBox>
 #include <QTableView>
 #include <QTest>
 
@@ -95,9 +95,9 @@ struct TypedText : ::testing::Test {
         ASSERT_TRUE(pressAll(d, day, {"tabMc.tb1", "jobTabs.tb1", "address_site_lbl"}));
         EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("customerPage.ipContact2"))->text(), contact);
         ASSERT_TRUE(pressAll(d, day, {"tabMc.tb1", "jobTabs.tb3"}));
-        EXPECT_EQ(rowsOf(d, QStringLiteral("EqDg")),
-                  day.onServer(QStringLiteral("select count(*) from SevItems where ServCardID = %1").arg(busyJob))
-                      .toInt());
+        EXPECT_EQ(
+            rowsOf(d, QStringLiteral("EqDg")),
+            day.onServer(QStringLiteral("select count(*) from SevItems where ServCardID = %1").arg(busyJob)).toInt());
         ASSERT_TRUE(pressAll(d, day, {"tabMc.tb2", "jobDetailTabs.tb3"}));
         EXPECT_EQ(rowsOf(d, QStringLiteral("timeDG")),
                   day.onServer(QStringLiteral("select count(*) from Time where Servcardid = %1 and "
@@ -156,8 +156,8 @@ TEST_P(Letters, SearchesIgnoreTheCaseOfEveryLetter) {
         bool contains;
         bool found;
     } searches[] = {
-        {u"Müller", false, true},       {u"müller ñúñez", false, true}, {u"MÜLLER", false, true},
-        {u"Bäckerei", true, true},      {u"BÄCKEREI", true, true},      {u"ñúÑEZ", true, true},
+        {u"Müller", false, true},    {u"müller ñúñez", false, true}, {u"MÜLLER", false, true},
+        {u"Bäckerei", true, true},   {u"BÄCKEREI", true, true},      {u"ñúÑEZ", true, true},
         {u"Bäckerei", false, false},
     };
     const QString grid = QStringLiteral("bgSearch.searchDataGrid");

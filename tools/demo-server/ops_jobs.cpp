@@ -218,19 +218,22 @@ QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
         "j.Billing AS billing, site.orgname AS orgnamesite, j.SiteSub AS sitesub, j.SiteState AS sitestate, "
         "j.SitePCode AS sitepcode, j.SiteNote AS sitenote, j.Taxcode AS taxcode, j.Taxrate AS taxrate, "
         "j.Deflabtype AS deflabtype, j.Servreques AS servreques, j.Other AS other, j.Other2 AS other2, "
-        "j.groups AS \"group\", j.name AS name, j.Delivery AS delivery, j.QLabour AS qlabour, j.QParts AS qparts, j.ServiceFee AS servicefee, "
+        "j.groups AS \"group\", j.name AS name, j.Delivery AS delivery, j.QLabour AS qlabour, j.QParts AS qparts, "
+        "j.ServiceFee AS servicefee, "
         "j.MinCharge AS mincharge, j.paidamt AS paidamt, CASE WHEN j.Quote THEN 'true' ELSE 'false' END AS quote");
     const QString joins =
         QStringLiteral(" LEFT JOIN Customer c ON c.CustomerID = j.CustomerID LEFT JOIN Customer b ON b.CustomerID = "
                        "j.BillCust LEFT JOIN Customer site ON site.CustomerID = j.SiteID");
     if (variation || stage) {
         const bool isVariation = variation != 0;
-        const QString own = QStringLiteral(
-            "s.Descrip AS jobname, s.Descrip AS descrip, s.Status AS statuscode, s.Status AS stagestatus, "
-            "CASE WHEN s.Accepted THEN 'true' ELSE 'false' END AS accepted, s.Dept AS dept, s.Duration AS duration, "
-            "s.EmployeeID AS employeeid, s.JobDate AS jobdate, s.JobType AS jobtype, s.Notes AS notes, "
-            "s.OrderNumbe AS ordernumbe, s.Priority AS priority, s.ServiceCod AS servicecod, s.Stage AS stage, "
-            "s.StageSeq AS stageseq, ") +
+        const QString own =
+            QStringLiteral(
+                "s.Descrip AS jobname, s.Descrip AS descrip, s.Status AS statuscode, s.Status AS stagestatus, "
+                "CASE WHEN s.Accepted THEN 'true' ELSE 'false' END AS accepted, s.Dept AS dept, s.Duration AS "
+                "duration, "
+                "s.EmployeeID AS employeeid, s.JobDate AS jobdate, s.JobType AS jobtype, s.Notes AS notes, "
+                "s.OrderNumbe AS ordernumbe, s.Priority AS priority, s.ServiceCod AS servicecod, s.Stage AS stage, "
+                "s.StageSeq AS stageseq, ") +
             work(QStringLiteral("s"));
         const QString sql =
             QLatin1String("SELECT ") + common + QLatin1String(", ") + own +
@@ -248,8 +251,8 @@ QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
                                   "j.JobType AS jobtype, j.jobnote AS jobnote, j.OrderNumbe AS ordernumbe, "
                                   "j.Priority AS priority, j.ServiceCod AS servicecod, 0 AS stage, 0 AS stageseq, "
                                   "0 AS varno, 0 AS varseq, ") +
-                    work(QStringLiteral("j")) + QLatin1String(" FROM ServCard j") +
-                    joins + QLatin1String(" WHERE j.ServCardID = ?"),
+                    work(QStringLiteral("j")) + QLatin1String(" FROM ServCard j") + joins +
+                    QLatin1String(" WHERE j.ServCardID = ?"),
                 {job});
 }
 
