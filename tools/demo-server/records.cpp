@@ -61,6 +61,30 @@ bool linkColumn(QStringView column) {
     return false;
 }
 
+std::optional<double> labourRate(Database& db, qlonglong job, const QString& type) {
+    const QString labour = type.trimmed();
+    const QString standard =
+        db.scalar(QStringLiteral("SELECT codeval FROM Code WHERE type = 'Labour Type' AND CodeID = ?"), {labour});
+    Table priority;
+    db.query(QStringLiteral("SELECT p.charge_l FROM ServCard j JOIN Code p ON p.type = 'Priority Code' AND "
+                            "p.CodeID = j.Priority WHERE j.ServCardID = ?"),
+             {job}, priority);
+    if (!priority.rows.empty() && priority.rows[0][0].text != QLatin1String("true"))
+        return standard.isEmpty() ? std::nullopt : std::optional<double>(0);
+    for (const char* customer : {"BillCust", "CustomerID"}) {
+        const QString own =
+            db.scalar(QStringLiteral("SELECT x.rate FROM ServCard j JOIN CustPriceX x ON x.customerid = "
+                                     "j.%1 AND x.labtype = ? WHERE j.ServCardID = ?")
+                          .arg(QLatin1String(customer)),
+                      {labour, job});
+        if (!own.isEmpty())
+            return own.toDouble();
+    }
+    if (standard.isEmpty())
+        return std::nullopt;
+    return standard.toDouble();
+}
+
 QString decimal(double value) {
     return QString::number(value, 'f', 2);
 }

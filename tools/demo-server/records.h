@@ -70,6 +70,11 @@ private:
 // row stays among the job's own rows (stage 0, variation 0) for every reader.
 bool linkColumn(QStringView column);
 
+// The hourly rate of a labour type on a job, by the rule the device applies offline: nothing when the job's
+// priority does not charge labour; else the bill-to customer's own rate for the type, else the job
+// customer's, else the type's standard rate. No value when the labour type is not known.
+std::optional<double> labourRate(Database& db, qlonglong job, const QString& type);
+
 // Two decimals, as amounts and hours are kept.
 QString decimal(double value);
 // Hours between two "hh:mm" times, as hours and hundredths cut; a finish in an earlier hour than the start
