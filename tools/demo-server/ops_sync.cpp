@@ -328,10 +328,12 @@ QString downloadFor(Database& db, const QString& employee, bool supervisor, bool
                        .arg(jobs, stageColumns(db, QStringLiteral("Stages")))},
         {"Variatio", QStringLiteral("SELECT %2 FROM Variatio WHERE ServCardID IN (%1)")
                          .arg(jobs, stageColumns(db, QStringLiteral("Variatio")))},
+        // The tasks of the jobs, and every task of the technician's own, of no job too; a supervisor's list
+        // shows everyone's.
         {"Daily", QStringLiteral("SELECT Seq, servcardid, stageseq, varseq, Subject, Date, Due, Completed, comments, "
                                  "employeeid, priority FROM Daily WHERE servcardid IN (%1) OR employeeid = ?1 "
-                                 "COLLATE NOCASE")
-                      .arg(jobs)},
+                                 "COLLATE NOCASE%2")
+                      .arg(jobs, supervisor ? QStringLiteral(" OR 1") : QString())},
         {"Time", QStringLiteral("SELECT * FROM Time WHERE Servcardid IN (%1)").arg(jobs)},
         {"SevDetl", QStringLiteral("SELECT * FROM SevDetl WHERE Servcardid IN (%1)").arg(jobs)},
         {"SevItems",
