@@ -189,7 +189,7 @@ void read(Reader reader, const QByteArray& input) {
             joblist::buildRows(module, text, {QStringLiteral("OK"), QStringLiteral("Stop")});
         break;
     case Reader::Package:
-        for (const QString& piece : text.split(QStringLiteral("xmlseprator")))
+        for (const QStringView piece : core::xml::splitDocuments(text))
             core::xml::parseRows(piece);
         break;
     case Reader::Layout:

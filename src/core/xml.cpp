@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace core::xml {
@@ -173,6 +175,82 @@ QString rowsToXml(const Rows& rows, QStringView root) {
     out += root;
     out += u'>';
     return out;
+}
+
+namespace {
+
+// Where the markup that opens at `at` ("<" there) ends: the index after its closing text, or the end of
+// the answer when it is never closed.
+qsizetype skipMarkup(QStringView text, qsizetype at, int& depth) {
+    auto after = [&](QStringView closing, qsizetype from) {
+        const qsizetype end = text.indexOf(closing, from);
+        return end < 0 ? text.size() : end + closing.size();
+    };
+    const QStringView rest = text.mid(at);
+    if (rest.startsWith(u"<!--"))
+        return after(u"-->", at + 4);
+    if (rest.startsWith(u"<![CDATA["))
+        return after(u"]]>", at + 9);
+    if (rest.startsWith(u"<?"))
+        return after(u"?>", at + 2);
+    if (rest.startsWith(u"<!")) {
+        // A document type, with an internal subset in brackets.
+        int brackets = 0;
+        for (qsizetype i = at + 2; i < text.size(); ++i) {
+            if (text[i] == u'[')
+                ++brackets;
+            else if (text[i] == u']')
+                --brackets;
+            else if (text[i] == u'>' && brackets <= 0)
+                return i + 1;
+        }
+        return text.size();
+    }
+    const bool closing = rest.startsWith(u"</");
+    QChar quote;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            if (closing)
+                depth = std::max(0, depth - 1);
+            else if (text[i - 1] != u'/')
+                ++depth;
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+QList<QStringView> splitDocuments(QStringView answer, QStringView separator) {
+    QList<QStringView> pieces;
+    if (separator.isEmpty())
+        return {answer};
+    int depth = 0;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < answer.size()) {
+        if (answer[i] == u'<') {
+            i = skipMarkup(answer, i, depth);
+        } else if (depth > 0) {
+            const qsizetype next = answer.indexOf(u'<', i);
+            i = next < 0 ? answer.size() : next;
+        } else if (answer.mid(i).startsWith(separator)) {
+            pieces.append(answer.mid(start, i - start));
+            i += separator.size();
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    pieces.append(answer.mid(start));
+    return pieces;
 }
 
 } // namespace core::xml

@@ -2,6 +2,7 @@
 
 #include "core/row.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -45,5 +46,11 @@ Rows rowsOf(const pugi::xml_node& root);
 QString rowsToXml(const Rows& rows, QStringView root = u"data");
 
 std::string utf8(QStringView text);
+
+// The documents of an answer that joins several with a separator ("xmlseprator"): split only where the
+// separator stands between documents, outside every element, so that the word typed into a value
+// (and sent back inside its element) stays in it. Comments, CDATA sections, processing instructions and
+// quoted attribute values are passed over whole. Text without markup splits at every separator.
+QList<QStringView> splitDocuments(QStringView answer, QStringView separator = u"xmlseprator");
 
 } // namespace core::xml

@@ -22,7 +22,7 @@ db::Status Captions::insert_labels(const QString& text) {
         QString label;
     };
     QList<Caption> captions;
-    const QStringList pieces = text.split(QStringLiteral("xmlseperator"));
+    const QList<QStringView> pieces = core::xml::splitDocuments(text, u"xmlseperator");
     for (int i = 0; i < pieces.size() && i < tab_arr().size(); ++i) {
         if (pieces[i].trimmed().isEmpty())
             continue;

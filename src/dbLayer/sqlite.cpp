@@ -13,6 +13,45 @@ QString lastMessage(sqlite3* db, int code) {
     return text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text;
 }
 
+QString textOf(sqlite3_value* value) {
+    // The text first: its length is that of the form it was asked in.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+QByteArray folded(sqlite3_value* value) {
+    return textOf(value).toCaseFolded().toUtf8();
+}
+
+void releaseFolded(void* pattern) {
+    delete static_cast<QByteArray*>(pattern);
+}
+
+// LIKE that ignores the case of every letter, not only of A to Z: both sides are case folded by Qt and
+// SQLite's own matcher compares them. The folded pattern is kept with the statement, as it rarely changes.
+void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    unsigned int escape = 0;
+    if (argc == 3) {
+        const QString text = textOf(argv[2]);
+        const QList<uint> codes = text.toUcs4();
+        if (codes.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = codes.first();
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    QByteArray fresh;
+    const auto* pattern = static_cast<const QByteArray*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        fresh = folded(argv[0]);
+        pattern = &fresh;
+        sqlite3_set_auxdata(context, 0, new QByteArray(fresh), releaseFolded);
+    }
+    sqlite3_result_int(context, sqlite3_strlike(pattern->constData(), folded(argv[1]).constData(), escape) == 0);
+}
+
 } // namespace
 
 Error::Error(int code, const QString& message, const QString& statement)
@@ -33,6 +72,9 @@ Connection::Connection(const QString& path) {
         throw Error(code, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    for (const int arguments : {2, 3})
+        sqlite3_create_function(m_db, "like", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike,
+                                nullptr, nullptr);
     static std::atomic<quint64> opened{0};
     m_serial = ++opened;
 }

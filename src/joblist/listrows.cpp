@@ -15,8 +15,6 @@ namespace joblist {
 
 namespace {
 
-const QString separator = QStringLiteral("xmlseprator");
-
 // The columns of the answers that the lists read.
 enum Src {
     sAccepted,
@@ -352,14 +350,9 @@ core::Rows buildRows(Module module, QStringView answer, const QStringList& statu
         return rows;
     }
     // Variations first, then stages, then jobs.
-    qsizetype from = 0;
-    for (int piece = 0; piece < 3; ++piece) {
-        const qsizetype at = answer.indexOf(separator, from);
-        appendDocument(b, answer.mid(from, at < 0 ? -1 : at - from), rows);
-        if (at < 0)
-            break;
-        from = at + separator.size();
-    }
+    const QList<QStringView> pieces = core::xml::splitDocuments(answer);
+    for (qsizetype piece = 0; piece < pieces.size() && piece < 3; ++piece)
+        appendDocument(b, pieces[piece], rows);
     return rows;
 }
 

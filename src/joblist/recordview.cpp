@@ -41,8 +41,6 @@ namespace joblist {
 
 namespace {
 
-const QString separator = QStringLiteral("xmlseprator");
-
 bool isStageOrVariation(const records::JobKey& key) {
     return key.stage.value != 0 || key.variation.value != 0;
 }
@@ -232,7 +230,7 @@ void RecordView::GetJobData_Record(const QString& answer, quint64 generation) {
     // The answer of a record no longer open, or of a request since replaced, belongs to nobody.
     if (generation != m_generation || !m_open)
         return;
-    const QStringList pieces = answer.split(separator);
+    const QList<QStringView> pieces = core::xml::splitDocuments(answer);
     for (int i = 0; i < pieces.size() && i < jobrecord::JobPackage::SlotCount; ++i)
         m_package.slots[static_cast<size_t>(i)] = core::xml::parseRows(pieces[i]).value_or(core::Rows());
     if (m_package.slot(jobrecord::JobPackage::JobRow).isEmpty()) {
@@ -404,7 +402,8 @@ void RecordView::GetJobData_main() {
             return;
         if (!m_packageCall)
             m_s.tabPreloader.hide();
-        const core::Rows rows = core::xml::parseRows(call->output().section(separator, 0, 0)).value_or(core::Rows());
+        const core::Rows rows =
+            core::xml::parseRows(core::xml::splitDocuments(call->output()).constFirst()).value_or(core::Rows());
         if (rows.isEmpty())
             return;
         replaceSlot(jobrecord::JobPackage::JobRow, rows);

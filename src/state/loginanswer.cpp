@@ -8,12 +8,11 @@ namespace state {
 
 namespace {
 
-const QString separator = QStringLiteral("xmlseprator");
-
-core::Rows rowsOfPart(const QStringList& parts, int index, bool wrap) {
+core::Rows rowsOfPart(const QList<QStringView>& parts, int index, bool wrap) {
     if (index >= parts.size())
         return {};
-    const QString text = wrap ? QStringLiteral("<data>") + parts[index] + QStringLiteral("</data>") : parts[index];
+    const QString text =
+        wrap ? QStringLiteral("<data>") + parts[index].toString() + QStringLiteral("</data>") : parts[index].toString();
     return core::xml::parseRows(text).value_or(core::Rows{});
 }
 
@@ -29,7 +28,7 @@ QString errorMessage(const QString& answer) {
 
 LoginAnswer LoginAnswer::parse(const QString& answer) {
     LoginAnswer a;
-    const QStringList parts = answer.split(separator);
+    const QList<QStringView> parts = core::xml::splitDocuments(answer);
     pugi::xml_document config;
     const bool parsed = core::xml::parse(config, parts.value(0));
     if (!parsed || !config.document_element().child("login")) {
@@ -42,7 +41,7 @@ LoginAnswer LoginAnswer::parse(const QString& answer) {
         return a;
     }
     a.kind = Kind::Success;
-    a.configuration = parts.value(0);
+    a.configuration = parts.value(0).toString();
     a.codes = rowsOfPart(parts, 1, false);
     a.scripts = rowsOfPart(parts, 2, false);
     // Caption sets travel as bare runs of rows: parts 3 to 11, then 13.

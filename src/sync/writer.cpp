@@ -193,6 +193,7 @@ struct Target {
     QHash<QByteArray, std::shared_ptr<db::Statement>> inserts;
     int dateColumn = -1; // cut at its first "+"
     int seqColumn = -1;  // documents: a seq that a waiting document holds is skipped
+    QList<int> linkKeys; // a row's stage, variation, assignment and equipment item: none is 0, never NULL
     QString progress;
     bool open = false;     // takes whatever columns the server sends, adding those it lacks
     QStringList lastNames; // the previous row's element names, which the next row mostly repeats
@@ -381,6 +382,12 @@ void DownloadWriter::State::prepareTargets() {
             target->dateColumn = target->columns.byName.value(QStringLiteral("date"), -1);
         if (table == u"JobDocument")
             target->seqColumn = target->columns.byName.value(QStringLiteral("seq"), -1);
+        // A server leaves a key out, or empty, where a row belongs to none: every reader asks for 0.
+        for (const char* key : {"stageseq", "varseq", "asgseq", "equipseq"}) {
+            const int place = target->columns.byName.value(QString::fromLatin1(key), -1);
+            if (place >= 0)
+                target->linkKeys.append(place);
+        }
         // A customer that is already there (the same key twice) is skipped, not an error.
         target->verb = table == u"Customer" ? QStringLiteral("INSERT OR IGNORE") : QStringLiteral("INSERT");
         target->progress = progressText(table);
@@ -499,6 +506,16 @@ void DownloadWriter::State::endRow() {
         const auto& seq = cells[seen[size_t(row->seqColumn)]].get();
         if (const auto* text = std::get_if<QString>(&seq); text && keptDocuments.contains(text->toLongLong()))
             return;
+    }
+    for (const int key : row->linkKeys) {
+        int& place = seen[size_t(key)];
+        if (place < 0) {
+            place = int(present.size());
+            present.append(key);
+            cells.append(QStringLiteral("0"));
+        } else if (const auto* text = std::get_if<QString>(&cells[place].get()); text && text->trimmed().isEmpty()) {
+            cells[place] = QStringLiteral("0");
+        }
     }
     insertFor(*row).run(cells);
     row = nullptr;

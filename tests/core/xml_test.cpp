@@ -71,3 +71,36 @@ TEST(Verdict, MessageIsTheTextBetweenTheFirstTwoCommas) {
         EXPECT_EQ(v.message, QString::fromUtf8(c.message)) << c.answer;
     }
 }
+
+// The word that joins documents splits only where it stands between them.
+TEST(Xml, SplitsOnlyBetweenDocuments) {
+    const struct {
+        const char* name;
+        const char16_t* answer;
+        QStringList pieces;
+    } cases[] = {
+        {"between documents", u"<a/>xmlseprator<b>x</b>xmlseprator", {"<a/>", "<b>x</b>", ""}},
+        {"in an element's text",
+         u"<a><c>Ray xmlseprator</c></a>xmlseprator<b/>",
+         {"<a><c>Ray xmlseprator</c></a>", "<b/>"}},
+        {"in an attribute", u"<a t='xmlseprator>'/>xmlseprator<b/>", {"<a t='xmlseprator>'/>", "<b/>"}},
+        {"in CDATA and a comment",
+         u"<a><![CDATA[<xmlseprator]]><!-- xmlseprator --></a>xmlseprator<b/>",
+         {"<a><![CDATA[<xmlseprator]]><!-- xmlseprator --></a>", "<b/>"}},
+        {"between bare rows",
+         u"<myres/><myres>xmlseprator</myres>xmlseprator<myres/>",
+         {"<myres/><myres>xmlseprator</myres>", "<myres/>"}},
+        {"with a declaration",
+         u"<?xml version='1.0'?><a>&lt;xmlseprator</a>xmlseprator<b/>",
+         {"<?xml version='1.0'?><a>&lt;xmlseprator</a>", "<b/>"}},
+        {"plain text", u"1001:xmlseprator:no", {"1001:", ":no"}},
+        {"none", u"<a>b</a>", {"<a>b</a>"}},
+    };
+    for (const auto& c : cases) {
+        QStringList pieces;
+        const QString answer = QString::fromUtf16(c.answer);
+        for (const QStringView piece : core::xml::splitDocuments(answer))
+            pieces.append(piece.toString());
+        EXPECT_EQ(pieces, c.pieces) << c.name;
+    }
+}

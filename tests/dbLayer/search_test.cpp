@@ -109,3 +109,32 @@ TEST_F(Searches, TheEquipmentGridLeavesOutDeletedItems) {
     EXPECT_EQ(column(db().equipment().equipmentSearch(5, JobId{120}, u"serialnum"_qs, u"10"_qs), u"seq"),
               QStringList{QStringLiteral("1")});
 }
+
+// Every search ignores the case of every letter, not only of A to Z, typed in capitals or as it stands.
+TEST_F(Searches, LettersOutsideAToZInAnyCase) {
+    customer("C9", 1, "Müller Ñúñez", "NORTH");
+    customer("S9", 2, "Ørsted Ænergi", "NORTH");
+    product("P9", "Sèche-linge Ærø", "DRYER", "SPARE", "Ω-9");
+    put(QStringLiteral("SevItems"), {{QStringLiteral("Seq"), 9},
+                                     {QStringLiteral("ServCardID"), 120},
+                                     {QStringLiteral("Location"), "Küche, Straße 3"}});
+    dbLayer::Customers& customers = db().customers();
+    for (const char16_t* typed : {u"MÜLLER", u"müller ñúñez", u"Müller"})
+        EXPECT_EQ(column(customers.customerSearch(false, {}, u"lastname"_qs, QString::fromUtf16(typed), false),
+                         u"customerid"),
+                  QStringList{QStringLiteral("C9")})
+            << QString::fromUtf16(typed).toStdString();
+    EXPECT_EQ(column(customers.siteSearch(true, u"lastname"_qs, u"ÑÚÑEZ"_qs), u"customerid"),
+              QStringList{QStringLiteral("C9")});
+    EXPECT_EQ(column(customers.supplierSearch(u"lastname"_qs, u"ørsted æ"_qs, false), u"customerid"),
+              QStringList{QStringLiteral("S9")});
+    EXPECT_EQ(column(db().products().Productsearch({}, u"descrip"_qs, u"SÈCHE-LINGE ÆRØ"_qs, false, {}, {}, true),
+                     u"productid"),
+              QStringList{QStringLiteral("P9")});
+    EXPECT_EQ(column(db().products().Productsearch({}, u"model"_qs, u"ω"_qs, true, {}, {}, true), u"productid"),
+              QStringList{QStringLiteral("P9")});
+    EXPECT_EQ(column(db().equipment().equipmentSearch(2, JobId{120}, u"location"_qs, u"KÜCHE"_qs), u"seq"),
+              QStringList{QStringLiteral("9")});
+    EXPECT_TRUE(customers.customerSearch(false, {}, u"lastname"_qs, u"ÑÚÑEZ"_qs, false).isEmpty())
+        << "begins with is not contains";
+}

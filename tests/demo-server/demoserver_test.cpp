@@ -454,3 +454,44 @@ TEST(DemoServerData, AnExistingFileKeepsItsDataAndLogins) {
 }
 
 } // namespace
+
+// The server works out a quick-time leg as the device does offline: a finish in an earlier hour is on the
+// next day, hours and hundredths are cut, and the rate is the bill-to customer's, else the customer's, else
+// the labour type's. Its upper() and LIKE know every letter.
+TEST_F(DemoServerTest, WorksOutWhatTheDeviceWorksOut) {
+    const QByteArray cookie = logIn();
+    const QString job = QStringLiteral("10408");
+    const QString leg = QStringLiteral("<replaceFields><field><start>23:30</start><finish>00:40</finish><Type>NORMAL"
+                                       "</Type><note>Night call</note><table>Time</table><labtype>1</labtype>"
+                                       "<servcardid>%1</servcardid><stageseq>0</stageseq><varseq>0</varseq>"
+                                       "<stage>0</stage></field></replaceFields>")
+                            .arg(job);
+    ASSERT_TRUE(call(server, QStringLiteral("AddQuickTime"), {{QStringLiteral("cXML"), escaped(leg)}}, cookie)
+                    .result.startsWith(u"true"));
+    const auto value = [&](const QString& sql) {
+        const QString rows = query(server, cookie, sql);
+        const qsizetype open = rows.indexOf(u'>', rows.indexOf(QLatin1String("<myres>")) + 7);
+        return rows.mid(open + 1, rows.indexOf(u'<', open) - open - 1);
+    };
+    EXPECT_EQ(
+        value(QStringLiteral("select hours from time where servcardid = %1 and tscomment = 'Night call'").arg(job)),
+        QStringLiteral("1.16"));
+    const QString expected = [&] {
+        for (const char* customer : {"billcust", "customerid"}) {
+            const QString own = value(QStringLiteral("select x.rate from servcard j join custpricex x on x.customerid "
+                                                     "= j.%1 and x.labtype = 'NORMAL' where j.servcardid = %2")
+                                          .arg(QLatin1String(customer), job));
+            if (!own.isEmpty())
+                return own;
+        }
+        return value(QStringLiteral("select codeval from code where type = 'Labour Type' and codeid = 'NORMAL'"));
+    }();
+    EXPECT_EQ(value(QStringLiteral("select rate from time where servcardid = %1 and tscomment = 'Night call'").arg(job))
+                  .toDouble(),
+              expected.toDouble());
+
+    EXPECT_EQ(value(QStringLiteral("select upper('müller ñúñez') as u from servcard limit 1")),
+              QStringLiteral("MÜLLER ÑÚÑEZ"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from servcard where 'Bäckerei' like '%ÄCK%'")),
+              value(QStringLiteral("select count(*) from servcard")));
+}

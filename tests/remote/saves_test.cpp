@@ -447,10 +447,10 @@ TEST_F(SaveTest, TimesAndLabourTypeAreWorkedOutByTheServerAndReadBack) {
     EXPECT_EQ(server.calls(QStringLiteral("QOR_TimeCalc"))[0].value(QStringLiteral("cMethod")),
               QStringLiteral("FINISH"));
 
+    // A finish in an earlier hour than the start is the next morning, as the device counts it offline.
     std::tie(outcome, back) = calculate(QStringLiteral("08:00"));
-    EXPECT_EQ(outcome.end, Outcome::End::Refused);
-    EXPECT_EQ(outcome.message, QStringLiteral("The finish time is before the start time"));
-    EXPECT_FALSE(back);
+    ASSERT_TRUE(outcome.ok() && back);
+    EXPECT_EQ(back->values.value(u"hours"), QStringLiteral("23.00"));
 
     std::optional<remote::ReadBack> labour;
     record->applyRule(row, remote::Rule::LabourType, FieldList{{QStringLiteral("Type"), QStringLiteral("OT")}}, &owner,

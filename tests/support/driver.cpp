@@ -126,7 +126,19 @@ bool Driver::type(const QString& path, const QString& text) {
     else
         area->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    // Letters outside ASCII come as a keyboard's input method gives them: a key whose text is the character.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i].unicode() < 0x80)
+            continue;
+        QTest::keyClicks(edit, text.mid(run, i - run));
+        if (i == text.size())
+            break;
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+        run = i + 1;
+    }
     return true;
 }
 

@@ -62,7 +62,8 @@ struct Online : ::testing::Test, Screens {
                                    {0, 0, job, QStringLiteral("SUPER1"), QStringLiteral("demo"), QString()}, &owner);
         QObject::connect(call, &remote::webService::onDataLoad, [&, c = call.data()] { answer = c->output(); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
-        const QStringList pieces = answer.value_or(QString()).split(QStringLiteral("xmlseprator"));
+        const QString text = answer.value_or(QString());
+        const QList<QStringView> pieces = core::xml::splitDocuments(text);
         jobrecord::JobPackage p;
         p.key = {records::JobId{job}, {}, {}};
         for (int i = 0; i < pieces.size() && i < jobrecord::JobPackage::SlotCount; ++i)

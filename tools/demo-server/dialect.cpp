@@ -275,6 +275,45 @@ void allTrim(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+QString textOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+void resultText(sqlite3_context* context, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// UPPER and LOWER of every letter, as the company's server has them, not only of A to Z.
+void upper(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    resultText(context, textOf(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    resultText(context, textOf(argv[0]).toLower());
+}
+
+// LIKE without regard to the case of any letter: both sides case folded, then SQLite's own matcher.
+void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    unsigned int escape = 0;
+    if (argc == 3) {
+        const QList<uint> codes = textOf(argv[2]).toUcs4();
+        if (codes.size() != 1)
+            return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+        escape = codes.first();
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const QByteArray pattern = textOf(argv[0]).toCaseFolded().toUtf8();
+    const QByteArray text = textOf(argv[1]).toCaseFolded().toUtf8();
+    sqlite3_result_int(context, sqlite3_strlike(pattern.constData(), text.constData(), escape) == 0);
+}
+
 void nvl(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
 }
@@ -323,6 +362,10 @@ void registerDialectFunctions(sqlite3* db) {
     sqlite3_create_function(db, "decompress", 1, flags, nullptr, decompress, nullptr, nullptr);
     sqlite3_create_function(db, "alltrim", 1, flags, nullptr, allTrim, nullptr, nullptr);
     sqlite3_create_function(db, "nvl", 2, flags, nullptr, nvl, nullptr, nullptr);
+    sqlite3_create_function(db, "upper", 1, flags, nullptr, upper, nullptr, nullptr);
+    sqlite3_create_function(db, "lower", 1, flags, nullptr, lower, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, flags, nullptr, like, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, flags, nullptr, like, nullptr, nullptr);
     sqlite3_create_function(db, "isnull", 2, flags, nullptr, nvl, nullptr, nullptr);
     sqlite3_create_function(db, "equiphist", 1, SQLITE_UTF8, nullptr, equipHist, nullptr, nullptr);
 }

@@ -201,7 +201,14 @@ Answer getJobCenterData(Call& call) {
 }
 
 // The job row: the job's own columns with its customer's address and note and its site's company; a stage or
-// variation shows its own particulars under the job's column names.
+// variation shows its own particulars under the job's column names, its work performed and commencement
+// among them, since a Save of the Work Performed tab writes those to the stage or variation itself.
+QString work(const QString& alias) {
+    return QStringLiteral("%1.Workperf AS workperf, CASE WHEN %1.Commenced THEN 'true' ELSE 'false' END AS commenced, "
+                          "%1.Commtime AS commtime")
+        .arg(alias);
+}
+
 QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
     const QString common = QStringLiteral(
         "j.ServCardID AS servcardid, j.jobno AS jobno, j.CustomerID AS customerid, j.Company AS company, "
@@ -211,21 +218,23 @@ QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
         "j.Billing AS billing, site.orgname AS orgnamesite, j.SiteSub AS sitesub, j.SiteState AS sitestate, "
         "j.SitePCode AS sitepcode, j.SiteNote AS sitenote, j.Taxcode AS taxcode, j.Taxrate AS taxrate, "
         "j.Deflabtype AS deflabtype, j.Servreques AS servreques, j.Other AS other, j.Other2 AS other2, "
-        "j.groups AS \"group\", j.name AS name, j.Workperf AS workperf, "
-        "CASE WHEN j.Commenced THEN 'true' ELSE 'false' END AS commenced, j.Commtime AS commtime, "
-        "j.Delivery AS delivery, j.QLabour AS qlabour, j.QParts AS qparts, j.ServiceFee AS servicefee, "
+        "j.groups AS \"group\", j.name AS name, j.Delivery AS delivery, j.QLabour AS qlabour, j.QParts AS qparts, "
+        "j.ServiceFee AS servicefee, "
         "j.MinCharge AS mincharge, j.paidamt AS paidamt, CASE WHEN j.Quote THEN 'true' ELSE 'false' END AS quote");
     const QString joins =
         QStringLiteral(" LEFT JOIN Customer c ON c.CustomerID = j.CustomerID LEFT JOIN Customer b ON b.CustomerID = "
                        "j.BillCust LEFT JOIN Customer site ON site.CustomerID = j.SiteID");
     if (variation || stage) {
         const bool isVariation = variation != 0;
-        const QString own = QStringLiteral(
-            "s.Descrip AS jobname, s.Descrip AS descrip, s.Status AS statuscode, s.Status AS stagestatus, "
-            "CASE WHEN s.Accepted THEN 'true' ELSE 'false' END AS accepted, s.Dept AS dept, s.Duration AS duration, "
-            "s.EmployeeID AS employeeid, s.JobDate AS jobdate, s.JobType AS jobtype, s.Notes AS notes, "
-            "s.OrderNumbe AS ordernumbe, s.Priority AS priority, s.ServiceCod AS servicecod, s.Stage AS stage, "
-            "s.StageSeq AS stageseq");
+        const QString own =
+            QStringLiteral(
+                "s.Descrip AS jobname, s.Descrip AS descrip, s.Status AS statuscode, s.Status AS stagestatus, "
+                "CASE WHEN s.Accepted THEN 'true' ELSE 'false' END AS accepted, s.Dept AS dept, s.Duration AS "
+                "duration, "
+                "s.EmployeeID AS employeeid, s.JobDate AS jobdate, s.JobType AS jobtype, s.Notes AS notes, "
+                "s.OrderNumbe AS ordernumbe, s.Priority AS priority, s.ServiceCod AS servicecod, s.Stage AS stage, "
+                "s.StageSeq AS stageseq, ") +
+            work(QStringLiteral("s"));
         const QString sql =
             QLatin1String("SELECT ") + common + QLatin1String(", ") + own +
             (isVariation ? QLatin1String(", s.VarNo AS varno, s.VarSeq AS varseq FROM Variatio s")
@@ -241,8 +250,9 @@ QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
                                   "j.Duration AS duration, j.EmployeeID AS employeeid, j.JobDate AS jobdate, "
                                   "j.JobType AS jobtype, j.jobnote AS jobnote, j.OrderNumbe AS ordernumbe, "
                                   "j.Priority AS priority, j.ServiceCod AS servicecod, 0 AS stage, 0 AS stageseq, "
-                                  "0 AS varno, 0 AS varseq FROM ServCard j") +
-                    joins + QLatin1String(" WHERE j.ServCardID = ?"),
+                                  "0 AS varno, 0 AS varseq, ") +
+                    work(QStringLiteral("j")) + QLatin1String(" FROM ServCard j") + joins +
+                    QLatin1String(" WHERE j.ServCardID = ?"),
                 {job});
 }
 
@@ -287,10 +297,11 @@ Answer getJobData(Call& call) {
         "SELECT k.seq, k.CheckSeq AS checkseq, k.ServCardID AS servcardid, k.\"group\", k.gsortseq, "
         "k.ChkResult AS chkresult, k.Comment AS comment, l.ChkListID AS chklistid, l.Descrip AS descrip, "
         "l.Required AS required, l.ResultGrp AS resultgrp, l.sortseq FROM SevChkList k JOIN CheckList l ON l.seq = "
-        "k.CheckSeq JOIN QuestionGroup g ON g.codeid = l.ChkListID WHERE k.ServCardID = ? AND k.asgseq = 0 AND "
-        "k.equipseq = 0 AND g.ohns = ? ORDER BY l.sortseq");
-    pieces << rows(call, checklist, {job, 0});
-    pieces << rows(call, checklist, {job, 1});
+        "k.CheckSeq JOIN QuestionGroup g ON g.codeid = l.ChkListID WHERE k.ServCardID = ? AND "
+        "coalesce(k.StageSeq,0) = ? AND coalesce(k.VarSeq,0) = ? AND k.asgseq = 0 AND k.equipseq = 0 AND g.ohns = ? "
+        "ORDER BY l.sortseq");
+    pieces << rows(call, checklist, {job, stageKey, variation, 0});
+    pieces << rows(call, checklist, {job, stageKey, variation, 1});
     pieces << rows(call,
                    QStringLiteral("SELECT DISTINCT g.EmployeeID AS employeeid, g.name AS name FROM EmpGroup g WHERE "
                                   "g.Groups IN (SELECT Groups FROM EmpGroup WHERE EmployeeID = ? COLLATE NOCASE) "

@@ -127,11 +127,7 @@ void defaults(Call& call, CurrentRecord& record, qlonglong job, const QString& e
     if (table == QLatin1String("Time")) {
         record.set(u"Date", today() + QStringLiteral("T00:00:00"));
         record.set(u"Type", employeeLabourType(call, employee));
-        record.setNumber(u"Rate", call.db
-                                      .scalar(QStringLiteral("SELECT codeval FROM Code WHERE type = 'Labour Type' "
-                                                             "AND CodeID = ?"),
-                                              {record.value(u"Type")})
-                                      .toDouble());
+        record.setNumber(u"Rate", labourRate(call.db, job, record.value(u"Type")).value_or(0));
     } else if (table == QLatin1String("Assignment")) {
         record.set(u"Jobdate", now());
         record.set(u"statuscode", QStringLiteral("OPEN"));

@@ -149,19 +149,8 @@ Answer assignmentTime(Call& call) {
     return verdict(true);
 }
 
-// The rate of a labour type: the customer's own rate, else the type's.
-std::optional<double> labourRate(Call& call, const CurrentRecord& entry) {
-    const QString type = entry.value(u"Type").trimmed();
-    const QString rate =
-        call.db.scalar(QStringLiteral("SELECT rate FROM CustPriceX WHERE customerid = ? AND labtype = ?"),
-                       {jobCustomer(call, entry), type});
-    if (!rate.isEmpty())
-        return rate.toDouble();
-    const QString standard =
-        call.db.scalar(QStringLiteral("SELECT codeval FROM Code WHERE type = 'Labour Type' AND CodeID = ?"), {type});
-    if (standard.isEmpty())
-        return std::nullopt;
-    return standard.toDouble();
+std::optional<double> entryRate(Call& call, const CurrentRecord& entry) {
+    return labourRate(call.db, entry.value(u"servcardid").toLongLong(), entry.value(u"Type"));
 }
 
 void timeTotals(CurrentRecord& entry, bool manualBill) {
@@ -186,7 +175,7 @@ Answer timeCalc(Call& call) {
         return verdict(false, finishFirst);
     entry->set(start ? u"Start" : u"Finish", time);
     if (entry->number(u"Rate") == 0)
-        entry->setNumber(u"Rate", labourRate(call, *entry).value_or(0));
+        entry->setNumber(u"Rate", entryRate(call, *entry).value_or(0));
     timeTotals(*entry, call.flag("lManualBill"));
     return verdict(true);
 }
@@ -195,7 +184,7 @@ Answer labourType(Call& call) {
     CurrentRecord* entry = current(call, "Time");
     if (!entry)
         return verdict(false, QStringLiteral("No time entry is open"));
-    const auto rate = labourRate(call, *entry);
+    const auto rate = entryRate(call, *entry);
     if (!rate)
         return verdict(false, QStringLiteral("Labour type %1 was not found").arg(entry->value(u"Type")));
     entry->setNumber(u"Rate", *rate);

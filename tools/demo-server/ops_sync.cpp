@@ -4,6 +4,7 @@
 #include "database.h"
 #include "operation.h"
 #include "passwords.h"
+#include "records.h"
 #include "sessions.h"
 #include "soap.h"
 
@@ -147,7 +148,7 @@ private:
             return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == u"1" ? 1 : 0;
         if (column.type == u"REAL" || column.type == u"INTEGER") {
             if (text.trimmed().isEmpty())
-                return QVariant();
+                return linkColumn(column.name) ? QVariant(0) : QVariant();
             bool number = false;
             const double value = text.toDouble(&number);
             return number ? QVariant(value) : QVariant(text);
@@ -185,7 +186,7 @@ private:
                 signatureType = text;
             QVariant value = stored(*found, text);
             const QString link = table == u"signature" && name == u"nkey" ? QString() : linkedTable(name);
-            if (!link.isEmpty())
+            if (!link.isEmpty() && !text.trimmed().isEmpty())
                 value = serverId(link, text);
             names << found->name;
             values << value;
@@ -300,12 +301,16 @@ QString jobColumns(Database& db) {
     return names.join(u", ");
 }
 
-// A stage's or variation's columns as the device names them: the completion date is its CompDate.
+// A stage's or variation's columns as the device names them: the completion date is its CompDate. The
+// time it was commenced at stays on the server: the device keeps none for a stage or variation.
 QString stageColumns(Database& db, const QString& table) {
     QStringList names;
-    for (const Column& column : columnsOf(db, table))
+    for (const Column& column : columnsOf(db, table)) {
+        if (column.name.compare(u"Commtime", Qt::CaseInsensitive) == 0)
+            continue;
         names << (column.name.compare(u"datecomp", Qt::CaseInsensitive) == 0 ? QStringLiteral("datecomp AS CompDate")
                                                                              : quoted(column.name));
+    }
     return names.join(u", ");
 }
 
@@ -323,9 +328,12 @@ QString downloadFor(Database& db, const QString& employee, bool supervisor, bool
                        .arg(jobs, stageColumns(db, QStringLiteral("Stages")))},
         {"Variatio", QStringLiteral("SELECT %2 FROM Variatio WHERE ServCardID IN (%1)")
                          .arg(jobs, stageColumns(db, QStringLiteral("Variatio")))},
+        // The tasks of the jobs, and every task of the technician's own, of no job too; a supervisor's list
+        // shows everyone's.
         {"Daily", QStringLiteral("SELECT Seq, servcardid, stageseq, varseq, Subject, Date, Due, Completed, comments, "
-                                 "employeeid, priority FROM Daily WHERE servcardid IN (%1)")
-                      .arg(jobs)},
+                                 "employeeid, priority FROM Daily WHERE servcardid IN (%1) OR employeeid = ?1 "
+                                 "COLLATE NOCASE%2")
+                      .arg(jobs, supervisor ? QStringLiteral(" OR 1") : QString())},
         {"Time", QStringLiteral("SELECT * FROM Time WHERE Servcardid IN (%1)").arg(jobs)},
         {"SevDetl", QStringLiteral("SELECT * FROM SevDetl WHERE Servcardid IN (%1)").arg(jobs)},
         {"SevItems",

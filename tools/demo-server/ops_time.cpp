@@ -58,19 +58,8 @@ bool parseLegs(const QString& rowsText, std::vector<Leg>& legs) {
     return true;
 }
 
-// The hourly rate of a labour type for the job's customer: the customer's own, else the type's standard.
-double rate(Database& db, qlonglong job, const QString& type) {
-    const QString customer = db.scalar(QStringLiteral("SELECT CustomerID FROM ServCard WHERE ServCardID = ?"), {job});
-    const QString own =
-        db.scalar(QStringLiteral("SELECT rate FROM CustPriceX WHERE customerid = ? AND labtype = ?"), {customer, type});
-    if (!own.isEmpty())
-        return own.toDouble();
-    return db.scalar(QStringLiteral("SELECT codeval FROM Code WHERE type = 'Labour Type' AND CodeID = ?"), {type})
-        .toDouble();
-}
-
 bool writeEntry(Database& db, const Leg& leg, const QString& employee, double hours) {
-    const double hourly = rate(db, leg.job, leg.type);
+    const double hourly = labourRate(db, leg.job, leg.type).value_or(0);
     const QVariantList values{
         leg.job,
         leg.stage,

@@ -41,7 +41,7 @@ QVariant bound(const CurrentRecord& record, const QString& column) {
     const QString type = record.type(column);
     if (numericType(type) || type == QLatin1String("BOOLEAN")) {
         if (text.trimmed().isEmpty())
-            return type == QLatin1String("BOOLEAN") ? QVariant(0) : QVariant();
+            return type == QLatin1String("BOOLEAN") || linkColumn(column) ? QVariant(0) : QVariant();
         if (type == QLatin1String("REAL"))
             return text.toDouble();
         return text.toLongLong();
@@ -51,6 +51,40 @@ QVariant bound(const CurrentRecord& record, const QString& column) {
 
 } // namespace
 
+bool linkColumn(QStringView column) {
+    static const QStringList links{QStringLiteral("servcardid"), QStringLiteral("stageseq"), QStringLiteral("varseq"),
+                                   QStringLiteral("stage"),      QStringLiteral("varno"),    QStringLiteral("esiseq"),
+                                   QStringLiteral("equipseq"),   QStringLiteral("asgseq")};
+    for (const QString& link : links)
+        if (link.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+std::optional<double> labourRate(Database& db, qlonglong job, const QString& type) {
+    const QString labour = type.trimmed();
+    const QString standard =
+        db.scalar(QStringLiteral("SELECT codeval FROM Code WHERE type = 'Labour Type' AND CodeID = ?"), {labour});
+    Table priority;
+    db.query(QStringLiteral("SELECT p.charge_l FROM ServCard j JOIN Code p ON p.type = 'Priority Code' AND "
+                            "p.CodeID = j.Priority WHERE j.ServCardID = ?"),
+             {job}, priority);
+    if (!priority.rows.empty() && priority.rows[0][0].text != QLatin1String("true"))
+        return standard.isEmpty() ? std::nullopt : std::optional<double>(0);
+    for (const char* customer : {"BillCust", "CustomerID"}) {
+        const QString own =
+            db.scalar(QStringLiteral("SELECT x.rate FROM ServCard j JOIN CustPriceX x ON x.customerid = "
+                                     "j.%1 AND x.labtype = ? WHERE j.ServCardID = ?")
+                          .arg(QLatin1String(customer)),
+                      {labour, job});
+        if (!own.isEmpty())
+            return own.toDouble();
+    }
+    if (standard.isEmpty())
+        return std::nullopt;
+    return standard.toDouble();
+}
+
 QString decimal(double value) {
     return QString::number(value, 'f', 2);
 }
@@ -58,12 +92,17 @@ QString decimal(double value) {
 std::optional<double> hoursBetween(const QString& start, const QString& finish, bool* reversed) {
     const QTime from = QTime::fromString(start.trimmed(), QStringLiteral("HH:mm"));
     const QTime to = QTime::fromString(finish.trimmed(), QStringLiteral("HH:mm"));
-    const bool backwards = from.isValid() && to.isValid() && to < from;
+    // A finish in an earlier hour than the start is on the next day: a night call-out from 22:00 to 02:00
+    // is four hours. A finish earlier within the start's own hour is a mistake.
+    const int finishMinute = to.hour() * 60 + to.minute() + (from.hour() > to.hour() ? 24 * 60 : 0);
+    const int span = finishMinute - (from.hour() * 60 + from.minute());
+    const bool backwards = from.isValid() && to.isValid() && span < 0;
     if (reversed)
         *reversed = backwards;
     if (!from.isValid() || !to.isValid() || backwards)
         return std::nullopt;
-    return from.secsTo(to) / 3600.0;
+    // Whole hours and the hundredths of the minutes left, cut rather than rounded: ten minutes are 0.16.
+    return span / 60 + (span % 60) * 100 / 60 / 100.0;
 }
 
 QString CurrentRecord::columnName(QStringView name) const {

@@ -65,10 +65,21 @@ private:
     QHash<QString, CurrentRecord> m_records;
 };
 
+// A column that links a row to its job, stage, variation, equipment item or assignment, where the
+// server's own rows hold 0 for none: an empty value is stored as 0 there, never as NULL, so that the
+// row stays among the job's own rows (stage 0, variation 0) for every reader.
+bool linkColumn(QStringView column);
+
+// The hourly rate of a labour type on a job, by the rule the device applies offline: nothing when the job's
+// priority does not charge labour; else the bill-to customer's own rate for the type, else the job
+// customer's, else the type's standard rate. No value when the labour type is not known.
+std::optional<double> labourRate(Database& db, qlonglong job, const QString& type);
+
 // Two decimals, as amounts and hours are kept.
 QString decimal(double value);
-// Hours between two "hh:mm" times; no value when either is not a time or the finish comes first, which
-// `reversed` tells.
+// Hours between two "hh:mm" times, as hours and hundredths cut; a finish in an earlier hour than the start
+// is on the next day. No value when either is not a time or the finish comes first within the start's
+// hour, which `reversed` tells.
 std::optional<double> hoursBetween(const QString& start, const QString& finish, bool* reversed = nullptr);
 
 } // namespace demo

@@ -33,7 +33,7 @@ CREATE TABLE IF NOT EXISTS Stages(
   Status TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0, datecomp TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT,
   JobDate TEXT, jobdate1 TEXT, date TEXT, JobType TEXT, Notes TEXT, OrderNumbe TEXT, Priority TEXT,
   ServiceCod TEXT, Workperf TEXT, workperf1 TEXT, jobno TEXT, customerid TEXT, cost11 TEXT, ass_date TEXT,
-  ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER);
+  ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER, Commtime TEXT);
 CREATE INDEX IF NOT EXISTS stages_job ON Stages(ServCardID);
 
 CREATE TABLE IF NOT EXISTS Variatio(
@@ -41,7 +41,8 @@ CREATE TABLE IF NOT EXISTS Variatio(
   Descrip TEXT, Accepted BOOLEAN NOT NULL DEFAULT 0, Status TEXT, Commenced BOOLEAN NOT NULL DEFAULT 0,
   datecomp TEXT, Dept TEXT, Duration REAL, EmployeeID TEXT, JobDate TEXT, jobdate1 TEXT, date TEXT, JobType TEXT,
   Notes TEXT, OrderNumbe TEXT, Priority TEXT, ServiceCod TEXT, Workperf TEXT, workperf1 TEXT, jobno TEXT,
-  customerid TEXT, cost11 TEXT, ass_date TEXT, ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER);
+  customerid TEXT, cost11 TEXT, ass_date TEXT, ass_dates TEXT, LastUpdate TEXT, userAction TEXT, changed INTEGER,
+  Commtime TEXT);
 CREATE INDEX IF NOT EXISTS variatio_job ON Variatio(ServCardID);
 
 CREATE TABLE IF NOT EXISTS Assignment(
@@ -227,6 +228,12 @@ bool ensureSchema(Database& db, QString* error) {
         if (!old.isEmpty() &&
             !db.run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN CompDate TO datecomp").arg(QLatin1String(table)), {},
                     error))
+            return false;
+        // A stage and a variation keep the time they were commenced at, as a job does.
+        if (db.scalar(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = 'Commtime'"),
+                      {QLatin1String(table)})
+                .isEmpty() &&
+            !db.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN Commtime TEXT").arg(QLatin1String(table)), {}, error))
             return false;
     }
     return true;
