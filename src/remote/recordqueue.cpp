@@ -167,6 +167,7 @@ void Chain::unanswered(webService::Ending why) {
 
 RecordQueue::RecordQueue(Session& session, QObject* parent) : QObject(parent), m_session(session) {
     connect(&session, &Session::serverLoginLost, this, &RecordQueue::loginLost);
+    connect(&session, &Session::sessionKeepsFailing, this, &RecordQueue::loginLost);
 }
 
 RecordQueue::~RecordQueue() {

@@ -3,12 +3,16 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
+#include "remote/session.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
 #include "workday.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -201,3 +205,42 @@ INSTANTIATE_TEST_SUITE_P(Day, HostileAnswers, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.step) + "_" + param.param.operation;
                          });
+
+// A server that forgets every session at once (nodes that share none, a proxy that drops the cookie): the
+// client logs in again a few times, then stops and says so on the login panel, with the name and password
+// as they were typed and nothing left busy.
+TEST(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    DemoBehaviour refused;
+    refused.answer = QStringLiteral("Authentication Required");
+    refused.times = -1;
+    for (const char* operation :
+         {"GetFiles", "ConfigListFileGet", "ConfigListFileGet_eq", "ConfigListFileGet_as", "ConfigListFileGet_pa",
+          "ConfigListFileGet_ti", "ConfigCompactFileGet", "GetJobCenterData", "QORQuery", "LastError", "session_ping",
+          "update_emp_location", "UpdateQOR", "GetQORData"})
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(operation), refused));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    const auto* error = d.get<QLabel>(QStringLiteral("login_mc.errorMessage"));
+    ASSERT_TRUE(error);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc")) && error->isVisible(); }, 20000))
+        << d.server().calls(QStringLiteral("Login")).size() << " logins";
+    const qsizetype logins = d.server().calls(QStringLiteral("Login")).size();
+    EXPECT_LE(logins, 1 + remote::Session::maxRenewals);
+    EXPECT_EQ(error->text().toStdString(), remote::sessionRefusedText.toStdString());
+    EXPECT_TRUE(d.idle()) << "a busy indicator stays";
+    EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.user_txt"))->text(), QStringLiteral("TECH1"));
+    EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.password_txt"))->text(), QStringLiteral("demo"));
+    d.screenshot(QStringLiteral("refused-sessions"));
+    // Nothing more is tried behind the technician's back.
+    EXPECT_FALSE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Login")).size() > logins; }, 3000));
+
+    // Once the server keeps sessions again, the Login button gets the technician in.
+    ASSERT_TRUE(d.server().reset());
+    ASSERT_TRUE(d.press(QStringLiteral("login_mc.enter_btn")));
+    EXPECT_TRUE(Driver::waitFor(
+        [&] {
+            return !d.visible(QStringLiteral("login_mc")) && d.shell().jobScreens().centre().model().rowCount() > 0;
+        },
+        20000));
+}
