@@ -1,6 +1,7 @@
 #include "app/screens.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "core/texts.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "joblist/jobcentre.h"
@@ -11,8 +12,10 @@
 #include "workday.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -244,3 +247,86 @@ TEST(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
         },
         20000));
 }
+
+namespace {
+
+struct LongMessage {
+    const char* step;      // the workday's step whose answer is the long message
+    const char* operation; // the call answered with it
+    const char* before;    // what the answer holds before the message
+    const char* shownIn;   // the label that shows it
+};
+
+const LongMessage longMessages[] = {
+    {"logIn", "Login", "", "login_mc.errorMessage"},
+    {"openJob", "GetJobData", "", "myTxt"},
+    {"timeEntry", "QOR_SaveTime", "false,", "myTxt"},
+};
+
+struct LongMessages : ::testing::TestWithParam<LongMessage> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+// The label that shows the message: the login panel's error line, or the text of the box shown; null when
+// none shows.
+QLabel* shownLabel(Driver& d, const QString& name) {
+    if (name != u"myTxt") {
+        auto* label = d.get<QLabel>(name);
+        return label && label->isVisible() ? label : nullptr;
+    }
+    const app::Screens& s = d.shell().screens();
+    for (const frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
+        if (box->isVisible())
+            return box->myTxt();
+    return nullptr;
+}
+
+} // namespace
+
+// A message of megabytes from the server is shown in part, said to be cut, and the window keeps answering.
+TEST_P(LongMessages, ShowAPartAndKeepTheWindowAnswering) {
+    const LongMessage& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        if (QLatin1String(step.name) == QLatin1String(c.step))
+            break;
+        ASSERT_TRUE(step.run()) << step.name;
+    }
+    day.setPatience(2000);
+    QString message;
+    message.reserve(3'000'000);
+    while (message.size() < 3'000'000)
+        message += QStringLiteral("The server could not do this. ");
+    DemoBehaviour answer;
+    answer.answer = QString::fromLatin1(c.before) + message;
+    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), answer));
+
+    // The longest the event loop is held between two ticks of a timer, as a finger would find it.
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    day.step(QString::fromLatin1(c.step))->run();
+    ASSERT_TRUE(Driver::waitFor([&] { return shownLabel(d, QString::fromLatin1(c.shownIn)) != nullptr; }, 20000));
+    QCoreApplication::processEvents();
+    tick.stop();
+    const QString shown = shownLabel(d, QString::fromLatin1(c.shownIn))->text();
+    d.screenshot(QStringLiteral("long-message-%1").arg(QLatin1String(c.step)));
+    EXPECT_LT(longest, 1000) << "the window stopped answering for " << longest << " ms";
+    EXPECT_LT(shown.size(), 1000);
+    EXPECT_TRUE(shown.startsWith(u"The server could not do this.")) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.endsWith(core::messageCutText)) << "the message does not say that it was cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, LongMessages, ::testing::ValuesIn(longMessages),
+                         [](const ::testing::TestParamInfo<LongMessage>& param) {
+                             return std::string(param.param.step) + "_" + param.param.operation;
+                         });
