@@ -291,6 +291,26 @@ const Extra* extra(const char* name) {
     return nullptr;
 }
 
+// The day up to the Save of the step, or of the extra Save, which `run` then does; the client's re-sends quick.
+void reachSave(Driver& d, Workday& day, const char* name, std::function<bool()>& run) {
+    const Extra* own = extra(name);
+    const char* until = own ? own->after : name;
+    for (const scenario::Step& step : day.steps()) {
+        if (!own && QLatin1String(step.name) == QLatin1String(until))
+            break;
+        ASSERT_TRUE(step.run()) << step.name;
+        if (own && QLatin1String(step.name) == QLatin1String(until))
+            break;
+    }
+    if (own && own->prepare) {
+        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
+    }
+    run = own ? std::function<bool()>([&d, &day, own] { return own->run(d, day); })
+              : day.step(QString::fromLatin1(name))->run;
+    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+    day.setPatience(3000);
+}
+
 struct Case {
     const char* step;      // the workday's step, or the extra Save, that fails
     const char* operation; // online: the call that fails; offline: a table the Save writes
@@ -503,21 +523,8 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     ASSERT_TRUE(d.server().started());
     Workday day(d, online);
     const Extra* own = extra(c.step);
-    const char* until = own ? own->after : c.step;
-    for (const scenario::Step& step : day.steps()) {
-        if (!own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-        ASSERT_TRUE(step.run()) << step.name;
-        if (own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-    }
-    if (own && own->prepare) {
-        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
-    }
-    const std::function<bool()> run =
-        own ? std::function<bool()>([&] { return own->run(d, day); }) : day.step(QString::fromLatin1(c.step))->run;
-    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
-    day.setPatience(3000);
+    std::function<bool()> run;
+    ASSERT_NO_FATAL_FAILURE(reachSave(d, day, c.step, run));
     const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), own ? own->job : dayJob);
     const auto probe = [&] {
         if (online)
@@ -677,21 +684,8 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
     ASSERT_TRUE(d.server().started());
     Workday day(d, true);
     const Extra* own = extra(c.step);
-    const char* until = own ? own->after : c.step;
-    for (const scenario::Step& step : day.steps()) {
-        if (!own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-        ASSERT_TRUE(step.run()) << step.name;
-        if (own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-    }
-    if (own && own->prepare) {
-        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
-    }
-    const std::function<bool()> run =
-        own ? std::function<bool()>([&] { return own->run(d, day); }) : day.step(QString::fromLatin1(c.step))->run;
-    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
-    day.setPatience(3000);
+    std::function<bool()> run;
+    ASSERT_NO_FATAL_FAILURE(reachSave(d, day, c.step, run));
     const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), own ? own->job : dayJob);
     ASSERT_TRUE(d.quiet());
     const QString before = day.onServer(sql);
