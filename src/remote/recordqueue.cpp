@@ -302,7 +302,12 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
                   number > 0 ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}, number})
                              : std::nullopt);
     } else if (operation == u"XMLS_UpdFields") {
-        if (p.value(2).toBool())
+        // A new assignment of a job is stored by its write and then added: until the add is answered, a
+        // later Save finds the stored record by its key.
+        Position* made = p.value(2).toBool() && ok ? newRecord(lower(p.value(1))) : nullptr;
+        if (made && made->newKey > 0 && m_positions.contains(lower(p.value(1))))
+            made->mayHaveLanded = true;
+        else if (p.value(2).toBool())
             newCommitted(lower(p.value(1)));
     } else if (operation == u"XMLS_UpdFields_work") {
         // The server opens the variation, else the stage, else the job itself before it writes.

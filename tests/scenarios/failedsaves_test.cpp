@@ -657,6 +657,7 @@ const LostAnswer lostAnswers[] = {
      "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
      "servcardid = %1)"},
     {"assignment", "XMLS_UpdFields", 0, "select count(*) from Assignment where ServCardID = %1"},
+    {"assignment", "QOR_TableUpdate", 0, "select count(*) from Assignment where ServCardID = %1"},
     {"task", "QOR_TableUpdate", 0, "select count(*) from Daily where Subject = 'Order a spare zone valve'"},
     {"allAssignments", "XMLS_UpdFields", 0, "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'"},
     {"newJob", "QOR_SaveJob", 0, "select count(*) from ServCard where Contact = 'Nadia Pellworth'"},
@@ -717,5 +718,6 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Day, LostAnswers, ::testing::ValuesIn(lostAnswers),
                          [](const ::testing::TestParamInfo<LostAnswer>& param) {
-                             return std::string(param.param.step) + "_" + std::to_string(param.param.occurrence);
+                             return std::string(param.param.step) + "_" + param.param.operation + "_" +
+                                    std::to_string(param.param.occurrence);
                          });
