@@ -50,6 +50,8 @@ void Shell::onlineLogin() {
         return;
     if (QWidget* focused = panel.focusWidget())
         focused->clearFocus();
+    if (!m_silentLogin)
+        m_remote->loginByUser();
     panel.hideError();
     panel.showRestingLine();
     m_screens.preloader_mc->show();

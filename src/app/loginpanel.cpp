@@ -1,5 +1,6 @@
 #include "app/loginpanel.h"
 
+#include "core/texts.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -151,7 +152,10 @@ QString LoginPanel::restingText() {
 }
 
 void LoginPanel::showError(const QString& text) {
-    errorMessage->setText(text);
+    // The line holds a few lines of a server's message; a longer one is shown in part.
+    errorMessage->setText(core::shownMessage(text, 90, 2));
+    // As tall as its lines need in the column of the fields, so that none is cut off.
+    errorMessage->setMinimumHeight(errorMessage->heightForWidth(user_txt->width()));
     errorMessage->show();
 }
 

@@ -387,6 +387,27 @@ void Shell::wireRemote() {
             this, [this, message, recordWasOpen] { serverLoginLost(message, recordWasOpen); }, Qt::QueuedConnection);
     });
     connect(m_remote, &remote::Session::showListView, this, &Shell::showListView);
+    connect(m_remote, &remote::Session::sessionKeepsFailing, this, &Shell::sessionKeepsFailing);
+}
+
+void Shell::sessionKeepsFailing() {
+    // No further login is tried behind the user's back: the panel says why, with the name and password as
+    // they were, and an edit that was open stays to be saved after the next login.
+    for (frame::BusyIndicator* b :
+         {m_screens.preloader_mc, m_screens.grid_pre, m_screens.tab_preloader_mc, m_screens.all_preloader_mc})
+        b->hide();
+    if (m_syncDialog)
+        m_syncDialog->hide();
+    if (m_screens.confirm_main->isVisible() && m_screens.confirm_main->myTxt()->text() == remote::sessionTimedOutText)
+        m_screens.confirm_main->hide();
+    m_silentLogin = false;
+    m_keepRecord = m_edit->editing();
+    m_remote->loginEnded();
+    m_session.sessionStart = false;
+    m_idle->setSessionStarted(false);
+    m_idle->stopAndReset();
+    m_screens.login_mc->show();
+    m_screens.login_mc->showError(remote::sessionRefusedText);
 }
 
 void Shell::serverLoginLost(const QString& message, bool recordWasOpen) {

@@ -186,6 +186,7 @@ private:
     void wireShell();
     void wireRemote();
     void serverLoginLost(const QString& message, bool recordWasOpen);
+    void sessionKeepsFailing();
     void makeJobScreens();
     void ChangeServerURL();
     void ShowSettingScreen();

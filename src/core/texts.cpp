@@ -1,5 +1,9 @@
 #include "core/texts.h"
 
+#include <QDebug>
+
+#include <algorithm>
+
 namespace core {
 
 QString tidyForRow(QStringView text) {
@@ -21,6 +25,43 @@ QString tidyForRow(QStringView text) {
         out += u' ';
     }
     return out;
+}
+
+QString shownMessage(QStringView text, qsizetype characters, int lines) {
+    constexpr qsizetype longestWord = 40;
+    QString out;
+    out.reserve(std::min(text.size(), characters) + characters / longestWord + messageCutText.size() + 1);
+    qsizetype taken = 0;
+    qsizetype word = 0;
+    int line = 1;
+    bool cut = false;
+    for (; taken < text.size(); ++taken) {
+        const QChar c = text[taken];
+        if (taken >= characters || (c == u'\n' && line >= lines)) {
+            cut = true;
+            break;
+        }
+        // A pair of surrogates is one letter: it is kept whole or not at all.
+        if (c.isHighSurrogate() && taken + 1 < text.size() && taken + 1 >= characters) {
+            cut = true;
+            break;
+        }
+        if (c.isSpace()) {
+            word = 0;
+            line += c == u'\n' ? 1 : 0;
+        } else if (++word > longestWord && !c.isLowSurrogate()) {
+            out += QChar(0x200B); // a place the line may break
+            word = 1;
+        }
+        out += c;
+    }
+    if (!cut)
+        return out;
+    // A cut between words, where a blank is near.
+    if (const qsizetype blank = out.lastIndexOf(u' '); blank > 0 && out.size() - blank < longestWord)
+        out.truncate(blank);
+    qWarning().noquote() << "A message of" << text.size() << "characters was shown in part; whole it reads:" << text;
+    return out + u'\n' + messageCutText;
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "frame/boxes.h"
 
+#include "core/texts.h"
 #include "widgets/theme.h"
 
 #include <QFrame>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace frame {
 
@@ -74,11 +77,18 @@ ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& body
 }
 
 void ConfirmBox::ask(const QString& text) {
-    m_text->setText(text);
-    m_text->setAccessibleName(text);
+    // A server's message of megabytes would hold the window while it is laid out: a part of it is shown.
+    const QString shown = core::shownMessage(text);
+    m_text->setText(shown);
+    m_text->setAccessibleName(shown);
+    // The panel is as wide as the text asks, up to its widest; the label is then as tall as its lines need,
+    // so that no line of a long message is cut off.
+    const QMargins margins = m_body->layout()->contentsMargins();
+    const int widest = m_body->maximumWidth() - margins.left() - margins.right();
+    m_text->setMinimumHeight(std::max(60, m_text->heightForWidth(std::min(m_text->sizeHint().width(), widest))));
     show();
     m_ok->setFocus(Qt::OtherFocusReason);
-    Q_EMIT asked(text);
+    Q_EMIT asked(shown);
 }
 
 QString ConfirmBox::text() const {

@@ -1,5 +1,6 @@
 #include "frame/syncdialog.h"
 
+#include "core/texts.h"
 #include "frame/boxes.h"
 
 #include "widgets/theme.h"
@@ -55,8 +56,9 @@ void SyncDialog::offerLogout(bool offered) {
 }
 
 void SyncDialog::present(bool visible, const QString& text, bool closable) {
-    m_text->setText(text);
-    m_text->setAccessibleName(text);
+    const QString shown = core::shownMessage(text);
+    m_text->setText(shown);
+    m_text->setAccessibleName(shown);
     m_close->setVisible(closable);
     m_logout->setVisible(!closable);
     setVisible(visible);

@@ -1,6 +1,8 @@
 #include "remote/recordqueue.h"
 
 #include "core/verdict.h"
+#include "core/xml.h"
+#include "remote/fields.h"
 #include "remote/session.h"
 
 namespace remote {
@@ -11,7 +13,28 @@ QString lower(const QVariant& value) {
     return value.toString().trimmed().toLower();
 }
 
+bool isNewCommit(const QString& operation, const QVariantList& p) {
+    return (operation == u"QOR_TableUpdate" && lower(p.value(1)) == u"add") ||
+           (operation == u"QOR_SaveTime" && lower(p.value(0)) == u"true") ||
+           (operation == u"QOR_SaveJob" && lower(p.value(0)).isEmpty()) ||
+           (operation == u"XMLS_UpdFields" && p.value(2).toBool());
+}
+
+QString committedTable(const QString& operation, const QVariantList& p) {
+    if (operation == u"QOR_SaveTime")
+        return QStringLiteral("time");
+    return lower(p.value(operation == u"QOR_TableUpdate" ? 0 : 1));
+}
+
 } // namespace
+
+QString keyColumnOf(QStringView table) {
+    if (table.compare(u"payment", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("payseq");
+    if (table.compare(u"servcard", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("servcardid");
+    return QStringLiteral("seq");
+}
 
 void Chain::call(const QString& operation, QVariantList parameter, Answer then, webService::Resend resend) {
     if (m_finished)
@@ -53,13 +76,48 @@ void Chain::judge(const QString& answer, const std::function<void()>& then, bool
     finish(Outcome::End::Unclear, verdict.message.isEmpty() ? anErrorHasOccuredText : verdict.message);
 }
 
+void Chain::landed(const QString& table, std::function<void(std::optional<qlonglong>)> then) {
+    const RecordQueue::Position* made = m_queue.newRecord(table.toLower());
+    if (!made || !made->mayHaveLanded || made->newKey <= 0)
+        return then(std::nullopt);
+    const qlonglong key = made->newKey;
+    const QString column = keyColumnOf(table);
+    call(QStringLiteral("QORQuery"), {QStringLiteral("select %1 from %2 where %1 = %3").arg(column, table).arg(key)},
+         [this, table, key, then = std::move(then)](const QString& answer) {
+             const std::optional<core::Rows> rows = core::xml::parseRows(answer);
+             // Not knowing is no "not stored": adding the record again could store it twice.
+             if (!rows)
+                 return finish(Outcome::End::Unclear, anErrorHasOccuredText);
+             const QString lowered = table.toLower();
+             if (rows->isEmpty()) {
+                 if (RecordQueue::Position* still = m_queue.newRecord(lowered))
+                     still->mayHaveLanded = false;
+                 return then(std::nullopt);
+             }
+             m_queue.m_lostNew.remove(lowered);
+             if (m_queue.standsOn(RowRef::added(table)))
+                 m_queue.m_positions.remove(lowered);
+             then(key);
+         });
+}
+
+void Chain::standOnNew(const RowRef& row, std::function<void(const std::optional<RowRef>&)> then) {
+    landed(row.table, [this, row, then = std::move(then)](std::optional<qlonglong> key) {
+        if (!key)
+            return standOn(row, [then] { then(std::nullopt); });
+        const RowRef stored = RowRef::existing(row.table, keyColumnOf(row.table), *key);
+        standOn(stored, [then, stored] { then(stored); });
+    });
+}
+
 void Chain::standOn(const RowRef& row, std::function<void()> then) {
     if (m_queue.standsOn(row))
         return then();
     if (row.isNew()) {
-        const auto lost = m_queue.m_lostNew.constFind(row.table.toLower());
-        if (lost == m_queue.m_lostNew.constEnd())
+        const auto found = m_queue.m_lostNew.constFind(row.table.toLower());
+        if (found == m_queue.m_lostNew.constEnd())
             return finish(Outcome::End::NotStanding, recordNotOpenText);
+        const RecordQueue::Made* lost = &found->made;
         if (lost->operation != u"QOR_AddJob")
             return verdict(lost->operation, lost->parameter, std::move(then), true);
         // A new job's answer is its number and a message, no verdict; the number itself is never used.
@@ -109,6 +167,7 @@ void Chain::unanswered(webService::Ending why) {
 
 RecordQueue::RecordQueue(Session& session, QObject* parent) : QObject(parent), m_session(session) {
     connect(&session, &Session::serverLoginLost, this, &RecordQueue::loginLost);
+    connect(&session, &Session::sessionKeepsFailing, this, &RecordQueue::loginLost);
 }
 
 RecordQueue::~RecordQueue() {
@@ -159,7 +218,7 @@ void RecordQueue::loginLost() {
     // on a new one with nothing open.
     for (auto it = m_positions.constBegin(); it != m_positions.constEnd(); ++it)
         if (it->kind == Position::Kind::New && !it->made.operation.isEmpty())
-            m_lostNew.insert(it.key(), it->made);
+            m_lostNew.insert(it.key(), *it);
     m_positions.clear();
     if (m_running && !m_running->finished())
         m_running->m_doomed = true;
@@ -182,6 +241,14 @@ bool RecordQueue::standsOn(const RowRef& row) const {
            found->tag.compare(row.tag, Qt::CaseInsensitive) == 0;
 }
 
+RecordQueue::Position* RecordQueue::newRecord(const QString& table) {
+    const auto standing = m_positions.find(table);
+    if (standing != m_positions.end() && standing->kind == Position::Kind::New)
+        return &*standing;
+    const auto lost = m_lostNew.find(table);
+    return lost == m_lostNew.end() ? nullptr : &*lost;
+}
+
 void RecordQueue::place(const QString& table, std::optional<Position> position) {
     m_lostNew.remove(table);
     if (position)
@@ -196,6 +263,23 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
         if (ok && m_positions.value(table).kind == Position::Kind::New)
             place(table, std::nullopt);
     };
+    // What the server holds of a new record: the key it gave it, and whether a commit of it may have been
+    // stored although neither "true" nor "false" came back.
+    if (answer && operation == u"QOR_ToXML") {
+        Position* made = newRecord(lower(p.value(0)));
+        const std::optional<ReadBack> back = ReadBack::parse(*answer);
+        if (made && back && back->holds(p.value(0).toString()))
+            if (const qlonglong key = back->values.value(keyColumnOf(back->table)).toLongLong(); key > 0)
+                made->newKey = key;
+    } else if (answer && operation == u"Qor_Read" && lower(p.value(1)) == keyColumnOf(lower(p.value(0)))) {
+        if (Position* made = newRecord(lower(p.value(0))); made && answer->trimmed().toLongLong() > 0)
+            made->newKey = answer->trimmed().toLongLong();
+    } else if (isNewCommit(operation, p) && !ok) {
+        const bool refused =
+            answer && answer->section(u',', 0, 0).trimmed().compare(u"false", Qt::CaseInsensitive) == 0;
+        if (Position* made = newRecord(committedTable(operation, p)); made && !refused)
+            made->mayHaveLanded = true;
+    }
     if (operation == u"QOR_Append")
         m_saveTable = p.value(0).toString();
     else if (operation == u"QOR_AddJob")
@@ -212,12 +296,18 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
             place(lower(p.value(0)),
                   ok ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}}) : std::nullopt);
     } else if (operation == u"QOR_AddJob") {
-        const bool made = answer && answer->section(u',', 0, 0).trimmed().toLongLong() > 0;
-        if (made || !answer)
+        const qlonglong number = answer ? answer->section(u',', 0, 0).trimmed().toLongLong() : 0;
+        if (number > 0 || !answer)
             place(QStringLiteral("servcard"),
-                  made ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}}) : std::nullopt);
+                  number > 0 ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}, number})
+                             : std::nullopt);
     } else if (operation == u"XMLS_UpdFields") {
-        if (p.value(2).toBool())
+        // A new assignment of a job is stored by its write and then added: until the add is answered, a
+        // later Save finds the stored record by its key.
+        Position* made = p.value(2).toBool() && ok ? newRecord(lower(p.value(1))) : nullptr;
+        if (made && made->newKey > 0 && m_positions.contains(lower(p.value(1))))
+            made->mayHaveLanded = true;
+        else if (p.value(2).toBool())
             newCommitted(lower(p.value(1)));
     } else if (operation == u"XMLS_UpdFields_work") {
         // The server opens the variation, else the stage, else the job itself before it writes.

@@ -21,6 +21,10 @@ inline const QString anErrorHasOccuredText = QStringLiteral("An error has occure
 inline const QString recordNotOpenText =
     QStringLiteral("This new record is no longer open on the server. Cancel it and add it again.");
 
+// The key column of a table's rows as the server names it: "payseq" of a payment, "servcardid" of a job,
+// "seq" of every other row.
+QString keyColumnOf(QStringView table);
+
 // A row of one of the server's tables as a screen shows it: an existing row by its index tag and key, or
 // the new record that an append made.
 struct RowRef {
@@ -82,6 +86,14 @@ public:
     // when it does not (a seek would discard what is pending, so none is added when it already stands
     // there); a new record it no longer stands on ends the chain with NotStanding.
     void standOn(const RowRef& row, std::function<void()> then);
+    // The same for a new record whose commit may have been stored without its answer arriving: the server is
+    // asked first whether it holds the record under the key it gave it. When it does, the table is sought
+    // to that row and `then` gets it, to be written as an edit; else `then` gets no value and the new
+    // record is written (made again after a lost login) as standOn does.
+    void standOnNew(const RowRef& row, std::function<void(const std::optional<RowRef>& stored)> then);
+    // Whether the server already holds the new record of the table whose commit went unanswered: `then`
+    // gets its key when it does, no value when it does not or no such commit was sent.
+    void landed(const QString& table, std::function<void(std::optional<qlonglong> key)> then);
 
     // Keeps a message to show at the end, when it is not empty.
     void note(const QString& message);
@@ -148,6 +160,11 @@ private:
         QString tag;
         qlonglong key = 0;
         Made made; // for a new record
+        // A new record's key as the server gave it at the append (its read-back, a read of the key, the
+        // new job's number); 0 while unknown.
+        qlonglong newKey = 0;
+        // A commit of the new record went out and no "true" or "false" came back: it may be stored.
+        bool mayHaveLanded = false;
     };
 
     void schedule();
@@ -157,6 +174,8 @@ private:
     // Follows what a call did to the table it names: answered (with its answer) or not.
     void track(const QString& operation, const QVariantList& parameter, const QString* answer);
     void place(const QString& table, std::optional<Position> position);
+    // The new record of the table, standing or taken by a lost login; null when there is none.
+    Position* newRecord(const QString& table);
 
     Session& m_session;
     std::unique_ptr<Chain> m_running;
@@ -171,7 +190,7 @@ private:
     QHash<QString, Position> m_positions; // by table alias in lower case
     // The new records a lost login took, by table alias in lower case, with the call that made each:
     // the next save of the form that shows one makes it again.
-    QHash<QString, Made> m_lostNew;
+    QHash<QString, Position> m_lostNew;
     QString m_saveTable;
     bool m_scheduled = false;
 };

@@ -124,12 +124,24 @@ void Saves::save(const ScreenKeys& keys, const RowRef& row, Fields fields, bool 
     const bool writeCommits = commitInWrite || commit.kind == Commit::Kind::InUpdate;
     m_record.queue().start(
         this,
-        [this, row, fields = std::move(fields), commit, writeCommits](Chain& chain) {
-            chain.standOn(row, [this, &chain, row, fields, commit, writeCommits] {
-                CurrentRecord::writeStep(chain, row.table, fields(), writeCommits, row.isNew(), [this, &chain, commit] {
+        [this, keys, row, fields = std::move(fields), commit, writeCommits](Chain& chain) {
+            const auto write = [this, &chain, fields](const RowRef& to, const Commit& how, bool commits) {
+                CurrentRecord::writeStep(chain, to.table, fields(), commits, to.isNew(), [this, &chain, how] {
                     m_answers.lockPartProduct(true);
-                    commitStep(chain, commit, [&chain] { chain.finish(); });
+                    commitStep(chain, how, [&chain] { chain.finish(); });
                 });
+            };
+            if (!row.isNew())
+                return chain.standOn(row, [write, row, commit, writeCommits] { write(row, commit, writeCommits); });
+            chain.standOnNew(row, [write, keys, row, commit, writeCommits](const std::optional<RowRef>& stored) {
+                if (!stored)
+                    return write(row, commit, writeCommits);
+                // The first Save stored the record though its answer was lost: this one edits that record,
+                // and the screens are told of an add as they would have been then.
+                Commit edit = Commit::forEdit(keys, row.table);
+                if (edit.kind == Commit::Kind::SaveJob)
+                    edit.job = stored->key;
+                write(*stored, edit, edit.kind == Commit::Kind::InUpdate);
             });
         },
         ending(keys, std::make_shared<Commit>(commit), std::move(done)));
@@ -206,22 +218,33 @@ void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<Fi
     const auto appendParameter = [job, employee](const QString& table) {
         return QVariantList{table, job, 0, employee, QStringLiteral("S"), false, false, QStringLiteral(" ")};
     };
-    const auto addRecord = [this, appendParameter](Chain& chain, const QString& table, const FieldList& text,
-                                                   const Commit& commit, std::function<void()> then) {
-        chain.verdict(QStringLiteral("QOR_Append"), appendParameter(table), [this, &chain, table, text, commit, then] {
-            CurrentRecord::writeStep(chain, table, text, false, true, [this, &chain, commit, then] {
-                m_answers.lockPartProduct(true);
-                commitStep(chain, commit, then);
+    // Each record is appended and its key read, so that an add whose answer is lost can be found again, then
+    // written and added.
+    const auto addRecord = [this, appendParameter, job](Chain& chain, const QString& table, const FieldList& text,
+                                                        const Commit& commit, std::function<void()> then) {
+        chain.verdict(
+            QStringLiteral("QOR_Append"), appendParameter(table), [this, &chain, job, table, text, commit, then] {
+                chain.call(QStringLiteral("Qor_Read"), {table.toLower(), keyColumnOf(table), job},
+                           [this, &chain, table, text, commit, then](const QString&) {
+                               CurrentRecord::writeStep(chain, table, text, false, true, [this, &chain, commit, then] {
+                                   m_answers.lockPartProduct(true);
+                                   commitStep(chain, commit, then);
+                               });
+                           });
             });
-        });
     };
     m_record.queue().start(
         this,
         [job, addRecord, paymentCommit, cashCommit, progress, payment = std::move(payment),
          cash = std::move(cash)](Chain& chain) {
+            // A record that an add whose answer was lost had stored is not added again.
             const auto addCash = [&chain, addRecord, cashCommit, cash, progress] {
-                addRecord(chain, QStringLiteral("cash"), cash(*progress->paySeq), cashCommit,
-                          [&chain] { chain.finish(); });
+                chain.landed(QStringLiteral("cash"), [&chain, addRecord, cashCommit, cash, progress](auto stored) {
+                    if (stored)
+                        return chain.finish();
+                    addRecord(chain, QStringLiteral("cash"), cash(*progress->paySeq), cashCommit,
+                              [&chain] { chain.finish(); });
+                });
             };
             const auto readSeq = [&chain, job, progress, addCash] {
                 progress->paymentCommitted = true;
@@ -235,7 +258,14 @@ void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<Fi
                 return addCash();
             if (progress->paymentCommitted)
                 return readSeq();
-            addRecord(chain, QStringLiteral("Payment"), payment(), paymentCommit, readSeq);
+            chain.landed(QStringLiteral("Payment"),
+                         [&chain, addRecord, paymentCommit, payment, progress, readSeq, addCash](auto stored) {
+                             if (!stored)
+                                 return addRecord(chain, QStringLiteral("Payment"), payment(), paymentCommit, readSeq);
+                             progress->paymentCommitted = true;
+                             progress->paySeq = QString::number(*stored);
+                             addCash();
+                         });
         },
         ending(keys, std::make_shared<Commit>(cashCommit), std::move(done)));
 }

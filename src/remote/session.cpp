@@ -29,6 +29,12 @@ void Session::loginLost(bool recordWasOpen) {
     }
     if (m_reloginUnderWay)
         return;
+    if (m_renewals >= maxRenewals) {
+        if (!std::exchange(m_refusalTold, true))
+            Q_EMIT sessionKeepsFailing();
+        return;
+    }
+    ++m_renewals;
     m_reloginUnderWay = true;
     Q_EMIT serverLoginLost(sessionTimedOutText, recordWasOpen);
 }

@@ -17,6 +17,8 @@ namespace remote {
 
 inline const QString unableToConnectText = QStringLiteral("Unable to connect to Varnock server");
 inline const QString sessionTimedOutText = QStringLiteral("Your session on the server has timed out. Reloading job");
+inline const QString sessionRefusedText =
+    QStringLiteral("The server keeps ending the session after each login. Try again later.");
 
 // What one login shares with its remote calls: the server address, the shared SOAP client, the
 // marks of a lost server login, and the ways the calls tell the application what it must show.
@@ -54,6 +56,16 @@ public:
     // The new login that a lost one started has ended, so a later loss may start another.
     void loginEnded() { m_reloginUnderWay = false; }
     bool reloginUnderWay() const { return m_reloginUnderWay; }
+    // How many new logins in a row a lost one may start without any call answered in between: a server
+    // that forgets every session at once is logged into that often, and then the user is told.
+    static constexpr int maxRenewals = 3;
+    // A call was answered on the login: the renewals start their count again.
+    void callAnswered() { m_renewals = 0; }
+    // The user logs in from the login panel: the count starts again, and a refusal is told again.
+    void loginByUser() {
+        m_renewals = 0;
+        m_refusalTold = false;
+    }
 
     // A call sent outside the one-call wrapper (a signature on the store's own client) was answered that
     // the login is gone: the loss is told and the login renewed as for any other call, once, so that its
@@ -70,6 +82,9 @@ Q_SIGNALS:
     void serverLoginLost(const QString& message, bool recordWasOpen);
     // The job package could not be asked for: return to the list.
     void showListView();
+    // The server lost the login again after maxRenewals new logins in a row: no new login is started;
+    // hide the busy indicators and tell the user on the login panel. Raised once until loginByUser().
+    void sessionKeepsFailing();
 
 private:
     friend class webService;
@@ -78,6 +93,8 @@ private:
 
     QNetworkAccessManager& m_network;
     bool m_reloginUnderWay = false;
+    int m_renewals = 0;
+    bool m_refusalTold = false;
 };
 
 } // namespace remote

@@ -1,5 +1,6 @@
 #include "signatures/signaturepanel.h"
 
+#include "core/texts.h"
 #include "signatures/signaturepad.h"
 #include "widgets/theme.h"
 
@@ -59,7 +60,7 @@ SignaturePanel::SignaturePanel(QWidget* parent, Options options) : QWidget(paren
 }
 
 void SignaturePanel::setAcknowledgement(const QString& text) {
-    m_text->setText(text);
+    m_text->setText(core::shownMessage(text));
 }
 
 void SignaturePanel::showStored(const StoredSignature& stored) {

@@ -83,10 +83,12 @@ TEST_F(OnlineTabs, ACashPaymentMakesItsRecordAndReceiptAndASecondSaveGoesOnFromW
     pay.input(QStringLiteral("chequeType"), QStringLiteral("cheq"))->setText(QStringLiteral("000123"));
     QTest::keyClicks(pay.aPaid, QStringLiteral("25"));
 
-    // The sequence cannot be read back: the payment is on the server, its receipt not yet.
+    // The sequence cannot be read back once the payment is stored (its key, read before, was): the payment is
+    // on the server, its receipt not yet.
     testsupport::DemoBehaviour fails;
     fails.status = 500;
     fails.times = 6;
+    ASSERT_TRUE(li.server.script(QStringLiteral("Qor_Read"), testsupport::DemoBehaviour{}));
     ASSERT_TRUE(li.server.script(QStringLiteral("Qor_Read"), fails));
     QSignalSpy ended(&t->tabs->payment(), &editing::RecordScreen::saveEnded);
     t->tabs->payment().save();

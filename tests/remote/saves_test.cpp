@@ -401,6 +401,7 @@ TEST_F(SaveTest, PaymentAddsItsRecordAndThenTheCashRecordWithItsSequence) {
     }
     DemoBehaviour sequence;
     sequence.answer = QStringLiteral("17");
+    sequence.times = 3; // each new record's key, and the payment's sequence once it is stored
     ASSERT_TRUE(server.script(QStringLiteral("Qor_Read"), sequence));
     std::optional<Outcome> saved;
     saves->savePayment(
@@ -414,8 +415,8 @@ TEST_F(SaveTest, PaymentAddsItsRecordAndThenTheCashRecordWithItsSequence) {
         [&](const Outcome& o) { saved = o; });
     ASSERT_TRUE(waitFor([&] { return saved.has_value(); }));
     EXPECT_TRUE(saved->ok());
-    EXPECT_EQ(operations(), (QStringList{"QOR_Append", "XMLS_UpdFields", "QOR_TableUpdate", "Qor_Read", "QOR_Append",
-                                         "XMLS_UpdFields", "QOR_TableUpdate"}));
+    EXPECT_EQ(operations(), (QStringList{"QOR_Append", "Qor_Read", "XMLS_UpdFields", "QOR_TableUpdate", "Qor_Read",
+                                         "QOR_Append", "Qor_Read", "XMLS_UpdFields", "QOR_TableUpdate"}));
     const auto appends = server.calls(QStringLiteral("QOR_Append"));
     EXPECT_EQ(appends[0].value(QStringLiteral("tablelName")), QStringLiteral("Payment"));
     EXPECT_EQ(appends[1].value(QStringLiteral("tablelName")), QStringLiteral("cash"));

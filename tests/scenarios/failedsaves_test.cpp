@@ -291,6 +291,26 @@ const Extra* extra(const char* name) {
     return nullptr;
 }
 
+// The day up to the Save of the step, or of the extra Save, which `run` then does; the client's re-sends quick.
+void reachSave(Driver& d, Workday& day, const char* name, std::function<bool()>& run) {
+    const Extra* own = extra(name);
+    const char* until = own ? own->after : name;
+    for (const scenario::Step& step : day.steps()) {
+        if (!own && QLatin1String(step.name) == QLatin1String(until))
+            break;
+        ASSERT_TRUE(step.run()) << step.name;
+        if (own && QLatin1String(step.name) == QLatin1String(until))
+            break;
+    }
+    if (own && own->prepare) {
+        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
+    }
+    run = own ? std::function<bool()>([&d, &day, own] { return own->run(d, day); })
+              : day.step(QString::fromLatin1(name))->run;
+    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+    day.setPatience(3000);
+}
+
 struct Case {
     const char* step;      // the workday's step, or the extra Save, that fails
     const char* operation; // online: the call that fails; offline: a table the Save writes
@@ -503,21 +523,8 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
     ASSERT_TRUE(d.server().started());
     Workday day(d, online);
     const Extra* own = extra(c.step);
-    const char* until = own ? own->after : c.step;
-    for (const scenario::Step& step : day.steps()) {
-        if (!own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-        ASSERT_TRUE(step.run()) << step.name;
-        if (own && QLatin1String(step.name) == QLatin1String(until))
-            break;
-    }
-    if (own && own->prepare) {
-        ASSERT_TRUE(own->prepare(d, day)) << "the Save could not be reached";
-    }
-    const std::function<bool()> run =
-        own ? std::function<bool()>([&] { return own->run(d, day); }) : day.step(QString::fromLatin1(c.step))->run;
-    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
-    day.setPatience(3000);
+    std::function<bool()> run;
+    ASSERT_NO_FATAL_FAILURE(reachSave(d, day, c.step, run));
     const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), own ? own->job : dayJob);
     const auto probe = [&] {
         if (online)
@@ -627,4 +634,90 @@ TEST_P(FailedSaves, SayWhyLeaveNothingBusyWriteNothingAndSaveAgain) {
 INSTANTIATE_TEST_SUITE_P(Day, FailedSaves, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.step) + "_" + nameOf(param.param.failure);
+                         });
+
+namespace {
+
+// A new record's Save whose answer is lost on the way back, though the server stored the record.
+struct LostAnswer {
+    const char* step;
+    const char* operation; // the call whose answer is lost
+    int occurrence;        // its calls of the Save before it, answered
+    const char* probe;     // counts of the rows the Save adds, "n" or "n/m"; %1 is the job
+};
+
+const LostAnswer lostAnswers[] = {
+    {"timeEntry", "QOR_SaveTime", 0, "select count(*) from Time where Servcardid = %1"},
+    {"partLine", "QOR_TableUpdate", 0, "select count(*) from SevDetl where Servcardid = %1"},
+    {"equipment", "QOR_TableUpdate", 0, "select count(*) from SevItems where ServCardID = %1"},
+    {"payment", "QOR_TableUpdate", 0,
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1)"},
+    {"payment", "QOR_TableUpdate", 1,
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1)"},
+    {"assignment", "XMLS_UpdFields", 0, "select count(*) from Assignment where ServCardID = %1"},
+    {"assignment", "QOR_TableUpdate", 0, "select count(*) from Assignment where ServCardID = %1"},
+    {"task", "QOR_TableUpdate", 0, "select count(*) from Daily where Subject = 'Order a spare zone valve'"},
+    {"allAssignments", "XMLS_UpdFields", 0, "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'"},
+    {"newJob", "QOR_SaveJob", 0, "select count(*) from ServCard where Contact = 'Nadia Pellworth'"},
+};
+
+// Each count one more.
+QString oneMore(const QString& counts) {
+    QStringList more;
+    for (const QString& count : counts.split(u'/'))
+        more << QString::number(count.toInt() + 1);
+    return more.join(u'/');
+}
+
+struct LostAnswers : ::testing::TestWithParam<LostAnswer> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// The server stores a new record, the answer is lost and the server restarts: the technician is told, keeps
+// what was typed, and the Saves after the new login store the record once, never twice.
+TEST_P(LostAnswers, StoreTheRecordOnce) {
+    const LostAnswer& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    const Extra* own = extra(c.step);
+    std::function<bool()> run;
+    ASSERT_NO_FATAL_FAILURE(reachSave(d, day, c.step, run));
+    const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), own ? own->job : dayJob);
+    ASSERT_TRUE(d.quiet());
+    const QString before = day.onServer(sql);
+
+    for (int i = 0; i < c.occurrence; ++i)
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), DemoBehaviour{}));
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::After;
+    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), lost));
+    const auto fails = [&](const std::function<bool()>& save, const QString& told) {
+        scenario::Boxes boxes(d);
+        EXPECT_FALSE(save()) << "the Save was shown as done";
+        EXPECT_EQ(boxes.afterFailure().join(u" | ").toStdString(), told.toStdString());
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit closed";
+        EXPECT_TRUE(boxes.acknowledge());
+        ASSERT_TRUE(d.quiet());
+    };
+    fails(run, remote::unableToConnectText);
+    ASSERT_NE(day.onServer(sql).toStdString(), before.toStdString()) << "the server did not store it";
+
+    // The server restarts: the next Save finds the login gone and logs in again; the one after is sent.
+    ASSERT_TRUE(d.server().reset());
+    ASSERT_TRUE(d.server().dropLogins());
+    fails([&] { return day.save(); }, remote::sessionTimedOutText);
+    day.setPatience(10000);
+    EXPECT_TRUE(day.save()) << "the Save after the new login did not go through";
+    EXPECT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "stored twice, or not at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, LostAnswers, ::testing::ValuesIn(lostAnswers),
+                         [](const ::testing::TestParamInfo<LostAnswer>& param) {
+                             return std::string(param.param.step) + "_" + param.param.operation + "_" +
+                                    std::to_string(param.param.occurrence);
                          });

@@ -1,14 +1,21 @@
 #include "app/screens.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "core/texts.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
+#include "remote/session.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
 #include "workday.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -199,5 +206,127 @@ TEST_P(HostileAnswers, NeitherCrashNorStayBusyNorClaimASave) {
 
 INSTANTIATE_TEST_SUITE_P(Day, HostileAnswers, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.step) + "_" + param.param.operation;
+                         });
+
+// A server that forgets every session at once (nodes that share none, a proxy that drops the cookie): the
+// client logs in again a few times, then stops and says so on the login panel, with the name and password
+// as they were typed and nothing left busy.
+TEST(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    DemoBehaviour refused;
+    refused.answer = QStringLiteral("Authentication Required");
+    refused.times = -1;
+    for (const char* operation :
+         {"GetFiles", "ConfigListFileGet", "ConfigListFileGet_eq", "ConfigListFileGet_as", "ConfigListFileGet_pa",
+          "ConfigListFileGet_ti", "ConfigCompactFileGet", "GetJobCenterData", "QORQuery", "LastError", "session_ping",
+          "update_emp_location", "UpdateQOR", "GetQORData"})
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(operation), refused));
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    const auto* error = d.get<QLabel>(QStringLiteral("login_mc.errorMessage"));
+    ASSERT_TRUE(error);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc")) && error->isVisible(); }, 20000))
+        << d.server().calls(QStringLiteral("Login")).size() << " logins";
+    const qsizetype logins = d.server().calls(QStringLiteral("Login")).size();
+    EXPECT_LE(logins, 1 + remote::Session::maxRenewals);
+    EXPECT_EQ(error->text().toStdString(), remote::sessionRefusedText.toStdString());
+    EXPECT_TRUE(d.idle()) << "a busy indicator stays";
+    EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.user_txt"))->text(), QStringLiteral("TECH1"));
+    EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("login_mc.password_txt"))->text(), QStringLiteral("demo"));
+    d.screenshot(QStringLiteral("refused-sessions"));
+    // Nothing more is tried behind the technician's back.
+    EXPECT_FALSE(Driver::waitFor([&] { return d.server().calls(QStringLiteral("Login")).size() > logins; }, 3000));
+
+    // Once the server keeps sessions again, the Login button gets the technician in.
+    ASSERT_TRUE(d.server().reset());
+    ASSERT_TRUE(d.press(QStringLiteral("login_mc.enter_btn")));
+    EXPECT_TRUE(Driver::waitFor(
+        [&] {
+            return !d.visible(QStringLiteral("login_mc")) && d.shell().jobScreens().centre().model().rowCount() > 0;
+        },
+        20000));
+}
+
+namespace {
+
+struct LongMessage {
+    const char* step;      // the workday's step whose answer is the long message
+    const char* operation; // the call answered with it
+    const char* before;    // what the answer holds before the message
+    const char* shownIn;   // the label that shows it
+};
+
+const LongMessage longMessages[] = {
+    {"logIn", "Login", "", "login_mc.errorMessage"},
+    {"openJob", "GetJobData", "", "myTxt"},
+    {"timeEntry", "QOR_SaveTime", "false,", "myTxt"},
+};
+
+struct LongMessages : ::testing::TestWithParam<LongMessage> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+// The label that shows the message: the login panel's error line, or the text of the box shown; null when
+// none shows.
+QLabel* shownLabel(Driver& d, const QString& name) {
+    if (name != u"myTxt") {
+        auto* label = d.get<QLabel>(name);
+        return label && label->isVisible() ? label : nullptr;
+    }
+    const app::Screens& s = d.shell().screens();
+    for (const frame::ConfirmBox* box : {s.confirm_main, s.confirm_main_message, s.confirm_complete})
+        if (box->isVisible())
+            return box->myTxt();
+    return nullptr;
+}
+
+} // namespace
+
+// A message of megabytes from the server is shown in part, said to be cut, and the window keeps answering.
+TEST_P(LongMessages, ShowAPartAndKeepTheWindowAnswering) {
+    const LongMessage& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        if (QLatin1String(step.name) == QLatin1String(c.step))
+            break;
+        ASSERT_TRUE(step.run()) << step.name;
+    }
+    day.setPatience(2000);
+    QString message;
+    message.reserve(3'000'000);
+    while (message.size() < 3'000'000)
+        message += QStringLiteral("The server could not do this. ");
+    DemoBehaviour answer;
+    answer.answer = QString::fromLatin1(c.before) + message;
+    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), answer));
+
+    // The longest the event loop is held between two ticks of a timer, as a finger would find it.
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    day.step(QString::fromLatin1(c.step))->run();
+    ASSERT_TRUE(Driver::waitFor([&] { return shownLabel(d, QString::fromLatin1(c.shownIn)) != nullptr; }, 20000));
+    QCoreApplication::processEvents();
+    tick.stop();
+    const QString shown = shownLabel(d, QString::fromLatin1(c.shownIn))->text();
+    d.screenshot(QStringLiteral("long-message-%1").arg(QLatin1String(c.step)));
+    EXPECT_LT(longest, 1000) << "the window stopped answering for " << longest << " ms";
+    EXPECT_LT(shown.size(), 1000);
+    EXPECT_TRUE(shown.startsWith(u"The server could not do this.")) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.endsWith(core::messageCutText)) << "the message does not say that it was cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, LongMessages, ::testing::ValuesIn(longMessages),
+                         [](const ::testing::TestParamInfo<LongMessage>& param) {
                              return std::string(param.param.step) + "_" + param.param.operation;
                          });

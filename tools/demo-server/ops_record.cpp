@@ -165,9 +165,7 @@ Answer addJob(Call& call) {
     record.set(u"EmployeeID", call.session->employeeId);
     record.set(u"StatusCode", QStringLiteral("OPEN"));
     record.set(u"JobDate", now());
-    const qlonglong next =
-        call.db.scalar(QStringLiteral("SELECT coalesce(max(ServCardID), 0) + 1 FROM ServCard")).toLongLong();
-    return {QString::number(next) + QLatin1Char(','), {}, false};
+    return {QString::number(record.key) + QLatin1Char(','), {}, false};
 }
 
 Answer updateFields(Call& call, CurrentRecord* record, const QString& alias) {

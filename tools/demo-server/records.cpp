@@ -199,7 +199,18 @@ CurrentRecord& Records::append(Database& db, const QString& table) {
     CurrentRecord record;
     record.table = table;
     record.fresh = true;
-    describe(db, record);
+    if (describe(db, record) && !record.keyColumn.isEmpty()) {
+        // The new record has its key from the start, as the company's server gives it: a key once given is
+        // never given again, even when the record was never stored.
+        const qlonglong used = db.scalar(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2")
+                                             .arg(quotedName(record.keyColumn), quotedName(table)))
+                                   .toLongLong();
+        const qlonglong given =
+            db.scalar(QStringLiteral("SELECT last FROM KeyGiven WHERE tablename = ?"), {table}).toLongLong();
+        record.key = std::max(used, given) + 1;
+        db.run(QStringLiteral("INSERT OR REPLACE INTO KeyGiven(tablename, last) VALUES(?, ?)"), {table, record.key});
+        record.values.insert(record.keyColumn.toLower(), QString::number(record.key));
+    }
     return *m_records.insert(table, record);
 }
 
@@ -233,6 +244,10 @@ bool Records::commit(Database& db, CurrentRecord& record, QString* error) {
     }
     bool ok = true;
     if (record.fresh) {
+        if (record.key > 0) {
+            names << quotedName(record.keyColumn);
+            values << record.key;
+        }
         QStringList marks(names.size(), QStringLiteral("?"));
         ok = db.run(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                         .arg(quotedName(record.table), names.join(u','), marks.join(u',')),

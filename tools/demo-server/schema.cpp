@@ -10,6 +10,8 @@ namespace {
 // everything else, dates included ("yyyy-mm-ddTHH:MM:SS"), TEXT.
 const char schema[] = R"sql(
 CREATE TABLE IF NOT EXISTS ServerInfo(name TEXT PRIMARY KEY, value TEXT);
+-- The last key given to a new record of each table, stored or not, so that none is given twice.
+CREATE TABLE IF NOT EXISTS KeyGiven(tablename TEXT PRIMARY KEY, last INTEGER);
 CREATE TABLE IF NOT EXISTS WebUser(EmployeeID TEXT PRIMARY KEY COLLATE NOCASE, pwhash TEXT NOT NULL, role TEXT NOT NULL);
 
 CREATE TABLE IF NOT EXISTS ServCard(
