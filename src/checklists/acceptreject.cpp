@@ -91,7 +91,7 @@ AcceptRejectTab::AcceptRejectTab(QWidget* container, Setup setup, ChecklistPane:
     layout->addLayout(buttons);
     layout->addWidget(rule);
     layout->addWidget(pane(), 1);
-    fillContainer(container, content);
+    fillScrolling(container, content, QStringLiteral("acceptRejectScroll"));
 
     m_accept->setEnabled(false);
     m_reject->setEnabled(false);

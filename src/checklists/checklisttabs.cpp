@@ -1,5 +1,8 @@
 #include "checklists/checklisttabs.h"
 
+#include "widgets/pages.h"
+
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace checklists {
@@ -13,6 +16,10 @@ void fillContainer(QWidget* container, QWidget* content) {
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(content);
+}
+
+void fillScrolling(QWidget* container, QWidget* content, const QString& name) {
+    fillContainer(container, widgets::scrollingPage(content, name));
 }
 
 PackageChecklistTab::PackageChecklistTab(QWidget* container, QWidget* paneParent, Use use,
@@ -117,7 +124,7 @@ void PackageChecklistTab::kept() {
 
 JobChecklistTab::JobChecklistTab(QWidget* container, ChecklistPane::Context context, TabHost host)
     : PackageChecklistTab(container, container, Use::Job, std::move(context), std::move(host)) {
-    fillContainer(container, pane());
+    fillScrolling(container, pane(), QStringLiteral("checklistScroll"));
     // The added questions come with the job's package, read again.
     connect(pane(), &ChecklistPane::checklistAdded, this, [this] { m_host.refresh(); });
 }

@@ -24,6 +24,9 @@ struct TabHost {
 
 // Lays a tab's content into its container, or into the layout the container has.
 void fillContainer(QWidget* container, QWidget* content);
+// The same, the content in an area that scrolls down when the window is shorter than it: a short tablet
+// reaches the buttons under a tab's list.
+void fillScrolling(QWidget* container, QWidget* content, const QString& name);
 
 // A tab whose questions come with the job's package: the job's own checklist and its health-and-safety
 // questions. Choosing the tab shows the questions as the package holds them, dropping unsaved answers;

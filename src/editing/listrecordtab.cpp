@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -59,8 +60,13 @@ ListRecordTab::ListRecordTab(QWidget* parent, Options options, QWidget* record, 
     c.compact = true;
     m_recordPage = new QWidget(m_stack);
     m_recordPage->setObjectName(m_options.recordName + QStringLiteral("Page"));
-    auto* recordLayout = new QHBoxLayout(m_recordPage);
+    auto* pageLayout = new QVBoxLayout(m_recordPage);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    if (m_options.pageBar)
+        pageLayout->addWidget(m_options.pageBar);
+    auto* recordLayout = new QHBoxLayout;
     recordLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(recordLayout, 1);
     m_compact = new widgets::Grid(m_recordPage, &m_model, c);
     m_compact->view()->setShownFields({compactField});
     m_compact->table()->horizontalHeader()->hide();
@@ -269,11 +275,8 @@ void ListRecordTab::setCompactHeldBack(bool heldBack) {
 }
 
 void ListRecordTab::showCompact() {
-    const bool shown = m_hasCompactLayout && !m_compactFields.isEmpty();
-    QSizePolicy policy = m_compact->sizePolicy();
-    policy.setRetainSizeWhenHidden(shown);
-    m_compact->setSizePolicy(policy);
-    m_compact->setVisible(shown && !m_compactHeldBack);
+    // A page that holds the compact list back gives its room to the record.
+    m_compact->setVisible(m_hasCompactLayout && !m_compactFields.isEmpty() && !m_compactHeldBack);
 }
 
 void ListRecordTab::showGrid() {

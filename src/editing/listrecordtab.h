@@ -63,6 +63,9 @@ public:
         // not, it does nothing.
         bool compactOpensGrid = true;
         int compactWidth = 260;
+        // The record's page buttons, if it has pages: they stand over the compact list and the record, so
+        // that they stay under the finger on the pages that give the compact list's room to the record.
+        QWidget* pageBar = nullptr;
     };
 
     // record is the record's form (with its pages); the tab holds it on its record page. The compact
@@ -90,7 +93,7 @@ public:
     void dropCompactLayout() { m_hasCompactLayout = false; }
     int compactLines() const { return m_compactFields.size(); }
     // A record page that wants the whole width of the record (a checklist, a search) hides the compact
-    // list but keeps its place, so that the record's page buttons stay under the finger.
+    // list and takes its room; the record's page buttons, over both, stay under the finger.
     void setCompactHeldBack(bool heldBack);
 
     // New rows for the list. The row chosen before stays chosen when it is still there, else the first

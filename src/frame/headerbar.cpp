@@ -43,10 +43,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-QComboBox* combo(QWidget* parent, const char* name, int minWidth) {
+QComboBox* combo(QWidget* parent, const char* name) {
     auto* c = named<QComboBox>(parent, name);
     c->setMinimumHeight(theme::touchTarget);
-    c->setMinimumWidth(minWidth);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
@@ -72,16 +71,23 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     contentlogoMc->setScaledContents(false);
     contentlogoMc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(contentlogoMc);
+    // The open record's numbers and its customer's account, which move to the second row where the first
+    // has no room for them beside the search and the user.
+    m_numbers = new QWidget(this);
+    m_numbers->setObjectName(QStringLiteral("recordNumbers"));
+    auto* numbers = new QHBoxLayout(m_numbers);
+    numbers->setContentsMargins(0, 0, 0, 0);
+    numbers->setSpacing(12);
     for (auto [label, number, caption] :
          {std::tuple{&label_job, &jobNum, tr("Job")}, std::tuple{&label_stage, &stageNum, tr("Stage")},
           std::tuple{&label_var, &varNum, tr("Variation")}}) {
-        *label = new QLabel(caption, this);
-        *number = new QLabel(this);
+        *label = new QLabel(caption, m_numbers);
+        *number = new QLabel(m_numbers);
         (*label)->setProperty("muted", true);
         (*number)->setFont(theme::font(theme::titlePx, QFont::DemiBold));
         (*number)->setTextFormat(Qt::PlainText);
-        top->addWidget(*label);
-        top->addWidget(*number);
+        numbers->addWidget(*label);
+        numbers->addWidget(*number);
     }
     label_job->setObjectName(QStringLiteral("label_job"));
     jobNum->setObjectName(QStringLiteral("jobNum"));
@@ -89,12 +95,13 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     stageNum->setObjectName(QStringLiteral("stageNum"));
     label_var->setObjectName(QStringLiteral("label_var"));
     varNum->setObjectName(QStringLiteral("varNum"));
-    cus_account = named<QLabel>(this, "cus_account");
+    cus_account = named<QLabel>(m_numbers, "cus_account");
     cus_account->setTextFormat(Qt::PlainText);
     cus_account->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::danger.name()));
-    top->addWidget(cus_account);
+    numbers->addWidget(cus_account);
+    top->addWidget(m_numbers);
     top->addStretch();
-    sele = combo(this, "sele", 120);
+    sele = combo(this, "sele");
     top->addWidget(sele);
     searchField = named<QFrame>(this, "searchField");
     auto* search = new QHBoxLayout(searchField);
@@ -156,11 +163,12 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     user->addWidget(logoutBtn);
     top->addWidget(logoutPanel);
     rows->addLayout(top);
+    m_top = top;
 
     // Second row: list choice, filters and search on the left, record buttons on the right.
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    InventoryCB = combo(this, "InventoryCB", 140);
+    InventoryCB = combo(this, "InventoryCB");
     InventoryCB->setFocusPolicy(Qt::ClickFocus);
     bottom->addWidget(InventoryCB);
     auto* filters = new QWidget(this);
@@ -171,15 +179,14 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     filterByLabel = named<QLabel>(filters, "filterByLabel");
     filterByLabel->setText(tr("Filter by"));
     filterRow->addWidget(filterByLabel);
-    FilterCB = combo(filters, "FilterCB", 130);
+    FilterCB = combo(filters, "FilterCB");
     filterRow->addWidget(FilterCB);
-    FilterTimeCB = combo(filters, "FilterTimeCB", 120);
+    FilterTimeCB = combo(filters, "FilterTimeCB");
     filterRow->addWidget(FilterTimeCB);
     dateTxt = new widgets::DateField(QStringLiteral("dateTxt"), QStringLiteral("dPicker"), filters);
-    dateTxt->setMinimumWidth(130);
     dPicker = new frame::DateEntry(dateTxt);
     filterRow->addWidget(dateTxt);
-    myGrpStaffCB = combo(filters, "myGrpStaffCB", 120);
+    myGrpStaffCB = combo(filters, "myGrpStaffCB");
     filterRow->addWidget(myGrpStaffCB);
     todaysOnly = named<QCheckBox>(filters, "todaysOnly");
     todaysOnly->setText(tr("Today only"));
@@ -187,13 +194,6 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     incompletedOnly = named<QCheckBox>(filters, "incompletedOnly");
     incompletedOnly->setText(tr("Incomplete only"));
     filterRow->addWidget(incompletedOnly);
-    // On a small tablet the filters share the row with the record buttons: their choices give up the
-    // width of their longest entry (the open list is wide) rather than push the row off the screen.
-    for (QComboBox* c : {InventoryCB, FilterCB, FilterTimeCB, myGrpStaffCB}) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(8);
-        c->setMinimumWidth(0);
-    }
     bottom->addWidget(filters);
     m_filters = filters;
     hidejobsfilter = new Cover(filters, QColor(0xFF, 0xFF, 0xFF, 0x80));
@@ -206,7 +206,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     bottom->addWidget(jobtotal);
     bottom->addStretch();
 
-    reportTypeCB = combo(this, "reportTypeCB", 140);
+    reportTypeCB = combo(this, "reportTypeCB");
     bottom->addWidget(reportTypeCB);
     printbtn_pdf = button(this, "printbtn_pdf", tr("PDF"), "info");
     printbtn_html = button(this, "printbtn_html", tr("HTML"), "info");
@@ -237,6 +237,12 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
     bottom->addLayout(m_recordRow);
     rows->addLayout(bottom);
     m_bottom = bottom;
+    // The filters' own row, for a window too narrow to hold them beside the record buttons.
+    m_spill = new QHBoxLayout;
+    m_spill->setSpacing(12);
+    rows->addLayout(m_spill);
+    m_numbersRow = top;
+    m_filtersRow = bottom;
     m_wordButtons = {printbtn_pdf, printbtn_html, open_Job};
     m_wordButtons += m_recordButtons;
     for (QPushButton* b : m_wordButtons) {
@@ -252,41 +258,87 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
 bool HeaderBar::event(QEvent* event) {
     const bool handled = QFrame::event(event);
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
-        fitButtons();
+        fitRows();
     return handled;
 }
 
-void HeaderBar::fitButtons() {
-    if (!m_bottom)
-        return;
-    // The row's width with every shown button in words, whichever way they show now: a hidden twin of
-    // a button measures it with its words.
-    int needed = m_bottom->sizeHint().width();
-    if (m_compact) {
-        if (!m_measure) {
-            m_measure = new QPushButton(this);
-            m_measure->setIconSize(QSize(20, 20));
-            m_measure->hide();
-        }
-        for (const QPushButton* b : m_wordButtons) {
-            if (!b->isVisibleTo(this))
-                continue;
-            m_measure->setIcon(b->icon());
-            m_measure->setText(b->accessibleName());
-            m_measure->setMinimumHeight(b->minimumHeight());
-            needed += m_measure->sizeHint().width() - b->sizeHint().width();
-        }
+int HeaderBar::widthAs(const QPushButton* b, bool words) {
+    if (!m_measure) {
+        m_measure = new QPushButton(this);
+        m_measure->setIconSize(QSize(20, 20));
+        m_measure->hide();
     }
-    const bool compact = needed > contentsRect().width() - 24;
-    if (compact == m_compact)
+    m_measure->setIcon(b->icon());
+    m_measure->setText(words ? b->accessibleName() : QString());
+    m_measure->setMinimumHeight(b->minimumHeight());
+    return m_measure->sizeHint().width();
+}
+
+void HeaderBar::fitRows() {
+    if (!m_bottom || m_fitting)
         return;
-    m_compact = compact;
-    for (QPushButton* b : m_wordButtons)
-        b->setText(compact ? QString() : b->accessibleName());
-    // The caption of the filters goes too; the choices say what they filter.
-    filterByLabel->setText(compact ? QString() : tr("Filter by"));
-    // The row takes its new widths now, not at the next pass of the event loop.
+    m_fitting = true;
+    // What each row needs whichever way its pieces show now: each piece that may move is counted on the
+    // row it would stand in, each button with or without its words.
+    const int room = contentsRect().width() - 24;
+    const auto shownWidth = [this](QWidget* w, int spacing) {
+        return w->isVisibleTo(this) ? w->sizeHint().width() + spacing : 0;
+    };
+    const int numbers = shownWidth(m_numbers, m_top->spacing());
+    const int filters = shownWidth(m_filters, m_bottom->spacing());
+    const int topRest = m_top->sizeHint().width() - (m_numbersRow == m_top ? numbers : 0);
+    int second = m_bottom->sizeHint().width() - (m_numbersRow == m_bottom ? numbers : 0) -
+                 (m_filtersRow == m_bottom ? filters : 0);
+    int words = 0;
+    int icons = 0;
+    for (const QPushButton* b : std::as_const(m_wordButtons)) {
+        if (!b->isVisibleTo(this))
+            continue;
+        second -= b->sizeHint().width();
+        words += widthAs(b, true);
+        icons += widthAs(b, false);
+    }
+    // The numbers leave the first row where it has no room for them; on the second row, the buttons give up
+    // their words first, then the filters and then the numbers take the row below.
+    QHBoxLayout* numbersRow = topRest + numbers > room ? m_bottom : m_top;
+    QHBoxLayout* filtersRow = m_bottom;
+    second += filters + (numbersRow == m_bottom ? numbers : 0);
+    if (second + icons > room && filters > 0) {
+        filtersRow = m_spill;
+        second -= filters;
+    }
+    if (second + icons > room && numbersRow == m_bottom) {
+        numbersRow = m_spill;
+        second -= numbers;
+    }
+    const bool compact = second + words > room;
+    const bool moved = numbersRow != m_numbersRow || filtersRow != m_filtersRow || compact != m_compact;
+    if (numbersRow != m_numbersRow) {
+        m_numbersRow->removeWidget(m_numbers);
+        m_numbersRow = numbersRow;
+        numbersRow->insertWidget(numbersRow == m_top ? 1 : 0, m_numbers, 0, Qt::AlignLeft);
+    }
+    if (filtersRow != m_filtersRow) {
+        m_filtersRow->removeWidget(m_filters);
+        m_filtersRow = filtersRow;
+        if (filtersRow == m_spill)
+            m_spill->addWidget(m_filters, 0, Qt::AlignLeft);
+        else
+            m_bottom->insertWidget(m_bottom->indexOf(InventoryCB) + 1, m_filters);
+    }
+    if (compact != m_compact) {
+        m_compact = compact;
+        for (QPushButton* b : std::as_const(m_wordButtons))
+            b->setText(compact ? QString() : b->accessibleName());
+    }
+    // The rows take their new widths now, not at the next pass of the event loop.
     layout()->activate();
+    m_fitting = false;
+    // The window gives the bar the height of the rows it holds now. This may run while the window lays
+    // the bar out, which would not hear of a change made meanwhile: it is told once that has ended.
+    if (moved)
+        QMetaObject::invokeMethod(
+            this, [this] { updateGeometry(); }, Qt::QueuedConnection);
 }
 
 bool HeaderBar::takesTap(const QWidget* control) const {

@@ -106,13 +106,23 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Where the second row would not fit with its buttons' words, the buttons show their icons alone
-    // (their words stay their accessible names and tips), so nothing is cut off on a small tablet.
-    void fitButtons();
+    // Keeps every control of the rows whole on a narrow window: the record's numbers move from the first
+    // row to the second where the first has no room for them; on the second the buttons show their icons
+    // alone (their words stay their accessible names and tips), and then the filters, and then the
+    // numbers, take a third row.
+    void fitRows();
+    // A button's width with or without its words, measured on a hidden twin.
+    int widthAs(const QPushButton* b, bool words);
 
+    QHBoxLayout* m_top = nullptr;
     QHBoxLayout* m_bottom = nullptr;
+    QHBoxLayout* m_spill = nullptr;
+    QWidget* m_numbers = nullptr;
     QList<QPushButton*> m_wordButtons;
     bool m_compact = false;
+    QHBoxLayout* m_numbersRow = nullptr; // the row the record's numbers stand in now
+    QHBoxLayout* m_filtersRow = nullptr;
+    bool m_fitting = false;
     QPushButton* m_measure = nullptr;
     QWidget* m_filters = nullptr;
     QHBoxLayout* m_recordRow = nullptr;

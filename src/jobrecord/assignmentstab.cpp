@@ -53,10 +53,13 @@ void AssignmentsTab::build(QWidget* container) {
     auto* datafields = new QWidget;
     auto* pagesLayout = new QVBoxLayout(datafields);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
+    auto* pageBar = new QWidget(datafields);
+    pageBar->setObjectName(QStringLiteral("datafieldsPages"));
+    auto* buttons = new QHBoxLayout(pageBar);
+    buttons->setContentsMargins(12, 8, 12, 0);
     const QStringList names = {tr("Details"), tr("More"), tr("Checklist"), tr("Signature")};
     for (int i = 0; i < names.size(); ++i) {
-        auto* b = new QPushButton(names[i], datafields);
+        auto* b = new QPushButton(names[i], pageBar);
         b->setObjectName(QStringLiteral("d%1").arg(i + 1));
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -67,7 +70,6 @@ void AssignmentsTab::build(QWidget* container) {
         connect(b, &QPushButton::clicked, this, [this, i] { showPage(Page(i)); });
     }
     buttons->addStretch();
-    pagesLayout->addLayout(buttons);
     m_pages = new QStackedWidget(datafields);
     form = new AssignmentForm(m_pages, AssignmentForm::Kind::JobTab, m_s);
     detail2 = form->detail2;
@@ -91,6 +93,7 @@ void AssignmentsTab::build(QWidget* container) {
     o.gridFields = as::tabFields(m_s.session.captions.captions(state::CaptionSets::Assignment));
     o.compactFields = as::tabCompactFields();
     o.compactWidth = 240;
+    o.pageBar = pageBar;
     showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit, m_s.edits));
     layout->addWidget(list);
     AssDg = list->grid();

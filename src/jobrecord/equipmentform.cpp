@@ -86,11 +86,14 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
     setObjectName(QStringLiteral("datafields"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
+    pageBar = new QWidget(this);
+    pageBar->setObjectName(QStringLiteral("datafieldsPages"));
+    auto* buttons = new QHBoxLayout(pageBar);
+    buttons->setContentsMargins(12, 8, 12, 0);
     const QStringList names = {tr("Item"),      tr("Service"),   tr("Notes"),
                                tr("Checklist"), tr("Signature"), tr("Maintenance")};
     for (int i = 0; i < names.size(); ++i) {
-        pageButtons.append(pageButton(this, i, names[i]));
+        pageButtons.append(pageButton(pageBar, i, names[i]));
         buttons->addWidget(pageButtons.last());
         connect(pageButtons.last(), &QPushButton::clicked, this, [this, i] {
             showPage(Page(i));
@@ -98,7 +101,7 @@ EquipmentForm::EquipmentForm(QWidget* parent, const state::Session& session, con
         });
     }
     buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addWidget(pageBar);
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
 

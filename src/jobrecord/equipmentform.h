@@ -36,6 +36,7 @@ public:
     EquipmentForm(QWidget* parent, const state::Session& session, const core::Clock& clock);
 
     QList<QPushButton*> pageButtons; // d1 to d6
+    QWidget* pageBar = nullptr;      // the row that holds them
     widgets::Form* detail1 = nullptr;
     widgets::Form* detail2 = nullptr;
     widgets::Form* detail3 = nullptr;

@@ -87,6 +87,7 @@ void EquipmentTab::build(QWidget* container) {
     o.arrowsAbove = 11;
     // Picking an item in the compact list is a single tap; a double one keeps the item open.
     o.compactOpensGrid = false;
+    o.pageBar = datafields->pageBar;
     showIn(new editing::ListRecordTab(container, o, datafields, m_s.edit, m_s.edits));
     layout->addWidget(list);
     EqDg = list->grid();

@@ -1,12 +1,16 @@
 #include "widgets/theme.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -66,7 +70,8 @@ QPushButton[primary="true"] { background: %accent; color: %accentText; border: 1
 QPushButton[primary="true"]:hover { background: #0A4F95; }
 QPushButton[primary="true"]:focus { border: 2px solid %text; }
 QPushButton[primary="true"]:disabled { background: %surface; color: %muted; border: 1px solid %border; }
-QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px; }
+QPushButton[link="true"] { background: transparent; border: none; color: %accent; text-decoration: underline; padding: 4px;
+    min-height: 36px; }
 QSpinBox { padding: 6px 4px; }
 QSpinBox QLineEdit { border: none; padding: 0; min-height: 0; background: transparent; }
 QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: %step; height: %step;
@@ -105,6 +110,60 @@ QScrollBar:vertical { width: 14px; } QScrollBar:horizontal { height: 14px; }
     return css;
 }
 
+namespace {
+
+// A drop-down shows whichever entry is chosen whole, so its narrowest is the width of its longest entry; the
+// row it stands in gives it that much, or moves or stacks what does not fit. Only an entry longer than a
+// third of a small tablet's window is shortened, so that no odd value widens a form past the window.
+constexpr int longestChoice = 340;
+
+void fitLongestChoice(QComboBox* combo) {
+    const QFontMetrics metrics = combo->fontMetrics();
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = combo->isEditable();
+    // The advance of the last letter may run past its ink: a pixel or two more keeps it whole.
+    const QSize content(std::min(longest, longestChoice) + 4, metrics.height());
+    combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &o, content, combo).width());
+}
+
+// Gives every drop-down of the application that rule when it is first shown, and again whenever its
+// entries or its look change.
+class ChoiceWidths : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::StyleChange && type != QEvent::FontChange)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo)
+            return false;
+        if (type == QEvent::Polish && !combo->property(watchedMark).toBool()) {
+            combo->setProperty(watchedMark, true);
+            const auto refit = [combo] { fitLongestChoice(combo); };
+            QAbstractItemModel* model = combo->model();
+            connect(model, &QAbstractItemModel::rowsInserted, combo, refit);
+            connect(model, &QAbstractItemModel::rowsRemoved, combo, refit);
+            connect(model, &QAbstractItemModel::dataChanged, combo, refit);
+            connect(model, &QAbstractItemModel::modelReset, combo, refit);
+            connect(model, &QAbstractItemModel::layoutChanged, combo, refit);
+        }
+        fitLongestChoice(combo);
+        return false;
+    }
+
+private:
+    static constexpr char watchedMark[] = "fitsLongestChoice";
+};
+
+} // namespace
+
 void apply(QApplication& app) {
     initResources();
     app.setFont(font());
@@ -122,6 +181,11 @@ void apply(QApplication& app) {
     p.setColor(QPalette::Link, accent);
     app.setPalette(p);
     app.setStyleSheet(styleSheet());
+    static QPointer<ChoiceWidths> widths;
+    if (!widths) {
+        widths = new ChoiceWidths(&app);
+        app.installEventFilter(widths);
+    }
 }
 
 namespace {

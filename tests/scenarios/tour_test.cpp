@@ -23,11 +23,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
@@ -77,25 +79,124 @@ QString smallStepsOf(QWidget* w) {
     return {};
 }
 
-// A drop-down shows its choice whole: a name cut to "Robin Ashdown | TECH" names nobody.
+// A drop-down shows whichever of its entries is chosen whole: a name cut to "Robin Ashdown | TECH" names
+// nobody, so the box is as wide as its longest entry.
 QString cutChoiceOf(QWidget* w) {
     auto* combo = qobject_cast<QComboBox*>(w);
-    if (!combo || combo->currentText().isEmpty())
+    if (!combo || combo->count() == 0)
         return {};
     QStyleOptionComboBox o;
     o.initFrom(combo);
     o.editable = combo->isEditable();
     o.currentText = combo->currentText();
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
-    const int wanted = combo->fontMetrics().horizontalAdvance(combo->currentText());
-    // The last letter's advance runs a pixel or two past its ink: that much is no cut.
-    if (wanted <= field.width() + 2)
-        return {};
-    return QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
-        .arg(combo->objectName(), combo->currentText())
-        .arg(field.width())
-        .arg(wanted);
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = combo->itemText(i);
+        const int wanted = combo->fontMetrics().horizontalAdvance(entry);
+        // The last letter's advance runs a pixel or two past its ink: that much is no cut.
+        if (wanted > field.width() + 2)
+            return QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
+                .arg(combo->objectName(), entry)
+                .arg(field.width())
+                .arg(wanted);
+    }
+    return {};
 }
+
+// A caption shortened by its room reads as another word ("| Log" for "Log out").
+QString cutWordsOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+        return QStringLiteral("%1 cuts \"%2\" to %3 of %4 px")
+            .arg(w->objectName(), b->text())
+            .arg(b->width())
+            .arg(b->sizeHint().width());
+    return {};
+}
+
+// The controls a finger presses: a text field is tapped to type in it, a text area takes at least one
+// finger's height. A stepper's or a combo's own text field is a part of it.
+bool isControl(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) &&
+        (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+QRect inWindow(QWidget* window, QWidget* w) {
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
+
+// The part of a control that shows: its rectangle cut by the window and by each widget it lies in, the
+// viewports of its scroll areas too.
+QRect shownPart(QWidget* window, QWidget* w) {
+    QRect seen = inWindow(window, w) & window->rect();
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= inWindow(window, p);
+    return seen;
+}
+
+// The control that a tap at a point of the window reaches, or the widget that takes it where no control
+// lies under the finger.
+QWidget* tappedAt(QWidget* window, QPoint at) {
+    QWidget* hit = window->childAt(at);
+    for (QWidget* w = hit; w && w != window; w = w->parentWidget())
+        if (isControl(w) && !w->objectName().isEmpty())
+            return w;
+    return hit;
+}
+
+// What a finger finds at nine points of the control (three across, three down), where another control or
+// a panel lies over it.
+QString coveredPartOf(QWidget* window, QWidget* w) {
+    const QRect at = inWindow(window, w);
+    QMap<QString, int> covers;
+    for (int i = 1; i <= 5; i += 2)
+        for (int j = 1; j <= 5; j += 2) {
+            QWidget* reached = tappedAt(window, at.topLeft() + QPoint(at.width() * i / 6, at.height() * j / 6));
+            if (reached != w)
+                ++covers[reached ? (reached->objectName().isEmpty()
+                                        ? QString::fromLatin1(reached->metaObject()->className())
+                                        : reached->objectName())
+                                 : QStringLiteral("nothing")];
+        }
+    QStringList found;
+    for (auto c = covers.cbegin(); c != covers.cend(); ++c)
+        found << QStringLiteral("%1 of 9 points reach %2").arg(c.value()).arg(c.key());
+    return found.isEmpty() ? QString()
+                           : QStringLiteral("%1 lies under another: %2").arg(w->objectName(), found.join(u", "));
+}
+
+// Scrolls each page the control lies in until it shows, as a finger does, and back when it is measured.
+class ScrolledTo {
+public:
+    explicit ScrolledTo(QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+                m_was.append({area, area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()});
+                // The whole control, not only a text field's caret, as the area's own ensureWidgetVisible does.
+                const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+                area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+            }
+    }
+    ~ScrolledTo() {
+        for (auto i = m_was.crbegin(); i != m_was.crend(); ++i) {
+            i->area->horizontalScrollBar()->setValue(i->x);
+            i->area->verticalScrollBar()->setValue(i->y);
+        }
+    }
+    ScrolledTo(const ScrolledTo&) = delete;
+    ScrolledTo& operator=(const ScrolledTo&) = delete;
+
+private:
+    struct Was {
+        QScrollArea* area;
+        int x;
+        int y;
+    };
+    QList<Was> m_was;
+};
 
 // A cell whose text is cut shows a part of a date, a name or an amount. Lists whose lines wrap (the
 // compact lists) are cut where a row is lower than its wrapped lines.
@@ -187,11 +288,16 @@ QWidget* popupShown(QWidget* window) {
     return nullptr;
 }
 
-// What a technician would see as broken on the screen shown: a control cut off by the window's edge, or
-// one too small for a finger. Controls inside a scrolled area may lie beyond it; that is what scrolling is.
-QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
+// What a technician would see as broken on the screen shown: a control not wholly in sight (cut by the
+// window's edge or by a panel it lies in, once its page is scrolled to it), one too small for a finger, one
+// whose value or words are cut, one that a tap on it does not reach, and a page that scrolls sideways.
+// With a pop-up or a box over the screen (taps false) the controls under it are not tapped.
+QStringList faultsOf(QWidget* window, bool taps = true) {
+    // The window is measured as it is painted: a row that changed asks its parents to lay it out anew,
+    // and each of them in turn only at the next pass of the events.
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::sendPostedEvents();
     QStringList faults;
-    const QRect bounds = window->rect();
     struct Placed {
         QString name;
         QRect at;
@@ -199,51 +305,54 @@ QStringList faultsOf(QWidget* window, bool overlapsCount = true) {
     };
     QList<Placed> placed;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window)
+        if (!w->isVisible() || w->objectName().isEmpty() || w->window() != window || !isControl(w) ||
+            qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
             continue;
-        // A text field is tapped to type in it; a text area takes at least one finger's height.
-        const bool pressed = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                             qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
-        // A stepper's or a combo's own text is a part of it, measured with it.
-        if (!pressed || (qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
-                                                         qobject_cast<QComboBox*>(w->parentWidget()))))
-            continue;
-        // Controls inside a scrolled area are measured against each other only.
+        // Controls in a list's cells move with its rows; those in a scrolled page are measured once it shows them.
         QAbstractScrollArea* area = nullptr;
         for (QWidget* p = w->parentWidget(); p && p != window && !area; p = p->parentWidget())
             area = qobject_cast<QAbstractScrollArea*>(p);
-        if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
-            continue;
-        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!area && !bounds.contains(at))
-            faults << QStringLiteral("%1 cut off at %2,%3 %4x%5")
+        // Where it is laid out among the controls of its page, before the page is scrolled to it.
+        const QRect laid = inWindow(window, w);
+        const ScrolledTo scrolled(w);
+        const QRect at = inWindow(window, w);
+        const QRect seen = shownPart(window, w);
+        const bool inCells = area && !qobject_cast<QScrollArea*>(area);
+        if (!inCells && seen != at)
+            faults << QStringLiteral("%1 shows %2x%3 of %4x%5 at %6,%7")
                           .arg(w->objectName())
-                          .arg(at.x())
-                          .arg(at.y())
+                          .arg(seen.width())
+                          .arg(seen.height())
                           .arg(at.width())
-                          .arg(at.height());
+                          .arg(at.height())
+                          .arg(at.x())
+                          .arg(at.y());
         else if (at.height() < widgets::theme::touchTarget)
             faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(at.height());
         else if (at.width() < widgets::theme::touchTarget)
             faults << QStringLiteral("%1 only %2 wide").arg(w->objectName()).arg(at.width());
         else if (const QString small = smallStepsOf(w); !small.isEmpty())
             faults << small;
-        else if (const QString cut = cutChoiceOf(w); !cut.isEmpty())
+        else if (const QString covered = taps ? coveredPartOf(window, w) : QString(); !covered.isEmpty())
+            faults << covered;
+        if (const QString cut = cutChoiceOf(w); !cut.isEmpty())
             faults << cut;
-        else if (auto* b = qobject_cast<QPushButton*>(w);
-                 b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
-            faults << QStringLiteral("%1 cuts its words").arg(w->objectName());
+        if (const QString cut = cutWordsOf(w); !cut.isEmpty())
+            faults << cut;
         // A control inside another (a line edit's own button) is part of it, not in its way.
         for (const Placed& other : placed)
-            if (overlapsCount && other.area == area && at.intersects(other.at) && !at.contains(other.at) &&
-                !other.at.contains(at))
+            if (taps && other.area == area && laid.intersects(other.at) && !laid.contains(other.at) &&
+                !other.at.contains(laid))
                 faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other.name);
-        placed.append({w->objectName(), at, area});
+        placed.append({w->objectName(), laid, area});
     }
+    // A window that needs more room than it has is pressed together or cut, whatever its parts show.
+    if (const QSize needs = window->minimumSizeHint(); needs.width() > window->width())
+        faults << QStringLiteral("the window needs %1 px across, not %2").arg(needs.width()).arg(window->width());
     // A page that is wider than the window makes the user scroll sideways to reach half a form.
     for (QScrollArea* area : window->findChildren<QScrollArea*>())
-        if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+        if (area->isVisible() && (area->horizontalScrollBar()->isVisible() ||
+                                  (area->widget() && area->widget()->width() > area->viewport()->width())))
             faults << QStringLiteral("%1 scrolls sideways").arg(area->objectName());
     return faults + cutCellsOf(window);
 }
@@ -457,6 +566,93 @@ void assessEveryJob(const QString& serverDatabase) {
     insert.step();
 }
 
+// Expects the screen shown to fit, and keeps its picture.
+void expectFits(Driver& d, QWidget& window, const QString& screen, const QString& suffix, bool taps = true) {
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(faultsOf(&window, taps).join(QStringLiteral("; ")).toStdString(), "") << screen.toStdString();
+    d.screenshot(QStringLiteral("tour-%1").arg(QString(screen).toLower().replace(u' ', u'-').replace(u'/', u'-')) +
+                 suffix);
+}
+
+// The record of a list-and-record tab opened from its first row, and each of its pages (the buttons that
+// choose a page of the record) looked at in turn.
+void tourRecordPages(Driver& d, QWidget& window, const QString& tab, const QString& suffix) {
+    widgets::Grid* grid = nullptr;
+    for (const QString& name :
+         {QStringLiteral("EqDg"), QStringLiteral("AssDg"), QStringLiteral("timeDG"), QStringLiteral("partDG")})
+        if (auto* g = d.get<widgets::Grid>(name); g && g->isVisible() && g->view()->rowCount() > 0)
+            grid = g;
+    if (!grid)
+        return;
+    ASSERT_TRUE(grid->selectKey(grid->view()->keyAt(0)));
+    QTest::keyClick(grid->table(), Qt::Key_Return);
+    d.quiet(5000);
+    expectFits(d, window, tab + QStringLiteral(" record"), suffix);
+    QList<QPushButton*> pages;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->isVisible() && b->property("segment").toBool() && b->isCheckable() && !b->isChecked())
+            pages.append(b);
+    for (QPushButton* page : pages) {
+        if (!page->isVisible() || !page->isEnabled())
+            continue;
+        QTest::mouseClick(page, Qt::LeftButton);
+        d.quiet(5000);
+        expectFits(d, window, tab + QStringLiteral(" record ") + page->text(), suffix);
+    }
+}
+
+// Opens each job of the list in turn (stages, variations, jobs not yet accepted and customers on hold
+// among them) and looks at the screen each opens on, header included.
+void tourEveryJob(Driver& d, QWidget& window, const QString& who, const QString& suffix) {
+    joblist::JobCentre& centre = d.shell().jobScreens().centre();
+    joblist::RecordView& record = d.shell().jobScreens().record();
+    QStringList keys;
+    for (int row = 0; row < centre.grid()->view()->rowCount(); ++row)
+        keys << centre.grid()->view()->keyAt(row);
+    for (const QString& key : keys) {
+        if (record.isOpen()) {
+            ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+        }
+        d.quiet(5000);
+        ASSERT_TRUE(centre.grid()->selectKey(key)) << key.toStdString();
+        QTest::keyClick(centre.grid()->table(), Qt::Key_Return);
+        ASSERT_TRUE(Driver::waitFor(
+            [&] { return record.isOpen() && !record.package().slot(jobrecord::JobPackage::JobRow).isEmpty(); }));
+        d.quiet(5000);
+        const QString job = QStringLiteral("%1 job %2").arg(who, QString(key).replace(u'/', u'-'));
+        expectFits(d, window, job, suffix);
+        // A job not yet accepted opens few tabs, Accept/Reject among them: each is looked at.
+        jobrecord::JobFrame& frame = record.frame();
+        if (!frame.tabsLocked())
+            continue;
+        for (int i = 0; i < frame.jobTabs->count(); ++i)
+            if (QAbstractButton* tab = frame.jobTabs->button(i); tab->isVisible() && tab->isEnabled()) {
+                QTest::mouseClick(tab, Qt::LeftButton);
+                d.quiet(5000);
+                expectFits(d, window, job + QStringLiteral(" ") + frame.innerTab(), suffix);
+            }
+    }
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    d.quiet(5000);
+}
+
+// Gives each equipment item and assignment of the technician's jobs the questions of the boiler service list,
+// so that their checklist pages show rows.
+void questionEveryRecord(const QString& serverDatabase) {
+    db::Connection server(serverDatabase);
+    for (const char* records :
+         {"select ServCardID, Seq as e, 0 as a from SevItems", "select ServCardID, 0 as e, Seq as a from Assignment"}) {
+        db::Statement insert(
+            server,
+            QStringLiteral("insert into SevChkList (CheckSeq, ServCardID, equipseq, asgseq, \"group\", gsortseq, "
+                           "ChkResult, Comment, lastupdate) select q.seq, r.ServCardID, r.e, r.a, ' ', 0, '', "
+                           "'Checked with the site manager', '06/03/2024' from (%1) r, "
+                           "Questions q where q.ChkListID = 'BOILSVC'")
+                .arg(QString::fromLatin1(records)));
+        insert.step();
+    }
+}
+
 struct Tour : ::testing::TestWithParam<Size> {
     void TearDown() override { core::MyGlobal::myUserName.reset(); }
 };
@@ -469,9 +665,13 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     Driver d;
     ASSERT_TRUE(d.server().started());
     assessEveryJob(d.server().databasePath());
+    questionEveryRecord(d.server().databasePath());
     QWidget& window = d.client().window();
     window.resize(size.width, size.height);
     const QString suffix = QStringLiteral("-%1%2").arg(size.width).arg(size.online ? "" : "-offline");
+    ASSERT_TRUE(Driver::waitFor([&] { return d.visible(QStringLiteral("login_mc")); }));
+    // The login panel lies over the window: only its own controls take taps.
+    expectFits(d, window, QStringLiteral("login"), suffix, false);
     if (size.online)
         d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     else
@@ -549,6 +749,7 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
                 d.screenshot(QStringLiteral("tour-hra-form") + suffix);
                 tourPopups(d, window, QStringLiteral("Hra-form"), suffix);
             }
+            tourRecordPages(d, window, name, suffix);
             // A tab that adds records shows its form; the form is looked at too, and left unsaved.
             if (d.visible(QStringLiteral("HeaderMc.addBtn")) && d.press(QStringLiteral("HeaderMc.addBtn"))) {
                 d.quiet(5000);
@@ -605,6 +806,30 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
             d.quiet(5000);
         }
     }
+    modules->setCurrentIndex(0);
+    Q_EMIT modules->activated(0);
+    d.quiet(5000);
+    tourEveryJob(d, window, QStringLiteral("technician"), suffix);
+
+    // The supervisor's list filters by staff and date as well, and holds the staged jobs.
+    if (!size.online)
+        return;
+    QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
+    ASSERT_TRUE(started.wait(5000));
+    d.logIn(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    joblist::JobCentre& theirs = d.shell().jobScreens().centre();
+    ASSERT_TRUE(Driver::waitFor([&] { return theirs.model().rowCount() > 0; }));
+    d.quiet(5000);
+    expectFits(d, window, QStringLiteral("supervisor list"), suffix);
+    auto* when = d.get<QComboBox>(QStringLiteral("HeaderMc.FilterTimeCB"));
+    ASSERT_TRUE(when && when->isVisible());
+    for (int i = 0; i < when->count(); ++i) {
+        ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.FilterTimeCB"), when->itemText(i)));
+        d.quiet(5000);
+        expectFits(d, window, QStringLiteral("supervisor list %1").arg(when->itemText(i)), suffix);
+    }
+    tourEveryJob(d, window, QStringLiteral("supervisor"), suffix);
 }
 
 // Each caption of the sets that name the record screens' fields lands on a label, a tick box or a page
