@@ -129,7 +129,8 @@ void Shell::prepareModeBox() {
     box->show();
     if (!m_files.exists(QStringLiteral("offline_reg.ini")))
         box->setChecked(true);
-    m_files.copyTemplate(QStringLiteral("go_online.ini"), QStringLiteral("go_online.ini"));
+    platform::logUnwritten(QStringLiteral("go_online.ini"),
+                           m_files.copyTemplate(QStringLiteral("go_online.ini"), QStringLiteral("go_online.ini")));
     if (m_files.exists(QStringLiteral("go_online.ini")))
         box->setChecked(m_files.goOnline());
 }
@@ -148,7 +149,7 @@ QString Shell::checkSystem_Device() {
 
 void Shell::go_Online() {
     const bool online = m_screens.login_mc->goOnline->isChecked();
-    m_files.setGoOnline(online);
+    platform::logUnwritten(QStringLiteral("go_online.ini"), m_files.setGoOnline(online));
     m_session.isPDAUser = true;
     m_session.deploymentType = online ? QStringLiteral("Web") : QStringLiteral("Device");
     m_screens.HeaderMc->mode->show();
@@ -181,8 +182,8 @@ void Shell::offLineServerPath() {
             fillUserFromConfig();
         return;
     }
-    m_files.copyTemplate(serverPath, serverPath);
-    m_files.storeAppCreatedDate();
+    platform::logUnwritten(serverPath, m_files.copyTemplate(serverPath, serverPath));
+    platform::logUnwritten(QStringLiteral("PrefsObj.ini"), m_files.storeAppCreatedDate());
     QFile copy(m_options.paths.inDocuments(QStringLiteral("ServerPath_copy.ini")));
     if (!copy.open(QIODevice::ReadOnly)) {
         m_screens.SettingScreen->show();
@@ -193,7 +194,7 @@ void Shell::offLineServerPath() {
         m_screens.SettingScreen->show();
         return;
     }
-    m_files.write(serverPath, m_session.ServerURL);
+    platform::logUnwritten(serverPath, m_files.write(serverPath, m_session.ServerURL));
     fillUserFromConfig();
 }
 
@@ -470,7 +471,11 @@ void Shell::ShowSettingScreen() {
 void Shell::ChangeServerURL() {
     const QString address =
         state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
-    m_files.write(QStringLiteral("ServerPath.ini"), address);
+    // Unkept, the address still serves until the client is closed; the user is told so.
+    if (const platform::Written kept = m_files.write(QStringLiteral("ServerPath.ini"), address); !kept)
+        m_screens.confirm_main_message->ask(
+            tr("The device could not keep the server address: %1\nIt is used until the client is closed.")
+                .arg(kept.error));
     m_session.ServerURL = address;
     m_remote->ServerURL = address;
     m_remote->web_service_defined = false;

@@ -1,5 +1,6 @@
 #include "platform/wholefile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -127,6 +128,11 @@ Written writeWhole(const QString& path, QIODevice& source) {
         }
         return settle(file, copied, nullptr);
     });
+}
+
+void logUnwritten(const QString& file, const Written& written) {
+    if (!written)
+        qWarning().noquote() << file << "could not be written:" << written.error;
 }
 
 Written appendWhole(const QString& path, const QByteArray& bytes) {

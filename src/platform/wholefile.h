@@ -26,6 +26,10 @@ Written writeWhole(const QString& path, const QByteArray& bytes);
 // hold in memory; what is checked against the disk is the number of bytes copied.
 Written writeWhole(const QString& path, QIODevice& source);
 
+// Logs why a file was not written, for a file whose loss the user need not be told of: what it
+// holds serves the session from memory, and it is written again at the next occasion.
+void logUnwritten(const QString& file, const Written& written);
+
 // Adds bytes to the end of a file (made when missing), whole or not at all: a part written before the
 // disk filled up is cut off again, so that the file ends where it ended before.
 Written appendWhole(const QString& path, const QByteArray& bytes);
