@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "platform/wholefile.h"
 #include "remote/recordqueue.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"

@@ -13,11 +13,13 @@
 #include "frame/headerbar.h"
 #include "frame/syncdialog.h"
 #include "joblist/jobscreens.h"
+#include "platform/wholefile.h"
 #include "remote/currentrecord.h"
 #include "remote/session.h"
 #include "sync/synchronisation.h"
 #include "widgets/datefield.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -293,9 +295,15 @@ void Shell::logoLoadComplete(QLabel* holder, const QPixmap& picture, int height)
 
 void Shell::storeLogosnow() {
     const auto store = [this](QLabel* holder, const QString& name) {
-        const QImage image = holder->grab().toImage();
-        if (!image.save(m_options.paths.inInstall(name), "JPG", 100))
-            image.save(m_options.paths.inStorage(name), "JPG", 100);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!holder->grab().toImage().save(&buffer, "JPG", 100))
+            return;
+        // The install folder first, as the logos have always been kept; a device that does not let the
+        // client write there keeps them in storage.
+        if (!platform::writeWhole(m_options.paths.inInstall(name), jpeg))
+            platform::logUnwritten(name, platform::writeWhole(m_options.paths.inStorage(name), jpeg));
     };
     store(m_screens.login_mc->loginlogoMc, QStringLiteral("loginlogo.jpg"));
     store(m_screens.HeaderMc->contentlogoMc, QStringLiteral("mainlogo.jpg"));
