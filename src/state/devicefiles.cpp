@@ -26,8 +26,9 @@ platform::Written DeviceFiles::copyTemplate(const QString& templateName, const Q
     if (exists(storageName))
         return platform::Written::done();
     QFile source(m_paths.inInstall(templateName));
+    // Without a template there is nothing to copy: the caller goes on as if the file were empty.
     if (!source.open(QIODevice::ReadOnly))
-        return platform::Written::failed(source.errorString());
+        return platform::Written::done();
     return write(storageName, QString::fromUtf8(source.readAll()));
 }
 

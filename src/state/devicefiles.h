@@ -21,8 +21,9 @@ public:
     // Replaces a file of the storage folder whole, or leaves it as it was and tells why.
     platform::Written write(const QString& name, const QString& text) const;
     bool exists(const QString& name) const;
-    // Copies the install folder's template of that name into storage when storage lacks it.
-    // A missing template stops nothing: the caller goes on as if the file were empty.
+    // Copies the install folder's template of that name into storage when storage lacks it; only a
+    // copy that could not be written is a failure. A missing template stops nothing: the caller goes
+    // on as if the file were empty.
     platform::Written copyTemplate(const QString& templateName, const QString& storageName) const;
 
     // go_online.ini: "true" when the box is ticked.

@@ -1,6 +1,7 @@
 #include "support/fulldisk.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <cerrno>
@@ -17,16 +18,45 @@ namespace {
 
 const QString fillerName = QStringLiteral(".filler");
 
+// Copies the files and folders under from into to.
+bool copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string diskName(DiskKind kind) {
     return kind == DiskKind::Small ? "SmallDisk" : "FileSizeLimit";
 }
 
-FullDisk::FullDisk(DiskKind kind) : m_kind(kind) {
+FullDisk::FullDisk(DiskKind kind) : m_kind(kind), m_folder(m_dir.path()) {
+    if (m_kind == DiskKind::Small)
+        mount();
+}
+
+FullDisk::FullDisk(DiskKind kind, const QString& over) : m_kind(kind), m_folder(over) {
     if (m_kind != DiskKind::Small)
         return;
-    const QByteArray where = QFile::encodeName(m_dir.path());
+    // The files wait in the temporary folder while the small disk takes the folder's place.
+    const QString kept = m_dir.filePath(QStringLiteral("kept"));
+    if (!copyTree(over, kept)) {
+        m_unavailable = QStringLiteral("the files of %1 cannot be set aside").arg(over);
+        return;
+    }
+    mount();
+    if (m_mounted && !copyTree(kept, over))
+        m_unavailable = QStringLiteral("the files of %1 do not fit the small disk").arg(over);
+}
+
+void FullDisk::mount() {
+    const QByteArray where = QFile::encodeName(m_folder);
     if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0) {
         m_unavailable =
             QStringLiteral("a small disk cannot be mounted here (%1); the file size limit form runs instead")
@@ -39,7 +69,7 @@ FullDisk::FullDisk(DiskKind kind) : m_kind(kind) {
 FullDisk::~FullDisk() {
     release();
     if (m_mounted)
-        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
 void FullDisk::fill(qint64 room) {

@@ -16,6 +16,9 @@ std::string diskName(DiskKind kind);
 class FullDisk {
 public:
     explicit FullDisk(DiskKind kind);
+    // The same over a folder that already holds files (a client's data folder, say): they are kept,
+    // now on the small disk.
+    FullDisk(DiskKind kind, const QString& over);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
@@ -23,8 +26,8 @@ public:
     // Why this form cannot run here; empty when it can.
     const QString& unavailable() const { return m_unavailable; }
     // The folder whose files the test writes: on the small disk, or a plain temporary folder.
-    QString folder() const { return m_dir.path(); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString folder() const { return m_folder; }
+    QString path(const QString& name) const { return m_folder + u'/' + name; }
 
     // Leaves about room bytes for what follows: fills the small disk up to that, or lets no file of
     // the process grow beyond room bytes.
@@ -34,7 +37,10 @@ public:
 
 private:
     DiskKind m_kind;
+    void mount();
+
     QTemporaryDir m_dir;
+    QString m_folder;
     QString m_unavailable;
     bool m_mounted = false;
     bool m_limited = false;
