@@ -580,6 +580,10 @@ void DocumentsScreen::onSaved(const QString& path) {
         return;
     // The camera's own file, under the camera's own name, as a file chosen from the documents folder.
     closePhotoPopup();
+    // The camera writes that file itself: one cut short by a full disk is not stored as a photo.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !platform::isWholeJpeg(file.readAll()))
+        return showError(errorText + u'\n' + photoNotWholeText);
     uploadFile(path, m_photoJob);
 }
 

@@ -162,12 +162,7 @@ TEST_P(FullDiskDownload, ADownloadThatDoesNotFitKeepsTheCopyThere) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("plan.pdf")});
 }
 
-std::string nameOf(const ::testing::TestParamInfo<testsupport::DiskKind>& disk) {
-    return testsupport::diskName(disk.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, FullDiskDownload,
-                         ::testing::Values(testsupport::DiskKind::Small, testsupport::DiskKind::SizeLimit), nameOf);
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskDownload, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace
 

@@ -88,10 +88,6 @@ TEST_P(WholeFile, AnAppendThatDoesNotFitLeavesTheFileAsItEnded) {
     EXPECT_EQ(contents(path), old + "end");
 }
 
-std::string nameOf(const ::testing::TestParamInfo<DiskKind>& disk) {
-    return testsupport::diskName(disk.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, WholeFile, ::testing::Values(DiskKind::Small, DiskKind::SizeLimit), nameOf);
+INSTANTIATE_TEST_SUITE_P(Disks, WholeFile, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace

@@ -92,10 +92,6 @@ TEST_P(FullDevice, TheTechnicianIsToldAndLosesNothing) {
     EXPECT_TRUE(day.step(QStringLiteral("timeEntry"))->run()) << "and the time entry is stored";
 }
 
-std::string nameOf(const ::testing::TestParamInfo<DiskKind>& disk) {
-    return testsupport::diskName(disk.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, FullDevice, ::testing::Values(DiskKind::Small, DiskKind::SizeLimit), nameOf);
+INSTANTIATE_TEST_SUITE_P(Disks, FullDevice, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace

@@ -115,10 +115,6 @@ TEST_P(FullDiskFiles, EverySettingsFileKeepsItsOldTextOnAFullDisk) {
     EXPECT_EQ(QDir(paths.storage).entryList(QDir::Files).size(), 5) << "no temporary file is left";
 }
 
-std::string nameOf(const ::testing::TestParamInfo<DiskKind>& disk) {
-    return testsupport::diskName(disk.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, FullDiskFiles, ::testing::Values(DiskKind::Small, DiskKind::SizeLimit), nameOf);
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskFiles, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace

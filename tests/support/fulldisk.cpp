@@ -32,8 +32,8 @@ bool copyTree(const QString& from, const QString& to) {
 
 } // namespace
 
-std::string diskName(DiskKind kind) {
-    return kind == DiskKind::Small ? "SmallDisk" : "FileSizeLimit";
+std::string diskName(const ::testing::TestParamInfo<DiskKind>& disk) {
+    return disk.param == DiskKind::Small ? "SmallDisk" : "FileSizeLimit";
 }
 
 FullDisk::FullDisk(DiskKind kind) : m_kind(kind), m_folder(m_dir.path()) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace testsupport {
@@ -11,7 +13,12 @@ namespace testsupport {
 // to mount), or a limit on the size of the files this process writes, which fails writes the same
 // way on any machine. Tests run in both forms, so that one always runs.
 enum class DiskKind { Small, SizeLimit };
-std::string diskName(DiskKind kind);
+// The name of a test's form, for INSTANTIATE_TEST_SUITE_P.
+std::string diskName(const ::testing::TestParamInfo<DiskKind>& disk);
+// Both forms, for INSTANTIATE_TEST_SUITE_P.
+inline auto bothDisks() {
+    return ::testing::Values(DiskKind::Small, DiskKind::SizeLimit);
+}
 
 class FullDisk {
 public:

@@ -219,11 +219,6 @@ TEST_P(FullDiskBackups, ABackupThatDoesNotFitIsToldAndLeavesNoFile) {
     EXPECT_EQ(file.readAll(), whole) << "the backup made before stays whole";
 }
 
-std::string nameOf(const ::testing::TestParamInfo<testsupport::DiskKind>& disk) {
-    return testsupport::diskName(disk.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, FullDiskBackups,
-                         ::testing::Values(testsupport::DiskKind::Small, testsupport::DiskKind::SizeLimit), nameOf);
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskBackups, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace
