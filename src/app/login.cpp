@@ -200,9 +200,7 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     // The file kept before stays whole: an offline login still works with the login it records.
     if (!kept)
         m_screens.confirm_main_message->ask(
-            tr("The device could not keep this login for working offline: %1\nOffline logins go on with the "
-               "login kept before; free some space on the device and log in online again.")
-                .arg(kept.error));
+            tr("Login not kept for offline work: %1\nOffline, the login kept before still works.").arg(kept.error));
 }
 
 void Shell::applyCaptions() {

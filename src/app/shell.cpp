@@ -482,8 +482,7 @@ void Shell::ChangeServerURL() {
     // Unkept, the address still serves until the client is closed; the user is told so.
     if (const platform::Written kept = m_files.write(QStringLiteral("ServerPath.ini"), address); !kept)
         m_screens.confirm_main_message->ask(
-            tr("The device could not keep the server address: %1\nIt is used until the client is closed.")
-                .arg(kept.error));
+            tr("Server address not kept: %1\nIt is used until the client is closed.").arg(kept.error));
     m_session.ServerURL = address;
     m_remote->ServerURL = address;
     m_remote->web_service_defined = false;

@@ -105,9 +105,7 @@ platform::Written OfflineSettings::saveModeOnly() const {
 }
 
 QString OfflineSettings::notWrittenText(const platform::Written& written) {
-    return QObject::tr("The device could not write its settings file: %1\nThe work on this device is kept; free "
-                       "some space on the device.")
-        .arg(written.error);
+    return QObject::tr("Settings not written: %1\nYour work is kept; free some space.").arg(written.error);
 }
 
 std::optional<OfflineSettings::LastUser> OfflineSettings::lastUser() const {

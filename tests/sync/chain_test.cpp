@@ -197,8 +197,7 @@ TEST_F(Chain, AnOfflineLoginOnAFullDiskGoesOnFromTheSettingsKeptAndSaysSo) {
     EXPECT_EQ(ended.first().first().value<Synchronisation::Then>(), Synchronisation::Then::OfflineSession);
     EXPECT_EQ(m_settings->text(), stored) << "the stored settings stay whole";
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().startsWith(u"The device could not write its settings file: "))
-        << m_messages.first().toStdString();
+    EXPECT_TRUE(m_messages.first().startsWith(u"Settings not written: ")) << m_messages.first().toStdString();
     EXPECT_GT(pending(), 0);
 }
 
