@@ -7,6 +7,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "platform/wholefile.h"
 #include "remote/recordqueue.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"
@@ -73,7 +74,7 @@ void Shell::onlineLogin() {
     m_server.login(m_session.ServerURL, parameters, m_loginAttempt.get(),
                    {[this](const QString& answer) { DisplayResult(answer); },
                     [this](const QString& fault) { DisplayError(fault); }, [this] { errorLoginOccured(); }});
-    m_files.backUpServerPath();
+    platform::logUnwritten(QStringLiteral("ServerPath_copy.ini"), m_files.backUpServerPath());
 }
 
 void Shell::DisplayResult(const QString& answer) {
@@ -160,8 +161,9 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     m_session.logged_EMP_ID = employees;
     m_session.MyEType = employees.size() > 1 ? QStringLiteral("SUPERVISOR") : QString();
     m_session.emp_Def_Lab_Type = m_session.ownEmployee().value(u"deflabtype");
-    m_files.writeServerVersion(m_session.config.serVersion);
-    m_files.writeOfflineReg(m_session.config.magic);
+    platform::logUnwritten(QStringLiteral("serverversion.ini"),
+                           m_files.writeServerVersion(m_session.config.serVersion));
+    platform::logUnwritten(QStringLiteral("offline_reg.ini"), m_files.writeOfflineReg(m_session.config.magic));
     m_server.initService();
     Q_EMIT configurationApplied();
     if (!m_session.online()) {
@@ -170,7 +172,8 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     }
     m_screens.HeaderMc->synBase->hide();
     m_screens.HeaderMc->synBack->hide();
-    m_offline.saveModeOnly();
+    // Should this fail, the full form written once the support files are in is told of.
+    platform::logUnwritten(m_offline.path(), m_offline.saveModeOnly());
     // The support files and an upload of work left from an offline session leave in that order on the
     // proxy just made; the job centre waits for the support files.
     m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
@@ -193,11 +196,13 @@ void Shell::supportFilesStored(const QString& supportFiles) {
     const pugi::xml_node lastSync = files.select_node("//Sync/LastSync").node();
     if (m_sqlLiteObj)
         reportLocalFailure(m_sqlLiteObj->insertLastSync(QStringLiteral("SupportFiles"), core::xml::text(lastSync)));
-    if (!m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam, m_session.varPassword,
-                            m_screens.HeaderMc->modeVal->text()))
-        m_screens.confirm_main_message->ask(
-            tr("The device could not keep this login for working offline; the next offline login will be refused."));
+    const platform::Written kept = m_offline.saveFull(m_session.testExm, supportFiles, m_session.varUserNam,
+                                                      m_session.varPassword, m_screens.HeaderMc->modeVal->text());
     showJobCentre();
+    // The file kept before stays whole: an offline login still works with the login it records.
+    if (!kept)
+        m_screens.confirm_main_message->ask(
+            tr("Login not kept for offline work: %1\nOffline, the login kept before still works.").arg(kept.error));
 }
 
 void Shell::applyCaptions() {

@@ -13,11 +13,13 @@
 #include "frame/headerbar.h"
 #include "frame/syncdialog.h"
 #include "joblist/jobscreens.h"
+#include "platform/wholefile.h"
 #include "remote/currentrecord.h"
 #include "remote/session.h"
 #include "sync/synchronisation.h"
 #include "widgets/datefield.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -129,7 +131,8 @@ void Shell::prepareModeBox() {
     box->show();
     if (!m_files.exists(QStringLiteral("offline_reg.ini")))
         box->setChecked(true);
-    m_files.copyTemplate(QStringLiteral("go_online.ini"), QStringLiteral("go_online.ini"));
+    platform::logUnwritten(QStringLiteral("go_online.ini"),
+                           m_files.copyTemplate(QStringLiteral("go_online.ini"), QStringLiteral("go_online.ini")));
     if (m_files.exists(QStringLiteral("go_online.ini")))
         box->setChecked(m_files.goOnline());
 }
@@ -148,7 +151,7 @@ QString Shell::checkSystem_Device() {
 
 void Shell::go_Online() {
     const bool online = m_screens.login_mc->goOnline->isChecked();
-    m_files.setGoOnline(online);
+    platform::logUnwritten(QStringLiteral("go_online.ini"), m_files.setGoOnline(online));
     m_session.isPDAUser = true;
     m_session.deploymentType = online ? QStringLiteral("Web") : QStringLiteral("Device");
     m_screens.HeaderMc->mode->show();
@@ -181,8 +184,8 @@ void Shell::offLineServerPath() {
             fillUserFromConfig();
         return;
     }
-    m_files.copyTemplate(serverPath, serverPath);
-    m_files.storeAppCreatedDate();
+    platform::logUnwritten(serverPath, m_files.copyTemplate(serverPath, serverPath));
+    platform::logUnwritten(QStringLiteral("PrefsObj.ini"), m_files.storeAppCreatedDate());
     QFile copy(m_options.paths.inDocuments(QStringLiteral("ServerPath_copy.ini")));
     if (!copy.open(QIODevice::ReadOnly)) {
         m_screens.SettingScreen->show();
@@ -193,7 +196,7 @@ void Shell::offLineServerPath() {
         m_screens.SettingScreen->show();
         return;
     }
-    m_files.write(serverPath, m_session.ServerURL);
+    platform::logUnwritten(serverPath, m_files.write(serverPath, m_session.ServerURL));
     fillUserFromConfig();
 }
 
@@ -292,9 +295,15 @@ void Shell::logoLoadComplete(QLabel* holder, const QPixmap& picture, int height)
 
 void Shell::storeLogosnow() {
     const auto store = [this](QLabel* holder, const QString& name) {
-        const QImage image = holder->grab().toImage();
-        if (!image.save(m_options.paths.inInstall(name), "JPG", 100))
-            image.save(m_options.paths.inStorage(name), "JPG", 100);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!holder->grab().toImage().save(&buffer, "JPG", 100))
+            return;
+        // The install folder first, as the logos have always been kept; a device that does not let the
+        // client write there keeps them in storage.
+        if (!platform::writeWhole(m_options.paths.inInstall(name), jpeg))
+            platform::logUnwritten(name, platform::writeWhole(m_options.paths.inStorage(name), jpeg));
     };
     store(m_screens.login_mc->loginlogoMc, QStringLiteral("loginlogo.jpg"));
     store(m_screens.HeaderMc->contentlogoMc, QStringLiteral("mainlogo.jpg"));
@@ -491,7 +500,10 @@ void Shell::ShowSettingScreen() {
 void Shell::ChangeServerURL() {
     const QString address =
         state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
-    m_files.write(QStringLiteral("ServerPath.ini"), address);
+    // Unkept, the address still serves until the client is closed; the user is told so.
+    if (const platform::Written kept = m_files.write(QStringLiteral("ServerPath.ini"), address); !kept)
+        m_screens.confirm_main_message->ask(
+            tr("Server address not kept: %1\nIt is used until the client is closed.").arg(kept.error));
     m_session.ServerURL = address;
     m_remote->ServerURL = address;
     m_remote->web_service_defined = false;

@@ -10,6 +10,8 @@
 namespace completion {
 
 inline const QString errorText = QStringLiteral("An error has occured");
+inline const QString photoNotWholeText =
+    QStringLiteral("The photo was not saved whole: free some space and take it again.");
 
 // The name a document from the server is written under in the documents folder: the last component of
 // its file name, so that a name such as "../x" or "a/b.pdf" never leaves the folder. No value for

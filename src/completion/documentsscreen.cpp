@@ -12,6 +12,7 @@
 #include "platform/filepicker.h"
 #include "platform/jpegencoder.h"
 #include "platform/linkopener.h"
+#include "platform/wholefile.h"
 #include "widgets/grid.h"
 #include "widgets/rowsmodel.h"
 
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace completion {
@@ -495,9 +495,9 @@ void DocumentsScreen::write(const PendingDownload& pending, const QString& conte
     if (!bytes)
         return showError();
     const QString path = QDir(m_c.documentsFolder).filePath(pending.name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return showError();
+    // A download cut short by a full disk is not kept in place of the file that was there.
+    if (const platform::Written written = platform::writeWhole(path, *bytes); !written)
+        return showError(errorText + u'\n' + written.error);
     hideBusy();
     Q_EMIT downloaded(path);
     if (pending.open && deviceId() == u"W" && m_c.opener && !isProgram(pending.name))
@@ -580,6 +580,10 @@ void DocumentsScreen::onSaved(const QString& path) {
         return;
     // The camera's own file, under the camera's own name, as a file chosen from the documents folder.
     closePhotoPopup();
+    // The camera writes that file itself: one cut short by a full disk is not stored as a photo.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !platform::isWholeJpeg(file.readAll()))
+        return showError(errorText + u'\n' + photoNotWholeText);
     uploadFile(path, m_photoJob);
 }
 

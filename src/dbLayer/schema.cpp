@@ -2,10 +2,10 @@
 
 #include "dbLayer/runner.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace dbLayer {
 
@@ -19,19 +19,8 @@ QString placeWorkingCopy(const platform::Paths& paths) {
     if (!source.open(QIODevice::ReadOnly))
         return QStringLiteral("The database template %1 cannot be read: %2")
             .arg(source.fileName(), source.errorString());
-    QSaveFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly))
-        return QStringLiteral("The database %1 cannot be made: %2").arg(target, copy.errorString());
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) {
-            copy.cancelWriting();
-            return QStringLiteral("The database template %1 cannot be copied: %2")
-                .arg(source.fileName(), source.error() != QFile::NoError ? source.errorString() : copy.errorString());
-        }
-    }
-    if (!copy.commit())
-        return QStringLiteral("The database %1 cannot be made: %2").arg(target, copy.errorString());
+    if (const platform::Written copied = platform::writeWhole(target, source); !copied)
+        return QStringLiteral("The database %1 cannot be made: %2").arg(target, copied.error);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {};
 }

@@ -91,7 +91,20 @@ Statement& Connection::prepared(const QString& sql) {
     return *found->second;
 }
 
+void Connection::fail(const Error& error) {
+    // Inside a guard, yet no transaction open: the database rolled it all back after this error.
+    if (m_transactions > 0 && !m_undoneBy && sqlite3_get_autocommit(m_db))
+        m_undoneBy = error;
+    throw error;
+}
+
+void Connection::checkNotUndone() const {
+    if (m_undoneBy)
+        throw *m_undoneBy;
+}
+
 void Connection::exec(const QString& sql) {
+    checkNotUndone();
     if (injectFailure(sql))
         throw Error(SQLITE_IOERR, QStringLiteral("disk I/O error"), sql);
     char* message = nullptr;
@@ -99,7 +112,7 @@ void Connection::exec(const QString& sql) {
     if (code != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastMessage(m_db, code);
         sqlite3_free(message);
-        throw Error(code, text, sql);
+        fail(Error(code, text, sql));
     }
 }
 
@@ -126,7 +139,7 @@ Statement::~Statement() {
 }
 
 void Statement::fail(int code) const {
-    throw Error(code, lastMessage(m_connection.handle(), code), m_sql);
+    m_connection.fail(Error(code, lastMessage(m_connection.handle(), code), m_sql));
 }
 
 void Statement::bind(const Values& values) {
@@ -160,6 +173,7 @@ void Statement::bind(const Values& values) {
 
 bool Statement::step() {
     if (!m_started) {
+        m_connection.checkNotUndone();
         m_started = true;
         if (m_connection.injectFailure(m_sql))
             throw Error(SQLITE_IOERR, QStringLiteral("disk I/O error"), m_sql);
@@ -172,7 +186,7 @@ bool Statement::step() {
     // The statement's own error code and text; reset so that a later use starts clean.
     const QString message = lastMessage(m_connection.handle(), code);
     sqlite3_reset(m_stmt);
-    throw Error(code, message, m_sql);
+    m_connection.fail(Error(code, message, m_sql));
 }
 
 void Statement::run(const Values& values) {
@@ -215,13 +229,17 @@ std::atomic<quint64> savepoints{0};
 Transaction::Transaction(Connection& connection)
     : m_connection(connection), m_name(QStringLiteral("save%1").arg(++savepoints)) {
     m_connection.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    ++m_connection.m_transactions;
 }
 
 Transaction::~Transaction() {
-    if (!m_open)
+    const bool undone = m_connection.m_undoneBy.has_value();
+    // The outermost guard closes what the database undid: the next transaction starts clean.
+    if (--m_connection.m_transactions == 0)
+        m_connection.m_undoneBy.reset();
+    // Nothing is left to undo once committed, or once the database rolled the whole transaction back.
+    if (!m_open || undone)
         return;
-    // Undo and leave the savepoint; when the database already rolled the whole transaction back
-    // (after a full disk, say) there is nothing left to undo and these fail harmlessly.
     const QByteArray undo = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
     sqlite3_exec(m_connection.handle(), undo.constData(), nullptr, nullptr, nullptr);
 }

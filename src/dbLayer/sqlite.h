@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -87,8 +88,22 @@ public:
     void setFailureInjector(std::function<bool(const QString& sql)> injector) { m_injector = std::move(injector); }
     bool injectFailure(const QString& sql) const { return m_injector && m_injector(sql); }
 
+    // Throws a failure of this connection. One that made the database undo the whole transaction
+    // (a full disk, say) is kept as the transaction's first error: from then on every statement and
+    // the transaction's end fail with it, so that nothing runs outside the transaction and the user
+    // is told the first reason, not a failure of the undo that followed.
+    [[noreturn]] void fail(const Error& error);
+    // The first error of a transaction that the database has undone, while its guards are still open.
+    const std::optional<Error>& undoneBy() const { return m_undoneBy; }
+    // Before a statement runs: inside an undone transaction, its first error again.
+    void checkNotUndone() const;
+
 private:
+    friend class Transaction;
+
     sqlite3* m_db = nullptr;
+    int m_transactions = 0; // guards open
+    std::optional<Error> m_undoneBy;
     quint64 m_serial = 0;
     std::function<bool(const QString&)> m_injector;
     std::map<QString, std::unique_ptr<Statement>> m_prepared;

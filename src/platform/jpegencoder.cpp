@@ -72,4 +72,8 @@ QByteArray encodeJpeg(const QImage& picture, int quality, const std::function<vo
     return bytes;
 }
 
+bool isWholeJpeg(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9");
+}
+
 } // namespace platform

@@ -13,4 +13,8 @@ namespace platform {
 // encoded.
 QByteArray encodeJpeg(const QImage& picture, int quality, const std::function<void(int rowsRead)>& rowsRead = {});
 
+// The bytes are a JPEG file written to its end: its start and end markers are both there. A file that a
+// camera wrote on a full disk is cut short and lacks the end.
+bool isWholeJpeg(const QByteArray& bytes);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 
 #include <QString>
 
@@ -17,28 +18,29 @@ public:
 
     // The text of a file of the storage folder; no value when the file is missing.
     std::optional<QString> read(const QString& name) const;
-    // Replaces a file of the storage folder whole; false when it could not be written.
-    bool write(const QString& name, const QString& text) const;
+    // Replaces a file of the storage folder whole, or leaves it as it was and tells why.
+    platform::Written write(const QString& name, const QString& text) const;
     bool exists(const QString& name) const;
-    // Copies the install folder's template of that name into storage when storage lacks it.
-    // A missing template stops nothing: the caller goes on as if the file were empty.
-    bool copyTemplate(const QString& templateName, const QString& storageName) const;
+    // Copies the install folder's template of that name into storage when storage lacks it; only a
+    // copy that could not be written is a failure. A missing template stops nothing: the caller goes
+    // on as if the file were empty.
+    platform::Written copyTemplate(const QString& templateName, const QString& storageName) const;
 
     // go_online.ini: "true" when the box is ticked.
     bool goOnline() const;
-    void setGoOnline(bool online) const;
+    platform::Written setGoOnline(bool online) const;
 
     // ServerPath.ini and its copy in the documents folder, which outlives a reinstallation.
-    bool backUpServerPath() const;
+    platform::Written backUpServerPath() const;
 
     // serverversion.ini, or "UNKNOWN" when the server has never told its version.
     QString lastServerVersion() const;
-    void writeServerVersion(const QString& version) const;
+    platform::Written writeServerVersion(const QString& version) const;
     // offline_reg.ini: "TRUE" only for the setting exactly "True".
-    void writeOfflineReg(const QString& onlineOffline) const;
+    platform::Written writeOfflineReg(const QString& onlineOffline) const;
 
     // The small store of the first start's date.
-    void storeAppCreatedDate() const;
+    platform::Written storeAppCreatedDate() const;
 
     // An address typed into the settings panel, as it is stored: line breaks removed, then its first blank.
     static QString removeCarriageReturnsAndNewLines(QString text);

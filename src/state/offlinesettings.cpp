@@ -2,8 +2,9 @@
 
 #include "core/xml.h"
 
+#include <QDebug>
 #include <QFile>
-#include <QSaveFile>
+#include <QObject>
 
 #include <pugixml.hpp>
 #include <sodium.h>
@@ -12,17 +13,16 @@ namespace state {
 
 namespace {
 
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+// The file's text; none when it exists but cannot be read, "" when it is missing.
+std::optional<QString> readIfThere(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    return file.exists() ? std::nullopt : std::optional<QString>(QString());
 }
 
 QString readWhole(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return readIfThere(path).value_or(QString());
 }
 
 } // namespace
@@ -61,11 +61,12 @@ QString OfflineSettings::hashPassword(const QString& password, const QString& sa
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
 }
 
-bool OfflineSettings::saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
-                               const QString& password, const QString& mode) const {
+platform::Written OfflineSettings::saveFull(const QString& configuration, const QString& supportFiles,
+                                            const QString& username, const QString& password,
+                                            const QString& mode) const {
     pugi::xml_document doc;
     if (!core::xml::parse(doc, configuration))
-        return false;
+        return platform::Written::failed(QStringLiteral("the server's configuration cannot be read"));
     pugi::xml_node root = doc.document_element();
     for (pugi::xml_node printerPassword : root.child("login").children("PrellPwd"))
         printerPassword.text().set("");
@@ -87,13 +88,24 @@ bool OfflineSettings::saveFull(const QString& configuration, const QString& supp
         root.remove_child("dsData");
         root.insert_copy_after(data, user);
     }
-    return writeWhole(path(), core::xml::toString(doc).toUtf8());
+    return platform::writeWhole(path(), core::xml::toString(doc).toUtf8());
 }
 
-bool OfflineSettings::saveModeOnly() const {
-    QString current = text();
+platform::Written OfflineSettings::saveModeOnly() const {
+    const std::optional<QString> stored = readIfThere(path());
+    // A file that cannot be read is never written over with an empty one.
+    if (!stored)
+        return platform::Written::failed(QStringLiteral("%1 cannot be read").arg(path()));
+    QString current = *stored;
     current.replace(QStringLiteral("<lastMode>Online</lastMode>"), QStringLiteral("<lastMode>Offline</lastMode>"));
-    return writeWhole(path(), current.toUtf8());
+    // A file that already says so is left as it is: there is nothing to write, even on a full disk.
+    if (current == *stored && exists())
+        return platform::Written::done();
+    return platform::writeWhole(path(), current.toUtf8());
+}
+
+QString OfflineSettings::notWrittenText(const platform::Written& written) {
+    return QObject::tr("Settings not written: %1\nYour work is kept; free some space.").arg(written.error);
 }
 
 std::optional<OfflineSettings::LastUser> OfflineSettings::lastUser() const {
@@ -123,7 +135,9 @@ QString OfflineSettings::genrateGUID(const std::function<QString()>& newId) cons
     if (!stored.isEmpty())
         return stored;
     const QString id = newId();
-    writeWhole(file, id.toUtf8());
+    // Unkept, the id still serves this run; the next start makes another and tries again.
+    if (const platform::Written written = platform::writeWhole(file, id.toUtf8()); !written)
+        qWarning().noquote() << "the device id could not be kept:" << written.error;
     return id;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 
 #include <QString>
 
@@ -28,11 +29,16 @@ public:
     QString text() const;
 
     // The full form: the configuration with the printer password emptied, then the last user right
-    // after the employees, then the support files. Replaces the file whole; false when it failed.
-    bool saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
-                  const QString& password, const QString& mode) const;
+    // after the employees, then the support files. Replaces the file whole, or leaves it as it was and
+    // tells why.
+    platform::Written saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
+                               const QString& password, const QString& mode) const;
     // The mode-only form: the file as it is now, with its last mode "Online" turned into "Offline".
-    bool saveModeOnly() const;
+    // Replaces the file whole, or leaves it as it was and tells why.
+    platform::Written saveModeOnly() const;
+
+    // What the user is told when the file could not be written: the file before stays, whole.
+    static QString notWrittenText(const platform::Written& written);
 
     // The recorded last user; none when the file is missing, damaged or records no user.
     std::optional<LastUser> lastUser() const;

@@ -127,8 +127,11 @@ bool Synchronisation::afterOfflineLogin() {
     // waiting for their upload outlive a download and do not hold it up.
     if (!lastOnline || rowsWaiting()) {
         hide();
-        m_env.settings.saveModeOnly();
+        const QString unkept = keepOfflineMode();
         Q_EMIT ended(Then::OfflineSession);
+        // The session starts from the settings kept before; the user learns that they were not rewritten.
+        if (!unkept.isEmpty())
+            Q_EMIT messageShown(unkept);
         return true;
     }
     begin(Origin::OfflineLogin, true);
@@ -332,8 +335,9 @@ void Synchronisation::uploadRefused(const Unit& unit, const QString& answer) {
     hide();
     if (m_env.session.online()) {
         Q_EMIT wentOffline();
-        m_env.settings.saveModeOnly();
-        Q_EMIT messageShown(answer + QStringLiteral("\n Please Logout and go offline to fix above error"));
+        const QString unkept = keepOfflineMode();
+        Q_EMIT messageShown(answer + QStringLiteral("\n Please Logout and go offline to fix above error") +
+                            (unkept.isEmpty() ? QString() : u'\n' + unkept));
     } else {
         Q_EMIT messageShown(answer + QStringLiteral("\n Please fix above error"));
     }
@@ -415,9 +419,16 @@ void Synchronisation::writeSome() {
 }
 
 void Synchronisation::written() {
-    m_env.settings.saveModeOnly();
+    const QString unkept = keepOfflineMode();
     hide();
     end(Then::OfflineSession);
+    if (!unkept.isEmpty())
+        Q_EMIT messageShown(unkept);
+}
+
+QString Synchronisation::keepOfflineMode() const {
+    const platform::Written written = m_env.settings.saveModeOnly();
+    return written ? QString() : state::OfflineSettings::notWrittenText(written);
 }
 
 // ---- Ends

@@ -141,6 +141,8 @@ private:
     void write(QString answer);
     void writeSome();
     void written();
+    // Marks the stored settings' last mode "Offline"; the text to tell when they could not be written.
+    QString keepOfflineMode() const;
 
     void lostConnection(bool dataSafe);
     void failed(const QString& text);

@@ -1,5 +1,7 @@
 #include "sync/upload.h"
 
+#include "platform/wholefile.h"
+
 #include "sync/dataset.h"
 #include "sync/tables.h"
 #include "sync/writer.h"
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace synchro {
 
@@ -249,26 +250,22 @@ Upload::Backup Upload::writeBackup(const QString& text) {
             QFile::remove(old.filePath());
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString(), path};
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return {false, file.errorString(), path};
+    // Written whole or not at all: a backup cut short by a full disk would look like a good one.
+    if (const platform::Written written = platform::writeWhole(path, text.toUtf8()); !written)
+        return {false, QStringLiteral("Backup not created: %1").arg(written.error), path};
     return {true, {}, path};
 }
 
 void Upload::appendLog(const QString& status, qsizetype length) {
     QDir().mkpath(m_context.documents);
-    QFile log(QDir(m_context.documents).filePath(QStringLiteral("sync_log.txt")));
-    if (!log.open(QIODevice::Append))
-        return;
     const QString name =
         m_context.employee && !m_context.employee->isEmpty() ? *m_context.employee : QStringLiteral("a");
-    log.write(QStringLiteral(" \r\n Name : %1 Date: %2 Status : %3 Bytes Sent :%4")
-                  .arg(name, m_context.clock->now().toString(), status)
-                  .arg(length)
-                  .toUtf8());
+    const QString log = QDir(m_context.documents).filePath(QStringLiteral("sync_log.txt"));
+    platform::logUnwritten(
+        log, platform::appendWhole(log, QStringLiteral(" \r\n Name : %1 Date: %2 Status : %3 Bytes Sent :%4")
+                                            .arg(name, m_context.clock->now().toString(), status)
+                                            .arg(length)
+                                            .toUtf8()));
 }
 
 } // namespace synchro

@@ -4,6 +4,8 @@
 #include "platform/filepicker.h"
 #include "platform/linkopener.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QTimer>
 #include <QUrl>
@@ -20,6 +22,7 @@ struct FakeCamera : platform::Camera {
     int captures = 0;
     QImage picture{320, 200, QImage::Format_RGB32};
     QString savedPath; // where captureToFile writes the picture
+    qint64 cutBy = 0;  // bytes its file lacks at the end, as on a disk that filled up while it was written
 
     FakeCamera() { picture.fill(Qt::darkCyan); }
     bool available() const override { return present; }
@@ -48,7 +51,8 @@ struct FakeCamera : platform::Camera {
     void captureToFile() override {
         ++captures;
         QTimer::singleShot(0, this, [this] {
-            if (opened && picture.save(savedPath, "JPG"))
+            if (opened && picture.save(savedPath, "JPG") &&
+                (cutBy == 0 || QFile::resize(savedPath, QFileInfo(savedPath).size() - cutBy)))
                 Q_EMIT saved(savedPath);
         });
     }

@@ -1,6 +1,7 @@
 #include "completion/documentfiles.h"
 #include "completion/reports.h"
 #include "signatures/loggedin.h"
+#include "support/fulldisk.h"
 #include "tabfixture.h"
 #include "widgets/filedialogpicker.h"
 
@@ -113,6 +114,57 @@ TEST_F(Online, ADocumentGoesToTheServerAndComesBackWhole) {
     EXPECT_TRUE(s->rows().isEmpty());
     EXPECT_EQ(li.server.calls(QStringLiteral("QOR_Delete")).size(), 2);
 }
+
+namespace {
+
+class FullDiskDownload : public ::testing::TestWithParam<testsupport::DiskKind> {
+protected:
+    testsupport::FullDisk disk{GetParam()};
+    testsupport::LoggedIn li;
+};
+
+// A download that does not fit says why and leaves the folder's copy as it was.
+TEST_P(FullDiskDownload, ADownloadThatDoesNotFitKeepsTheCopyThere) {
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(li.logIn());
+    const QString folder = disk.path(QStringLiteral("Varnock_DOC"));
+    QDir().mkpath(folder);
+    Screen s(true, &li.session, nullptr, folder, QStringLiteral("W"), li.server.address());
+    s.screen->setJob(newJob);
+    QSignalSpy listed(s.screen.get(), &DocumentsScreen::listed);
+    s.screen->open();
+    ASSERT_TRUE(listed.wait(10000));
+    const QByteArray plan(20000, 'p');
+    s.screen->SavingFiles(
+        newJob,
+        {QString::fromLatin1(plan.toBase64()), QStringLiteral("plan.pdf"), {}, QString::number(plan.size()), {}});
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_EQ(s.rows().size(), 1);
+    const QString path = QDir(folder).filePath(QStringLiteral("plan.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the copy made yesterday");
+    }
+
+    disk.fill(4096);
+    QTest::mouseClick(s.tab->download_doc, Qt::LeftButton);
+    ASSERT_TRUE(s.confirm.isVisible()) << "the copy in the folder is asked about first";
+    QTest::mouseClick(s.confirm.okButton(), Qt::LeftButton);
+    const QString told = errorText + u'\n';
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.confirm.isVisible() && s.confirm.text().startsWith(told); }, 10000))
+        << s.confirm.text().toStdString();
+    disk.release();
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("the copy made yesterday"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("plan.pdf")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskDownload, testsupport::bothDisks(), testsupport::diskName);
+
+} // namespace
 
 TEST_F(Online, ARefusedDescriptionShowsTheErrorAndKeepsWhatWasTyped) {
     ASSERT_TRUE(listed([&] {

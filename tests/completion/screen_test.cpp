@@ -167,7 +167,8 @@ TEST_F(Offline, DownloadsStayInTheFolderAndNeverReplaceAFileWithBadContents) {
         s.confirm.hide();
         ASSERT_TRUE(s.select(QString::fromLatin1(refused))) << refused;
         s.screen->download(true);
-        EXPECT_TRUE(s.confirmAsked(errorText)) << refused;
+        // A file that could not be written says why after the message.
+        EXPECT_TRUE(s.confirm.isVisible() && s.confirm.text().startsWith(errorText)) << refused;
     }
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/broken.pdf")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/empty.pdf")));
@@ -257,6 +258,21 @@ TEST_F(Offline, APictureIsTakenOnlyOnceTheCameraIsReadyAndOncePerPress) {
         else
             ASSERT_TRUE(QTest::qWaitFor([&] { return !s.screen->encoding() && s.tab->photo_cam->isVisible(); }, 10000));
     }
+}
+
+// The camera writes its own file; one a full disk cut short is told and stored nowhere.
+TEST_F(Offline, ACamerasFileCutShortIsNotStoredAsAPhoto) {
+    Screen s(false, nullptr, local.db.get(), folder, QStringLiteral("L"));
+    s.camera.savedPath = local.temp.path(QStringLiteral("IMG_0003.jpg"));
+    s.camera.cutBy = 200;
+    s.screen->setJob(job101);
+    QTest::mouseClick(s.tab->photo_cam, Qt::LeftButton);
+    ASSERT_TRUE(s.takePhoto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.confirmAsked(errorText + u'\n' + photoNotWholeText); }, 5000))
+        << s.confirm.text().toStdString();
+    EXPECT_TRUE(local.db->documents().DocListing(job101.job).isEmpty());
+    EXPECT_FALSE(s.screen->photoPopup()->isVisible());
+    EXPECT_TRUE(s.tab->photo_cam->isVisible()) << "the camera can be used again";
 }
 
 TEST_F(Offline, OtherSystemsUploadTheCamerasFileOrEncodeThePictureInTheBackground) {

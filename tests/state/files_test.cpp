@@ -52,11 +52,12 @@ TEST_F(Files, MissingOrDamagedSettingsMatchNobody) {
     EXPECT_FALSE(settings.matches(QString(), QString()));
     ASSERT_TRUE(settings.saveModeOnly());
     EXPECT_EQ(stored(QStringLiteral("config.xml")), QString()) << "no stored configuration gives an empty file";
-    DeviceFiles(paths).write(QStringLiteral("config.xml"), QStringLiteral("<root><lastuser><username>A</username>"));
+    ASSERT_TRUE(DeviceFiles(paths).write(QStringLiteral("config.xml"),
+                                         QStringLiteral("<root><lastuser><username>A</username>")));
     EXPECT_FALSE(settings.lastUser());
-    DeviceFiles(paths).write(
+    ASSERT_TRUE(DeviceFiles(paths).write(
         QStringLiteral("config.xml"),
-        QStringLiteral("<root><lastuser><username></username><password></password></lastuser></root>"));
+        QStringLiteral("<root><lastuser><username></username><password></password></lastuser></root>")));
     EXPECT_FALSE(settings.matches(QString(), QString())) << "an empty stored hash never matches";
 }
 
@@ -64,7 +65,7 @@ TEST_F(Files, DeviceIdIsMadeOnceAndAnEmptyFileCountsAsMissing) {
     OfflineSettings settings(paths);
     int made = 0;
     auto maker = [&] { return QStringLiteral("id-%1").arg(++made); };
-    DeviceFiles(paths).write(QStringLiteral("deviceID.ini"), QString());
+    ASSERT_TRUE(DeviceFiles(paths).write(QStringLiteral("deviceID.ini"), QString()));
     EXPECT_EQ(settings.genrateGUID(maker), QStringLiteral("id-1"));
     EXPECT_EQ(settings.genrateGUID(maker), QStringLiteral("id-1"));
     EXPECT_EQ(made, 1);
@@ -73,15 +74,15 @@ TEST_F(Files, DeviceIdIsMadeOnceAndAnEmptyFileCountsAsMissing) {
 TEST_F(Files, SettingsFilesAreWrittenAsTheDeviceReadsThem) {
     DeviceFiles files(paths);
     EXPECT_EQ(files.lastServerVersion(), QStringLiteral("UNKNOWN"));
-    files.writeServerVersion(QStringLiteral("1.71"));
+    ASSERT_TRUE(files.writeServerVersion(QStringLiteral("1.71")));
     EXPECT_EQ(files.lastServerVersion(), QStringLiteral("1.71"));
-    files.writeOfflineReg(QStringLiteral("true"));
+    ASSERT_TRUE(files.writeOfflineReg(QStringLiteral("true")));
     EXPECT_EQ(stored(QStringLiteral("offline_reg.ini")), QStringLiteral("FALSE"));
-    files.writeOfflineReg(QStringLiteral("True"));
+    ASSERT_TRUE(files.writeOfflineReg(QStringLiteral("True")));
     EXPECT_EQ(stored(QStringLiteral("offline_reg.ini")), QStringLiteral("TRUE"));
     EXPECT_EQ(DeviceFiles::removeCarriageReturnsAndNewLines(QStringLiteral(" http://a/ws.asmx\r\n?wsdl x")),
               QStringLiteral("http://a/ws.asmx?wsdl x"));
-    files.write(QStringLiteral("ServerPath.ini"), QStringLiteral("http://h/ws.asmx?wsdl"));
+    ASSERT_TRUE(files.write(QStringLiteral("ServerPath.ini"), QStringLiteral("http://h/ws.asmx?wsdl")));
     EXPECT_TRUE(files.backUpServerPath());
     QFile copy(paths.inDocuments(QStringLiteral("ServerPath_copy.ini")));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

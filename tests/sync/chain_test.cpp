@@ -2,6 +2,7 @@
 #include "dbLayer/fixture.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
+#include "support/fulldisk.h"
 #include "sync/synchronisation.h"
 #include "technician.h"
 #include "webservice/webserviceevent.h"
@@ -179,6 +180,24 @@ TEST_F(Chain, NothingWaitingMeansNoUploadAndAnOfflineLoginWithWorkWaitingDownloa
     ASSERT_TRUE(m_sync->afterOfflineLogin());
     EXPECT_EQ(ended.size(), 1);
     EXPECT_TRUE(m_server.sent.isEmpty()) << "the last mode is Online, but the device's work is never downloaded over";
+    EXPECT_GT(pending(), 0);
+}
+
+// The device is full: the stored settings cannot take the new mode. The offline session starts from the
+// file kept before, whole, and the technician is told; nothing of the work waiting is touched.
+TEST_F(Chain, AnOfflineLoginOnAFullDiskGoesOnFromTheSettingsKeptAndSaysSo) {
+    offlineWork();
+    const QString stored = m_settings->text();
+    QSignalSpy ended(m_sync.get(), &Synchronisation::ended);
+    testsupport::FullDisk disk(testsupport::DiskKind::SizeLimit);
+    disk.fill();
+    ASSERT_TRUE(m_sync->afterOfflineLogin());
+    disk.release();
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended.first().first().value<Synchronisation::Then>(), Synchronisation::Then::OfflineSession);
+    EXPECT_EQ(m_settings->text(), stored) << "the stored settings stay whole";
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().startsWith(u"Settings not written: ")) << m_messages.first().toStdString();
     EXPECT_GT(pending(), 0);
 }
 

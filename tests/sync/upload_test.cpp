@@ -1,5 +1,6 @@
 #include "core/xml.h"
 #include "dbLayer/fixture.h"
+#include "support/fulldisk.h"
 #include "sync/upload.h"
 
 #include <QDir>
@@ -175,3 +176,49 @@ TEST_F(Uploads, OtherDevicesKeepNoFiles) {
     EXPECT_FALSE(upload(false).SaveBackup().written);
     EXPECT_TRUE(QDir(m_folders.paths.documents).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
+
+namespace {
+
+class FullDiskBackups : public Uploads, public ::testing::WithParamInterface<testsupport::DiskKind> {
+protected:
+    testsupport::FullDisk disk{GetParam()};
+};
+
+// A backup that did not reach the disk whole says so, and leaves no file that looks like one; the
+// backup made earlier in the same minute stays as it was.
+TEST_P(FullDiskBackups, ABackupThatDoesNotFitIsToldAndLeavesNoFile) {
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << disk.unavailable().toStdString();
+    offlineWork();
+    exec(QStringLiteral("update ServCard set Workperf = ? where ServCardID = 7"), {QString(12000, u'w')});
+    Upload::Context context;
+    context.employee = QStringLiteral("TECH1");
+    context.desktop = true;
+    context.documents = disk.path(QStringLiteral("Varnock_DOC"));
+    context.clock = m_clock.get();
+    const QString folder = QDir(context.documents).filePath(QStringLiteral("backup"));
+
+    disk.fill();
+    const Upload::Backup first = Upload(db().connection(), context).SaveBackup();
+    disk.release();
+    EXPECT_FALSE(first.written);
+    EXPECT_TRUE(first.reason.startsWith(u"Backup not created: ")) << first.reason.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "no empty or short backup is left";
+
+    const Upload::Backup made = Upload(db().connection(), context).SaveBackup();
+    ASSERT_TRUE(made.written) << made.reason.toStdString();
+    QFile file(made.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    exec(QStringLiteral("update ServCard set Workperf = ? where ServCardID = 7"), {QString(16000, u'x')});
+    disk.fill(4096);
+    EXPECT_FALSE(Upload(db().connection(), context).SaveBackup().written) << "the same minute's backup again";
+    disk.release();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), whole) << "the backup made before stays whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskBackups, testsupport::bothDisks(), testsupport::diskName);
+
+} // namespace

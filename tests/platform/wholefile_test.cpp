@@ -1,0 +1,93 @@
+#include "platform/wholefile.h"
+#include "support/fulldisk.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testsupport::DiskKind;
+using testsupport::FullDisk;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class WholeFile : public ::testing::TestWithParam<DiskKind> {
+protected:
+    void SetUp() override {
+        if (!disk.unavailable().isEmpty())
+            GTEST_SKIP() << disk.unavailable().toStdString();
+        put(disk.path(QStringLiteral("config.xml")), old);
+    }
+    QStringList names() const { return QDir(disk.folder()).entryList(QDir::Files); }
+
+    FullDisk disk{GetParam()};
+    const QByteArray old = QByteArray(15719, 'o');
+    const QByteArray fresh = QByteArray(16000, 'n');
+};
+
+TEST_P(WholeFile, ReplacesTheFileWhenThereIsRoom) {
+    const QString path = disk.path(QStringLiteral("config.xml"));
+    ASSERT_TRUE(platform::writeWhole(path, fresh)) << "written";
+    EXPECT_EQ(contents(path), fresh);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("config.xml")}) << "no temporary file is left";
+}
+
+TEST_P(WholeFile, AFullDiskLeavesTheOldFileWholeAndTellsWhy) {
+    const QString path = disk.path(QStringLiteral("config.xml"));
+    disk.fill(4096);
+    const platform::Written written = platform::writeWhole(path, fresh);
+    disk.release();
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_EQ(contents(path), old) << "the old file stays whole";
+    EXPECT_EQ(names(), QStringList{QStringLiteral("config.xml")}) << "the short new file is removed";
+}
+
+TEST_P(WholeFile, AFullDiskMakesNoNewFile) {
+    const QString path = disk.path(QStringLiteral("backup3_2_9_5.txt"));
+    disk.fill();
+    const platform::Written written = platform::writeWhole(path, fresh);
+    disk.release();
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(QFile::exists(path)) << "no empty file looks like one written";
+}
+
+TEST_P(WholeFile, AFullDiskStopsACopyFromAStream) {
+    const QString path = disk.path(QStringLiteral("config.xml"));
+    QByteArray large(3 << 20, 's');
+    QBuffer source(&large);
+    source.open(QIODevice::ReadOnly);
+    disk.fill(64 * 1024);
+    const platform::Written written = platform::writeWhole(path, source);
+    disk.release();
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("config.xml")});
+}
+
+TEST_P(WholeFile, AnAppendThatDoesNotFitLeavesTheFileAsItEnded) {
+    const QString path = disk.path(QStringLiteral("config.xml"));
+    disk.fill(old.size() + 100);
+    const platform::Written written = platform::appendWhole(path, fresh);
+    disk.release();
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(contents(path), old);
+    ASSERT_TRUE(platform::appendWhole(path, "end"));
+    EXPECT_EQ(contents(path), old + "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, WholeFile, testsupport::bothDisks(), testsupport::diskName);
+
+} // namespace
