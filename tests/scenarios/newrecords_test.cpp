@@ -551,6 +551,13 @@ TEST_P(EditedRecords, SaveWithoutReadingTheirListAgain) {
     ASSERT_TRUE(d.press(r.open.last()) && settle(d));
     EXPECT_EQ(tab->rows().size(), rows);
     EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << "shown again: " << shows().toStdString();
+
+    // The customer's summary of the job, and back.
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb3")) && settle(d));
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && settle(d));
+    ASSERT_TRUE(d.press(r.open.last()) && settle(d));
+    EXPECT_EQ(tab->rows().size(), rows) << "after the job's completion tabs";
+    EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << "after the completion tabs: " << shows().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, EditedRecords, ::testing::ValuesIn(casesOf(editedRecords)), nameOf<EditedRecord>);
