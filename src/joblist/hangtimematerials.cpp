@@ -297,14 +297,13 @@ void hangTimeMaterials(RecordView& view) {
     timematerials::PartsScreen* parts = hangParts(view);
     timematerials::TimeScreen* time = hangTime(view);
     hangQuickTime(view, hangWork(view), time);
-    // Online, the lines edited since the record opened are read again before the customer signs for them;
-    // the Signature tab's summary follows each list that answers.
+    // Online, lines changed since they were read are read again before the customer signs for them; the
+    // Signature tab's summary follows each list that answers.
     jobrecord::JobFrame& frame = view.frame();
     QObject::connect(&frame, &jobrecord::JobFrame::completionOpening, time, [time, parts] {
         for (timematerials::RecordList* list :
              {static_cast<timematerials::RecordList*>(time), static_cast<timematerials::RecordList*>(parts)})
-            if (!list->adding())
-                list->reread();
+            list->rereadWhenStale();
     });
     if (auto* signature = qobject_cast<completion::SignatureScreen*>(frame.screen(QStringLiteral("Signature"))))
         for (timematerials::RecordList* list :

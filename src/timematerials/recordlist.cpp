@@ -215,6 +215,11 @@ void RecordList::reread() {
     m_unseen = false;
 }
 
+void RecordList::rereadWhenStale() {
+    if (m_afterAdd && !m_adding)
+        reread();
+}
+
 void RecordList::fill() {
     if (!m_afterAdd) {
         showingPackageRows();

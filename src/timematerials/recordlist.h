@@ -58,6 +58,10 @@ public:
     // customer signs; the list shows them. The read runs unseen: the busy indicator belongs to the tab in
     // view, which may still be waiting for its own answer.
     void reread();
+    // Before the customer signs: the rows are read again only when something besides this list's own
+    // Saves changed them since they were read (a QuickTime leg written, say). An edit saved here is in
+    // them already, and a job whose time and materials the server's list leaves out keeps its rows.
+    void rereadWhenStale();
     // The job's own row was read again (its customer may have changed); new lines take its context.
     void setJobContext(const jobrecord::JobContext& job) { m_job = job; }
     // The tab was chosen: its list, read when the record or its rows changed.

@@ -551,6 +551,13 @@ TEST_P(EditedRecords, SaveWithoutReadingTheirListAgain) {
     ASSERT_TRUE(d.press(r.open.last()) && settle(d));
     EXPECT_EQ(tab->rows().size(), rows);
     EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << "shown again: " << shows().toStdString();
+
+    // The customer's summary of the job, and back.
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb3")) && settle(d));
+    ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && settle(d));
+    ASSERT_TRUE(d.press(r.open.last()) && settle(d));
+    EXPECT_EQ(tab->rows().size(), rows) << "after the job's completion tabs";
+    EXPECT_TRUE(shows().endsWith(QLatin1String(r.shown))) << "after the completion tabs: " << shows().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, EditedRecords, ::testing::ValuesIn(casesOf(editedRecords)), nameOf<EditedRecord>);
@@ -575,6 +582,7 @@ struct FieldAnswer {
     std::function<QString(Driver&, const QString& form)> shown;
     std::function<bool(Driver&, const QString& form)> change; // the change the server answers
     const char* stored;                                       // the same, stored on the server with %1 typed
+    const char* answered; // a field the answer is for, which it fills with the server's figure
 };
 
 QComboBox* comboOf(Driver& d, const QString& form, const char* name) {
@@ -621,7 +629,8 @@ const FieldAnswer fieldAnswers[] = {
      assignmentShown,
      [](Driver& d, const QString& form) { return d.choose(form + QStringLiteral(".Time0"), QStringLiteral("07")); },
      "select Reference || '/' || statuscode || '/' || type || '/' || coalesce(Note, '') from Assignment where "
-     "Reference = '%1'"},
+     "Reference = '%1'",
+     "duration"},
     {"JobAssignments",
      nullptr,
      {"tabMc.tb1", "jobTabs.tb4"},
@@ -632,7 +641,8 @@ const FieldAnswer fieldAnswers[] = {
      assignmentShown,
      [](Driver& d, const QString& form) { return d.choose(form + QStringLiteral(".Time2"), QStringLiteral("11")); },
      "select Reference || '/' || statuscode || '/' || type || '/' || coalesce(Note, '') from Assignment where "
-     "Reference = '%1'"},
+     "Reference = '%1'",
+     "duration"},
     {"Time",
      nullptr,
      {"tabMc.tb2", "jobDetailTabs.tb3"},
@@ -648,7 +658,8 @@ const FieldAnswer fieldAnswers[] = {
                 d.choose(form + QStringLiteral(".Time0"), QStringLiteral("09")) && settle(d) &&
                 d.choose(form + QStringLiteral(".labourType"), QStringLiteral("Normal"));
      },
-     "select esiseq from Time where TScomment = '%1'"},
+     "select esiseq from Time where TScomment = '%1'",
+     "hourTxt"},
     {"Parts",
      nullptr,
      {"tabMc.tb2", "jobDetailTabs.tb4"},
@@ -662,7 +673,8 @@ const FieldAnswer fieldAnswers[] = {
      [](Driver& d, const QString& form) {
          return scenario::pickProduct(d, form + QStringLiteral(".productS"), QStringLiteral("FLT-200"));
      },
-     "select esiseq from SevDetl where refno = '%1'"},
+     "select esiseq from SevDetl where refno = '%1'",
+     "priceTxt"},
 };
 
 struct FieldAnswers : ::testing::TestWithParam<const FieldAnswer*> {
@@ -687,10 +699,14 @@ TEST_P(FieldAnswers, FillOnlyWhatTheyAreFor) {
     }
     const QString given = a.give(d, form, mark);
     ASSERT_FALSE(given.isEmpty());
+    const auto* answered = d.get<QLineEdit>(form + u'.' + QLatin1String(a.answered));
+    ASSERT_TRUE(answered);
+    const QString before = answered->text();
     const auto answers = d.server().calls(QStringLiteral("QOR_ToXML")).size();
     ASSERT_TRUE(a.change(d, form) && settle(d));
     ASSERT_GT(d.server().calls(QStringLiteral("QOR_ToXML")).size(), answers) << "the server answered the change";
     EXPECT_EQ(a.shown(d, form).toStdString(), given.toStdString()) << "the answer left the rest alone";
+    EXPECT_NE(answered->text().toStdString(), before.toStdString()) << "the answer filled " << a.answered;
     d.screenshot(QStringLiteral("answered-") + QLatin1String(a.name));
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.saveBtn")));
     ASSERT_TRUE(Driver::waitFor([&] { return d.idle() && !d.visible(QStringLiteral("HeaderMc.saveBtn")); }) &&
