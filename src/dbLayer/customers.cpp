@@ -41,7 +41,7 @@ core::Rows Customers::customerSearch(bool contains, const QString& area, const Q
         values.append(area);
     }
     return m_runner.getData(
-        QStringLiteral("select %1 from Customer where type = 1 and %2 like ?%3 order by %2 collate nocase, rowid")
+        QStringLiteral("select %1 from Customer where type = 1 and %2 like ?%3 order by %2 collate anycase, rowid")
             .arg(kCustomerColumns, by, areaCondition),
         values);
 }
@@ -55,7 +55,7 @@ core::Rows Customers::siteSearch(bool contains, const QString& column, const QSt
         return {};
     const QString by = search::column(searchColumns(), column);
     return m_runner.getData(
-        QStringLiteral("select %1 from Customer where type = 1 and %2 like ? order by %2 collate nocase, rowid")
+        QStringLiteral("select %1 from Customer where type = 1 and %2 like ? order by %2 collate anycase, rowid")
             .arg(kSiteColumns, by),
         {search::wildcardPattern(text, matchOf(contains))});
 }
@@ -69,9 +69,10 @@ core::Rows Customers::supplierSearch(const QString& column, const QString& text,
         condition = QStringLiteral(" and %1 like ?").arg(by);
         values.append(search::wildcardPattern(text, matchOf(contains)));
     }
-    return m_runner.getData(QStringLiteral("select %1 from Customer where type = 2%2 order by %3 collate nocase, rowid")
-                                .arg(kCustomerColumns, condition, by),
-                            values);
+    return m_runner.getData(
+        QStringLiteral("select %1 from Customer where type = 2%2 order by %3 collate anycase, rowid")
+            .arg(kCustomerColumns, condition, by),
+        values);
 }
 
 } // namespace dbLayer

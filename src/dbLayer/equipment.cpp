@@ -60,7 +60,7 @@ core::Rows Equipment::equipmentSearch(int index, records::JobId job, const QStri
                                      QStringLiteral("productid"), QStringLiteral("serialnum")};
     const QString by = search::column(columns, column);
     return m_runner.getData(
-        QStringLiteral("select %1 from SevItems where %2 and %3 like ? escape '\\' order by %3 collate nocase, "
+        QStringLiteral("select %1 from SevItems where %2 and %3 like ? escape '\\' order by %3 collate anycase, "
                        "rowid")
             .arg(kGridColumns, where, by),
         {job.value, search::pattern(text, search::Match::Contains)});

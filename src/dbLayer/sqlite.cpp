@@ -19,8 +19,14 @@ QString textOf(sqlite3_value* value) {
     return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
+// Upper case first, as the searches pass the typed text: "Straße" in capitals is "STRASSE", which a
+// case fold alone leaves apart from the stored "Straße".
+QString folded(const QString& text) {
+    return text.toUpper().toCaseFolded();
+}
+
 QByteArray folded(sqlite3_value* value) {
-    return textOf(value).toCaseFolded().toUtf8();
+    return folded(textOf(value)).toUtf8();
 }
 
 void releaseFolded(void* pattern) {
@@ -33,12 +39,13 @@ void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
     unsigned int escape = 0;
     if (argc == 3) {
         const QString text = textOf(argv[2]);
-        const QList<uint> codes = text.toUcs4();
-        if (codes.size() != 1) {
+        if (text.toUcs4().size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = codes.first();
+        // The escape character is folded as the pattern is, so that a letter still escapes in it.
+        const QList<uint> codes = folded(text).toUcs4();
+        escape = codes.size() == 1 ? codes.first() : text.toUcs4().first();
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
@@ -50,6 +57,14 @@ void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
         sqlite3_set_auxdata(context, 0, new QByteArray(fresh), releaseFolded);
     }
     sqlite3_result_int(context, sqlite3_strlike(pattern->constData(), folded(argv[1]).constData(), escape) == 0);
+}
+
+// The order of a search's results by its column, without regard to the case of any letter: "müller" and
+// "MÜLLER" stand together as "smith" and "Smith" do under NOCASE, which folds only A to Z.
+int anyCase(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    const QString a = folded(QString::fromUtf8(static_cast<const char*>(left), leftSize));
+    const QString b = folded(QString::fromUtf8(static_cast<const char*>(right), rightSize));
+    return a.compare(b);
 }
 
 } // namespace
@@ -75,6 +90,7 @@ Connection::Connection(const QString& path) {
     for (const int arguments : {2, 3})
         sqlite3_create_function(m_db, "like", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike,
                                 nullptr, nullptr);
+    sqlite3_create_collation_v2(m_db, "anycase", SQLITE_UTF8, nullptr, anyCase, nullptr);
     static std::atomic<quint64> opened{0};
     m_serial = ++opened;
 }

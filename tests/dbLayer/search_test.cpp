@@ -138,3 +138,43 @@ TEST_F(Searches, LettersOutsideAToZInAnyCase) {
     EXPECT_TRUE(customers.customerSearch(false, {}, u"lastname"_qs, u"ÑÚÑEZ"_qs, false).isEmpty())
         << "begins with is not contains";
 }
+
+// Searches pass the typed text in capitals, where "ß" becomes "SS"; the results stand in the order of
+// their column whatever the case of its letters.
+TEST_F(Searches, CapitalsOfEveryLetterAndTheOrderOfTheirResults) {
+    customer("C8", 1, "Großmann Straße", "NORTH");
+    customer("C7", 1, "MÜLLER2", "NORTH");
+    customer("C6", 1, "müller1", "NORTH");
+    customer("C5", 1, "Mzz", "NORTH");
+    dbLayer::Customers& customers = db().customers();
+    EXPECT_EQ(
+        column(customers.customerSearch(false, {}, u"lastname"_qs, u"GROSSMANN STRASSE"_qs, false), u"customerid"),
+        QStringList{QStringLiteral("C8")});
+    EXPECT_EQ(column(customers.siteSearch(true, u"lastname"_qs, u"STRASSE"_qs), u"customerid"),
+              QStringList{QStringLiteral("C8")});
+    EXPECT_EQ(column(customers.customerSearch(false, {}, u"lastname"_qs, u"M"_qs, false), u"lastname"),
+              (QStringList{QStringLiteral("Mzz"), QStringLiteral("müller1"), QStringLiteral("MÜLLER2")}));
+}
+
+// The LIKE that folds every letter keeps SQLite's own rules: NULL, numbers as text, '%', '_' and ESCAPE.
+TEST_F(Searches, LikeKeepsItsRules) {
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"'Ärger' like 'ä_ger'", "1"},
+        {"'Ärger' like 'ä%'", "1"},
+        {"'a_b' like 'a\\_b' escape '\\'", "1"},
+        {"'axb' like 'a\\_b' escape '\\'", "0"},
+        {"'A%' like 'AA%' escape 'A'", "1"},
+        {"'BA' like 'AA%' escape 'A'", "0"},
+        {"12 like '1%'", "1"},
+        {"ifnull(null like 'a', 'null')", "null"},
+        {"ifnull('a' like null, 'null')", "null"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            column(db().runner().getData(QStringLiteral("select %1 as r").arg(QString::fromUtf8(c.expression))), u"r"),
+            QStringList{QString::fromLatin1(c.result)})
+            << c.expression;
+}

@@ -492,6 +492,9 @@ TEST_F(DemoServerTest, WorksOutWhatTheDeviceWorksOut) {
 
     EXPECT_EQ(value(QStringLiteral("select upper('müller ñúñez') as u from servcard limit 1")),
               QStringLiteral("MÜLLER ÑÚÑEZ"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from servcard where 'Bäckerei' like '%ÄCK%'")),
-              value(QStringLiteral("select count(*) from servcard")));
+    for (const char* like :
+         {"'Bäckerei' like '%ÄCK%'", "'Großmann Straße' like 'GROSSMANN STRASSE'", "'A%' like 'AA%' escape 'A'"})
+        EXPECT_EQ(value(QStringLiteral("select count(*) from servcard where %1").arg(QString::fromUtf8(like))),
+                  value(QStringLiteral("select count(*) from servcard")))
+            << like;
 }

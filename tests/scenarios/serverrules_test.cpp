@@ -108,6 +108,20 @@ TEST_F(ServerRules, AssignmentsOfAJobWithoutStagesStayOffline) {
     }
 }
 
+// A variation's Assignments tab lists the variation's own assignment, which carries its stage's key too, online
+// as offline after the download.
+TEST_F(ServerRules, AVariationListsItsOwnAssignments) {
+    const QString variation = QStringLiteral("10431/104312/104319");
+    ASSERT_TRUE(openListRow(d, day, variation) && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4"}));
+    const int online = rowsOf(d, QStringLiteral("AssDg"));
+    EXPECT_EQ(QString::number(online),
+              day.onServer(QStringLiteral("select count(*) from Assignment where Varseq = 104319")));
+    ASSERT_GT(online, 0);
+    ASSERT_TRUE(offlineAgain(d, day));
+    ASSERT_TRUE(openListRow(d, day, variation) && pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4"}));
+    EXPECT_EQ(rowsOf(d, QStringLiteral("AssDg")), online);
+}
+
 // A stage's Work Performed tab shows the stage's own work and commencement, and what its Save wrote.
 TEST_F(ServerRules, AStageShowsItsOwnWork) {
     const QString stage = QStringLiteral("104312");

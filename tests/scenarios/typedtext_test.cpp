@@ -145,7 +145,7 @@ TEST_P(Letters, SearchesIgnoreTheCaseOfEveryLetter) {
     {
         db::Connection server(d.server().databasePath());
         server.exec(QStringLiteral("INSERT INTO Customer (CustomerID, type, orgname, lastname, city) VALUES "
-                                   "('MUELLER', 1, 'Müller Ñúñez Bäckerei', 'Müller', 'Zürich')"));
+                                   "('MUELLER', 1, 'Müller Ñúñez Bäckerei Straße', 'Müller', 'Zürich')"));
     }
     Workday day(d, GetParam());
     ASSERT_TRUE(day.step(QStringLiteral("logIn"))->run());
@@ -158,7 +158,7 @@ TEST_P(Letters, SearchesIgnoreTheCaseOfEveryLetter) {
     } searches[] = {
         {u"Müller", false, true},    {u"müller ñúñez", false, true}, {u"MÜLLER", false, true},
         {u"Bäckerei", true, true},   {u"BÄCKEREI", true, true},      {u"ñúÑEZ", true, true},
-        {u"Bäckerei", false, false},
+        {u"Bäckerei", false, false}, {u"straße", true, true},        {u"STRASSE", true, true},
     };
     const QString grid = QStringLiteral("bgSearch.searchDataGrid");
     for (const auto& search : searches) {

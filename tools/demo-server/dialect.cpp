@@ -300,17 +300,20 @@ void lower(sqlite3_context* context, int, sqlite3_value** argv) {
 
 // LIKE without regard to the case of any letter: both sides case folded, then SQLite's own matcher.
 void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    // Upper case first: "Straße" in capitals is "STRASSE", which a case fold alone leaves apart from it.
+    const auto folded = [](const QString& text) { return text.toUpper().toCaseFolded(); };
     unsigned int escape = 0;
     if (argc == 3) {
-        const QList<uint> codes = textOf(argv[2]).toUcs4();
-        if (codes.size() != 1)
+        const QString given = textOf(argv[2]);
+        if (given.toUcs4().size() != 1)
             return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-        escape = codes.first();
+        const QList<uint> codes = folded(given).toUcs4();
+        escape = codes.size() == 1 ? codes.first() : given.toUcs4().first();
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    const QByteArray pattern = textOf(argv[0]).toCaseFolded().toUtf8();
-    const QByteArray text = textOf(argv[1]).toCaseFolded().toUtf8();
+    const QByteArray pattern = folded(textOf(argv[0])).toUtf8();
+    const QByteArray text = folded(textOf(argv[1])).toUtf8();
     sqlite3_result_int(context, sqlite3_strlike(pattern.constData(), text.constData(), escape) == 0);
 }
 

@@ -257,13 +257,19 @@ QString jobRow(Call& call, qint64 job, qint64 stage, qint64 variation) {
 }
 
 // The rows of a table that belong to the record: a variation's own, else a stage's own, else the job's.
+// A variation's rows stand under its own key, whatever stage key they carry: the device keeps the
+// variation's stage on them, and the server's own rows may hold 0 there.
+QString ownRows(const QString& alias, qint64 variation) {
+    return variation ? QStringLiteral("coalesce(%1VarSeq,0) = ?").arg(alias)
+                     : QStringLiteral("coalesce(%1StageSeq,0) = ? AND coalesce(%1VarSeq,0) = 0").arg(alias);
+}
+
 QString recordRows(Call& call, const QString& select, const QString& table, qint64 job, qint64 stage, qint64 variation,
                    const QString& order) {
     return rows(call,
                 QLatin1String("SELECT ") + select + QLatin1String(" FROM ") + table +
-                    QLatin1String(" WHERE ServCardID = ? AND coalesce(Stageseq,0) = ? AND coalesce(Varseq,0) = ?") +
-                    order,
-                {job, variation ? QVariant(qint64(0)) : QVariant(stage), variation});
+                    QLatin1String(" WHERE ServCardID = ? AND ") + ownRows({}, variation) + order,
+                {job, variation ? variation : stage});
 }
 
 // Parameters in order: variation key, stage key, job number, user, password, and "true" for the job row alone.
@@ -274,34 +280,34 @@ Answer getJobData(Call& call) {
     QStringList pieces = {jobRow(call, job, stage, variation)};
     if (call.flag("headerOnly"))
         return {pieces.first(), {}, false};
-    // A variation's rows stand under its own key; its stage key is then not a condition.
-    const qint64 stageKey = variation ? 0 : stage;
-    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("Time"), job, stageKey, variation,
+    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("Time"), job, stage, variation,
                          QStringLiteral(" ORDER BY Date, Start"));
     // The caller's running timers of the job, one a leg.
     pieces << rows(call,
                    QStringLiteral("SELECT leg AS type, start AS timer, note, type AS labtype, seq, lat_s, long_s "
                                   "FROM EMPTIMER WHERE servcardid = ? AND employeeid = ? ORDER BY leg"),
                    {job, call.session ? call.session->employeeId : QString()});
-    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("SevDetl"), job, stageKey, variation,
+    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("SevDetl"), job, stage, variation,
                          QStringLiteral(" ORDER BY Seq"));
     pieces << rows(call, QStringLiteral("SELECT * FROM SevItems WHERE ServCardID = ? ORDER BY walkorder, Seq"), {job});
-    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("Assignment"), job, stageKey, variation,
+    pieces << recordRows(call, QStringLiteral("*"), QStringLiteral("Assignment"), job, stage, variation,
                          QStringLiteral(" ORDER BY Jobdate"));
     pieces << rows(call, QStringLiteral("SELECT * FROM cash WHERE servcardid = ?"), {job});
     pieces << rows(call,
                    QStringLiteral("SELECT seq, servcardid, linkdest, linkkey, linkdesc, fname, size, lastupdate "
                                   "FROM linkdoc WHERE servcardid = ?"),
                    {job});
-    const QString checklist = QStringLiteral(
-        "SELECT k.seq, k.CheckSeq AS checkseq, k.ServCardID AS servcardid, k.\"group\", k.gsortseq, "
-        "k.ChkResult AS chkresult, k.Comment AS comment, l.ChkListID AS chklistid, l.Descrip AS descrip, "
-        "l.Required AS required, l.ResultGrp AS resultgrp, l.sortseq FROM SevChkList k JOIN CheckList l ON l.seq = "
-        "k.CheckSeq JOIN QuestionGroup g ON g.codeid = l.ChkListID WHERE k.ServCardID = ? AND "
-        "coalesce(k.StageSeq,0) = ? AND coalesce(k.VarSeq,0) = ? AND k.asgseq = 0 AND k.equipseq = 0 AND g.ohns = ? "
-        "ORDER BY l.sortseq");
-    pieces << rows(call, checklist, {job, stageKey, variation, 0});
-    pieces << rows(call, checklist, {job, stageKey, variation, 1});
+    const QString checklist =
+        QStringLiteral(
+            "SELECT k.seq, k.CheckSeq AS checkseq, k.ServCardID AS servcardid, k.\"group\", k.gsortseq, "
+            "k.ChkResult AS chkresult, k.Comment AS comment, l.ChkListID AS chklistid, l.Descrip AS descrip, "
+            "l.Required AS required, l.ResultGrp AS resultgrp, l.sortseq FROM SevChkList k JOIN CheckList l ON l.seq = "
+            "k.CheckSeq JOIN QuestionGroup g ON g.codeid = l.ChkListID WHERE k.ServCardID = ? AND ") +
+        ownRows(QStringLiteral("k."), variation) +
+        QLatin1String(" AND k.asgseq = 0 AND k.equipseq = 0 AND g.ohns = ? ORDER BY l.sortseq");
+    const qint64 own = variation ? variation : stage;
+    pieces << rows(call, checklist, {job, own, 0});
+    pieces << rows(call, checklist, {job, own, 1});
     pieces << rows(call,
                    QStringLiteral("SELECT DISTINCT g.EmployeeID AS employeeid, g.name AS name FROM EmpGroup g WHERE "
                                   "g.Groups IN (SELECT Groups FROM EmpGroup WHERE EmployeeID = ? COLLATE NOCASE) "
