@@ -118,8 +118,18 @@ void Chain::standOn(const RowRef& row, std::function<void()> then) {
         if (found == m_queue.m_lostNew.constEnd())
             return finish(Outcome::End::NotStanding, recordNotOpenText);
         const RecordQueue::Made* lost = &found->made;
-        if (lost->operation != u"QOR_AddJob")
-            return verdict(lost->operation, lost->parameter, std::move(then), true);
+        if (lost->operation != u"QOR_AddJob") {
+            // The record made again has a key of its own, read back before anything is stored in it, so that
+            // a commit of it whose answer is lost can be found again too.
+            const QString table = lost->parameter.value(0).toString();
+            return verdict(
+                lost->operation, lost->parameter,
+                [this, table, then] {
+                    call(QStringLiteral("QOR_ToXML"), {table, QStringLiteral("CURRENT"), QStringLiteral(" ")},
+                         [then](const QString&) { then(); });
+                },
+                true);
+        }
         // A new job's answer is its number and a message, no verdict; the number itself is never used.
         return call(lost->operation, lost->parameter, [this, then = std::move(then)](const QString& answer) {
             if (answer.section(u',', 0, 0).trimmed().toLongLong() > 0)

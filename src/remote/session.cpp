@@ -29,12 +29,16 @@ void Session::loginLost(bool recordWasOpen) {
     }
     if (m_reloginUnderWay)
         return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_renewals > 0 && now - m_lastRenewal > renewalsForgottenAfter)
+        m_renewals = 0;
     if (m_renewals >= maxRenewals) {
         if (!std::exchange(m_refusalTold, true))
             Q_EMIT sessionKeepsFailing();
         return;
     }
     ++m_renewals;
+    m_lastRenewal = now;
     m_reloginUnderWay = true;
     Q_EMIT serverLoginLost(sessionTimedOutText, recordWasOpen);
 }

@@ -56,11 +56,12 @@ public:
     // The new login that a lost one started has ended, so a later loss may start another.
     void loginEnded() { m_reloginUnderWay = false; }
     bool reloginUnderWay() const { return m_reloginUnderWay; }
-    // How many new logins in a row a lost one may start without any call answered in between: a server
-    // that forgets every session at once is logged into that often, and then the user is told.
+    // How many new logins in a row a lost one may start, each lost again within renewalsForgottenAfter of
+    // the one before: a server that forgets every session at once is logged into that often, and then the
+    // user is told. Some calls may be answered in between (nodes that share no sessions answer those that
+    // reach the node of the login), so only the time a login lasted says that it worked.
     static constexpr int maxRenewals = 3;
-    // A call was answered on the login: the renewals start their count again.
-    void callAnswered() { m_renewals = 0; }
+    std::chrono::milliseconds renewalsForgottenAfter{std::chrono::minutes(2)};
     // The user logs in from the login panel: the count starts again, and a refusal is told again.
     void loginByUser() {
         m_renewals = 0;
@@ -94,6 +95,7 @@ private:
     QNetworkAccessManager& m_network;
     bool m_reloginUnderWay = false;
     int m_renewals = 0;
+    std::chrono::steady_clock::time_point m_lastRenewal;
     bool m_refusalTold = false;
 };
 

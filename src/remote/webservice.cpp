@@ -112,9 +112,6 @@ void webService::onOutcome(int attempt, const webservice::CallOutcome& outcome) 
         m_session->loginLost(m_session->recordOpen && m_session->recordOpen());
         return end(Ending::LoginLost);
     }
-    // The logo addresses need no login, so their answer says nothing of it.
-    if (!m_logomethod)
-        m_session->callAnswered();
     m_finished = true;
     Q_EMIT onDataLoad();
     deleteLater();

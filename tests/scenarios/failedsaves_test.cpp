@@ -644,6 +644,9 @@ struct LostAnswer {
     const char* operation; // the call whose answer is lost
     int occurrence;        // its calls of the Save before it, answered
     const char* probe;     // counts of the rows the Save adds, "n" or "n/m"; %1 is the job
+    // The server forgot the login as the first Save's commit came, so the new record is made again on the new
+    // login, and the answer to that one is lost.
+    bool loginLostFirst = false;
 };
 
 const LostAnswer lostAnswers[] = {
@@ -661,6 +664,9 @@ const LostAnswer lostAnswers[] = {
     {"task", "QOR_TableUpdate", 0, "select count(*) from Daily where Subject = 'Order a spare zone valve'"},
     {"allAssignments", "XMLS_UpdFields", 0, "select count(*) from Assignment where Reference = 'REF-ALLSCREEN'"},
     {"newJob", "QOR_SaveJob", 0, "select count(*) from ServCard where Contact = 'Nadia Pellworth'"},
+    {"timeEntry", "QOR_SaveTime", 0, "select count(*) from Time where Servcardid = %1", true},
+    {"partLine", "QOR_TableUpdate", 0, "select count(*) from SevDetl where Servcardid = %1", true},
+    {"task", "QOR_TableUpdate", 0, "select count(*) from Daily where Subject = 'Order a spare zone valve'", true},
 };
 
 // Each count one more.
@@ -691,11 +697,6 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
     ASSERT_TRUE(d.quiet());
     const QString before = day.onServer(sql);
 
-    for (int i = 0; i < c.occurrence; ++i)
-        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), DemoBehaviour{}));
-    DemoBehaviour lost;
-    lost.drop = DemoBehaviour::Drop::After;
-    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), lost));
     const auto fails = [&](const std::function<bool()>& save, const QString& told) {
         scenario::Boxes boxes(d);
         EXPECT_FALSE(save()) << "the Save was shown as done";
@@ -704,6 +705,19 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
         EXPECT_TRUE(boxes.acknowledge());
         ASSERT_TRUE(d.quiet());
     };
+    if (c.loginLostFirst) {
+        DemoBehaviour forgotten;
+        forgotten.loseLogin = true;
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), forgotten));
+        fails(run, remote::sessionTimedOutText);
+        ASSERT_EQ(day.onServer(sql).toStdString(), before.toStdString());
+        run = [&] { return day.save(); };
+    }
+    for (int i = 0; i < c.occurrence; ++i)
+        ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), DemoBehaviour{}));
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::After;
+    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), lost));
     fails(run, remote::unableToConnectText);
     ASSERT_NE(day.onServer(sql).toStdString(), before.toStdString()) << "the server did not store it";
 
@@ -719,5 +733,6 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
 INSTANTIATE_TEST_SUITE_P(Day, LostAnswers, ::testing::ValuesIn(lostAnswers),
                          [](const ::testing::TestParamInfo<LostAnswer>& param) {
                              return std::string(param.param.step) + "_" + param.param.operation + "_" +
-                                    std::to_string(param.param.occurrence);
+                                    std::to_string(param.param.occurrence) +
+                                    (param.param.loginLostFirst ? "_afterANewLogin" : "");
                          });

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using scenario::dayJob;
@@ -209,19 +211,41 @@ INSTANTIATE_TEST_SUITE_P(Day, HostileAnswers, ::testing::ValuesIn(cases),
                              return std::string(param.param.step) + "_" + param.param.operation;
                          });
 
+namespace {
+
+// The calls a server refuses with "Authentication Required" after every login.
+struct Refusal {
+    const char* name;
+    std::vector<const char*> operations;
+};
+
+const Refusal refusals[] = {
+    // Every call after the login.
+    {"every call",
+     {"GetFiles", "ConfigListFileGet", "ConfigListFileGet_eq", "ConfigListFileGet_as", "ConfigListFileGet_pa",
+      "ConfigListFileGet_ti", "ConfigCompactFileGet", "GetJobCenterData", "QORQuery", "LastError", "session_ping",
+      "update_emp_location", "UpdateQOR", "GetQORData"}},
+    // Nodes that share no sessions: the node of the login answers the support files and layouts, the job list
+    // comes from another every time.
+    {"the job list", {"GetJobCenterData"}},
+};
+
+struct RefusedSessions : ::testing::TestWithParam<Refusal> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
 // A server that forgets every session at once (nodes that share none, a proxy that drops the cookie): the
 // client logs in again a few times, then stops and says so on the login panel, with the name and password
 // as they were typed and nothing left busy.
-TEST(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
+TEST_P(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
     Driver d;
     ASSERT_TRUE(d.server().started());
     DemoBehaviour refused;
     refused.answer = QStringLiteral("Authentication Required");
     refused.times = -1;
-    for (const char* operation :
-         {"GetFiles", "ConfigListFileGet", "ConfigListFileGet_eq", "ConfigListFileGet_as", "ConfigListFileGet_pa",
-          "ConfigListFileGet_ti", "ConfigCompactFileGet", "GetJobCenterData", "QORQuery", "LastError", "session_ping",
-          "update_emp_location", "UpdateQOR", "GetQORData"})
+    for (const char* operation : GetParam().operations)
         ASSERT_TRUE(d.server().script(QString::fromLatin1(operation), refused));
     d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
     const auto* error = d.get<QLabel>(QStringLiteral("login_mc.errorMessage"));
@@ -247,6 +271,12 @@ TEST(RefusedSessions, AFewNewLoginsThenTheTechnicianIsTold) {
         },
         20000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, RefusedSessions, ::testing::ValuesIn(refusals),
+                         [](const ::testing::TestParamInfo<Refusal>& param) {
+                             QString name = QString::fromLatin1(param.param.name);
+                             return name.replace(u' ', u'_').toStdString();
+                         });
 
 namespace {
 
