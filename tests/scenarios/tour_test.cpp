@@ -811,13 +811,15 @@ TEST_P(Tour, EveryTabOfAnOpenJobFitsTheWindowAndTakesAFinger) {
     d.quiet(5000);
     tourEveryJob(d, window, QStringLiteral("technician"), suffix);
 
-    // The supervisor's list filters by staff and date as well, and holds the staged jobs.
-    if (!size.online)
-        return;
+    // The supervisor's list filters by staff and date as well, and holds the staged jobs: online, and
+    // offline from the jobs the device took with it.
     QSignalSpy started(&d.client(), &app::MainController::sessionStarted);
     ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.logoutBtn")));
     ASSERT_TRUE(started.wait(5000));
-    d.logIn(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    if (size.online)
+        d.logIn(QStringLiteral("SUPER1"), QStringLiteral("demo"), true);
+    else
+        ASSERT_TRUE(d.logInOfflineWithJobs(QStringLiteral("SUPER1"), QStringLiteral("demo")));
     joblist::JobCentre& theirs = d.shell().jobScreens().centre();
     ASSERT_TRUE(Driver::waitFor([&] { return theirs.model().rowCount() > 0; }));
     d.quiet(5000);
