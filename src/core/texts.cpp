@@ -60,7 +60,10 @@ QString shownMessage(QStringView text, qsizetype characters, int lines) {
     // A cut between words, where a blank is near.
     if (const qsizetype blank = out.lastIndexOf(u' '); blank > 0 && out.size() - blank < longestWord)
         out.truncate(blank);
-    qWarning().noquote() << "A message of" << text.size() << "characters was shown in part; whole it reads:" << text;
+    // The log keeps more of it than the box, but not megabytes: a log line of that size slows every reader of it.
+    constexpr qsizetype logged = 20'000;
+    qWarning().noquote() << "A message of" << text.size() << "characters was shown in part; its first"
+                         << std::min(text.size(), logged) << "read:" << text.left(logged);
     return out + u'\n' + messageCutText;
 }
 

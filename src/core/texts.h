@@ -14,7 +14,8 @@ inline const QString messageCutText = QStringLiteral("[The rest of this message 
 
 // A message as a box or an error line shows it: at most `characters` characters on at most `lines` lines,
 // then messageCutText on a line of its own; a run of more than 40 characters without a blank may be broken
-// anywhere. A message cut short goes to the log whole. Whatever its size, this takes a moment only.
+// anywhere. A message cut short goes to the log, its first 20,000 characters. Whatever its size, this takes
+// a moment only.
 QString shownMessage(QStringView text, qsizetype characters = 600, int lines = 12);
 
 } // namespace core

@@ -350,7 +350,8 @@ TEST_P(LongMessages, ShowAPartAndKeepTheWindowAnswering) {
     tick.stop();
     const QString shown = shownLabel(d, QString::fromLatin1(c.shownIn))->text();
     d.screenshot(QStringLiteral("long-message-%1").arg(QLatin1String(c.step)));
-    EXPECT_LT(longest, 1000) << "the window stopped answering for " << longest << " ms";
+    // Whole, such a message held the window for ten seconds and more; the sanitizers' build needs a second.
+    EXPECT_LT(longest, 3000) << "the window stopped answering for " << longest << " ms";
     EXPECT_LT(shown.size(), 1000);
     EXPECT_TRUE(shown.startsWith(u"The server could not do this.")) << shown.left(200).toStdString();
     EXPECT_TRUE(shown.endsWith(core::messageCutText)) << "the message does not say that it was cut";
