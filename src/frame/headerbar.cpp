@@ -208,8 +208,8 @@ HeaderBar::HeaderBar(QWidget* parent) : QFrame(parent) {
 
     reportTypeCB = combo(this, "reportTypeCB");
     bottom->addWidget(reportTypeCB);
-    printbtn_pdf = button(this, "printbtn_pdf", tr("PDF"), "info");
-    printbtn_html = button(this, "printbtn_html", tr("HTML"), "info");
+    printbtn_pdf = button(this, "printbtn_pdf", tr("PDF"), "document");
+    printbtn_html = button(this, "printbtn_html", tr("HTML"), "code");
     bottom->addWidget(printbtn_pdf);
     bottom->addWidget(printbtn_html);
     open_Job = button(this, "open_Job", tr("Open job"), "right");
