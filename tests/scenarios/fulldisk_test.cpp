@@ -59,15 +59,24 @@ TEST_P(FullDevice, TheTechnicianIsToldAndLosesNothing) {
 
     ASSERT_TRUE(day.step(QStringLiteral("openJob"))->run());
     ASSERT_TRUE(d.press(QStringLiteral("tabMc.tb2")) && day.settle());
-    EXPECT_FALSE(day.step(QStringLiteral("timeEntry"))->run()) << "the full disk refuses the time entry";
-    const QStringList told = boxes.afterFailure();
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().startsWith(QStringLiteral("An error has occured\n"))) << told.last().toStdString();
-    EXPECT_FALSE(told.last().contains(u"savepoint")) << told.last().toStdString();
-    d.screenshot(QStringLiteral("full-disk-time-save"));
-    ASSERT_TRUE(boxes.acknowledge());
-    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit stays open with what was typed";
-    day.dismiss();
+    // The Time and Parts Saves: each says that the device is full, in the database's words on a real disk.
+    for (const char* save : {"timeEntry", "partLine"}) {
+        SCOPED_TRACE(save);
+        EXPECT_FALSE(day.step(QString::fromLatin1(save))->run()) << "the full disk refuses the Save";
+        const QStringList told = boxes.afterFailure();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().startsWith(QStringLiteral("An error has occured\n"))) << told.last().toStdString();
+        EXPECT_FALSE(told.last().contains(u"savepoint")) << told.last().toStdString();
+        const QString reason = told.last().section(u'\n', 1);
+        EXPECT_FALSE(reason.isEmpty()) << told.last().toStdString();
+        if (GetParam() == DiskKind::Small) {
+            EXPECT_EQ(reason, QStringLiteral("database or disk is full"));
+        }
+        d.screenshot(QStringLiteral("full-disk-%1-save").arg(QString::fromLatin1(save)));
+        ASSERT_TRUE(boxes.acknowledge());
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit stays open with what was typed";
+        day.dismiss();
+    }
 
     ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.listView")) && day.settle());
     ASSERT_TRUE(d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Backup")));
