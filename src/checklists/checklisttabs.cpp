@@ -3,6 +3,7 @@
 #include "widgets/pages.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace checklists {
@@ -44,10 +45,18 @@ void PackageChecklistTab::refuse(const QString& text) {
 }
 
 void PackageChecklistTab::setRows(const records::JobKey& key, const core::Rows& rows) {
+    const bool another = m_pane->target().key != key;
     m_pane->setTarget({m_pane->use(), key});
     m_rows = rows;
     rebuild();
     m_fresh = true;
+    // Another record's questions are read from the top, where its buttons are, not where the last one was left;
+    // the same record read again (after a Save) stays where the finger left it.
+    for (QWidget* w = another ? m_pane->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->verticalScrollBar()->setValue(0);
+            break;
+        }
 }
 
 void PackageChecklistTab::open() {

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -265,6 +267,32 @@ TEST_F(RecordTabs, AJobIsAcceptedOnlyOnceItsSafetyAnswersAreSaved) {
     shot(QStringLiteral("accept-reject-accepted"));
     d.client().window().resize(1024, 600);
     shot(QStringLiteral("accept-reject-small"));
+}
+
+// On a small tablet the Accept/Reject tab scrolls down; another job's tab opens at its top, where Accept is.
+TEST_F(RecordTabs, AnotherJobsAcceptRejectTabOpensAtItsTop) {
+    d.client().window().resize(1024, 600);
+    logIn(true);
+    const QString first = openJob(false);
+    openTab(5);
+    auto* area = d.get<QScrollArea>(QStringLiteral("acceptRejectScroll"));
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(Driver::waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_TRUE(d.click(QStringLiteral("HeaderMc.listView")));
+    ASSERT_TRUE(Driver::waitFor([&] { return !record->isOpen(); }));
+    QString other;
+    for (const core::Row& row : centre->model().rows())
+        if (row.value(u"Key") != first && other.isEmpty() && row.value(u"Key").endsWith(u"/0/0") &&
+            row.value(u"Accepted") != u"true" && row.value(u"Quote") != u"true")
+            other = row.value(u"Key");
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(centre->grid()->selectKey(other));
+    QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
+    ASSERT_TRUE(Driver::waitFor([&] { return packageIn(other); }));
+    openTab(5);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0) << "the tab opens where the last job's was left";
 }
 
 TEST_F(RecordTabs, ASaveOfTheSafetyAnswersThatGivesUpKeepsItsSaveAndAcceptWaitsForIt) {
