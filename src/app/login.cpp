@@ -8,6 +8,7 @@
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "platform/wholefile.h"
+#include "remote/answers.h"
 #include "remote/recordqueue.h"
 #include "remote/session.h"
 #include "state/loginanswer.h"
@@ -177,17 +178,27 @@ void Shell::ConfigScreenLoaded(const QString& configuration) {
     // The support files and an upload of work left from an offline session leave in that order on the
     // proxy just made; the job centre waits for the support files.
     m_server.transport().send(QStringLiteral("GetFiles"), {}, m_loginAttempt ? m_loginAttempt.get() : this,
-                              [this](const synchro::Transport::Outcome& outcome) {
-                                  if (outcome.success) {
-                                      supportFilesStored(outcome.text);
-                                      return;
-                                  }
-                                  // Without the support files there is no job centre: the user may try again.
-                                  m_screens.preloader_mc->hide();
-                                  m_screens.confirm_main_message->ask(
-                                      outcome.faultCode == 0 ? remote::unableToConnectText : outcome.faultDescription);
-                              });
+                              [this](const synchro::Transport::Outcome& outcome) { supportFilesAnswered(outcome); });
     m_sync->afterOnlineLogin();
+}
+
+void Shell::supportFilesAnswered(const synchro::Transport::Outcome& outcome) {
+    if (outcome.success && state::OfflineSettings::holdsSupportFiles(outcome.text)) {
+        supportFilesStored(outcome.text);
+        return;
+    }
+    // The server lost the login it has just given (a node that shares no sessions): it is renewed as for
+    // any other call, a few times in a row at most.
+    if (outcome.success && outcome.text.trimmed() == remote::authenticationRequiredText) {
+        m_remote->loginLostOutsideWrapper();
+        return;
+    }
+    // An error is no support files: the configuration kept from the last login stays as it is, and without
+    // the support files there is no job centre. The user may try again.
+    m_screens.preloader_mc->hide();
+    m_screens.confirm_main_message->ask(outcome.success          ? remote::failedAnswerText(outcome.text)
+                                        : outcome.faultCode == 0 ? remote::unableToConnectText
+                                                                 : outcome.faultDescription);
 }
 
 void Shell::supportFilesStored(const QString& supportFiles) {
@@ -238,6 +249,12 @@ void Shell::offlineLogin() {
     const QString user = panel.user_txt->text();
     if (!m_offline.matches(user, panel.password_txt->text())) {
         panel.showError(invalidOffline);
+        return;
+    }
+    // Work stored offline is synchronised under the device id: none is begun under an id that the next
+    // start would not know.
+    if (!keepDeviceId()) {
+        m_screens.confirm_main_message->ask(state::OfflineSettings::deviceIdNotKeptText(m_deviceIdKept));
         return;
     }
     reopenDatabase();

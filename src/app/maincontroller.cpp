@@ -53,8 +53,11 @@ void MainController::dropSession() {
 }
 
 void MainController::startUp() {
-    m_shell =
-        std::make_unique<Shell>(&m_window, m_options, m_network, m_makeServer, [] { return guid::GUID::create(); });
+    m_shell = std::make_unique<Shell>(&m_window, m_options, m_network, m_makeServer, [this] {
+        if (m_madeDeviceId.isEmpty())
+            m_madeDeviceId = guid::GUID::create();
+        return m_madeDeviceId;
+    });
     connect(
         m_shell.get(), &Shell::loggedOut, this,
         [this] {

@@ -46,6 +46,9 @@ private:
     QMainWindow m_window;
     platform::KeepAwake* m_keepAwake = nullptr;
     std::unique_ptr<Shell> m_shell;
+    // The device id made in this run: one that could not be written at a start is the one tried again at
+    // the next, so that it never changes while the device may hold work stored under it.
+    QString m_madeDeviceId;
 };
 
 } // namespace app

@@ -18,6 +18,7 @@
 #include "remote/session.h"
 #include "sync/synchronisation.h"
 #include "widgets/datefield.h"
+#include "widgets/memo.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -101,7 +102,20 @@ void Shell::startUp() {
     if (m_options.positionSource)
         m_position = new platform::Position(this);
     m_session.isPDAUser = true;
-    m_deviceId = m_offline.genrateGUID(m_newDeviceId);
+    // Told once the window shows, over the server settings that a first start brings up with it.
+    if (!keepDeviceId())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_screens.confirm_main_message->ask(state::OfflineSettings::deviceIdNotKeptText(m_deviceIdKept));
+            },
+            Qt::QueuedConnection);
+}
+
+bool Shell::keepDeviceId() {
+    if (m_deviceId.isEmpty() || !m_deviceIdKept)
+        m_deviceId = m_offline.genrateGUID(m_newDeviceId, &m_deviceIdKept);
+    return m_deviceIdKept.ok();
 }
 
 void Shell::reopenDatabase() {
@@ -335,7 +349,7 @@ void Shell::prepareLoginPanel() {
     connect(panel.ExitBtn, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     connect(panel.settingBtn, &QPushButton::clicked, this, &Shell::ShowSettingScreen);
     connect(m_screens.SettingScreen->OkBtn, &QPushButton::clicked, this, &Shell::ChangeServerURL);
-    m_screens.SettingScreen->serverTxt->setPlainText(m_session.ServerURL);
+    widgets::setMemo(m_screens.SettingScreen->serverTxt, m_session.ServerURL);
     if (m_screens.SettingScreen->isVisible())
         m_screens.SettingScreen->show();
     panel.user_txt->setFocus(Qt::OtherFocusReason);
@@ -492,14 +506,14 @@ void Shell::makeJobScreens() {
 }
 
 void Shell::ShowSettingScreen() {
-    m_screens.SettingScreen->serverTxt->setPlainText(m_session.ServerURL);
+    widgets::setMemo(m_screens.SettingScreen->serverTxt, m_session.ServerURL);
     m_screens.SettingScreen->lassv->setText(m_files.lastServerVersion());
     m_screens.SettingScreen->show();
 }
 
 void Shell::ChangeServerURL() {
     const QString address =
-        state::DeviceFiles::removeCarriageReturnsAndNewLines(m_screens.SettingScreen->serverTxt->toPlainText());
+        state::DeviceFiles::removeCarriageReturnsAndNewLines(widgets::memoText(m_screens.SettingScreen->serverTxt));
     // Unkept, the address still serves until the client is closed; the user is told so.
     if (const platform::Written kept = m_files.write(QStringLiteral("ServerPath.ini"), address); !kept)
         m_screens.confirm_main_message->ask(

@@ -8,6 +8,7 @@
 #include "state/devicefiles.h"
 #include "state/offlinesettings.h"
 #include "state/session.h"
+#include "sync/transport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -109,11 +110,16 @@ public:
     void checkLogin();
     // Fills the login panel and presses Enter, for a login carried over from an expired session.
     void logInAs(const QString& user, const QString& password, bool online);
+    // Makes sure deviceID.ini holds the device id, writing it again when a write before failed; false
+    // while it cannot be written.
+    bool keepDeviceId();
     // Answers of the online login.
     void DisplayResult(const QString& answer);
     void DisplayError(const QString& fault);
     void errorLoginOccured();
-    // The support files of an online login have arrived: they are stored and the job centre takes over.
+    // The server answered the online login's request for the support files: only the support files
+    // themselves are stored, and the job centre then takes over.
+    void supportFilesAnswered(const synchro::Transport::Outcome& outcome);
     void supportFilesStored(const QString& supportFiles);
     // The offline session's data is in place (downloaded first where needed): apply the stored configuration.
     void offlineSessionReady();
@@ -243,6 +249,7 @@ private:
     frame::SyncDialog* m_syncDialog = nullptr;
     frame::SyncQuestion* m_syncQuestion = nullptr;
     QString m_deviceId;
+    platform::Written m_deviceIdKept;
     QString m_supportFiles;
     bool m_otherBtnB = true;
     QPointer<editing::RecordScreen> m_editOwed; // a save refused while another tab was shown

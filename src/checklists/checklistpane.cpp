@@ -1,8 +1,10 @@
 #include "checklists/checklistpane.h"
-
+#include "core/texts.h"
 #include "signatures/signaturepad.h"
 #include "signatures/signaturepanel.h"
+#include "widgets/combofill.h"
 #include "widgets/grid.h"
+#include "widgets/memo.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
@@ -93,7 +95,9 @@ QPlainTextEdit* textArea(QWidget* parent, const QString& name, const QString& ac
 void fillCodes(QComboBox* box, const core::Rows& codes) {
     box->clear();
     for (const core::Row& code : codes)
-        box->addItem(code.value(u"codeid") + QStringLiteral(" | ") + code.value(u"codetext"), code.value(u"codeid"));
+        box->addItem(core::shownPart(code.value(u"codeid") + QStringLiteral(" | ") + code.value(u"codetext"),
+                                     widgets::choiceCharacters),
+                     code.value(u"codeid"));
 }
 
 } // namespace
@@ -348,7 +352,8 @@ void ChecklistPane::showLoaded(const Loaded& loaded, bool fromServer) {
     m_quiet = true;
     m_groupFilter->clear();
     m_groupFilter->addItem(tr("All"));
-    m_groupFilter->addItems(m_model.groupKeys());
+    for (const QString& group : m_model.groupKeys())
+        m_groupFilter->addItem(core::shownPart(group, widgets::choiceCharacters), group);
     if (o.stateFilterResetAtLoad || (fromServer && o.stateFilterResetOnline))
         m_stateFilter->setCurrentIndex(0);
     m_quiet = false;
@@ -381,7 +386,7 @@ QList<Question> ChecklistPane::shownQuestions() const {
 }
 
 void ChecklistPane::applyFilter() {
-    const QString group = m_groupFilter->currentIndex() > 0 ? m_groupFilter->currentText() : QString();
+    const QString group = m_groupFilter->currentIndex() > 0 ? m_groupFilter->currentData().toString() : QString();
     const auto state = static_cast<StateFilter>(std::max(0, m_stateFilter->currentIndex()));
     const QString before = m_selected;
     showGrid(m_model.filtered(group, state));
@@ -437,8 +442,8 @@ void ChecklistPane::onRowSelected(const QString& seq) {
     m_defaultAnswer.reset();
     const bool free = q->resultGroup.isEmpty();
     m_quiet = true;
-    m_questionText->setPlainText(q->question);
-    m_comment->setPlainText(q->comment);
+    widgets::setMemo(m_questionText, q->question);
+    widgets::setMemo(m_comment, q->comment);
     m_freeAnswer->setText(q->response);
     m_answer->clear();
     m_quiet = false;
@@ -468,7 +473,9 @@ void ChecklistPane::fillAnswers(const QString& seq, const core::Rows& rows) {
     const AnswerList list = AnswerList::from(rows);
     m_quiet = true;
     m_answer->clear();
-    m_answer->addItems(list.entries);
+    // An entry shows its first part only; the answer saved is the whole entry, kept as its data.
+    for (const QString& entry : list.entries)
+        m_answer->addItem(core::shownPart(entry, widgets::choiceCharacters), entry);
     const qsizetype at = q->response.isEmpty() ? -1 : list.entries.lastIndexOf(q->response);
     m_answer->setCurrentIndex(at > 0 ? int(at) : 0);
     m_quiet = false;
@@ -486,7 +493,7 @@ void ChecklistPane::updateShownRow(const QString& seq) {
 void ChecklistPane::onAnswerChosen(int index) {
     if (m_selected.isEmpty() || index < 0)
         return;
-    const QString entry = m_answer->itemText(index);
+    const QString entry = m_answer->itemData(index).toString();
     if (entry == u" " && !m_model.options().blankAnswerStored)
         return;
     if (!m_model.setResponse(m_selected, entry))
@@ -503,7 +510,7 @@ void ChecklistPane::onFreeAnswer(const QString& text) {
 }
 
 void ChecklistPane::onComment() {
-    if (!m_selected.isEmpty() && m_model.setComment(m_selected, m_comment->toPlainText()))
+    if (!m_selected.isEmpty() && m_model.setComment(m_selected, widgets::memoText(m_comment)))
         Q_EMIT edited();
 }
 
@@ -513,7 +520,7 @@ void ChecklistPane::onDefault() {
     m_model.setResponse(m_selected, *m_defaultAnswer);
     updateShownRow(m_selected);
     m_quiet = true;
-    const int at = m_answer->findText(*m_defaultAnswer);
+    const int at = m_answer->findData(*m_defaultAnswer);
     m_answer->setCurrentIndex(std::max(0, at));
     m_quiet = false;
     Q_EMIT edited();
@@ -535,7 +542,7 @@ void ChecklistPane::onAllDefaults() {
             if (const Question* q = m_model.find(m_selected)) {
                 m_quiet = true;
                 m_freeAnswer->setText(q->response);
-                const int at = q->response.isEmpty() ? 0 : m_answer->findText(q->response);
+                const int at = q->response.isEmpty() ? 0 : m_answer->findData(q->response);
                 m_answer->setCurrentIndex(std::max(0, at));
                 m_quiet = false;
             }

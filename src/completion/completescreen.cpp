@@ -11,6 +11,7 @@
 #include "remote/saves.h"
 #include "state/session.h"
 #include "widgets/grid.h"
+#include "widgets/linelabel.h"
 #include "widgets/rowsmodel.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ void CompleteScreen::loadStatus() {
 }
 
 void CompleteScreen::show(const InvoiceState& state) {
-    m_tab.jStatus->setText(state.status);
+    m_tab.jStatus->setLine(state.status);
     Q_EMIT statusShown(state.status);
     m_tab.completed->setText(core::jobDateFormat(state.completedAt));
     m_c.invoice = state;

@@ -2,6 +2,7 @@
 
 #include "widgets/amountfield.h"
 #include "widgets/grid.h"
+#include "widgets/linelabel.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 
@@ -62,7 +63,10 @@ CompleteTab::CompleteTab(QWidget* parent) : QWidget(parent) {
     outer->setSpacing(widgets::theme::spacing);
 
     auto* head = new QFormLayout;
-    jStatus = text(this, QStringLiteral("jStatus"));
+    // The status is the server's text: one line, cut to the room the form gives it.
+    jStatus = new widgets::LineLabel(this);
+    jStatus->setObjectName(QStringLiteral("jStatus"));
+    jStatus->setAccessibleName(QStringLiteral("jStatus"));
     completed = text(this, QStringLiteral("completed"));
     head->addRow(tr("Status"), jStatus);
     head->addRow(tr("Completed"), completed);

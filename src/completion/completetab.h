@@ -4,6 +4,9 @@
 
 class QCheckBox;
 class QLabel;
+namespace widgets {
+class LineLabel;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -21,7 +24,7 @@ class CompleteTab : public QWidget {
 public:
     explicit CompleteTab(QWidget* parent = nullptr);
 
-    QLabel* jStatus = nullptr;
+    widgets::LineLabel* jStatus = nullptr;
     QLabel* completed = nullptr;
     widgets::RowsModel* invoiceRows = nullptr;
     widgets::Grid* completeText = nullptr;

@@ -25,6 +25,8 @@
 #include "timematerials/timeentry.h"
 #include "widgets/grid.h"
 #include "widgets/kineticscroll.h"
+#include "widgets/linelabel.h"
+#include "widgets/memo.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
@@ -123,7 +125,7 @@ CompletionTabs::CompletionTabs(jobrecord::JobFrame& frame, jobrecord::Services& 
     m_context->heldTimeRows = [this] { return heldRows(QStringLiteral("Time"), m_context->timeRows, shownTimeRows); };
     m_context->heldPartRows = [this] { return heldRows(QStringLiteral("Parts"), m_context->partRows, shownPartRows); };
     m_context->siteNote = [this] {
-        return m_frame.customer && m_frame.customer->textAreaNote2 ? m_frame.customer->textAreaNote2->toPlainText()
+        return m_frame.customer && m_frame.customer->textAreaNote2 ? widgets::memoText(m_frame.customer->textAreaNote2)
                                                                    : QString();
     };
 
@@ -224,7 +226,7 @@ void CompletionTabs::setRecord(const jobrecord::JobPackage& package) {
         m_completion->reset();
         m_completeTab->EdictGridC->hide();
         // The status and completion date shown belong to the last record until this one's are read.
-        m_completeTab->jStatus->clear();
+        m_completeTab->jStatus->setLine({});
         m_completeTab->completed->clear();
     }
     m_documents->setJob(package.key);

@@ -40,6 +40,12 @@ std::optional<QByteArray> decodeContents(const QString& base64, const QString& l
     const auto decoded = QByteArray::fromBase64Encoding(packed, QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
         return std::nullopt;
+    // Contents of another size than the document's are not the document: a server's error text whose
+    // letters happen to decode ("FileNotFound") would be kept in its place.
+    bool sized = false;
+    const qlonglong size = listedSize.trimmed().toLongLong(&sized);
+    if (sized && size != decoded.decoded.size())
+        return std::nullopt;
     return decoded.decoded;
 }
 

@@ -20,7 +20,8 @@ std::optional<QString> safeFileName(const QString& serverName);
 
 // The bytes of a document's Base64 contents. White space is allowed anywhere; any other character
 // outside the Base64 alphabet, or padding in the wrong place, gives no value. Empty contents give no
-// value when the listed size says there should be bytes (listedSize is the size in bytes as text).
+// value when the listed size says there should be bytes (listedSize is the size in bytes as text), and
+// so do contents of another size than a size listed.
 std::optional<QByteArray> decodeContents(const QString& base64, const QString& listedSize);
 
 // Files that run something when opened: they are saved when downloaded but never opened.

@@ -13,6 +13,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/grid.h"
+#include "widgets/memo.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 
@@ -249,8 +250,8 @@ void HraScreen::fillForm(const core::Row& row) {
     m_tab.dateTxt->setText(date.contains(u'/') ? core::dayFirstToDisplay(date) : core::dateFormat(date));
     m_tab.Hazardtxt->setText(row.value(u"Hazard"));
     m_tab.Equipmenttxt->setText(row.value(u"Equipment"));
-    m_tab.Taskstxt->setPlainText(row.value(u"taskText"));
-    m_tab.Controltxt->setPlainText(row.value(u"controlText"));
+    widgets::setMemo(m_tab.Taskstxt, row.value(u"taskText"));
+    widgets::setMemo(m_tab.Controltxt, row.value(u"controlText"));
     const state::CodeLists& codes = m_c.s.session.codes;
     widgets::myDropDown(codes.list(riskClassList), m_tab.Risktxt, row.value(u"RiskClass"));
     widgets::myDropDown(codes.list(riskClassList), m_tab.ARisktxt, row.value(u"ARiskClass"));
@@ -285,8 +286,8 @@ remote::FieldList HraScreen::fields() const {
         .add(QStringLiteral("ariskcls"), widgets::comboValue(m_tab.ARisktxt))
         .add(QStringLiteral("applicable"), m_tab.Applicabletxt->currentText())
         .add(QStringLiteral("seq"), m_openSeq)
-        .add(QStringLiteral("task"), m_tab.Taskstxt->toPlainText())
-        .add(QStringLiteral("control"), m_tab.Controltxt->toPlainText());
+        .add(QStringLiteral("task"), widgets::memoText(m_tab.Taskstxt))
+        .add(QStringLiteral("control"), widgets::memoText(m_tab.Controltxt));
     return f;
 }
 

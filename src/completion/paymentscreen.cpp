@@ -10,6 +10,7 @@
 #include "remote/recordqueue.h"
 #include "state/session.h"
 #include "widgets/combofill.h"
+#include "widgets/memo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -163,11 +164,11 @@ PaymentInputs PaymentScreen::inputs() const {
     in.bankAc = panel(QStringLiteral("bankAcType"));
     in.bpay = panel(QStringLiteral("bpayType"));
     in.eft = panel(QStringLiteral("eftType"));
-    in.note = m_tab.textArea->toPlainText();
+    in.note = widgets::memoText(m_tab.textArea);
     in.paid = m_tab.aPaid->text();
     in.outstanding = m_tab.outStanding->text();
     if (in.kind != PayKind::Blank) {
-        in.payTypeLabel = m_tab.pTypeCmb->currentText();
+        in.payTypeLabel = widgets::comboLabel(m_tab.pTypeCmb);
         in.payTypeId = widgets::comboValue(m_tab.pTypeCmb);
     }
     in.customerId = shown() ? shown()->figures.customerId : QString();

@@ -1,11 +1,13 @@
 #include "completion/reports.h"
 
 #include "completion/documentfiles.h"
+#include "core/texts.h"
 #include "frame/boxes.h"
 #include "platform/linkopener.h"
 #include "remote/query.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
+#include "widgets/combofill.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -61,7 +63,7 @@ void ReportPrinter::displayReportType(const core::Rows& rows) {
     m_c.reportTypeCB->clear();
     int preselected = -1;
     for (int i = 0; i < rows.size(); ++i) {
-        m_c.reportTypeCB->addItem(rows[i].value(u"desc"));
+        m_c.reportTypeCB->addItem(core::shownPart(rows[i].value(u"desc"), widgets::choiceCharacters));
         if (rows[i].value(u"default").compare(u"false", Qt::CaseInsensitive) != 0)
             preselected = i;
     }

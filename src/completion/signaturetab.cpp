@@ -10,6 +10,7 @@
 #include "signatures/signaturepanel.h"
 #include "state/session.h"
 #include "widgets/grid.h"
+#include "widgets/memo.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/theme.h"
 
@@ -171,7 +172,7 @@ void SignatureScreen::loadSignature() {
     QString work = m_c.jobRow.value(u"workperf");
     if (!m_c.online() && state::on(session.config.AppendToWorkPerformed_config))
         work += QStringLiteral(" \n") + m_c.jobRow.value(u"workperf1");
-    m_tab.workPTextArea_c->setPlainText(work);
+    widgets::setMemo(m_tab.workPTextArea_c, work);
     for (signatures::SignaturePanel* panel : {m_tab.customer, m_tab.employee})
         panel->reset();
     m_tab.customer->setKey({customerType, m_c.key.job.value});

@@ -35,6 +35,13 @@ Layout readLayout(QStringView xml) {
     return layout;
 }
 
+std::optional<Layout> readLayoutAnswer(QStringView xml) {
+    pugi::xml_document doc;
+    if (!xml::parse(doc, xml) || !doc.document_element())
+        return std::nullopt;
+    return readLayout(xml);
+}
+
 Layout readLayout(const Rows& rows) {
     Layout layout;
     for (const Row& row : rows)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace core {
 
 // One column of a layout file: "Column" is the name, optionally followed by " -" and a caption.
@@ -23,9 +25,12 @@ struct LayoutEntry {
 };
 using Layout = QList<LayoutEntry>;
 
-// The layout of a layout document (the Row elements under its root, in order); none for text that is
+// The layout of a layout document (the Row elements under its root, in order); empty for text that is
 // not a document.
 Layout readLayout(QStringView xml);
+// The same for a server's answer: none when the answer is no document (the server's error text, nothing),
+// which is no layout and must not be kept as one.
+std::optional<Layout> readLayoutAnswer(QStringView xml);
 // The layout of the rows the stored support files give (columns Column, Visibility, Position).
 Layout readLayout(const Rows& rows);
 

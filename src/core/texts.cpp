@@ -67,4 +67,13 @@ QString shownMessage(QStringView text, qsizetype characters, int lines) {
     return out + u'\n' + messageCutText;
 }
 
+QString shownPart(const QString& text, qsizetype characters) {
+    if (text.size() <= characters)
+        return text;
+    qsizetype kept = characters;
+    if (kept > 0 && text[kept - 1].isHighSurrogate())
+        --kept;
+    return text.left(kept) + lineCutText;
+}
+
 } // namespace core

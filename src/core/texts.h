@@ -18,4 +18,12 @@ inline const QString messageCutText = QStringLiteral("[The rest of this message 
 // a moment only.
 QString shownMessage(QStringView text, qsizetype characters = 600, int lines = 12);
 
+// The mark that ends a text shown only in part on one line.
+inline const QString lineCutText = QStringLiteral("\u2026");
+
+// A text from the server as a cell, a choice or a label shows it: the whole text when it has at most
+// `characters` characters, else its first ones (a pair of surrogates kept whole or not at all) and
+// lineCutText. Whatever its size, this takes a moment only; what is saved keeps the whole text.
+QString shownPart(const QString& text, qsizetype characters = 120);
+
 } // namespace core

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -74,11 +75,36 @@ ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& body
     actions->addStretch();
     body->addLayout(actions);
     connect(m_ok, &QPushButton::clicked, this, &ConfirmBox::okPressed);
+    m_waits = buttons == Buttons::OkOnly;
 }
 
 void ConfirmBox::ask(const QString& text) {
     // A server's message of megabytes would hold the window while it is laid out: a part of it is shown.
     const QString shown = core::shownMessage(text);
+    if (m_waits && isVisible() && shown != m_text->text()) {
+        if (!m_waiting.contains(shown))
+            m_waiting.append(shown);
+        return;
+    }
+    m_waiting.removeAll(shown);
+    present(shown);
+}
+
+void ConfirmBox::hideEvent(QHideEvent* event) {
+    Cover::hideEvent(event);
+    if (event->spontaneous() || m_waiting.isEmpty())
+        return;
+    // After whoever put the box away has read the text it showed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() && !m_waiting.isEmpty())
+                present(m_waiting.takeFirst());
+        },
+        Qt::QueuedConnection);
+}
+
+void ConfirmBox::present(const QString& shown) {
     m_text->setText(shown);
     m_text->setAccessibleName(shown);
     // The panel is as wide as the text asks, up to its widest; the label is then as tall as its lines need,

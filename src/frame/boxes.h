@@ -3,6 +3,8 @@
 #include "core/callsout.h"
 #include "frame/cover.h"
 
+#include <QStringList>
+
 class QLabel;
 class QPushButton;
 class QFrame;
@@ -21,7 +23,9 @@ public:
     // name: "confirm_main"; body: "confimr_dig"; ok: "confirm_ok".
     ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName, Buttons buttons);
 
-    // Writes the text and shows the box. The text stays after the box is hidden.
+    // Writes the text and shows the box. The text stays after the box is hidden. A message box (OK alone)
+    // that still shows another text keeps the new one until that one is put away, then shows it, so
+    // that every reason told one after another is read; a question is replaced.
     void ask(const QString& text);
     QString text() const;
     void setOkLabel(const QString& label);
@@ -36,8 +40,15 @@ Q_SIGNALS:
     void okPressed();
     void cancelPressed();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void present(const QString& shown);
+
     QFrame* m_body = nullptr;
+    bool m_waits = false;
+    QStringList m_waiting; // the messages told while another one was shown, in their order
     QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

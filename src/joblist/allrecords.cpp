@@ -150,12 +150,15 @@ void AllRecordsScreen::showFor(const QString& seq) {
     };
     if (m_layoutRead)
         return go();
-    jobrecord::fetchLayout(m_s, this, QStringLiteral("ConfigCompactFileGet"), m_options.layoutFile,
-                           m_storedConfiguration, [this, go](const core::Layout& layout) {
-                               m_layout = layout;
-                               m_layoutRead = true;
-                               go();
-                           });
+    jobrecord::fetchLayout(
+        m_s, this, QStringLiteral("ConfigCompactFileGet"), m_options.layoutFile, m_storedConfiguration,
+        [this, go](const core::Layout& layout) {
+            m_layout = layout;
+            m_layoutRead = true;
+            go();
+        },
+        // The list shows without its layout this time; the next showing asks again.
+        go);
 }
 
 void AllRecordsScreen::rebuild() {

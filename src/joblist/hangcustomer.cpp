@@ -15,6 +15,7 @@
 #include "state/session.h"
 #include "widgets/desktoplinks.h"
 #include "widgets/form.h"
+#include "widgets/linelabel.h"
 
 #include <QLabel>
 
@@ -101,7 +102,7 @@ void RecordView::showNewJob(const records::JobKey& key) {
     m_frame->setStageCover(false);
     m_frame->setTabLock(!state::on(m_s.session.config.AutoAcceptJob_config));
     m_frame->showCustomerTab();
-    m_name->clear();
+    m_name->setLine({});
 }
 
 } // namespace joblist

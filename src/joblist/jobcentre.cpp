@@ -6,6 +6,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
+#include "jobrecord/recordtabs.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -186,26 +187,22 @@ void JobCentre::getGroup() {
         return;
     }
     // The list is asked for as soon as its layout is in; the other layouts follow it.
-    requestLayout(
-        QStringLiteral("Job Centre.txt"), [this, first = std::exchange(m_firstPass, false)](const Layout& layout) {
-            m_jobLayout = layout;
-            DataGridVisibleColumns();
-            // The Tasks and Assignments layouts are read again on every pass, so that a Refresh brings a changed one.
-            taskConfigList();
-            if (first)
-                requestLayout(
-                    QStringLiteral("Job Centre.txt"), [this](const Layout& compact) { setCompactLayout(compact); },
-                    QStringLiteral("ConfigCompactFileGet"));
-        });
+    requestLayout(QStringLiteral("Job Centre.txt"), m_jobLayout, [this, first = std::exchange(m_firstPass, false)] {
+        DataGridVisibleColumns();
+        // The Tasks and Assignments layouts are read again on every pass, so that a Refresh brings a changed one.
+        taskConfigList();
+        if (first)
+            requestLayout(
+                QStringLiteral("Job Centre.txt"), m_compactLayout, [this] { setCompactLayout(m_compactLayout); },
+                QStringLiteral("ConfigCompactFileGet"));
+    });
 }
 
 void JobCentre::taskConfigList() {
-    requestLayout(QStringLiteral("Task.txt"), [this](const Layout& layout) {
-        m_taskLayout = layout;
+    requestLayout(QStringLiteral("Task.txt"), m_taskLayout, [this] {
         if (module() == Module::Tasks)
             GoApplyJsFilter();
-        requestLayout(QStringLiteral("Assignment.txt"), [this](const Layout& more) {
-            m_assignmentLayout = more;
+        requestLayout(QStringLiteral("Assignment.txt"), m_assignmentLayout, [this] {
             if (module() == Module::Assignments)
                 GoApplyJsFilter();
         });
@@ -232,10 +229,14 @@ void JobCentre::setCompactLayout(const Layout& layout) {
     m_grid->selectKey(selected);
 }
 
-void JobCentre::requestLayout(const QString& fileName, std::function<void(const Layout&)> then,
+void JobCentre::requestLayout(const QString& fileName, Layout& kept, std::function<void()> then,
                               const QString& operation) {
     auto* call = new remote::webService(m_s.remote, operation, {fileName}, this);
-    connect(call, &remote::webService::onDataLoad, this, [call, then] { then(readLayout(call->output())); });
+    connect(call, &remote::webService::onDataLoad, this, [this, call, &kept, then] {
+        if (std::optional<Layout> layout = jobrecord::answeredLayout(m_s, call->output()))
+            kept = std::move(*layout);
+        then();
+    });
 }
 
 void JobCentre::DataGridVisibleColumns() {
@@ -469,10 +470,7 @@ void JobCentre::refresh() {
             GoApplyJsFilter();
             break;
         }
-        requestLayout(QStringLiteral("Assignment.txt"), [this](const Layout& layout) {
-            m_assignmentLayout = layout;
-            GoApplyJsFilter();
-        });
+        requestLayout(QStringLiteral("Assignment.txt"), m_assignmentLayout, [this] { GoApplyJsFilter(); });
         break;
     }
 }

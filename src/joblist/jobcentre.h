@@ -107,7 +107,9 @@ private:
     void staffCombo();
     void readStoredLayouts();
     void setCompactLayout(const Layout& layout);
-    void requestLayout(const QString& fileName, std::function<void(const Layout&)> then,
+    // The server's layout of the file goes into `kept`, then `then` runs. An answer that holds no layout is
+    // told and leaves `kept` as it was: the list goes on with the layout it had.
+    void requestLayout(const QString& fileName, Layout& kept, std::function<void()> then,
                        const QString& operation = QStringLiteral("ConfigListFileGet"));
     void requestList(const QString& jobStatus, const QString& dateKey, const QString& staff, const QString& kind,
                      bool todayOnly, bool incompleteOnly, const QString& pickedDayFirst, const QString& asset = {},

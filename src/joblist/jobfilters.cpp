@@ -2,10 +2,12 @@
 
 #include "joblist/jobcentre.h"
 
+#include "core/texts.h"
 #include "editing/dispatch.h"
 #include "frame/boxes.h"
 #include "frame/headerbar.h"
 #include "state/session.h"
+#include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/grid.h"
 
@@ -49,7 +51,7 @@ void JobCentre::staffCombo() {
         for (const core::Row& e : employees) {
             const QString id = e.value(u"employeeid");
             if (id != m_s.session.varUserNam)
-                staff->addItem(id);
+                staff->addItem(core::shownPart(id, widgets::choiceCharacters), id);
         }
     }
     if (m_s.session.MyEType.toUpper() == u"SUPERVISOR" && !m_recordOpen)
@@ -95,7 +97,7 @@ void JobCentre::GoApplyJsFilter(bool fromStaffCombo) {
     else if (staff->currentIndex() == 1)
         m_keys.emp_staff = QStringLiteral("me");
     else
-        m_keys.emp_staff = staff->currentText();
+        m_keys.emp_staff = staff->currentData().toString();
     m_s.preloader.show();
     const bool withDate = m_byDate;
     m_byDate = false;

@@ -13,6 +13,7 @@
 #include "jobrecord/customerpage.h"
 #include "jobrecord/jobframe.h"
 #include "jobrecord/jobpage.h"
+#include "remote/answers.h"
 #include "remote/currentrecord.h"
 #include "remote/query.h"
 #include "remote/session.h"
@@ -22,6 +23,8 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/linelabel.h"
+#include "widgets/memo.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -90,9 +93,8 @@ void RecordView::build() {
     m_title = new QLabel(tr("Job Name :"), record);
     m_title->setObjectName(QStringLiteral("joblistlabel"));
     m_title->setProperty("muted", true);
-    m_name = new QLabel(record);
+    m_name = new widgets::LineLabel(record);
     m_name->setObjectName(QStringLiteral("joblist_jn"));
-    m_name->setTextFormat(Qt::PlainText);
     m_name->setFont(widgets::theme::font(widgets::theme::titlePx, QFont::DemiBold));
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_name, 1);
@@ -158,7 +160,7 @@ void RecordView::switchTo(const records::JobKey& key, const QString& accepted, b
     // of it may be edited, or it would be saved onto this record.
     m_frame->setEnabled(false);
     if (anotherRecord) {
-        m_name->clear();
+        m_name->setLine({});
         Q_EMIT otherRecordOpening();
     }
     decideLock(accepted);
@@ -235,8 +237,7 @@ void RecordView::GetJobData_Record(const QString& answer, quint64 generation) {
         m_package.slots[static_cast<size_t>(i)] = core::xml::parseRows(pieces[i]).value_or(core::Rows());
     if (m_package.slot(jobrecord::JobPackage::JobRow).isEmpty()) {
         m_s.tabPreloader.hide();
-        const bool text = !answer.trimmed().isEmpty() && !answer.trimmed().startsWith(u'<');
-        m_s.message.ask(text ? answer.trimmed() : QStringLiteral("An error has occured"));
+        m_s.message.ask(remote::failedAnswerText(answer));
         gotoJSList();
         return;
     }
@@ -288,7 +289,7 @@ void RecordView::fillTabs() {
     const bool online = m_package.online;
     m_context = m_frame->customer->DisplayRowDetails(row, online, m_package.siteorgname);
     showRecordNumbers(row);
-    m_name->setText(row.value(u"jobname"));
+    m_name->setLine(row.value(u"jobname"));
     // The Job tab's employee may be any member of any of the user's groups, as the login read them.
     m_frame->job->loadJobRowData(row, isStageOrVariation(m_key), m_s.session.empgrpXML);
     decideLock(row.value(u"accepted"));
@@ -303,7 +304,7 @@ void RecordView::replaceSlot(jobrecord::JobPackage::Slot slot, core::Rows rows) 
     if (slot != jobrecord::JobPackage::JobRow)
         return;
     // The job's row read again or stored by a Save: the name above the tabs is the record's as it now stands.
-    m_name->setText(m_package.jobRow().value(u"jobname"));
+    m_name->setLine(m_package.jobRow().value(u"jobname"));
     Q_EMIT jobRowChanged(m_package.jobRow());
 }
 
@@ -418,7 +419,7 @@ void RecordView::GetJobData_main() {
 void RecordView::invalidateArr(const QString& savedTab) {
     // A saved Job tab names the record above the tabs at once, whether the list holds its row or not.
     if (savedTab == u"Job")
-        m_name->setText(m_frame->job->detail1->value(QStringLiteral("jobName")));
+        m_name->setLine(m_frame->job->detail1->value(QStringLiteral("jobName")));
     widgets::RowsModel& model = m_centre.model();
     const QString key = keyOf(m_key);
     const core::Row* found = model.find(key);
@@ -476,7 +477,7 @@ void RecordView::Update_CustNote() {
         return;
     auto* call = new remote::webService(
         m_s.remote, QStringLiteral("Update_CustNote"),
-        {c->customerCont->value(QStringLiteral("ipCustomer")), c->textAreaNote->toPlainText()}, this);
+        {c->customerCont->value(QStringLiteral("ipCustomer")), widgets::memoText(c->textAreaNote)}, this);
     connect(call, &remote::webService::onDataLoad, this, [this, call] {
         // Only a refusal is told; any other answer means the note was kept.
         const QString answer = call->output();

@@ -13,6 +13,10 @@
 #include <functional>
 
 class QLabel;
+
+namespace widgets {
+class LineLabel;
+}
 namespace jobrecord {
 class JobFrame;
 class JobHeader;
@@ -125,7 +129,7 @@ private:
     jobrecord::JobHeader* m_jobHeader = nullptr;
     widgets::Grid* m_smallGrid = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_name = nullptr;
+    widgets::LineLabel* m_name = nullptr;
     jobrecord::JobPackage m_package;
     jobrecord::JobContext m_context;
     records::JobKey m_key;

@@ -13,6 +13,7 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/formmoment.h"
+#include "widgets/memo.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
 
@@ -144,10 +145,10 @@ AssignmentForm::AssignmentForm(QWidget* parent, Kind kind, Services& services)
         // Each page's note follows the other's, quietly: the page written on raises the edit.
         for (auto [from, to] : {std::pair{serviceRequ, moreServiceRequ}, std::pair{moreServiceRequ, serviceRequ}})
             connect(from, &QPlainTextEdit::textChanged, to, [from, to] {
-                if (to->toPlainText() == from->toPlainText())
+                if (widgets::memoText(to) == widgets::memoText(from))
                     return;
                 const QSignalBlocker quiet(to);
-                to->setPlainText(from->toPlainText());
+                widgets::setMemo(to, widgets::memoText(from));
             });
         connect(moreNoteMemo, &QComboBox::activated, this, [this] { phraseChosen(moreNoteMemo); });
     }
@@ -311,7 +312,7 @@ void AssignmentForm::setNote(const QString& note) {
     for (QPlainTextEdit* area : {serviceRequ, moreServiceRequ})
         if (area) {
             const QSignalBlocker quiet(area);
-            area->setPlainText(note);
+            widgets::setMemo(area, note);
         }
 }
 
@@ -319,13 +320,13 @@ void AssignmentForm::phraseChosen(QComboBox* phrases) {
     const QString phrase = widgets::comboValue(phrases);
     if (phrase.isEmpty())
         return;
-    const QString note = serviceRequ->toPlainText();
+    const QString note = widgets::memoText(serviceRequ);
     // The job tab adds the phrase and then a line break; the all-assignments form a line break and then
     // the phrase.
     const QString text = note.isEmpty()           ? phrase
                          : m_kind == Kind::JobTab ? note + phrase + u'\n'
                                                   : note + u'\n' + phrase;
-    serviceRequ->setPlainText(text);
+    widgets::setMemo(serviceRequ, text);
 }
 
 as::Values AssignmentForm::values() const {
@@ -338,7 +339,7 @@ as::Values AssignmentForm::values() const {
     v.employee = widgets::comboValue(empId);
     v.status = widgets::comboValue(status);
     v.type = widgets::comboValue(typeDD);
-    v.note = serviceRequ->toPlainText();
+    v.note = widgets::memoText(serviceRequ);
     v.acknowledged = m_ack;
     v.completed = m_completed;
     if (m_kind == Kind::AllAssignments) {

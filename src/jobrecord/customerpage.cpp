@@ -2,6 +2,7 @@
 
 #include "state/loginconfig.h"
 #include "widgets/form.h"
+#include "widgets/memo.h"
 #include "widgets/theme.h"
 #include "widgets/uppercase.h"
 
@@ -256,7 +257,7 @@ JobContext CustomerPage::DisplayRowDetails(const core::Row& row, bool online, co
                 row.value(u"state") + QStringLiteral("  ") + row.value(u"postalcode"));
     {
         const QSignalBlocker quiet(textAreaNote);
-        textAreaNote->setPlainText(online ? row.value(u"custnote") : row.value(u"note"));
+        widgets::setMemo(textAreaNote, online ? row.value(u"custnote") : row.value(u"note"));
     }
     siteContainer->load(row);
     core::Row site = row;
@@ -264,7 +265,7 @@ JobContext CustomerPage::DisplayRowDetails(const core::Row& row, bool online, co
     textArea2->load(site);
     {
         const QSignalBlocker quiet(textAreaNote2);
-        textAreaNote2->setPlainText(row.value(u"sitenote"));
+        widgets::setMemo(textAreaNote2, row.value(u"sitenote"));
     }
     custChange_Flag = false;
     showCustomerNotes(false);

@@ -17,6 +17,7 @@
 #include "widgets/combofill.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
+#include "widgets/memo.h"
 #include "widgets/searchpopup.h"
 #include "widgets/theme.h"
 
@@ -66,7 +67,7 @@ QString joined(const core::Row& row, std::initializer_list<const char16_t*> colu
 
 void setNote(QPlainTextEdit* note, const QString& text) {
     const QSignalBlocker quiet(note);
-    note->setPlainText(text);
+    widgets::setMemo(note, text);
 }
 
 } // namespace

@@ -484,7 +484,8 @@ void EquipmentTab::maintenanceSearch() {
     m_s.tabPreloader.show();
     fetchLayout(
         m_s, this, QStringLiteral("ConfigListFileGet"), QStringLiteral("Maintenance - Search.txt"),
-        m_record.storedConfiguration, [this](const core::Layout& layout) {
+        m_record.storedConfiguration,
+        [this](const core::Layout& layout) {
             QList<widgets::Column> columns = eq::maintenanceColumns(layout);
             datafields->maintenanceRows->setColumns(columns);
             const JobContext& c = m_record.context();
@@ -504,7 +505,8 @@ void EquipmentTab::maintenanceSearch() {
                     datafields->maintenanceGrid->selectKey(datafields->maintenanceRows->keyAt(0));
                 m_s.tabPreloader.hide();
             });
-        });
+        },
+        [this] { m_s.tabPreloader.hide(); });
 }
 
 void EquipmentTab::maintenancePicked() {

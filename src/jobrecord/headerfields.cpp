@@ -7,6 +7,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/memo.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -97,7 +98,7 @@ HeaderValues readHeader(const CustomerPage& customer, const JobPage& job, const 
     v.siteSub = a.value(QStringLiteral("siteSub"));
     v.siteState = a.value(QStringLiteral("siteState"));
     v.sitePCode = a.value(QStringLiteral("sPCode"));
-    v.siteNote = customer.textAreaNote2->toPlainText();
+    v.siteNote = widgets::memoText(customer.textAreaNote2);
     const widgets::Form& d = *job.detail1;
     v.jobName = d.value(QStringLiteral("jobName"));
     v.group = d.value(QStringLiteral("emp_group"));
@@ -112,8 +113,8 @@ HeaderValues readHeader(const CustomerPage& customer, const JobPage& job, const 
     v.priority = d.value(QStringLiteral("priority"));
     v.other = d.value(QStringLiteral("other1"));
     v.other2 = d.value(QStringLiteral("other2"));
-    v.serviceRequest = job.serviceComm->toPlainText();
-    v.notes = job.notes->toPlainText();
+    v.serviceRequest = widgets::memoText(job.serviceComm);
+    v.notes = widgets::memoText(job.notes);
     v.user = user;
     v.quote = quote;
     return v;

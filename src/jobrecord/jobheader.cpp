@@ -274,7 +274,8 @@ void JobHeader::addCustomer() {
             // The server's remark on the new job is its own message: the confirm box tells it.
             if (!outcome.message.isEmpty())
                 (m_s.confirm ? *m_s.confirm : m_s.message).ask(outcome.message);
-            if (!outcome.ok())
+            // A job that the lost login or the lost link took is asked for again by the Save.
+            if (!outcome.ok() && !outcome.told())
                 m_adding = false;
         });
         if (m_h.newJobStarted)

@@ -9,6 +9,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/memo.h"
 #include "widgets/pages.h"
 #include "widgets/theme.h"
 #include "widgets/widedropdown.h"
@@ -77,7 +78,7 @@ QLabel* phraseCaption(QWidget* parent) {
 
 void setQuietly(QPlainTextEdit* text, const QString& value) {
     const QSignalBlocker quiet(text);
-    text->setPlainText(value);
+    widgets::setMemo(text, value);
 }
 
 const QStringList jobCaptionLabels = {

@@ -53,13 +53,19 @@ void ListTab::open() {
     m_s.tabPreloader.show();
     if (m_layoutRead)
         return loadRows();
-    fetchLayout(m_s, this, m_source.listOperation, m_source.layoutFile, m_record.storedConfiguration,
-                [this](const core::Layout& layout) {
-                    m_layout = layout;
-                    m_layoutRead = true;
-                    list->setGridLayout(layout);
-                    loadRows();
-                });
+    fetchLayout(
+        m_s, this, m_source.listOperation, m_source.layoutFile, m_record.storedConfiguration,
+        [this](const core::Layout& layout) {
+            m_layout = layout;
+            m_layoutRead = true;
+            list->setGridLayout(layout);
+            loadRows();
+        },
+        // The next opening asks again.
+        [this] {
+            m_stale = true;
+            m_s.tabPreloader.hide();
+        });
 }
 
 void ListTab::savedOffline() {

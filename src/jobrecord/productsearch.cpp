@@ -1,5 +1,6 @@
 #include "jobrecord/productsearch.h"
 
+#include "core/texts.h"
 #include "dbLayer/products.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
@@ -9,6 +10,7 @@
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
+#include "widgets/combofill.h"
 #include "widgets/searchpopup.h"
 #include "widgets/uppercase.h"
 
@@ -157,7 +159,7 @@ void ProductSearch::open(const QString& productId) {
     category->clear();
     category->addItem(selectType, QString());
     for (const core::Row& code : m_s.session.codes.list(productTypeList))
-        category->addItem(code.value(u"codetext"), code.value(u"codeid"));
+        category->addItem(core::shownPart(code.value(u"codetext"), widgets::choiceCharacters), code.value(u"codeid"));
     category->setCurrentIndex(0);
     part->setCurrentIndex(0);
     m_popup->clearRows();

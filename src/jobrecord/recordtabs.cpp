@@ -5,6 +5,7 @@
 #include "dbLayer/sqllitemgr.h"
 #include "editing/listdelete.h"
 #include "frame/boxes.h"
+#include "remote/answers.h"
 #include "remote/currentrecord.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -13,8 +14,16 @@
 
 namespace jobrecord {
 
+std::optional<core::Layout> answeredLayout(Services& services, QStringView answer) {
+    std::optional<core::Layout> layout = core::readLayoutAnswer(answer);
+    if (!layout)
+        services.message.ask(remote::failedAnswerText(answer));
+    return layout;
+}
+
 void fetchLayout(Services& services, QObject* owner, const QString& operation, const QString& fileName,
-                 const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then) {
+                 const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then,
+                 std::function<void()> unanswered) {
     if (!services.session.online()) {
         pugi::xml_document stored;
         core::xml::parse(stored, storedConfiguration ? storedConfiguration() : QString());
@@ -23,8 +32,12 @@ void fetchLayout(Services& services, QObject* owner, const QString& operation, c
         return;
     }
     auto* call = new remote::webService(services.remote, operation, {fileName}, owner);
-    QObject::connect(call, &remote::webService::onDataLoad, owner,
-                     [call, then] { then(core::readLayout(call->output())); });
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&services, call, then, unanswered] {
+        if (const std::optional<core::Layout> layout = answeredLayout(services, call->output()))
+            then(*layout);
+        else if (unanswered)
+            unanswered();
+    });
 }
 
 TabAnswers::TabAnswers(Services& services) {

@@ -22,9 +22,14 @@ struct OpenRecord {
 };
 
 // A column layout: online by the server's layout operation for the file, offline from the stored
-// support files (the compact layouts under the name with "C" in front). `then` runs while the owner lives.
+// support files (the compact layouts under the name with "C" in front). `then` runs while the owner lives;
+// `unanswered` instead when the server's answer holds no layout, which the technician has been told.
 void fetchLayout(Services& services, QObject* owner, const QString& operation, const QString& fileName,
-                 const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then);
+                 const std::function<QString()>& storedConfiguration, std::function<void(const core::Layout&)> then,
+                 std::function<void()> unanswered = {});
+// The layout of a server's answer to a layout operation; an answer that holds none (the server's error
+// text, nothing) is told to the technician and gives none, so that it is never kept as the layout.
+std::optional<core::Layout> answeredLayout(Services& services, QStringView answer);
 
 // Deletes a record by its key: online the server's record of the table is moved to it and deleted,
 // offline the local row goes (or is marked for the upload). `done` gets whether it went.

@@ -8,6 +8,7 @@
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
 #include "widgets/form.h"
+#include "widgets/memo.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -114,8 +115,8 @@ void TaskForm::load(const core::Row& row) {
     {
         const QSignalBlocker quietSubject(sub);
         const QSignalBlocker quietNote(note);
-        sub->setPlainText(row.value(u"subject"));
-        note->setPlainText(row.value(u"comments"));
+        widgets::setMemo(sub, row.value(u"subject"));
+        widgets::setMemo(note, row.value(u"comments"));
     }
     dateTxt->setText(due.isEmpty() ? QString() : core::dateFormat(due.section(u'T', 0, 0)));
     checkCom->setChecked(!completed.isEmpty());
@@ -144,8 +145,8 @@ void TaskForm::refill(const core::Row& record) {
     {
         const QSignalBlocker quietSubject(sub);
         const QSignalBlocker quietNote(note);
-        sub->setPlainText(record.value(u"subject"));
-        note->setPlainText(record.value(u"comments"));
+        widgets::setMemo(sub, record.value(u"subject"));
+        widgets::setMemo(note, record.value(u"comments"));
     }
     dateTxt->setText(due.isEmpty() ? QString() : core::dateFormat(due.section(u'T', 0, 0)));
     widgets::workpMonthHourMinute(Time0, core::getHours(due), Time1, core::getMinute(due));
@@ -162,11 +163,11 @@ void TaskForm::completedTicked() {
 
 task::Values TaskForm::values() const {
     task::Values v;
-    v.subject = sub->toPlainText();
+    v.subject = widgets::memoText(sub);
     v.due = dateTxt->text();
     v.dueHour = Time0->currentText();
     v.dueMinute = Time1->currentText();
-    v.comments = note->toPlainText();
+    v.comments = widgets::memoText(note);
     v.employee = widgets::comboValue(empId);
     v.priority = widgets::comboValue(priority);
     v.completedTicked = checkCom->isChecked();

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/myglobal.h"
 #include "state/session.h"
+#include "widgets/memo.h"
 
 #include <QPlainTextEdit>
 
@@ -32,7 +33,7 @@ bool TextStamp::stamp(QPlainTextEdit* text, const QString& setting) {
     const bool user = on(c.UStamp_config);
     if (m_stamped || text->isReadOnly() || !on(setting) || !(date || time || user))
         return false;
-    QString add = text->toPlainText().isEmpty() ? QString() : QStringLiteral("\n");
+    QString add = widgets::memoText(text).isEmpty() ? QString() : QStringLiteral("\n");
     const QDateTime now = m_clock.now();
     if (date)
         add += core::displayDate(now.date()) + u' ';
@@ -50,7 +51,7 @@ bool TextStamp::stamp(QPlainTextEdit* text, const QString& setting) {
 void TextStamp::phrase(QPlainTextEdit* text, const QString& setting, const QString& chosen) {
     stamp(text, setting);
     // An empty text, or one whose stamp no phrase has followed yet; an empty text keeps that mark.
-    const bool fresh = text->toPlainText().isEmpty() || std::exchange(m_justStamped, false);
+    const bool fresh = widgets::memoText(text).isEmpty() || std::exchange(m_justStamped, false);
     const bool reversed = m_placement == Placement::Reversed;
     const bool lineBreak = reversed ? fresh : !fresh;
     append(text, lineBreak ? chosen + u'\n' : chosen);

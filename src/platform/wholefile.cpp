@@ -1,6 +1,7 @@
 #include "platform/wholefile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -85,8 +86,25 @@ Written settle(QFileDevice& file, qint64 size, const QByteArray* bytes) {
     return Written::done();
 }
 
+// The new file of a write is named for the file it replaces, so that one left behind can be known again.
+const QString unfinishedMark = QStringLiteral(".part-");
+constexpr qsizetype kUnfinishedTail = 6;
+
+// A write cut off before its rename (the device switched off, the program ended) left its new file beside
+// the old one. It is part of nothing, and on a full disk it holds the room the next write needs.
+void clearUnfinished(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + unfinishedMark;
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == prefix.size() + kUnfinishedTail && name.startsWith(prefix))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 template <class Fill> Written replaceWith(const QString& path, Fill fill) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    clearUnfinished(path);
+    QTemporaryFile file(path + unfinishedMark + QString(kUnfinishedTail, u'X'));
     if (!file.open())
         return Written::failed(file.errorString());
     if (QFile::exists(path))

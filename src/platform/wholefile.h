@@ -20,7 +20,8 @@ struct [[nodiscard]] Written {
 // write is checked, the file is flushed to the disk and read back, and only a file that holds exactly
 // the bytes takes the old one's place. On any failure the new file is removed, the old file (or its
 // absence) stays as it was and the reason is returned. A library's own answer is not trusted on this:
-// on a full disk a file can be reported written and still be short.
+// on a full disk a file can be reported written and still be short. A new file that an earlier write of
+// the same file left behind, cut off before its rename, is removed first.
 Written writeWhole(const QString& path, const QByteArray& bytes);
 // The same with the contents read from source to its end, a slice at a time, for files too large to
 // hold in memory; what is checked against the disk is the number of bytes copied.

@@ -162,8 +162,8 @@ void CurrentRecord::ruleSteps(Chain& chain, const RuleRequest& request,
             return chain.verdict(QStringLiteral("QOR_LabType_Valid"), {true, 0}, readBackWith({}));
         }
     };
-    chain.standOn(request.row, [&chain, table, fields = request.fields, ruleStep] {
-        writeStep(chain, table, fields, false, false, ruleStep);
+    chain.standOn(request.row, [&chain, row = request.row, fields = request.fields, ruleStep] {
+        writeStep(chain, row.table, chain.keepingDefaults(row, fields), false, false, ruleStep);
     });
 }
 

@@ -77,19 +77,28 @@ void Chain::judge(const QString& answer, const std::function<void()>& then, bool
 }
 
 void Chain::landed(const QString& table, std::function<void(std::optional<qlonglong>)> then) {
-    const RecordQueue::Position* made = m_queue.newRecord(table.toLower());
+    const QString lowered = table.toLower();
+    // A retry that found the record already told which row it is, whatever became of its edit since.
+    if (const auto found = m_queue.m_storedNew.constFind(lowered); found != m_queue.m_storedNew.constEnd()) {
+        m_storedTables.append(lowered);
+        return then(*found);
+    }
+    const RecordQueue::Position* made = m_queue.newRecord(lowered);
     if (!made || !made->mayHaveLanded || made->newKey <= 0)
         return then(std::nullopt);
     const qlonglong key = made->newKey;
-    const QString column = keyColumnOf(table);
-    call(QStringLiteral("QORQuery"), {QStringLiteral("select %1 from %2 where %1 = %3").arg(column, table).arg(key)},
-         [this, table, key, then = std::move(then)](const QString& answer) {
+    // A count always answers one row: an empty result is a server that failed to run the query, not a "no".
+    call(QStringLiteral("QORQuery"),
+         {QStringLiteral("select count(*) as held from %1 where %2 = %3").arg(table, keyColumnOf(table)).arg(key)},
+         [this, table, lowered, key, then = std::move(then)](const QString& answer) {
              const std::optional<core::Rows> rows = core::xml::parseRows(answer);
+             bool read = false;
+             const double held =
+                 rows && rows->size() == 1 ? rows->first().value(u"held").trimmed().toDouble(&read) : 0.0;
              // Not knowing is no "not stored": adding the record again could store it twice.
-             if (!rows)
+             if (!read || held < 0)
                  return finish(Outcome::End::Unclear, anErrorHasOccuredText);
-             const QString lowered = table.toLower();
-             if (rows->isEmpty()) {
+             if (held < 0.5) {
                  if (RecordQueue::Position* still = m_queue.newRecord(lowered))
                      still->mayHaveLanded = false;
                  return then(std::nullopt);
@@ -97,6 +106,8 @@ void Chain::landed(const QString& table, std::function<void(std::optional<qlongl
              m_queue.m_lostNew.remove(lowered);
              if (m_queue.standsOn(RowRef::added(table)))
                  m_queue.m_positions.remove(lowered);
+             m_queue.m_storedNew.insert(lowered, key);
+             m_storedTables.append(lowered);
              then(key);
          });
 }
@@ -122,11 +133,18 @@ void Chain::standOn(const RowRef& row, std::function<void()> then) {
             // The record made again has a key of its own, read back before anything is stored in it, so that
             // a commit of it whose answer is lost can be found again too.
             const QString table = lost->parameter.value(0).toString();
+            // A form that got the defaults when the record was first made shows what the technician left of
+            // them: a field emptied on purpose stays empty.
+            const bool formLacksDefaults = found->unanswered;
             return verdict(
                 lost->operation, lost->parameter,
-                [this, table, then] {
+                [this, table, formLacksDefaults, then] {
                     call(QStringLiteral("QOR_ToXML"), {table, QStringLiteral("CURRENT"), QStringLiteral(" ")},
-                         [then](const QString&) { then(); });
+                         [this, table, formLacksDefaults, then](const QString& answer) {
+                             if (formLacksDefaults)
+                                 keepDefaults(table, answer);
+                             then();
+                         });
                 },
                 true);
         }
@@ -139,6 +157,25 @@ void Chain::standOn(const RowRef& row, std::function<void()> then) {
         });
     }
     verdict(QStringLiteral("QOR_Seek"), {row.key, row.table, row.tag, false}, std::move(then), true);
+}
+
+void Chain::keepDefaults(const QString& table, const QString& answer) {
+    const std::optional<ReadBack> back = ReadBack::parse(answer);
+    RecordQueue::Position* made = m_queue.newRecord(table.toLower());
+    if (made && back && back->holds(table))
+        made->defaults = back->values;
+}
+
+FieldList Chain::keepingDefaults(const RowRef& row, const FieldList& fields) const {
+    const auto standing = m_queue.m_positions.constFind(row.table.toLower());
+    if (!row.isNew() || standing == m_queue.m_positions.constEnd() ||
+        standing->kind != RecordQueue::Position::Kind::New || standing->defaults.size() == 0)
+        return fields;
+    FieldList kept;
+    for (const auto& [column, value] : fields.fields())
+        if (!value.isEmpty() || standing->defaults.value(column.toLower()).isEmpty())
+            kept.add(column, value);
+    return kept;
 }
 
 void Chain::note(const QString& message) {
@@ -157,12 +194,29 @@ void Chain::finish(Outcome::End end, const QString& message) {
         outcome.operation = m_lastOperation;
     Finished finished = std::move(m_finishedHandler);
     const bool ownerAlive = !m_hadOwner || m_owner;
+    if (end == Outcome::End::Done || !ownerAlive)
+        forgetStored();
     m_queue.ended(*this);
     if (ownerAlive && finished)
         finished(outcome);
 }
 
+void Chain::forgetStored() {
+    // The Save that wrote the stored record went through, or its form has gone: a later new record of the
+    // table is a record of its own.
+    for (const QString& table : std::as_const(m_storedTables))
+        m_queue.m_storedNew.remove(table);
+    m_storedTables.clear();
+}
+
+void Chain::forgetStored(const QString& table) {
+    const QString lowered = table.toLower();
+    m_queue.m_storedNew.remove(lowered);
+    m_storedTables.removeAll(lowered);
+}
+
 void Chain::abandon() {
+    forgetStored();
     m_finished = true;
     m_queue.ended(*this);
 }
@@ -227,8 +281,12 @@ void RecordQueue::loginLost() {
     // The server's current records went with the login, and the chains that had not begun would run
     // on a new one with nothing open.
     for (auto it = m_positions.constBegin(); it != m_positions.constEnd(); ++it)
-        if (it->kind == Position::Kind::New && !it->made.operation.isEmpty())
-            m_lostNew.insert(it.key(), *it);
+        if (it->kind == Position::Kind::New && !it->made.operation.isEmpty()) {
+            Position lost = *it;
+            // A record made again for a form that never got its defaults is still such a record.
+            lost.unanswered = lost.defaults.size() > 0;
+            m_lostNew.insert(it.key(), lost);
+        }
     m_positions.clear();
     if (m_running && !m_running->finished())
         m_running->m_doomed = true;
@@ -267,6 +325,17 @@ void RecordQueue::place(const QString& table, std::optional<Position> position) 
         m_positions.remove(table);
 }
 
+void RecordQueue::madeUnanswered(const QString& table, Made made) {
+    // The form shows the new record all the same (the login lost, or the server out of reach): the Save
+    // makes it again with the same call and writes what was typed into it.
+    m_positions.remove(table);
+    Position lost;
+    lost.kind = Position::Kind::New;
+    lost.made = std::move(made);
+    lost.unanswered = true;
+    m_lostNew.insert(table, lost);
+}
+
 void RecordQueue::track(const QString& operation, const QVariantList& p, const QString* answer) {
     const bool ok = answer && core::Verdict::parse(*answer).ok;
     const auto newCommitted = [&](const QString& table) {
@@ -302,15 +371,21 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
         else if (!answer)
             place(lower(p.value(1)), std::nullopt);
     } else if (operation == u"QOR_Append") {
+        const QString table = lower(p.value(0));
         if (ok || !answer)
-            place(lower(p.value(0)),
-                  ok ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}}) : std::nullopt);
+            m_storedNew.remove(table);
+        if (ok)
+            place(table, Position{Position::Kind::New, {}, 0, {operation, p}});
+        else if (!answer)
+            madeUnanswered(table, {operation, p});
     } else if (operation == u"QOR_AddJob") {
         const qlonglong number = answer ? answer->section(u',', 0, 0).trimmed().toLongLong() : 0;
         if (number > 0 || !answer)
-            place(QStringLiteral("servcard"),
-                  number > 0 ? std::optional(Position{Position::Kind::New, {}, 0, {operation, p}, number})
-                             : std::nullopt);
+            m_storedNew.remove(QStringLiteral("servcard"));
+        if (number > 0)
+            place(QStringLiteral("servcard"), Position{Position::Kind::New, {}, 0, {operation, p}, number});
+        else if (!answer)
+            madeUnanswered(QStringLiteral("servcard"), {operation, p});
     } else if (operation == u"XMLS_UpdFields") {
         // A new assignment of a job is stored by its write and then added: until the add is answered, a
         // later Save finds the stored record by its key.
@@ -339,6 +414,7 @@ void RecordQueue::track(const QString& operation, const QVariantList& p, const Q
     } else if (operation == u"QOR_TableRevert") {
         const QString table = lower(p.value(0));
         m_lostNew.remove(table);
+        m_storedNew.remove(table);
         if (!answer || m_positions.value(table).kind == Position::Kind::New)
             place(table, std::nullopt);
     } else if (operation == u"QOR_Delete") {

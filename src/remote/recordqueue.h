@@ -1,11 +1,13 @@
 #pragma once
 
+#include "remote/fields.h"
 #include "remote/webservice.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <deque>
@@ -92,8 +94,17 @@ public:
     // record is written (made again after a lost login) as standOn does.
     void standOnNew(const RowRef& row, std::function<void(const std::optional<RowRef>& stored)> then);
     // Whether the server already holds the new record of the table whose commit went unanswered: `then`
-    // gets its key when it does, no value when it does not or no such commit was sent.
+    // gets its key when it does, no value when it does not or no such commit was sent. An answer that does
+    // not say (an empty result, no result at all) ends the chain as unclear.
     void landed(const QString& table, std::function<void(std::optional<qlonglong> key)> then);
+
+    // The fields a Save writes into the row. Into a new record made again after the call that first made it
+    // went unanswered, the form never got that record's defaults: a field it leaves empty keeps the default
+    // (the employee, the status, an amount of 0) instead of blanking it.
+    FieldList keepingDefaults(const RowRef& row, const FieldList& fields) const;
+
+    // The caller keeps the key that landed() found for the table itself: a later landed() asks the server again.
+    void forgetStored(const QString& table);
 
     // Keeps a message to show at the end, when it is not empty.
     void note(const QString& message);
@@ -107,6 +118,10 @@ private:
     Chain(RecordQueue& queue, QObject* owner, bool hadOwner, Finished finished)
         : m_queue(queue), m_owner(owner), m_hadOwner(hadOwner), m_finishedHandler(std::move(finished)) {}
     void unanswered(webService::Ending why);
+    // Keeps the read-back of a new record made again as the defaults its form never got.
+    void keepDefaults(const QString& table, const QString& answer);
+    // The tables whose stored new record this chain writes are done with it.
+    void forgetStored();
     // Ends without telling anyone: the owner has gone.
     void abandon();
 
@@ -117,7 +132,8 @@ private:
     QString m_message;
     QString m_lastOperation;
     bool m_finished = false;
-    bool m_doomed = false; // the login was lost while a call was out
+    bool m_doomed = false;      // the login was lost while a call was out
+    QStringList m_storedTables; // the tables of the stored new records this chain writes, in lower case
 };
 
 // The one queue of calls on the server's current record of each table. Chains run in the order they
@@ -165,6 +181,11 @@ private:
         qlonglong newKey = 0;
         // A commit of the new record went out and no "true" or "false" came back: it may be stored.
         bool mayHaveLanded = false;
+        // The call that made the record was never answered, so its form never got the server's defaults.
+        bool unanswered = false;
+        // The record as the server made it again, read back before anything was written into it; empty for a
+        // record whose first making was answered (its form got these defaults then).
+        core::Row defaults{};
     };
 
     void schedule();
@@ -174,6 +195,8 @@ private:
     // Follows what a call did to the table it names: answered (with its answer) or not.
     void track(const QString& operation, const QVariantList& parameter, const QString* answer);
     void place(const QString& table, std::optional<Position> position);
+    // The call that makes a new record ended unanswered: the next save of the form makes it again.
+    void madeUnanswered(const QString& table, Made made);
     // The new record of the table, standing or taken by a lost login; null when there is none.
     Position* newRecord(const QString& table);
 
@@ -191,6 +214,10 @@ private:
     // The new records a lost login took, by table alias in lower case, with the call that made each:
     // the next save of the form that shows one makes it again.
     QHash<QString, Position> m_lostNew;
+    // The key of each new record that the server was found to hold after its commit went unanswered, by table
+    // alias in lower case: the form still shows it as new, and every later Save of it edits that row, until
+    // a Save of it goes through, a new record of the table is made or the form is cancelled.
+    QHash<QString, qlonglong> m_storedNew;
     QString m_saveTable;
     bool m_scheduled = false;
 };

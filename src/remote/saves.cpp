@@ -126,10 +126,11 @@ void Saves::save(const ScreenKeys& keys, const RowRef& row, Fields fields, bool 
         this,
         [this, keys, row, fields = std::move(fields), commit, writeCommits](Chain& chain) {
             const auto write = [this, &chain, fields](const RowRef& to, const Commit& how, bool commits) {
-                CurrentRecord::writeStep(chain, to.table, fields(), commits, to.isNew(), [this, &chain, how] {
-                    m_answers.lockPartProduct(true);
-                    commitStep(chain, how, [&chain] { chain.finish(); });
-                });
+                CurrentRecord::writeStep(chain, to.table, chain.keepingDefaults(to, fields()), commits, to.isNew(),
+                                         [this, &chain, how] {
+                                             m_answers.lockPartProduct(true);
+                                             commitStep(chain, how, [&chain] { chain.finish(); });
+                                         });
             };
             if (!row.isNew())
                 return chain.standOn(row, [write, row, commit, writeCommits] { write(row, commit, writeCommits); });
@@ -218,54 +219,97 @@ void Saves::savePayment(const ScreenKeys& keys, Fields payment, std::function<Fi
     const auto appendParameter = [job, employee](const QString& table) {
         return QVariantList{table, job, 0, employee, QStringLiteral("S"), false, false, QStringLiteral(" ")};
     };
+    const auto writeAndCommit = [this](Chain& chain, const QString& table, const FieldList& text, bool adds,
+                                       const Commit& commit, std::function<void()> then) {
+        CurrentRecord::writeStep(chain, table, text, false, adds, [this, &chain, commit, then] {
+            m_answers.lockPartProduct(true);
+            commitStep(chain, commit, then);
+        });
+    };
     // Each record is appended and its key read, so that an add whose answer is lost can be found again, then
-    // written and added.
-    const auto addRecord = [this, appendParameter, job](Chain& chain, const QString& table, const FieldList& text,
-                                                        const Commit& commit, std::function<void()> then) {
-        chain.verdict(
-            QStringLiteral("QOR_Append"), appendParameter(table), [this, &chain, job, table, text, commit, then] {
-                chain.call(QStringLiteral("Qor_Read"), {table.toLower(), keyColumnOf(table), job},
-                           [this, &chain, table, text, commit, then](const QString&) {
-                               CurrentRecord::writeStep(chain, table, text, false, true, [this, &chain, commit, then] {
-                                   m_answers.lockPartProduct(true);
-                                   commitStep(chain, commit, then);
-                               });
-                           });
-            });
+    // written and added; `then` gets the key read.
+    const auto addRecord = [appendParameter, writeAndCommit, job](Chain& chain, const QString& table,
+                                                                  const FieldList& text, const Commit& commit,
+                                                                  std::function<void(const QString& key)> then) {
+        chain.verdict(QStringLiteral("QOR_Append"), appendParameter(table),
+                      [&chain, writeAndCommit, job, table, text, commit, then] {
+                          chain.call(QStringLiteral("Qor_Read"), {table.toLower(), keyColumnOf(table), job},
+                                     [&chain, writeAndCommit, table, text, commit, then](const QString& key) {
+                                         writeAndCommit(chain, table, text, true, commit, [then, key] { then(key); });
+                                     });
+                      });
+    };
+    // A record the server already holds is written again as an edit of its row: what was changed on the screen
+    // since the Save that stored it reaches it as it reaches the other record.
+    const auto editRecord = [writeAndCommit, job](Chain& chain, const QString& table, QStringView key,
+                                                  const FieldList& text, std::function<void()> then) {
+        const RowRef row = RowRef::existing(table, keyColumnOf(table), key);
+        chain.standOn(row, [&chain, writeAndCommit, job, table, text, then] {
+            writeAndCommit(chain, table, text, false, make(Commit::Kind::TableUpdate, table, false, job), then);
+        });
     };
     m_record.queue().start(
         this,
-        [job, addRecord, paymentCommit, cashCommit, progress, payment = std::move(payment),
+        [job, addRecord, editRecord, paymentCommit, cashCommit, progress, payment = std::move(payment),
          cash = std::move(cash)](Chain& chain) {
             // A record that an add whose answer was lost had stored is not added again.
-            const auto addCash = [&chain, addRecord, cashCommit, cash, progress] {
-                chain.landed(QStringLiteral("cash"), [&chain, addRecord, cashCommit, cash, progress](auto stored) {
-                    if (stored)
-                        return chain.finish();
-                    addRecord(chain, QStringLiteral("cash"), cash(*progress->paySeq), cashCommit,
-                              [&chain] { chain.finish(); });
-                });
+            const auto addCash = [&chain, addRecord, editRecord, cashCommit, cash, progress] {
+                const auto finish = [&chain] { chain.finish(); };
+                if (progress->cashSeq)
+                    return editRecord(chain, QStringLiteral("cash"), QString::number(*progress->cashSeq),
+                                      cash(*progress->paySeq), finish);
+                chain.landed(QStringLiteral("cash"),
+                             [&chain, addRecord, editRecord, cashCommit, cash, progress, finish](auto stored) {
+                                 if (stored) {
+                                     // Like the payment's, the receipt's key is this payment's alone.
+                                     progress->cashSeq = *stored;
+                                     chain.forgetStored(QStringLiteral("cash"));
+                                     return editRecord(chain, QStringLiteral("cash"), QString::number(*stored),
+                                                       cash(*progress->paySeq), finish);
+                                 }
+                                 addRecord(chain, QStringLiteral("cash"), cash(*progress->paySeq), cashCommit,
+                                           [finish](const QString&) { finish(); });
+                             });
             };
-            const auto readSeq = [&chain, job, progress, addCash] {
+            // The payment that an earlier Save stored takes the fields as they are now, then the receipt follows.
+            const auto editPayment = [&chain, editRecord, payment, progress, addCash] {
+                editRecord(chain, QStringLiteral("Payment"), *progress->paySeq, payment(), addCash);
+            };
+            const auto readSeq = [&chain, job, progress](std::function<void()> then) {
                 progress->paymentCommitted = true;
                 chain.call(QStringLiteral("Qor_Read"), {QStringLiteral("payment"), QStringLiteral("payseq"), job},
-                           [progress, addCash](const QString& paySeq) {
-                               progress->paySeq = paySeq;
-                               addCash();
+                           [&chain, progress, then](const QString& paySeq) {
+                               // A new login's session no longer holds the payment and reads no key: the key
+                               // its append gave serves. Without either, nothing is written under a key that
+                               // names no payment.
+                               const auto key = [](const QString& text) { return text.trimmed().toLongLong() > 0; };
+                               if (key(paySeq))
+                                   progress->paySeq = paySeq;
+                               else if (key(progress->appendedSeq))
+                                   progress->paySeq = progress->appendedSeq.trimmed();
+                               else
+                                   return chain.finish(Outcome::End::Unclear, anErrorHasOccuredText);
+                               then();
                            });
             };
             if (progress->paySeq)
-                return addCash();
+                return editPayment();
             if (progress->paymentCommitted)
-                return readSeq();
-            chain.landed(QStringLiteral("Payment"),
-                         [&chain, addRecord, paymentCommit, payment, progress, readSeq, addCash](auto stored) {
-                             if (!stored)
-                                 return addRecord(chain, QStringLiteral("Payment"), payment(), paymentCommit, readSeq);
-                             progress->paymentCommitted = true;
-                             progress->paySeq = QString::number(*stored);
-                             addCash();
-                         });
+                return readSeq(editPayment);
+            chain.landed(QStringLiteral("Payment"), [&chain, addRecord, paymentCommit, payment, progress, readSeq,
+                                                     addCash, editPayment](auto stored) {
+                if (!stored)
+                    return addRecord(chain, QStringLiteral("Payment"), payment(), paymentCommit,
+                                     [progress, readSeq, addCash](const QString& key) {
+                                         progress->appendedSeq = key;
+                                         readSeq(addCash);
+                                     });
+                progress->paymentCommitted = true;
+                progress->paySeq = QString::number(*stored);
+                // The progress keeps the payment's key from here on, for this payment alone.
+                chain.forgetStored(QStringLiteral("Payment"));
+                editPayment();
+            });
         },
         ending(keys, std::make_shared<Commit>(cashCommit), std::move(done)));
 }

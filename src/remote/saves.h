@@ -136,9 +136,13 @@ public:
     struct PaymentProgress {
         bool paymentCommitted = false;
         std::optional<QString> paySeq;
+        QString appendedSeq;              // the key read right after the payment's append
+        std::optional<qlonglong> cashSeq; // the receipt's key, once it was found stored
     };
     // A payment: the payment record appended, written and added; its sequence read back; the cash record
-    // appended, written with it and added. With a progress, the steps it records as done are skipped.
+    // appended, written with it and added. With a progress, a payment it records as stored is not added
+    // again: its row is written as an edit, with the fields as they are now, and its receipt follows. A
+    // receipt the server holds though its answer was lost is written as an edit of its row in the same way.
     void savePayment(const ScreenKeys& keys, Fields payment, std::function<FieldList(const QString& paySeq)> cash,
                      Finished done = {}, std::shared_ptr<PaymentProgress> progress = nullptr);
     // Reads the work-performed text again when the user touched it and a job is shown; else hides the

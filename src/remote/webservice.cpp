@@ -1,6 +1,7 @@
 #include "remote/webservice.h"
 
 #include "core/xml.h"
+#include "remote/answers.h"
 #include "remote/session.h"
 #include "webservice/webservice.h"
 #include "webservice/webservicemethod.h"
@@ -8,8 +9,6 @@
 namespace remote {
 
 namespace {
-
-const QString authenticationRequired = QStringLiteral("Authentication Required");
 
 // The first parameter travels as text: a number as its decimal text, a flag as "true" or "false".
 QVariantList prepared(QVariantList parameter) {
@@ -107,7 +106,7 @@ void webService::onOutcome(int attempt, const webservice::CallOutcome& outcome) 
         return onFailure(outcome);
     m_tryno = 0;
     m_output = outcome.response.toString();
-    if (m_output == authenticationRequired) {
+    if (m_output == authenticationRequiredText) {
         m_output = sessionTimedOutText;
         m_session->loginLost(m_session->recordOpen && m_session->recordOpen());
         return end(Ending::LoginLost);

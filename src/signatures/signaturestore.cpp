@@ -1,6 +1,7 @@
 #include "signatures/signaturestore.h"
 
 #include "dbLayer/sqllitemgr.h"
+#include "remote/answers.h"
 #include "remote/query.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
@@ -14,8 +15,6 @@ Q_LOGGING_CATEGORY(lcSignatures, "varnock.signatures")
 namespace signatures {
 
 namespace {
-
-const QString authenticationRequired = QStringLiteral("Authentication Required");
 
 core::Verdict accepted() {
     return {true, {}};
@@ -97,7 +96,7 @@ void SignatureStore::save(const SignatureKey& key, const QString& imageText, con
          onSaved = std::move(onSaved)](const webservice::CallOutcome& outcome) {
             if (!outcome.success)
                 return onSaved(refused(remote::unableToConnectText));
-            if (outcome.response.toString().trimmed() != authenticationRequired)
+            if (outcome.response.toString().trimmed() != remote::authenticationRequiredText)
                 return onSaved(accepted());
             // The session tells the lost login and renews it: the caller keeps the drawing and says nothing.
             if (session)

@@ -1,5 +1,6 @@
 #include "state/captions.h"
 
+#include "core/texts.h"
 #include "core/xml.h"
 
 namespace state {
@@ -15,8 +16,11 @@ const QStringList& CaptionSets::names() {
 
 QStringList CaptionSets::captions(Set set) const {
     QStringList out;
+    // A caption names a field beside it: a long one is cut, so that it neither widens its form past the
+    // window nor holds it while it is measured.
+    constexpr qsizetype longestCaption = 40;
     for (const core::Row& row : sets[static_cast<size_t>(set)])
-        out.append(row.value(u"caption"));
+        out.append(core::shownPart(row.value(u"caption"), longestCaption));
     return out;
 }
 

@@ -25,6 +25,12 @@ QString readWhole(const QString& path) {
     return readIfThere(path).value_or(QString());
 }
 
+// The support files' element of an answer: its root, or the root's child of that name; null when none.
+pugi::xml_node supportFilesOf(const pugi::xml_document& answer) {
+    const pugi::xml_node root = answer.document_element();
+    return std::string_view(root.name()) == "dsData" ? root : root.child("dsData");
+}
+
 } // namespace
 
 OfflineSettings::OfflineSettings(platform::Paths paths) : m_paths(std::move(paths)) {
@@ -81,14 +87,17 @@ platform::Written OfflineSettings::saveFull(const QString& configuration, const 
     user.append_child("lastMode").text().set(core::xml::utf8(mode).c_str());
 
     pugi::xml_document files;
-    if (core::xml::parse(files, supportFiles)) {
-        pugi::xml_node data = files.document_element();
-        if (std::string_view(data.name()) != "dsData" && data.child("dsData"))
-            data = data.child("dsData");
+    const pugi::xml_node data = core::xml::parse(files, supportFiles) ? supportFilesOf(files) : pugi::xml_node();
+    if (data) {
         root.remove_child("dsData");
         root.insert_copy_after(data, user);
     }
     return platform::writeWhole(path(), core::xml::toString(doc).toUtf8());
+}
+
+bool OfflineSettings::holdsSupportFiles(QStringView answer) {
+    pugi::xml_document files;
+    return core::xml::parse(files, answer) && supportFilesOf(files);
 }
 
 platform::Written OfflineSettings::saveModeOnly() const {
@@ -129,16 +138,27 @@ bool OfflineSettings::matches(const QString& username, const QString& password) 
     return !hash.isEmpty() && a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), a.size()) == 0;
 }
 
-QString OfflineSettings::genrateGUID(const std::function<QString()>& newId) const {
+QString OfflineSettings::genrateGUID(const std::function<QString()>& newId, platform::Written* kept) const {
     const QString file = m_paths.inStorage(QStringLiteral("deviceID.ini"));
     const QString stored = readWhole(file).trimmed();
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
+        if (kept)
+            *kept = platform::Written::done();
         return stored;
+    }
     const QString id = newId();
-    // Unkept, the id still serves this run; the next start makes another and tries again.
-    if (const platform::Written written = platform::writeWhole(file, id.toUtf8()); !written)
+    // Unkept, the id still serves this run; the caller tries again with the same one.
+    const platform::Written written = platform::writeWhole(file, id.toUtf8());
+    if (!written)
         qWarning().noquote() << "the device id could not be kept:" << written.error;
+    if (kept)
+        *kept = written;
     return id;
+}
+
+QString OfflineSettings::deviceIdNotKeptText(const platform::Written& written) {
+    return QObject::tr("Device id not written: %1\nFree some space; working offline waits until it is kept.")
+        .arg(written.error);
 }
 
 } // namespace state

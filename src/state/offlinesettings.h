@@ -33,6 +33,9 @@ public:
     // tells why.
     platform::Written saveFull(const QString& configuration, const QString& supportFiles, const QString& username,
                                const QString& password, const QString& mode) const;
+    // Whether a server's answer holds the support files: an error text, a fault's words or nothing is no
+    // support files, and is never kept as if it were.
+    static bool holdsSupportFiles(QStringView answer);
     // The mode-only form: the file as it is now, with its last mode "Online" turned into "Offline".
     // Replaces the file whole, or leaves it as it was and tells why.
     platform::Written saveModeOnly() const;
@@ -46,7 +49,11 @@ public:
     bool matches(const QString& username, const QString& password) const;
 
     // deviceID.ini: made once with a new id, then read anew at each call. An empty file counts as missing.
-    QString genrateGUID(const std::function<QString()>& newId) const;
+    // `kept`, when given, tells whether the id returned is the one the file holds, or why it could not be
+    // written there.
+    QString genrateGUID(const std::function<QString()>& newId, platform::Written* kept = nullptr) const;
+    // What the user is told when the device id could not be written.
+    static QString deviceIdNotKeptText(const platform::Written& written);
 
     // The salted one-way hash offline logins are checked with; both texts hexadecimal.
     static QString hashPassword(const QString& password, const QString& saltHex);

@@ -221,6 +221,9 @@ void Synchronisation::uploadRows() {
         failed(kError + u'\n' + shortReason(error.message()));
         return;
     }
+    // The upload does not wait for its backup copy, but the technician knows that none was kept.
+    if (!built.backupUnwritten.isEmpty())
+        Q_EMIT messageShown(built.backupUnwritten + tr("\nThe upload goes on without it."));
     const Unit unit{true, built.document};
     setUploadOut(true);
     QVariantList arguments = who();

@@ -166,7 +166,7 @@ Upload::Dataset Upload::getPDADataForSync(Mode mode, const QString& status, bool
         if (mode == Mode::Test)
             appendLog(status, built.text.size());
         else
-            writeBackup(dataset::forRequest(start + rowsPart(true)));
+            built.backupUnwritten = writeBackup(dataset::forRequest(start + rowsPart(true))).reason;
     }
     return built;
 }

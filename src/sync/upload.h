@@ -30,6 +30,7 @@ public:
     struct Dataset {
         QString text;                   // as the request carries it
         std::optional<qint64> document; // the seq of the document that travels with the rows
+        QString backupUnwritten;        // why the backup copy beside a sent dataset was not written
     };
     struct Document {
         qint64 seq = 0;

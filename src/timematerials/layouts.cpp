@@ -2,6 +2,7 @@
 
 #include "dbLayer/layouts.h"
 #include "frame/boxes.h"
+#include "jobrecord/recordtabs.h"
 #include "remote/webservice.h"
 #include "state/session.h"
 
@@ -28,10 +29,13 @@ void fetchLayout(jobrecord::Services& s, QObject* owner, const LayoutSource& sou
     if (busy)
         s.tabPreloader.show();
     auto* call = new remote::webService(s.remote, source.operation, {source.file}, owner);
-    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then, busy] {
+    QObject::connect(call, &remote::webService::onDataLoad, owner, [&s, call, then, unanswered, busy] {
         if (busy)
             s.tabPreloader.hide();
-        then(core::readLayout(call->output()));
+        if (const std::optional<core::Layout> layout = jobrecord::answeredLayout(s, call->output()))
+            then(*layout);
+        else if (unanswered)
+            unanswered();
     });
     QObject::connect(call, &remote::webService::unanswered, owner, [&s, unanswered, busy] {
         if (busy)

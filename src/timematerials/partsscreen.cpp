@@ -23,6 +23,7 @@
 #include "widgets/combofill.h"
 #include "widgets/form.h"
 #include "widgets/formmoment.h"
+#include "widgets/memo.h"
 #include "widgets/uppercase.h"
 
 #include <QCheckBox>
@@ -285,7 +286,7 @@ void PartsScreen::loadLine(const core::Row& r) {
     fillCostCentre(r.value(u"account"));
     m_page.productTxt->setText(r.value(u"productid"));
     m_product = r.value(u"productid");
-    m_page.descriptArea->setPlainText(r.value(u"descrip"));
+    widgets::setMemo(m_page.descriptArea, r.value(u"descrip"));
     m_page.refno->setText(r.value(u"refno"));
     m_amounts = {r.value(u"qty"), r.value(u"origprice"), r.value(u"discount"), r.value(u"cost"), {}};
     m_amounts.total = partline::total(m_amounts.qty, m_amounts.price, m_amounts.discount);
@@ -384,7 +385,7 @@ void PartsScreen::refill(const remote::ReadBack& record) {
     // centre and equipment, and a price typed, which the server has not been told of.
     const bool quantityChecked = std::exchange(m_quantityChecked, false);
     if (!quantityChecked) {
-        m_page.descriptArea->setPlainText(r.value(u"descrip"));
+        widgets::setMemo(m_page.descriptArea, r.value(u"descrip"));
         fillCostCentre(r.value(u"account"));
         fillEquipment(m_page.equipment_CB, r.value(u"esiseq"));
         // A product chosen brings its own price.
@@ -483,7 +484,7 @@ void PartsScreen::priceLocally(const QString& id, bool fromSearch) {
         m_amounts.qty = QStringLiteral("1");
     // The price keeps its full value for the line, but the total is worked from the price shown.
     m_amounts.total = partline::total(m_amounts.qty, core::converterPoint(m_amounts.price), m_amounts.discount);
-    m_page.descriptArea->setPlainText(priced.description);
+    widgets::setMemo(m_page.descriptArea, priced.description);
     // Pricing fills the prices around the quantity, which reads as it was written ("1" on a new line).
     const QString quantity = m_page.txt->text();
     showAmounts();
@@ -580,7 +581,7 @@ partline::Kind PartsScreen::kind() const {
 
 partline::Line PartsScreen::line() const {
     return {m_page.productTxt->text(),
-            m_page.descriptArea->toPlainText(),
+            widgets::memoText(m_page.descriptArea),
             m_amounts.qty,
             m_amounts.price,
             m_amounts.discount,
@@ -751,7 +752,7 @@ void PartsScreen::updateListRow(remote::ListRow) {
     shown.set(QStringLiteral("qty"), m_amounts.qty);
     shown.set(QStringLiteral("origprice"), m_amounts.price);
     shown.set(QStringLiteral("discount"), m_amounts.discount);
-    shown.set(QStringLiteral("descrip"), m_page.descriptArea->toPlainText());
+    shown.set(QStringLiteral("descrip"), widgets::memoText(m_page.descriptArea));
     core::Row row = partline::listRow(shown);
     row.set(QStringLiteral("Seq"), m_openSeq);
     m_tab.updateRow(m_openSeq, row);

@@ -14,6 +14,7 @@
 #include "state/session.h"
 #include "timematerials/quicktimepage.h"
 #include "widgets/combofill.h"
+#include "widgets/memo.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -194,7 +195,7 @@ void QuickTimeScreen::fillLegs(const QString& onSiteType) {
         QuickTimePage::Leg& leg = m_page.legs[i];
         leg.start->setText(timer.start);
         QuickTimePage::setStamped(leg.startButton, !timer.start.isEmpty());
-        leg.comment->setPlainText(timer.note);
+        widgets::setMemo(leg.comment, timer.note);
         if (takeEmptyType || !timer.type.isEmpty())
             types[i] = timer.type;
         m_kept[i] = {timer.date, timer.seq, timer.latStart, timer.longStart};
@@ -305,9 +306,9 @@ void QuickTimeScreen::clear_T_Entry(int field) {
 void QuickTimeScreen::phraseChosen(int leg, int index) {
     QuickTimePage::Leg& l = m_page.legs[static_cast<size_t>(leg)];
     const QString phrase = l.phrase->itemData(index, widgets::comboValueRole).toString();
-    const QString text = l.comment->toPlainText();
+    const QString text = widgets::memoText(l.comment);
     m_loading = true;
-    l.comment->setPlainText(text.isEmpty() ? phrase : text + u'\n' + phrase);
+    widgets::setMemo(l.comment, text.isEmpty() ? phrase : text + u'\n' + phrase);
     m_loading = false;
     userEdited();
 }
@@ -322,7 +323,7 @@ quick::Legs QuickTimeScreen::legs() const {
     quick::Legs legs;
     for (size_t i = 0; i < legs.size(); ++i) {
         const QuickTimePage::Leg& l = m_page.legs[i];
-        legs[i] = {l.start->text(), l.finish->text(), widgets::comboValue(l.type), l.comment->toPlainText(),
+        legs[i] = {l.start->text(), l.finish->text(), widgets::comboValue(l.type), widgets::memoText(l.comment),
                    m_kept[i].date,  m_kept[i].seq,    m_kept[i].latStart,          m_kept[i].longStart};
     }
     return legs;
@@ -460,7 +461,7 @@ void QuickTimeScreen::showLegs(const quick::Legs& legs) {
         leg.finish->setText(in.finish);
         QuickTimePage::setStamped(leg.startButton, !in.start.isEmpty());
         QuickTimePage::setStamped(leg.finishButton, !in.finish.isEmpty());
-        leg.comment->setPlainText(in.note);
+        widgets::setMemo(leg.comment, in.note);
         widgets::myDropDown(m_s.session.codes.list(labourTypeList), leg.type, in.type);
         m_kept[i] = {in.timerDate, in.timerSeq, in.latStart, in.longStart};
     }

@@ -24,6 +24,7 @@
 #include "widgets/datefield.h"
 #include "widgets/form.h"
 #include "widgets/formmoment.h"
+#include "widgets/memo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -219,7 +220,7 @@ void TimeScreen::setAmounts(const Amounts& amounts, bool cut) {
 void TimeScreen::loadEntry(const core::Row& row) {
     m_stamp.reset();
     m_loading = true;
-    m_page.memoNotes->setPlainText(row.value(u"tscomment"));
+    widgets::setMemo(m_page.memoNotes, row.value(u"tscomment"));
     m_page.dateTxt->setText(timeentry::displayDate(row.value(u"date")));
     fillCombos(row.value(u"employeeid"), row.value(u"account"), row.value(u"esiseq"));
     setTimes(row.value(u"start"), row.value(u"finish"));
@@ -477,7 +478,7 @@ timeentry::Entry TimeScreen::entry() const {
             m_amounts.total,
             widgets::comboValue(m_page.labourType),
             widgets::comboValue(m_page.costCentre),
-            m_page.memoNotes->toPlainText(),
+            widgets::memoText(m_page.memoNotes),
             m_page.equipment_CB->currentData(widgets::comboValueRole).toLongLong()};
 }
 

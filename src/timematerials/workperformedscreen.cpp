@@ -11,6 +11,7 @@
 #include "timematerials/workperformedpage.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
+#include "widgets/memo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,13 +123,14 @@ void WorkPerformedScreen::loadworkPerformedData(const core::Row& row) {
     const bool appending = on(config.AppendToWorkPerformed_config);
     m_page.setAppending(appending);
     if (!appending) {
-        m_page.workPTextArea->setPlainText(row.value(u"workperf"));
+        widgets::setMemo(m_page.workPTextArea, row.value(u"workperf"));
     } else if (m_package.online) {
         m_page.workPTextArea->clear();
-        m_page.workPTextArea1->setPlainText(row.value(u"workperf"));
+        widgets::setMemo(m_page.workPTextArea1, row.value(u"workperf"));
     } else {
-        m_page.workPTextArea->setPlainText(row.value(u"workperf1"));
-        m_page.workPTextArea1->setPlainText(row.value(u"workperf") + QStringLiteral(" \n") + row.value(u"workperf1"));
+        widgets::setMemo(m_page.workPTextArea, row.value(u"workperf1"));
+        widgets::setMemo(m_page.workPTextArea1,
+                         row.value(u"workperf") + QStringLiteral(" \n") + row.value(u"workperf1"));
     }
     if (m_commencedTime)
         setTime(m_commencedTime->time().hour(), m_commencedTime->time().minute());
@@ -196,7 +198,7 @@ remote::FieldList WorkPerformedScreen::fields() const {
     remote::FieldList list;
     list.addFlag(QStringLiteral("Commenced"), m_page.commenced->isChecked());
     list.add(QStringLiteral("Commtime"), commTime);
-    list.add(QStringLiteral("workperf"), m_page.workPTextArea->toPlainText());
+    list.add(QStringLiteral("workperf"), widgets::memoText(m_page.workPTextArea));
     return list;
 }
 
@@ -313,12 +315,12 @@ void WorkPerformedScreen::commenceAndSave() {
 void WorkPerformedScreen::showWorkPerformed(const QString& text) {
     m_loading = true;
     if (on(m_s.session.config.AppendToWorkPerformed_config)) {
-        m_page.workPTextArea1->setPlainText(text);
+        widgets::setMemo(m_page.workPTextArea1, text);
         m_page.workPTextArea->clear();
         m_page.All_work->setChecked(true);
         m_page.allwork(true);
     } else {
-        m_page.workPTextArea->setPlainText(text);
+        widgets::setMemo(m_page.workPTextArea, text);
     }
     m_loading = false;
     m_stamp.reset();

@@ -1,5 +1,7 @@
 #include "widgets/combofill.h"
 
+#include "core/texts.h"
+
 #include <QComboBox>
 #include <QSet>
 
@@ -44,7 +46,8 @@ int lastMatch(const Items& items, const QString& value, bool byValueToo) {
 void fill(QComboBox* combo, const Items& items, int selected) {
     combo->clear();
     for (const Item& item : items) {
-        combo->addItem(item.label, item.value);
+        combo->addItem(core::shownPart(item.label, choiceCharacters), item.value);
+        combo->setItemData(combo->count() - 1, item.label, comboLabelRole);
         if (!item.codeval2.isNull()) {
             combo->setItemData(combo->count() - 1, item.codeval2, comboCodeval2Role);
         }
@@ -84,7 +87,8 @@ void myDropDown(const core::Rows& codes, QComboBox* combo, const QString& value)
     Items items{Item{}};
     for (const core::Row& row : codes) {
         const QString id = row.value(u"codeid");
-        items.append({row.value(u"codetext") + separator + id, id, {}});
+        // A long text is cut before its id, so that the entry still names its code.
+        items.append({core::shownPart(row.value(u"codetext"), choiceCharacters - 20) + separator + id, id, {}});
     }
     fillKeepingValue(combo, items, value);
 }
@@ -146,6 +150,11 @@ void workpMonthHourMinute(QComboBox* hourCombo, int hour, QComboBox* minuteCombo
 
 QString comboValue(const QComboBox* combo) {
     return combo->currentData(comboValueRole).toString();
+}
+
+QString comboLabel(const QComboBox* combo) {
+    const QVariant whole = combo->currentData(comboLabelRole);
+    return whole.isValid() ? whole.toString() : combo->currentText();
 }
 
 QString comboTime(const QComboBox* hourCombo, const QComboBox* minuteCombo) {

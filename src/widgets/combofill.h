@@ -13,6 +13,10 @@ namespace widgets {
 
 inline constexpr int comboValueRole = Qt::UserRole;        // the value a save reads
 inline constexpr int comboCodeval2Role = Qt::UserRole + 1; // a payment type's panel
+inline constexpr int comboLabelRole = Qt::UserRole + 2;    // the whole label, where a save sends the label
+// The most characters an entry filled from the server shows, before the mark that says it goes on; its
+// value, what a save reads, stays whole.
+inline constexpr qsizetype choiceCharacters = 80;
 
 // An employee combo's sources: the login configuration's employees, the members of an employee
 // group (the open job's group, or every group of the user for the Job tab) and the job's employee.
@@ -42,6 +46,8 @@ void workpMonthHourMinute(QComboBox* hourCombo, int hour, QComboBox* minuteCombo
 
 // The stored value of the selected item.
 QString comboValue(const QComboBox* combo);
+// The whole label of the selected item, though its entry shows the first part only.
+QString comboLabel(const QComboBox* combo);
 // A time read back from an hour and a minute combo: "09:05".
 QString comboTime(const QComboBox* hourCombo, const QComboBox* minuteCombo);
 

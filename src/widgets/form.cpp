@@ -1,7 +1,9 @@
 #include "widgets/form.h"
 
+#include "core/texts.h"
 #include "widgets/combofill.h"
 #include "widgets/datefield.h"
+#include "widgets/memo.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -183,10 +185,15 @@ QLabel* Form::label(const QString& name) const {
 
 QString Form::value(const QString& name) const {
     QWidget* control = m_controls.value(name);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        // A value longer than the field holds is saved whole while the field shows the part it was given.
+        const auto whole = m_whole.constFind(name);
+        if (whole != m_whole.cend() && edit->text() == QStringView(*whole).left(edit->maxLength()))
+            return *whole;
         return edit->text();
+    }
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-        return memo->toPlainText();
+        return widgets::memoText(memo);
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return comboValue(combo);
     if (auto* check = qobject_cast<QCheckBox*>(control))
@@ -204,17 +211,21 @@ void Form::setValue(const QString& name, const QString& value) {
         return;
     const QSignalBlocker quiet(control);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (value.size() > edit->maxLength())
+            m_whole.insert(name, value);
+        else
+            m_whole.remove(name);
         edit->setText(value);
         edit->setCursorPosition(0);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        memo->setPlainText(value);
+        widgets::setMemo(memo, value);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         int index = combo->findData(value, comboValueRole);
         if (index < 0)
             index = combo->findText(value);
         if (index < 0 && !value.isEmpty()) {
             // A value the list lacks still shows, and is saved unchanged.
-            combo->addItem(value, value);
+            combo->addItem(core::shownPart(value, choiceCharacters), value);
             index = combo->count() - 1;
         }
         combo->setCurrentIndex(index);

@@ -82,6 +82,8 @@ private:
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QLabel*> m_labels;
     core::Row m_loaded;
+    // The whole values of the line edits that were given more than they hold, by field name.
+    QHash<QString, QString> m_whole;
 };
 
 } // namespace widgets

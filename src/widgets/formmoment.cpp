@@ -1,6 +1,7 @@
 #include "widgets/formmoment.h"
 
 #include "widgets/datefield.h"
+#include "widgets/memo.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -34,7 +35,7 @@ std::optional<QVariant> valueOf(const QWidget* control) {
     if (const auto* line = qobject_cast<const QLineEdit*>(control))
         return line->text();
     if (const auto* area = qobject_cast<const QPlainTextEdit*>(control))
-        return area->toPlainText();
+        return widgets::memoText(area);
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentText();
     // Ticks and choices of a kind; the buttons that turn a form's pages are no field.
@@ -61,7 +62,7 @@ void restore(QWidget* control, const QVariant& value, const QVariant& data) {
         line->setText(value.toString());
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
         const QSignalBlocker quiet(area);
-        area->setPlainText(value.toString());
+        widgets::setMemo(area, value.toString());
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         // The refill may have filled the choices anew: the one chosen is found again by its text and value.
         int index = -1;

@@ -1,5 +1,7 @@
 #include "widgets/rowsmodel.h"
 
+#include "core/texts.h"
+
 namespace widgets {
 
 RowsModel::RowsModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -85,7 +87,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return row.value(column.field);
+        // A cell shows the start of a long value: measuring megabytes to fit a column would hold the
+        // window for seconds. The row keeps it whole for the search, the sort and the record opened.
+        return core::shownPart(row.value(column.field), shownCharacters);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.align);
     case KeyRole:

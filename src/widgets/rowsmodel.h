@@ -28,6 +28,8 @@ class RowsModel : public QAbstractTableModel {
 public:
     static constexpr int KeyRole = Qt::UserRole + 1;
     static constexpr int SortRole = Qt::UserRole + 2;
+    // The most characters a cell shows of its value, before the mark that says it goes on.
+    static constexpr qsizetype shownCharacters = 200;
 
     explicit RowsModel(QObject* parent = nullptr);
 

@@ -120,8 +120,14 @@ constexpr int longestChoice = 340;
 void fitLongestChoice(QComboBox* combo) {
     const QFontMetrics metrics = combo->fontMetrics();
     int longest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        longest = std::max(longest, metrics.horizontalAdvance(combo->itemText(i)));
+    // No entry is given more room than longestChoice, so only as much of each as could fill it is measured:
+    // measuring an entry of megabytes would hold the window for seconds at each change of the list.
+    constexpr qsizetype measured = 2 * longestChoice / smallTextPx;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = combo->itemText(i);
+        longest =
+            std::max(longest, metrics.horizontalAdvance(entry, static_cast<int>(std::min(entry.size(), measured))));
+    }
     QStyleOptionComboBox o;
     o.initFrom(combo);
     o.editable = combo->isEditable();

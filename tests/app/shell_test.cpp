@@ -3,11 +3,15 @@
 #include "app/maincontroller.h"
 #include "app/serverapi.h"
 #include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
+#include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
 #include "frame/confirmdispatch.h"
 #include "frame/headerbar.h"
 #include "frame/syncdialog.h"
 #include "remote/session.h"
+#include "state/offlinesettings.h"
+#include "support/fulldisk.h"
 #include "support/tempstorage.h"
 #include "sync/transport.h"
 
@@ -291,6 +295,94 @@ TEST_F(ShellTest, OfflineLoginAcceptsOnlyTheLastOnlinePassword) {
     EXPECT_EQ(starting.count(), 1);
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(shell().session().deploymentType, QStringLiteral("Device"));
+}
+
+struct DeviceIdOnAFullDisk : ShellTest, ::testing::WithParamInterface<testsupport::DiskKind> {};
+
+// A start that finds no device id on a full disk says that it could not be written; the id stays the same
+// for the rest of the run, no offline work begins under it, and a later start with room keeps that same id.
+TEST_P(DeviceIdOnAFullDisk, IsToldAndNeverChangesUnderStoredWork) {
+    const LaunchOptions o = options();
+    start(o);
+    ASSERT_TRUE(state::OfflineSettings(o.paths).saveFull(QStringLiteral("<root><login/></root>"),
+                                                         QStringLiteral("<dsData/>"), QStringLiteral("TECH1"),
+                                                         QStringLiteral("demo"), QStringLiteral("Online")));
+    controller.reset();
+    const QString file = o.paths.inStorage(QStringLiteral("deviceID.ini"));
+    ASSERT_TRUE(QFile::remove(file));
+    testsupport::FullDisk disk(GetParam(), o.paths.storage);
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << disk.unavailable().toStdString();
+    disk.fill();
+    start(o);
+    frame::ConfirmBox& box = *shell().screens().confirm_main_message;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, 2000));
+    EXPECT_TRUE(box.text().startsWith(u"Device id not written: ")) << box.text().toStdString();
+    const QPoint ok = box.okButton()->mapTo(&controller->window(), box.okButton()->rect().center());
+    EXPECT_EQ(controller->window().childAt(ok), box.okButton()) << "the box lies under the server settings";
+    const QString id = shell().deviceId();
+    ASSERT_EQ(id.size(), 36);
+    box.hide();
+
+    QSignalSpy starting(&shell(), &Shell::offlineSessionStarting);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    EXPECT_EQ(starting.count(), 0) << "offline work began under an id the next start would not know";
+    EXPECT_TRUE(box.text().startsWith(u"Device id not written: ")) << box.text().toStdString();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().password_txt->text(), QStringLiteral("demo"));
+
+    const auto restart = [&] {
+        QSignalSpy restarted(controller.get(), &MainController::sessionStarted);
+        Q_EMIT shell().loggedOut();
+        return restarted.wait(2000);
+    };
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(shell().deviceId(), id) << "the next session of the run made another id";
+    disk.release();
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(shell().deviceId(), id);
+    EXPECT_FALSE(shell().screens().confirm_main_message->isVisible());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), id) << "the id is written once there is room";
+    QSignalSpy startingNow(&shell(), &Shell::offlineSessionStarting);
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), false);
+    EXPECT_EQ(startingNow.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DeviceIdOnAFullDisk, testsupport::bothDisks(), testsupport::diskName);
+
+// Online on a full disk with work left from an offline session: its upload's backup and the login's settings
+// both fail, one after the other. Each reason is read in turn; none takes the place of another.
+TEST_F(ShellTest, ReasonsToldOneAfterAnotherAreEachRead) {
+    writeStorage(QStringLiteral("ServerPath.ini"), QStringLiteral("http://127.0.0.1:1/ws.asmx?wsdl"));
+    const LaunchOptions o = options();
+    start(o);
+    ASSERT_TRUE(state::OfflineSettings(o.paths).saveFull(QStringLiteral("<root><login/></root>"),
+                                                         QStringLiteral("<dsData/>"), QStringLiteral("TECH1"),
+                                                         QStringLiteral("demo"), QStringLiteral("Offline")));
+    ASSERT_NE(shell().sqlLiteObj(), nullptr);
+    db::Statement(shell().sqlLiteObj()->connection(),
+                  QStringLiteral("insert into ServCard (ServCardID, JobName, userAction) values (7, ?, 'update')"))
+        .run({QString(400, u'j')});
+    testsupport::FullDisk disk(testsupport::DiskKind::SizeLimit);
+    disk.fill();
+    typeLogin(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    server().answerLogin(loginAnswer);
+    ASSERT_TRUE(server().answerSync(QStringLiteral("GetFiles"),
+                                    QStringLiteral("<dsData><Sync><LastSync>x</LastSync></Sync></dsData>")));
+    frame::ConfirmBox& box = *shell().screens().confirm_main_message;
+    QStringList read;
+    while (QTest::qWaitFor([&] { return box.isVisible(); }, 500) && read.size() < 5) {
+        read.append(box.text());
+        box.okButton()->click();
+    }
+    disk.release();
+    const auto told = [&](QStringView start) {
+        return std::count_if(read.begin(), read.end(), [&](const QString& text) { return text.startsWith(start); });
+    };
+    EXPECT_EQ(told(u"Backup not created: "), 1) << read.join(u" | ").toStdString();
+    EXPECT_EQ(told(u"Login not kept for offline work: "), 1) << read.join(u" | ").toStdString();
 }
 
 TEST_F(ShellTest, AnAnswerForALoggedOutSessionReachesNobody) {

@@ -11,6 +11,7 @@
 #include "signatures/signaturepanel.h"
 #include "tabsfixture.h"
 #include "widgets/grid.h"
+#include "widgets/linelabel.h"
 #include "widgets/rowsmodel.h"
 #include "widgets/tabgroup.h"
 
@@ -357,6 +358,7 @@ TEST_F(OfflineTabs, CompletingAsksOnceAndMarksTheJob) {
     t->tabs->completeTab().jComplete->click();
     EXPECT_EQ(t->message->text(), QStringLiteral("Please add checklist to all equipments"));
     EXPECT_FALSE(t->completeBox->isVisible());
+    t->message->hide(); // read and put away
 
     t->session.config.ccfeo.clear();
     t->session.config.signatureRequired_config = QStringLiteral("True");
@@ -374,7 +376,7 @@ TEST_F(OfflineTabs, CompletingAsksOnceAndMarksTheJob) {
     t->completeBox->okButton()->click();
     EXPECT_EQ(status(), QStringLiteral("COMPLETE"));
     EXPECT_EQ(local.db->getData1(QStringLiteral("select datecomp from ServCard")), QStringLiteral("2024-3-5T09:07:02"));
-    EXPECT_EQ(t->tabs->completeTab().jStatus->text(), QStringLiteral("COMPLETE"));
+    EXPECT_EQ(t->tabs->completeTab().jStatus->line(), QStringLiteral("COMPLETE"));
     EXPECT_EQ(t->completeBox->okButton()->text(), QStringLiteral("Ok"));
 }
 
@@ -488,7 +490,7 @@ TEST_F(OfflineTabs, AStageShowsItsOwnStatusAndNoInvoiceOrPaymentTab) {
         "insert into Stages(StageSeq, ServCardID, Status, CompDate) values (71, 7, 'STAGED', '2024-03-01T10:30:00')")));
     t->open({{7}, {71}, {}});
     t->openTab(2);
-    EXPECT_EQ(t->tabs->completeTab().jStatus->text(), QStringLiteral("STAGED"));
+    EXPECT_EQ(t->tabs->completeTab().jStatus->line(), QStringLiteral("STAGED"));
     EXPECT_EQ(t->tabs->completeTab().completed->text(), QStringLiteral("01-Mar-2024  10:30"));
     EXPECT_TRUE(t->invoice().isEmpty());
     EXPECT_FALSE(t->frame->equipmentTabs->button(0)->isVisible());

@@ -275,6 +275,7 @@ TEST_F(OfflineEquipment, AnAddOpensTheNewItemAndADeleteRemovesIt) {
     EXPECT_TRUE(s.message->isVisible());
     EXPECT_EQ(s.message->text(), eq::noProductText);
     EXPECT_TRUE(tab->adding());
+    s.message->hide(); // read and put away
 
     tab->datafields->setValue(QStringLiteral("productid"), QStringLiteral("NEWONE"));
     s.saveOffline(*tab);

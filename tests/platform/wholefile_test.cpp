@@ -88,6 +88,25 @@ TEST_P(WholeFile, AnAppendThatDoesNotFitLeavesTheFileAsItEnded) {
     EXPECT_EQ(contents(path), old + "end");
 }
 
+// A write cut off between its new file and the rename left that file beside the old one; on the small disk it
+// holds the room the next write needs. The next write of that file clears it, and nothing of another file.
+TEST_P(WholeFile, ClearsWhatAWriteCutOffLeftBeside) {
+    const QString path = disk.path(QStringLiteral("config.xml"));
+    const QStringList kept{QStringLiteral("config.xml"), QStringLiteral("config.xml.notes"),
+                           QStringLiteral("deviceID.ini.part-Ab12Cd")};
+    put(disk.path(QStringLiteral("config.xml.part-Zq81kT")), fresh);
+    put(disk.path(kept[1]), "n");
+    put(disk.path(kept[2]), "d");
+    // A limit on the size of each file has no room to hold: there the leftover is only in the way.
+    if (GetParam() == DiskKind::Small)
+        disk.fill(fresh.size() / 2);
+    const platform::Written written = platform::writeWhole(path, fresh);
+    disk.release();
+    EXPECT_TRUE(written.ok()) << written.error.toStdString();
+    EXPECT_EQ(contents(path), fresh);
+    EXPECT_EQ(names(), kept) << "a stale new file stays, or another file went";
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, WholeFile, testsupport::bothDisks(), testsupport::diskName);
 
 } // namespace

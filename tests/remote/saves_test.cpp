@@ -318,6 +318,22 @@ protected:
         EXPECT_TRUE(added && added->ok());
         return number;
     }
+    // A payment of the amount on the job's Payment tab, with the progress its screen keeps; how it ended.
+    Outcome::End payOn(qlonglong job, const QString& amount,
+                       const std::shared_ptr<remote::Saves::PaymentProgress>& progress) {
+        std::optional<Outcome> saved;
+        saves->savePayment(
+            keysFor(Module::Jobs, "Job Completion", "Payment", {{job}, {}, {}}),
+            [amount] {
+                return FieldList{{QStringLiteral("amount"), amount}};
+            },
+            [amount](const QString& paySeq) {
+                return FieldList{{QStringLiteral("payseq"), paySeq}, {QStringLiteral("paidamt"), amount}};
+            },
+            [&](const Outcome& o) { saved = o; }, progress);
+        EXPECT_TRUE(waitFor([&] { return saved.has_value(); }));
+        return saved.value_or(Outcome{}).end;
+    }
     // The new job's Customer tab saved with a customer and a site note.
     Outcome saveNewJob(const QString& siteNote) {
         std::optional<Outcome> saved;
@@ -423,6 +439,70 @@ TEST_F(SaveTest, PaymentAddsItsRecordAndThenTheCashRecordWithItsSequence) {
     EXPECT_EQ(server.calls(QStringLiteral("XMLS_UpdFields"))[1].value(QStringLiteral("valStr")),
               FieldList({{QStringLiteral("payseq"), "17"}}).replaceFields());
     EXPECT_EQ(answers.heard.last(), QStringLiteral("grid:added"));
+}
+
+// A payment whose commit answer was lost is found stored by the next Save and written once, whatever its receipt
+// meets on the way; the payment after it is a payment of its own, not taken for the one found.
+TEST_F(SaveTest, APaymentFoundStoredIsNotTakenForTheNextOne) {
+    const qlonglong job = 10416;
+    using Progress = remote::Saves::PaymentProgress;
+    const auto pay = [&](const QString& amount, const std::shared_ptr<Progress>& progress) {
+        return payOn(job, amount, progress);
+    };
+    const auto stored = [&] {
+        return value(QStringLiteral("select (select group_concat(amount, ' ') from payment where servcardid = %1) || "
+                                    "'/' || (select group_concat(paidamt, ' ') from cash where servcardid = %1)")
+                         .arg(job));
+    };
+    const auto first = std::make_shared<Progress>();
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::After;
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_TableUpdate"), lost));
+    EXPECT_EQ(pay(QStringLiteral("50"), first), Outcome::End::GaveUp);
+    ASSERT_TRUE(server.reset());
+    DemoBehaviour refused;
+    refused.answer = QStringLiteral("false,Declined");
+    ASSERT_TRUE(server.script(QStringLiteral("QOR_TableUpdate"), refused));
+    EXPECT_EQ(pay(QStringLiteral("50"), first), Outcome::End::Refused);
+    ASSERT_TRUE(server.reset());
+    EXPECT_EQ(pay(QStringLiteral("50"), first), Outcome::End::Done);
+    EXPECT_EQ(stored(), QStringLiteral("50/50.0"));
+    EXPECT_EQ(pay(QStringLiteral("70"), std::make_shared<Progress>()), Outcome::End::Done);
+    EXPECT_EQ(stored(), QStringLiteral("50 70/50.0 70.0"));
+}
+
+// A payment stored before its sequence came back, retried on a new login whose session no longer holds it: the
+// key its append gave serves, and without one nothing is written under a key that names no payment.
+TEST_F(SaveTest, APaymentWhoseSequenceANewSessionCannotReadKeepsTheKeyItsAppendGave) {
+    const qlonglong job = 10416;
+    using Progress = remote::Saves::PaymentProgress;
+    const auto pay = [&](const QString& amount, const std::shared_ptr<Progress>& progress) {
+        return payOn(job, amount, progress);
+    };
+    const auto stored = [&] {
+        return value(QStringLiteral("select (select group_concat(amount || ':' || payseq, ' ') from payment where "
+                                    "servcardid = %1) || '/' || (select group_concat(paidamt || ':' || payseq, ' ') "
+                                    "from cash where servcardid = %1)")
+                         .arg(job));
+    };
+    ASSERT_EQ(pay(QStringLiteral("50"), std::make_shared<Progress>()), Outcome::End::Done);
+    const QString key = value(QStringLiteral("select max(payseq) from payment where servcardid = %1").arg(job));
+    ASSERT_FALSE(key.isEmpty());
+    const QString before = stored();
+
+    // A new login: the server's current payment went with the old one.
+    ASSERT_TRUE(login());
+    newClient();
+    auto unknown = std::make_shared<Progress>();
+    unknown->paymentCommitted = true;
+    EXPECT_EQ(pay(QStringLiteral("65"), unknown), Outcome::End::Unclear);
+    EXPECT_EQ(stored(), before) << "a receipt was written under no payment";
+
+    auto known = std::make_shared<Progress>();
+    known->paymentCommitted = true;
+    known->appendedSeq = key;
+    EXPECT_EQ(pay(QStringLiteral("65"), known), Outcome::End::Done);
+    EXPECT_EQ(stored(), QStringLiteral("65:%1/50.0:%1 65.0:%1").arg(key));
 }
 
 TEST_F(SaveTest, TimesAndLabourTypeAreWorkedOutByTheServerAndReadBack) {

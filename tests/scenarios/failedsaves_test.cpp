@@ -5,6 +5,7 @@
 #include "frame/boxes.h"
 #include "joblist/jobcentre.h"
 #include "joblist/jobscreens.h"
+#include "remote/recordqueue.h"
 #include "remote/session.h"
 #include "remote/webservice.h"
 #include "support/demoserver.h"
@@ -638,6 +639,13 @@ INSTANTIATE_TEST_SUITE_P(Day, FailedSaves, ::testing::ValuesIn(cases()),
 
 namespace {
 
+// What the first Save on the new login meets, before the one that goes through.
+enum class Meets {
+    Nothing,
+    EditFails,   // it finds the stored record, and the server forgets the login as the record is written
+    QueryUnclear // the server fails to run the query that asks whether it holds the record: an empty result
+};
+
 // A new record's Save whose answer is lost on the way back, though the server stored the record.
 struct LostAnswer {
     const char* step;
@@ -647,7 +655,18 @@ struct LostAnswer {
     // The server forgot the login as the first Save's commit came, so the new record is made again on the new
     // login, and the answer to that one is lost.
     bool loginLostFirst = false;
+    // What the technician types over once the answer was lost ("control=text"), and what the probe of the
+    // values then reads on the server: the Save that follows must bring it to every table it wrote.
+    const char* retype = nullptr;
+    const char* values = nullptr;
+    const char* changed = nullptr;
+    Meets meets = Meets::Nothing;
 };
+
+// The payment and its receipt, the amounts each holds.
+constexpr const char* paymentValues =
+    "select (select group_concat(amount, ';') from Payment where servcardid = %1) || '/' || (select "
+    "group_concat(paidamt, ';') from cash where servcardid = %1)";
 
 const LostAnswer lostAnswers[] = {
     {"timeEntry", "QOR_SaveTime", 0, "select count(*) from Time where Servcardid = %1"},
@@ -667,6 +686,24 @@ const LostAnswer lostAnswers[] = {
     {"timeEntry", "QOR_SaveTime", 0, "select count(*) from Time where Servcardid = %1", true},
     {"partLine", "QOR_TableUpdate", 0, "select count(*) from SevDetl where Servcardid = %1", true},
     {"task", "QOR_TableUpdate", 0, "select count(*) from Daily where Subject = 'Order a spare zone valve'", true},
+    {"payment", "QOR_TableUpdate", 0,
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1)",
+     false, "paymentTab.aPaid=65", paymentValues, "$ 289.60/65.0"},
+    {"payment", "QOR_TableUpdate", 1,
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1)",
+     false, "paymentTab.aPaid=65", paymentValues, "$ 289.60/65.0"},
+    {"assignment", "QOR_TableUpdate", 0, "select count(*) from Assignment where ServCardID = %1", false, nullptr,
+     nullptr, nullptr, Meets::EditFails},
+    {"partLine", "QOR_TableUpdate", 0, "select count(*) from SevDetl where Servcardid = %1", false, nullptr, nullptr,
+     nullptr, Meets::EditFails},
+    {"timeEntry", "QOR_SaveTime", 0, "select count(*) from Time where Servcardid = %1", false, nullptr, nullptr,
+     nullptr, Meets::QueryUnclear},
+    {"payment", "QOR_TableUpdate", 1,
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1)",
+     false, nullptr, nullptr, nullptr, Meets::QueryUnclear},
 };
 
 // Each count one more.
@@ -720,19 +757,202 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
     ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), lost));
     fails(run, remote::unableToConnectText);
     ASSERT_NE(day.onServer(sql).toStdString(), before.toStdString()) << "the server did not store it";
+    const QString values =
+        c.values ? QString::fromLatin1(c.values).replace(QStringLiteral("%1"), own ? own->job : dayJob) : QString();
+    if (c.retype) {
+        const QStringList retype = QString::fromLatin1(c.retype).split(u'=');
+        ASSERT_TRUE(d.type(retype.value(0), retype.value(1)));
+    }
 
     // The server restarts: the next Save finds the login gone and logs in again; the one after is sent.
     ASSERT_TRUE(d.server().reset());
     ASSERT_TRUE(d.server().dropLogins());
     fails([&] { return day.save(); }, remote::sessionTimedOutText);
     day.setPatience(10000);
-    EXPECT_TRUE(day.save()) << "the Save after the new login did not go through";
+    if (c.meets == Meets::EditFails) {
+        DemoBehaviour forgotten;
+        forgotten.loseLogin = true;
+        ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), forgotten));
+        fails([&] { return day.save(); }, remote::sessionTimedOutText);
+    } else if (c.meets == Meets::QueryUnclear) {
+        DemoBehaviour failing;
+        failing.answer = QStringLiteral("<data />");
+        ASSERT_TRUE(d.server().script(QStringLiteral("QORQuery"), failing));
+        fails([&] { return day.save(); }, remote::anErrorHasOccuredText);
+    }
+    if (c.meets != Meets::Nothing) {
+        ASSERT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "stored again";
+    }
+    EXPECT_TRUE(day.save()) << "the Save after the new login did not go through: " << told(d).toStdString();
     EXPECT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "stored twice, or not at all";
+    if (c.values) {
+        EXPECT_EQ(day.onServer(values).toStdString(), c.changed) << "what was changed did not reach every table";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, LostAnswers, ::testing::ValuesIn(lostAnswers),
                          [](const ::testing::TestParamInfo<LostAnswer>& param) {
                              return std::string(param.param.step) + "_" + param.param.operation + "_" +
                                     std::to_string(param.param.occurrence) +
-                                    (param.param.loginLostFirst ? "_afterANewLogin" : "");
+                                    (param.param.loginLostFirst ? "_afterANewLogin" : "") +
+                                    (param.param.retype ? "_changed" : "") +
+                                    (param.param.meets == Meets::EditFails      ? "_editFails"
+                                     : param.param.meets == Meets::QueryUnclear ? "_unclearQuery"
+                                                                                : "");
                          });
+
+namespace {
+
+bool typeIn(Driver& d, const char* field, const QString& text) {
+    return d.press(QString::fromLatin1(field)) && d.type(QString::fromLatin1(field), text) &&
+           Driver::waitFor([&] { return d.visible(QStringLiteral("HeaderMc.saveBtn")); });
+}
+
+// A new record added while the server has already forgotten the login: the call that makes it is answered
+// so, and the login is renewed behind the technician's back.
+struct LostAdd {
+    const char* name;
+    const char* after;                           // the workday's step done before the Add
+    const char* operation;                       // the call that makes the new record
+    std::function<bool(Driver&, Workday&)> add;  // to its tab, and Add
+    std::function<bool(Driver&, Workday&)> fill; // what the technician types
+    // The rows of the kind, then those that hold what was typed: "n/m"; %1 is the job.
+    const char* probe;
+    bool madeBySave = false;  // the Save makes the record, so it is the Save that finds the login gone
+    bool unreachable = false; // the server does not answer the Add at all, however often it is sent
+};
+
+bool addPartLine(Driver& d, Workday& day) {
+    return pressAll(d, day, {"jobDetailTabs.tb4", "HeaderMc.addBtn"});
+}
+
+bool fillPartLine(Driver& d, Workday&) {
+    return scenario::pickProduct(d, QStringLiteral("partDetails.productS"), QStringLiteral("FLT-200")) && d.quiet() &&
+           d.type(QStringLiteral("partDetails.txt"), QStringLiteral("2")) && d.quiet();
+}
+
+const char* const partLinesProbe = "select count(*) || '/' || count(case when Productid = 'FLT-200' and Qty = 2 then 1 "
+                                   "end) from SevDetl where Servcardid = %1";
+
+const LostAdd lostAdds[] = {
+    {"timeEntry", "workPerformed", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"jobDetailTabs.tb3", "HeaderMc.addBtn"});
+     },
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("timeDetails.Time2"), QStringLiteral("10")) && day.settle() &&
+                d.choose(QStringLiteral("timeDetails.Time3"), QStringLiteral("30")) && day.settle() &&
+                d.choose(QStringLiteral("timeDetails.Time0"), QStringLiteral("09")) && day.settle() &&
+                d.choose(QStringLiteral("timeDetails.labourType"), QStringLiteral("Normal")) && day.settle();
+     },
+     "select count(*) || '/' || count(case when Start = '09:00' and Finish = '10:30' and Employeeid = 'TECH1' then 1 "
+     "end) from Time where Servcardid = %1"},
+    {"partLine", "timeEntry", "QOR_Append", addPartLine, fillPartLine, partLinesProbe},
+    {"partLineUnreachable", "timeEntry", "QOR_Append", addPartLine, fillPartLine, partLinesProbe, false, true},
+    {"equipment", "partLine", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb3", "HeaderMc.addBtn"});
+     },
+     [](Driver& d, Workday&) {
+         return scenario::pickProduct(d, QStringLiteral("datafields.productSearch"), QStringLiteral("UNIT-BLR30")) &&
+                typeIn(d, "datafields.serialTxt", QStringLiteral("SN-RENEWED-01"));
+     },
+     "select count(*) || '/' || count(case when SerialNum = 'SN-RENEWED-01' and Productid = 'UNIT-BLR30' then 1 "
+     "end) from SevItems where ServCardID = %1"},
+    {"payment", "document", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb3", "equipmentTabs.tb1"});
+     },
+     [](Driver& d, Workday&) { return typeIn(d, "paymentTab.aPaid", QStringLiteral("50")); },
+     "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
+     "servcardid = %1 and paidamt = 50)",
+     true},
+    {"assignment", "accept", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return pressAll(d, day, {"tabMc.tb1", "jobTabs.tb4", "HeaderMc.addBtn", "d1"});
+     },
+     [](Driver& d, Workday&) { return typeIn(d, "assignmentForm.reff", QStringLiteral("REF-RENEWED")); },
+     "select count(*) || '/' || count(case when Reference = 'REF-RENEWED' and EmployeeID = 'TECH1' and statuscode = "
+     "'OPEN' then 1 end) from Assignment where ServCardID = %1"},
+    {"allAssignments", "logIn", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
+                pressAll(d, day, {"HeaderMc.addBtn"});
+     },
+     [](Driver& d, Workday&) { return typeIn(d, "As_contain1.reff", QStringLiteral("REF-RENEWED")); },
+     "select count(*) || '/' || count(case when Reference = 'REF-RENEWED' and statuscode = 'OPEN' then 1 end) from "
+     "Assignment"},
+    {"task", "logIn", "QOR_Append",
+     [](Driver& d, Workday& day) {
+         return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
+                pressAll(d, day, {"HeaderMc.addBtn"});
+     },
+     [](Driver& d, Workday&) { return typeIn(d, "alltaskTabs.sub", QStringLiteral("Bleed the block B radiators")); },
+     "select count(*) || '/' || count(case when Subject = 'Bleed the block B radiators' then 1 end) from Daily"},
+    {"newJob", "logIn", "QOR_AddJob", [](Driver& d, Workday& day) { return pressAll(d, day, {"HeaderMc.addBtn"}); },
+     [](Driver& d, Workday& day) {
+         return d.press(QStringLiteral("customerPage.ipCustomer")) &&
+                d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003")) &&
+                pressAll(d, day, {"address_site_lbl", "customerPage.ipContact2"}) && d.quiet() &&
+                typeIn(d, "customerPage.ipContact2", QStringLiteral("Ines Marrow"));
+     },
+     "select count(*) || '/' || count(case when Contact = 'Ines Marrow' and CustomerID = 'C1003' then 1 end) from "
+     "ServCard"},
+};
+
+struct LostAdds : ::testing::TestWithParam<LostAdd> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// The server has forgotten the login when a new record is made: the login is renewed, and the Save makes the
+// record again and stores what was typed, once.
+TEST_P(LostAdds, TheSaveMakesTheRecordAgain) {
+    const LostAdd& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        ASSERT_TRUE(step.run()) << step.name;
+        if (QLatin1String(step.name) == QLatin1String(c.after))
+            break;
+    }
+    d.shell().findChild<remote::Session*>()->retryDelay = std::chrono::milliseconds(20);
+    day.setPatience(10000);
+    const QString sql = QString::fromLatin1(c.probe).replace(QStringLiteral("%1"), dayJob);
+    ASSERT_TRUE(d.quiet());
+    const QString before = day.onServer(sql);
+
+    DemoBehaviour forgotten;
+    forgotten.loseLogin = !c.unreachable;
+    if (c.unreachable) {
+        forgotten.status = 500;
+        forgotten.times = 1 + remote::webService::maxResends;
+    }
+    ASSERT_TRUE(d.server().script(QString::fromLatin1(c.operation), forgotten));
+    const QString saidAtAdd = c.unreachable ? remote::unableToConnectText : remote::sessionTimedOutText;
+    scenario::Boxes boxes(d);
+    const qsizetype made = d.server().calls(QString::fromLatin1(c.operation)).size();
+    ASSERT_TRUE(c.add(d, day)) << "the Add could not be pressed";
+    if (!c.madeBySave) {
+        EXPECT_EQ(boxes.afterFailure().join(u" | ").toStdString(), saidAtAdd.toStdString());
+        EXPECT_TRUE(boxes.acknowledge());
+        ASSERT_TRUE(d.quiet());
+        ASSERT_EQ(d.server().calls(QString::fromLatin1(c.operation)).size(),
+                  made + (c.unreachable ? forgotten.times : 1))
+            << "the Add made no call";
+    }
+    EXPECT_TRUE(c.fill(d, day)) << "what was typed did not reach the form: " << told(d).toStdString();
+    if (c.madeBySave) {
+        EXPECT_FALSE(day.save()) << "the Save was shown as done";
+        EXPECT_EQ(boxes.afterFailure().join(u" | ").toStdString(), remote::sessionTimedOutText.toStdString());
+        EXPECT_TRUE(boxes.acknowledge());
+        ASSERT_TRUE(d.quiet());
+    }
+    EXPECT_TRUE(day.save()) << "the Save after the new login did not go through: " << told(d).toStdString();
+    EXPECT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "not stored once as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, LostAdds, ::testing::ValuesIn(lostAdds),
+                         [](const ::testing::TestParamInfo<LostAdd>& param) { return std::string(param.param.name); });

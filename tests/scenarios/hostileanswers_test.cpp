@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -361,3 +362,90 @@ INSTANTIATE_TEST_SUITE_P(Day, LongMessages, ::testing::ValuesIn(longMessages),
                          [](const ::testing::TestParamInfo<LongMessage>& param) {
                              return std::string(param.param.step) + "_" + param.param.operation;
                          });
+
+namespace {
+
+// A list tab whose layout the server answers with an error text.
+struct BrokenLayout {
+    const char* name;
+    const char* group; // the tab group the tab lies in, pressed first
+    const char* tab;
+    const char* away; // another tab of the same group
+    const char* operation;
+};
+
+const BrokenLayout brokenLayouts[] = {
+    {"time", "tabMc.tb2", "jobDetailTabs.tb3", "jobDetailTabs.tb2", "ConfigListFileGet_ti"},
+    {"parts", "tabMc.tb2", "jobDetailTabs.tb4", "jobDetailTabs.tb2", "ConfigListFileGet_pa"},
+    {"equipment", "tabMc.tb1", "jobTabs.tb3", "jobTabs.tb2", "ConfigListFileGet_eq"},
+    {"assignments", "tabMc.tb1", "jobTabs.tb4", "jobTabs.tb2", "ConfigListFileGet_as"},
+};
+
+struct BrokenLayouts : ::testing::TestWithParam<BrokenLayout> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// An error text in place of a list's layout is the server's error, told as such; it is not kept as a layout
+// of no columns for the rest of the login, and the next showing of the tab asks for the layout again.
+TEST_P(BrokenLayouts, AreToldAndAskedForAgain) {
+    const BrokenLayout& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        if (QLatin1String(step.name) == QLatin1String("travel"))
+            break;
+        ASSERT_TRUE(step.run()) << step.name;
+    }
+    const QString operation = QString::fromLatin1(c.operation);
+    const QString error = QStringLiteral("Timeout expired. The layout file is locked.");
+    testsupport::DemoBehaviour broken;
+    broken.answer = error;
+    ASSERT_TRUE(d.server().script(operation, broken));
+    const qsizetype asked = d.server().calls(operation).size();
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(d.press(QString::fromLatin1(c.group)));
+    ASSERT_TRUE(d.press(QString::fromLatin1(c.tab)));
+    EXPECT_EQ(boxes.afterFailure().join(u'|').toStdString(), error.toStdString());
+    EXPECT_TRUE(d.idle()) << "a busy indicator stays";
+    d.screenshot(QStringLiteral("broken-layout-") + QString::fromLatin1(c.name));
+    EXPECT_EQ(d.server().calls(operation).size(), asked + 1);
+    ASSERT_TRUE(boxes.acknowledge());
+
+    ASSERT_TRUE(d.press(QString::fromLatin1(c.away)));
+    ASSERT_TRUE(d.quiet());
+    ASSERT_TRUE(d.press(QString::fromLatin1(c.tab)));
+    EXPECT_TRUE(Driver::waitFor([&] { return d.server().calls(operation).size() == asked + 2 && d.idle(); }))
+        << "the layout is not asked for again";
+    EXPECT_TRUE(boxes.afterFailure(2000).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, BrokenLayouts, ::testing::ValuesIn(brokenLayouts),
+                         [](const ::testing::TestParamInfo<BrokenLayout>& param) { return param.param.name; });
+
+// A download answered with the server's error text, whose letters happen to be Base64, is no document:
+// it is told and nothing is written in the documents folder.
+TEST(Documents, AnErrorTextIsNotKeptAsTheDocument) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        ASSERT_TRUE(step.run()) << step.name;
+        if (QLatin1String(step.name) == QLatin1String("document"))
+            break;
+    }
+    const QString file = d.paths().documents + QStringLiteral("/zone-valve.png");
+    ASSERT_TRUE(QFile::remove(file));
+    testsupport::DemoBehaviour broken;
+    broken.answer = QStringLiteral("FileNotFound");
+    ASSERT_TRUE(d.server().script(QStringLiteral("QOR_XferFile"), broken));
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(d.clickRow(QStringLiteral("Document.documentGD"), 0));
+    ASSERT_TRUE(d.press(QStringLiteral("Document.download_doc")));
+    EXPECT_EQ(boxes.afterFailure().size(), 1);
+    EXPECT_EQ(d.server().calls(QStringLiteral("QOR_XferFile")).size(), 1);
+    EXPECT_FALSE(QFile::exists(file)) << "the error text was kept as the picture";
+    EXPECT_TRUE(d.idle());
+}

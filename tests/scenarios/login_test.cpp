@@ -2,8 +2,11 @@
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
+#include "joblist/jobcentre.h"
+#include "joblist/jobscreens.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
+#include "workday.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -91,4 +94,84 @@ TEST_F(Login, TechnicianLogsInOnlineOutAndBackOfflineWithThatPasswordOnly) {
     ASSERT_TRUE(Driver::waitFor([&] { return !d.shell().synchronisation().running(); }));
     EXPECT_EQ(d.get<QLabel>(QStringLiteral("HeaderMc.modeVal"))->text(), QStringLiteral("Offline"));
     EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Offline"));
+}
+
+namespace {
+
+// An answer to the request for the support files that holds none.
+struct NoSupportFiles {
+    const char* name;
+    const char* answer;
+    const char* told; // what the technician is told; null when the login is renewed instead
+};
+
+const NoSupportFiles noSupportFiles[] = {
+    {"loginLost", "Authentication Required", nullptr},
+    {"errorText", "Object reference not set to an instance of an object.",
+     "Object reference not set to an instance of an object."},
+    {"nothing", "", "An error has occured"},
+    {"errorDocument", "<Error><ErrorMessage>Timeout expired</ErrorMessage></Error>", "An error has occured"},
+};
+
+struct SupportFiles : ::testing::TestWithParam<NoSupportFiles> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// The server forgets the login (a restart) and answers the new login's request for the support files with
+// something else: a login it lost again is renewed, an error is told; neither is kept as the support files,
+// so the layouts stored for offline work stay.
+TEST_P(SupportFiles, AnAnswerWithoutThemIsNeverStored) {
+    const NoSupportFiles& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    const auto listed = [&] { return d.shell().jobScreens().centre().model().rowCount() > 0; };
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(Driver::waitFor(listed, 20000));
+    const QString layout = QStringLiteral("<TextFile filename=\"Job Centre.txt\">");
+    ASSERT_TRUE(d.shell().offlineSettings().text().contains(layout));
+
+    scenario::Boxes boxes(d);
+    testsupport::DemoBehaviour answer;
+    answer.answer = QString::fromUtf8(c.answer);
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetFiles"), answer));
+    ASSERT_TRUE(d.server().dropLogins());
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.refreshBtn")));
+    const QStringList told = boxes.afterFailure(c.told ? 15000 : 3000);
+    ASSERT_TRUE(Driver::waitFor([&] { return d.idle(); }, 20000));
+
+    const QString stored = d.shell().offlineSettings().text();
+    EXPECT_TRUE(stored.contains(layout)) << "the stored layouts are gone";
+    EXPECT_EQ(stored.count(u"<dsData>"), 1);
+    if (!QString::fromUtf8(c.answer).isEmpty()) {
+        EXPECT_FALSE(stored.contains(QString::fromUtf8(c.answer).left(12)));
+    }
+    if (c.told) {
+        EXPECT_EQ(told.join(u'|').toStdString(), c.told);
+        EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2);
+    } else {
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+        EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 3) << "the lost login is renewed";
+        EXPECT_EQ(d.server().calls(QStringLiteral("GetFiles")).size(), 3);
+        EXPECT_TRUE(Driver::waitFor(listed));
+        EXPECT_EQ(d.shell().offlineSettings().lastUser()->lastMode, QStringLiteral("Online"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SupportFiles, ::testing::ValuesIn(noSupportFiles),
+                         [](const ::testing::TestParamInfo<NoSupportFiles>& param) { return param.param.name; });
+
+// The job centre's layout answered with the server's error text at login is told; the list comes all the same.
+TEST_F(Login, AJobCentreLayoutThatIsAnErrorIsTold) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    const QString error = QStringLiteral("Timeout expired. The layout file is locked.");
+    testsupport::DemoBehaviour broken;
+    broken.answer = error;
+    ASSERT_TRUE(d.server().script(QStringLiteral("ConfigListFileGet"), broken));
+    scenario::Boxes boxes(d);
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    EXPECT_EQ(boxes.afterFailure().join(u'|').toStdString(), error.toStdString());
+    EXPECT_TRUE(Driver::waitFor([&] { return d.shell().jobScreens().centre().model().rowCount() > 0 && d.idle(); }));
 }

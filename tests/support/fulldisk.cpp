@@ -20,6 +20,8 @@ const QString fillerName = QStringLiteral(".filler");
 
 // Copies the files and folders under from into to.
 bool copyTree(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();

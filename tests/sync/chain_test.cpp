@@ -7,6 +7,7 @@
 #include "technician.h"
 #include "webservice/webserviceevent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +200,25 @@ TEST_F(Chain, AnOfflineLoginOnAFullDiskGoesOnFromTheSettingsKeptAndSaysSo) {
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().startsWith(u"Settings not written: ")) << m_messages.first().toStdString();
     EXPECT_GT(pending(), 0);
+}
+
+// The backup copy written beside each upload does not fit: the rows go up all the same, and the technician
+// knows that no copy of them was kept.
+TEST_F(Chain, AnUploadWhoseBackupDoesNotFitGoesOnAndSaysSo) {
+    m_session.deploymentType = QStringLiteral("Web");
+    offlineWork();
+    testsupport::FullDisk disk(testsupport::DiskKind::SizeLimit);
+    disk.fill();
+    const bool started = m_sync->afterOnlineLogin();
+    disk.release();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(waitForEnd(), Synchronisation::Then::ShowList);
+    EXPECT_EQ(m_server.operations().value(0), QStringLiteral("UpdateQOR"));
+    EXPECT_EQ(pending(), 0) << "the upload did not go on";
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().startsWith(u"Backup not created: ")) << m_messages.first().toStdString();
+    EXPECT_TRUE(
+        QDir(QDir(m_folders.paths.documents).filePath(QStringLiteral("backup"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(Chain, AnOfflineLoginAfterAnOnlineSessionDownloadsAndGoesOnWithoutTheServer) {
