@@ -18,6 +18,10 @@ void RowsModel::setKeyField(const QString& field) {
 
 void RowsModel::setColumns(QList<Column> columns) {
     beginResetModel();
+    // A caption comes from the server's layout: only its start heads the column, so that one odd caption
+    // cannot make a column wider than the window, nor take long to draw.
+    for (Column& column : columns)
+        column.caption = core::shownPart(column.caption, shownCaptionCharacters);
     m_columns = std::move(columns);
     endResetModel();
 }

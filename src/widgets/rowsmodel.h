@@ -30,6 +30,8 @@ public:
     static constexpr int SortRole = Qt::UserRole + 2;
     // The most characters a cell shows of its value, before the mark that says it goes on.
     static constexpr qsizetype shownCharacters = 200;
+    // The most characters a column's heading shows of its caption.
+    static constexpr qsizetype shownCaptionCharacters = 40;
 
     explicit RowsModel(QObject* parent = nullptr);
 

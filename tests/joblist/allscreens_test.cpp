@@ -62,9 +62,12 @@ struct ListScreens : ::testing::Test {
     // Opens the list row of that position, as Enter does.
     QString openRow(int position) {
         const QString key = centre->grid()->view()->keyAt(position);
+        const core::Row* row = centre->model().find(key);
+        EXPECT_NE(row, nullptr) << "no row at " << position;
+        const QString seq = row ? row->value(u"Seq") : QString();
         centre->grid()->selectKey(key);
         QTest::keyClick(centre->grid()->table(), Qt::Key_Return);
-        return centre->model().find(key)->value(u"Seq");
+        return seq;
     }
     // A value the demo server holds.
     QString server(const QString& sql) {

@@ -689,11 +689,11 @@ const LostAnswer lostAnswers[] = {
     {"payment", "QOR_TableUpdate", 0,
      "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
      "servcardid = %1)",
-     false, "paymentTab.aPaid=65", paymentValues, "$ 289.60/65.0"},
+     false, "paymentTab.aPaid=65", paymentValues, "%outstanding/65.0"},
     {"payment", "QOR_TableUpdate", 1,
      "select (select count(*) from Payment where servcardid = %1) || '/' || (select count(*) from cash where "
      "servcardid = %1)",
-     false, "paymentTab.aPaid=65", paymentValues, "$ 289.60/65.0"},
+     false, "paymentTab.aPaid=65", paymentValues, "%outstanding/65.0"},
     {"assignment", "QOR_TableUpdate", 0, "select count(*) from Assignment where ServCardID = %1", false, nullptr,
      nullptr, nullptr, Meets::EditFails},
     {"partLine", "QOR_TableUpdate", 0, "select count(*) from SevDetl where Servcardid = %1", false, nullptr, nullptr,
@@ -759,9 +759,14 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
     ASSERT_NE(day.onServer(sql).toStdString(), before.toStdString()) << "the server did not store it";
     const QString values =
         c.values ? QString::fromLatin1(c.values).replace(QStringLiteral("%1"), own ? own->job : dayJob) : QString();
+    // What the retyped values must bring to the server; the amount still owing is the window's own figure, which
+    // follows the hours worked so far today.
+    QString changed = c.changed ? QString::fromLatin1(c.changed) : QString();
     if (c.retype) {
         const QStringList retype = QString::fromLatin1(c.retype).split(u'=');
         ASSERT_TRUE(d.type(retype.value(0), retype.value(1)));
+        if (QLabel* owing = d.get<QLabel>(QStringLiteral("paymentTab.outStanding")))
+            changed.replace(QStringLiteral("%outstanding"), owing->text());
     }
 
     // The server restarts: the next Save finds the login gone and logs in again; the one after is sent.
@@ -786,7 +791,8 @@ TEST_P(LostAnswers, StoreTheRecordOnce) {
     EXPECT_TRUE(day.save()) << "the Save after the new login did not go through: " << told(d).toStdString();
     EXPECT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "stored twice, or not at all";
     if (c.values) {
-        EXPECT_EQ(day.onServer(values).toStdString(), c.changed) << "what was changed did not reach every table";
+        EXPECT_EQ(day.onServer(values).toStdString(), changed.toStdString())
+            << "what was changed did not reach every table";
     }
 }
 

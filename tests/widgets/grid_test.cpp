@@ -1,3 +1,4 @@
+#include "core/texts.h"
 #include "core/xml.h"
 #include "widgets/form.h"
 #include "widgets/grid.h"
@@ -60,6 +61,17 @@ TEST_F(GridTest, SelectionFollowsTheKeyThroughSortAndSearch) {
     grid->view()->setSearch(QStringLiteral("boil"));
     EXPECT_EQ(grid->view()->rowCount(), 1);
     EXPECT_FALSE(grid->selectKey(QStringLiteral("2"))) << "a hidden row cannot be selected";
+}
+
+// A layout's caption comes from the server: one of a megabyte heads its column with its start only.
+TEST_F(GridTest, ALongCaptionHeadsItsColumnInPart) {
+    const QString caption = QStringLiteral("Name ").repeated(200'000);
+    model.setColumns({{QStringLiteral("name"), caption}, {QStringLiteral("total"), QStringLiteral("Total")}});
+    const QString shown = model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Name Name"))) << shown.left(20).toStdString();
+    EXPECT_TRUE(shown.endsWith(core::lineCutText));
+    EXPECT_LE(shown.size(), RowsModel::shownCaptionCharacters + core::lineCutText.size());
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Total"));
 }
 
 TEST_F(GridTest, HoldingARowOpensItAndArrowsShowAboveTheThreshold) {
