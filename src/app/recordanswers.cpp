@@ -38,4 +38,9 @@ void RecordAnswers::showWorkPerformed(const QString& text) {
         s->showWorkPerformed(text);
 }
 
+void RecordAnswers::workPerformedUnread() {
+    if (editing::RecordScreen* s = m_h.saving())
+        s->workPerformedUnread();
+}
+
 } // namespace app

@@ -37,6 +37,7 @@ public:
     void reloadJobHeader() override { m_h.reloadHeader(); }
     void rebuildJobList() override { m_h.rebuildList(); }
     void showWorkPerformed(const QString& text) override;
+    void workPerformedUnread() override;
 
 private:
     Hooks m_h;

@@ -81,6 +81,7 @@ public:
     // The part form's product is fixed once the server accepted a write of it.
     virtual void lockProduct(bool locked) { Q_UNUSED(locked); }
     virtual void showWorkPerformed(const QString& text) { Q_UNUSED(text); }
+    virtual void workPerformedUnread() {}
 
     // Writes that another screen adds to this screen's offline Save, such as a record's checklist
     // answers. They run in its transaction after its own writes, only when it saved; each gives back

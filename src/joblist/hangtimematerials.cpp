@@ -102,6 +102,10 @@ public:
         if (m_work)
             m_work->showWorkPerformed(text);
     }
+    void workPerformedUnread() override {
+        if (m_work)
+            m_work->workPerformedUnread();
+    }
 
 private:
     jobrecord::Services& m_s;

@@ -158,6 +158,7 @@ void CustomerSearch::rememberIds() {
     // A job shown while an id field has the focus is not a change of that field.
     m_copyCust = m_copyCusID = customerId()->text();
     m_copySite = m_copySiteId = siteId()->text();
+    m_lookUpFailed = false;
 }
 
 void CustomerSearch::searchHandler() {
@@ -217,10 +218,16 @@ void CustomerSearch::lookUp(const QString& sql, std::function<std::optional<Appl
             return std::move(applying->next);
         },
         [this, fill](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+            // The typed id stays; not taken, it is looked up again when typed again.
+            m_lookUpFailed = !outcome.ok();
             if (*fill)
                 return refilled(*fill)(outcome, record);
-            if (!outcome.ok())
-                m_s.tabPreloader.hide();
+            if (outcome.ok())
+                return;
+            m_s.tabPreloader.hide();
+            // The server's error in place of the id's rows: nothing was looked up.
+            if (!outcome.message.isEmpty())
+                m_s.message.ask(outcome.message);
         });
 }
 
@@ -515,7 +522,7 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomerSearch::customerIdEntered() {
     const QString text = customerId()->text();
-    if (!std::exchange(m_customerTyped, false) || text == m_copyCust)
+    if (!std::exchange(m_customerTyped, false) || (text == m_copyCust && !m_lookUpFailed))
         return;
     m_copyCust = text;
     const QString typed = text.toUpper();
@@ -543,7 +550,7 @@ void CustomerSearch::customerIdEntered() {
 
 void CustomerSearch::siteIdEntered() {
     const QString text = siteId()->text();
-    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || text == m_copySite)
+    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || (text == m_copySite && !m_lookUpFailed))
         return;
     m_copySite = text;
     const QString typed = text.toUpper();

@@ -125,6 +125,7 @@ private:
     QString m_copySite;
     bool m_customerTyped = false; // the user typed into the field since it gained focus
     bool m_siteTyped = false;
+    bool m_lookUpFailed = false; // the last id looked up was not taken: the same id typed again is looked up
     QPointer<remote::webService> m_customerCall;
     QPointer<remote::webService> m_siteCall;
     QPointer<remote::webService> m_companyCall;

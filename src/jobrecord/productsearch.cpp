@@ -302,6 +302,9 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
             if (*taken && done)
                 return done(outcome, record);
             m_s.tabPreloader.hide();
+            // The server's error in place of the product's rows: the typed id stays, and no rule ran.
+            if (!outcome.ok() && !outcome.message.isEmpty())
+                m_s.message.ask(outcome.message);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/verdict.h"
 #include "core/xml.h"
+#include "remote/answers.h"
 
 namespace remote {
 
@@ -177,7 +178,13 @@ void CurrentRecord::applyRule(const RowRef& row, Rule rule, const FieldList& fie
 void CurrentRecord::lookUpSteps(Chain& chain, const QString& operation, const QVariantList& parameter,
                                 const LookUpNext::Decide& decide, std::shared_ptr<std::optional<ReadBack>> record) {
     chain.call(operation, parameter, [&chain, decide, record](const QString& answer) {
-        const LookUpNext next = decide(core::xml::parseRows(answer).value_or(core::Rows{}));
+        // An empty answer is the server's "nothing found"; any other that holds no rows is its error, which
+        // must not be taken for an id that does not exist: that would clear the record's customer or product.
+        const std::optional<core::Rows> rows =
+            answer.trimmed().isEmpty() ? std::optional(core::Rows{}) : core::xml::parseRows(answer);
+        if (!rows)
+            return chain.finish(Outcome::End::Unclear, failedAnswerText(answer));
+        const LookUpNext next = decide(*rows);
         if (next.rule)
             return ruleSteps(chain, *next.rule, record);
         if (next.decide)

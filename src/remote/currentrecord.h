@@ -96,7 +96,8 @@ public:
     // A typed id looked up (QORQuery) in the queue's turn, so that a Save pressed meanwhile waits for it:
     // `decide` gets the rows, fills the form as a choice would and names the rule to run, or a further
     // query, if any; the rule's read-back then goes to `done`. Without a rule the chain ends there, with
-    // no record.
+    // no record. An answer that is the server's error ends it as unclear, with the server's words, and
+    // decides nothing.
     void lookUp(const QString& sql, QObject* owner, LookUpNext::Decide decide, Refilled done);
     // The same with rows that another read answers (the product search with its parameters).
     void lookUp(const QString& operation, const QVariantList& parameter, QObject* owner, LookUpNext::Decide decide,

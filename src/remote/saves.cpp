@@ -1,6 +1,7 @@
 #include "remote/saves.h"
 
 #include "core/verdict.h"
+#include "remote/answers.h"
 #include "remote/query.h"
 
 namespace remote {
@@ -432,7 +433,16 @@ void Saves::reloadWork(const ScreenKeys& keys) {
             return;
         const std::optional<core::Rows> rows = call->rows();
         answer(keys, [&] {
-            m_answers.showWorkPerformed(rows && !rows->isEmpty() ? rows->first().value(u"workperf") : QString());
+            // The record was just saved, so an answer without its row is no empty text: blanking the tab would
+            // have the next Save write the blank over the work.
+            if (!rows || rows->isEmpty()) {
+                m_answers.workPerformedUnread();
+                m_answers.hideBusy();
+                if (!rows && !call->output().trimmed().isEmpty())
+                    m_answers.showMessage(failedAnswerText(call->output()));
+                return;
+            }
+            m_answers.showWorkPerformed(rows->first().value(u"workperf"));
             m_answers.hideBusy();
         });
     });

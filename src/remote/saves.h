@@ -100,6 +100,8 @@ public:
     virtual void rebuildJobList() = 0;
     // The work-performed text of the open record as the server now holds it.
     virtual void showWorkPerformed(const QString& text) = 0;
+    // The work-performed text was saved, but the server's error came back in place of the text it now holds.
+    virtual void workPerformedUnread() {}
 };
 
 // The two parts of a job header's save: fields of the job row itself, and fields of the record that is

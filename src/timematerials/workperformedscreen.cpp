@@ -328,4 +328,25 @@ void WorkPerformedScreen::showWorkPerformed(const QString& text) {
     keep(remote::FieldList().add(QStringLiteral("workperf"), text));
 }
 
+void WorkPerformedScreen::workPerformedUnread() {
+    m_stamp.reset();
+    m_work = false;
+    if (!on(m_s.session.config.AppendToWorkPerformed_config)) {
+        // What the area shows is what was saved: the whole text, as the server holds it.
+        keep(remote::FieldList().add(QStringLiteral("workperf"), widgets::memoText(m_page.workPTextArea)));
+        return;
+    }
+    // The new work was added to the stored text; left in the area, a later Save would add it again. Until the
+    // job is read again, the whole text shows with the new work after what it held before.
+    const QString added = widgets::memoText(m_page.workPTextArea);
+    const QString before = widgets::memoText(m_page.workPTextArea1);
+    m_loading = true;
+    if (!added.isEmpty())
+        widgets::setMemo(m_page.workPTextArea1, before.isEmpty() ? added : before + u'\n' + added);
+    m_page.workPTextArea->clear();
+    m_page.All_work->setChecked(true);
+    m_page.allwork(true);
+    m_loading = false;
+}
+
 } // namespace timematerials

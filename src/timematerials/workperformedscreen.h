@@ -55,6 +55,8 @@ public:
     void commenceAndSave();
     // The work text as the server holds it after a save.
     void showWorkPerformed(const QString& text) override;
+    // The save went through, but what the server now holds could not be read back.
+    void workPerformedUnread() override;
     // An acceptance that sets the commence time: the tab shows it ticked at that time until another
     // job opens. Without a time the tab shows what the job row says.
     void presetCommenced(std::optional<QDateTime> when);

@@ -38,6 +38,8 @@ QJsonObject DemoBehaviour::toJson() const {
         object.insert(QStringLiteral("drop"),
                       drop == Drop::Before ? QStringLiteral("before") : QStringLiteral("after"));
     object.insert(QStringLiteral("times"), times);
+    if (!holding.isEmpty())
+        object.insert(QStringLiteral("holding"), holding);
     return object;
 }
 

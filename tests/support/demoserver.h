@@ -36,6 +36,7 @@ struct DemoBehaviour {
     } drop = Drop::None; // close the connection without answering,
                          // before or after the call took effect
     int times = 1;       // how many calls of the operation it applies to; -1 for every call
+    QString holding;     // when set, only calls one of whose parameters holds this text (any letter case)
 
     QJsonObject toJson() const;
 };

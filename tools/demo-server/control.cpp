@@ -31,6 +31,7 @@ std::optional<Behaviour> behaviourFrom(const QJsonObject& object, QString* probl
     behaviour.status = object.value(QLatin1String("status")).toInt(0);
     behaviour.loseLogin = object.value(QLatin1String("loseLogin")).toBool(false);
     behaviour.times = object.value(QLatin1String("times")).toInt(1);
+    behaviour.holding = object.value(QLatin1String("holding")).toString();
     const QString drop = object.value(QLatin1String("drop")).toString();
     if (drop == QLatin1String("before"))
         behaviour.drop = Behaviour::Drop::Before;
@@ -72,9 +73,17 @@ std::shared_ptr<CallRecord> Control::record(const QString& operation, QList<QPai
     return call;
 }
 
-std::optional<Behaviour> Control::take(const QString& operation) {
+std::optional<Behaviour> Control::take(const QString& operation, const QList<QPair<QString, QString>>& parameters) {
+    const auto holds = [&parameters](const QString& text) {
+        for (const auto& parameter : parameters)
+            if (parameter.second.contains(text, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
     for (qsizetype i = 0; i < m_scripts.size(); ++i) {
         if (m_scripts[i].first != operation)
+            continue;
+        if (!m_scripts[i].second.holding.isEmpty() && !holds(m_scripts[i].second.holding))
             continue;
         Behaviour behaviour = m_scripts[i].second;
         if (m_scripts[i].second.times > 0 && --m_scripts[i].second.times == 0)

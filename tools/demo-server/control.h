@@ -20,7 +20,8 @@ struct Behaviour {
     int status = 0;
     bool loseLogin = false;
     enum class Drop { None, Before, After } drop = Drop::None;
-    int times = 1; // -1: every call
+    int times = 1;   // -1: every call
+    QString holding; // when set, only calls one of whose parameters holds this text (any letter case)
 };
 
 // One call as the server received it.
@@ -42,8 +43,8 @@ public:
 
     std::shared_ptr<CallRecord> record(const QString& operation, QList<QPair<QString, QString>> parameters,
                                        bool loggedIn);
-    // The behaviour scripted for the next call of the operation, used up by this call.
-    std::optional<Behaviour> take(const QString& operation);
+    // The behaviour scripted for the next call of the operation with these parameters, used up by this call.
+    std::optional<Behaviour> take(const QString& operation, const QList<QPair<QString, QString>>& parameters = {});
 
     HttpResponse handle(const HttpRequest& request, Sessions& sessions);
 

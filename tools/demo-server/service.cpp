@@ -135,7 +135,7 @@ void Service::call(const HttpRequest& request, const Reply& reply) {
     }
     const QString token = cookieToken(request);
     const auto record = m_control.record(soap.operation, named, m_sessions.find(token) != nullptr);
-    const Behaviour behaviour = m_control.take(soap.operation).value_or(Behaviour{});
+    const Behaviour behaviour = m_control.take(soap.operation, named).value_or(Behaviour{});
     later(behaviour.delayMs, [this, operation, values, token, behaviour, record, reply] {
         run(*operation, values, token, behaviour, record, reply);
     });

@@ -1,0 +1,176 @@
+#include "core/myglobal.h"
+#include "dbLayer/sqlite.h"
+#include "support/driver.h"
+#include "workday.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using scenario::dayJob;
+using scenario::Workday;
+using testsupport::DemoBehaviour;
+using testsupport::Driver;
+
+namespace {
+
+const QString serverError = QStringLiteral("Object reference not set to an instance of an object.");
+
+QString textOf(Driver& d, const char* path) {
+    if (const auto* line = d.get<QLineEdit>(QString::fromLatin1(path)))
+        return line->text();
+    if (const auto* memo = d.get<QPlainTextEdit>(QString::fromLatin1(path)))
+        return memo->toPlainText();
+    return QStringLiteral("(no field)");
+}
+
+// A finger's tap into a text area: on its page of text, where the tap lands.
+bool tapInto(Driver& d, const char* path) {
+    auto* area = d.get<QPlainTextEdit>(QString::fromLatin1(path));
+    if (!area || !area->isVisible())
+        return false;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, area->viewport()->rect().center());
+    return true;
+}
+
+// A read whose rows the next write is made of, answered with the server's error.
+struct LookUp {
+    const char* name;
+    std::function<bool(Driver&, Workday&)> prepare; // up to the moment before the read
+    const char* asks;                               // the query answered with the error: the one that asks this
+    std::function<bool(Driver&, Workday&)> act;     // what the technician does that reads
+    const char* field;                              // what was typed, which must still show
+    QString typed;
+    const char* probe; // the server's column that the error must not change, or that the Save wrote
+    // After the box: what the server holds then, and what the technician's next step stores.
+    std::function<void(Driver&, Workday&, const QString& probe, const QString& before)> then;
+    const char* setting = nullptr; // a statement on the server's tables before the day
+};
+
+const QString work = QStringLiteral("Replaced the zone valve; heating back on.");
+const QString more = QStringLiteral("Flushed the system.");
+
+bool workPerformedTab(Driver& d, Workday& day) {
+    return d.press(QStringLiteral("tabMc.tb2")) && day.settle() && d.press(QStringLiteral("jobDetailTabs.tb2")) &&
+           day.settle() && tapInto(d, "workPerformed.workPTextArea") &&
+           d.type(QStringLiteral("workPerformed.workPTextArea"), work);
+}
+
+bool saveWork(Driver&, Workday& day) {
+    return day.save();
+}
+
+const char* workProbe = "select coalesce(Workperf, '') from ServCard where ServCardID = %1";
+
+const LookUp lookUps[] = {
+    // A customer id typed and left: its row fills the job's customer. Taken for "no such customer", the
+    // error emptied the id and sent the customer rule with none.
+    {"customerId",
+     [](Driver& d, Workday& day) {
+         return d.press(QStringLiteral("tabMc.tb1")) && day.settle() && d.press(QStringLiteral("jobTabs.tb1")) &&
+                day.settle() && d.press(QStringLiteral("customerPage.ipCustomer")) &&
+                d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003"));
+     },
+     "select * from customer where customerid = 'C1003'",
+     [](Driver& d, Workday& day) {
+         return d.press(QStringLiteral("address_site_lbl")) && day.settle() &&
+                d.press(QStringLiteral("customerPage.ipContact2")) && day.settle();
+     },
+     "customerPage.ipCustomer", QStringLiteral("C1003"),
+     "select coalesce(CustomerID, '') from ServCard where ServCardID = %1",
+     [](Driver& d, Workday& day, const QString& probe, const QString& before) {
+         EXPECT_EQ(day.onServer(probe).toStdString(), before.toStdString());
+         EXPECT_TRUE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
+             << "the customer rule ran without its row";
+         // Typed again once the server is well, the same id is looked up and taken.
+         ASSERT_TRUE(d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003")) &&
+                     d.press(QStringLiteral("address_site_lbl")) && day.settle() &&
+                     d.press(QStringLiteral("customerPage.ipContact2")) && day.settle());
+         EXPECT_FALSE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
+             << "the id typed again was not looked up";
+     }},
+    // The work text saved, then read back. Taken for no text, the error blanked the tab, and the next Save
+    // wrote the blank over the work.
+    {"workPerformed", workPerformedTab, "select workperf from servcard", saveWork, "workPerformed.workPTextArea", work,
+     workProbe,
+     [](Driver& d, Workday& day, const QString& probe, const QString&) {
+         // Saved once, and the next Save writes the text as it now reads rather than a blank with a word.
+         EXPECT_EQ(day.onServer(probe).toStdString(), work.toStdString());
+         ASSERT_TRUE(d.type(QStringLiteral("workPerformed.workPTextArea"), work + u' ' + more));
+         EXPECT_TRUE(day.save());
+         EXPECT_EQ(day.onServer(probe).toStdString(), (work + u' ' + more).toStdString());
+     }},
+    // The same where new work is added to the stored text: the new work shows after it, and is not left to be
+    // added a second time by the next Save.
+    {"workPerformedAppended", workPerformedTab, "select workperf from servcard", saveWork,
+     "workPerformed.workPTextArea1", work, workProbe,
+     [](Driver& d, Workday& day, const QString& probe, const QString&) {
+         EXPECT_EQ(textOf(d, "workPerformed.workPTextArea").toStdString(), "") << "saved work left to add again";
+         EXPECT_EQ(day.onServer(probe).count(work), 1);
+         ASSERT_TRUE(d.press(QStringLiteral("workPerformed.All_work")) && tapInto(d, "workPerformed.workPTextArea") &&
+                     d.type(QStringLiteral("workPerformed.workPTextArea"), more));
+         EXPECT_TRUE(day.save());
+         // The server adds what the Save sends: the new words alone.
+         const QList<testsupport::DemoCall> writes = d.server().calls(QStringLiteral("XMLS_UpdFields_work"));
+         ASSERT_FALSE(writes.isEmpty());
+         const QString sent = writes.last().parameters.value(0).second;
+         EXPECT_TRUE(sent.contains(more) && !sent.contains(work)) << sent.toStdString();
+     },
+     "update LoginSetting set value = 'True' where name = 'AppendToWorkPerformed'"},
+};
+
+struct FailedLookUps : ::testing::TestWithParam<LookUp> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+};
+
+} // namespace
+
+// The server's error in place of the rows that a write is made of is told in its own words; what was typed
+// stays, and nothing is written from the rows that did not come.
+TEST_P(FailedLookUps, AnErrorIsToldAndWritesNothing) {
+    const LookUp& c = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    if (c.setting) {
+        db::Connection server(d.server().databasePath());
+        db::Statement(server, QString::fromLatin1(c.setting)).step();
+    }
+    Workday day(d, true);
+    for (const scenario::Step& step : day.steps()) {
+        ASSERT_TRUE(step.run()) << step.name;
+        if (QLatin1String(step.name) == QLatin1String("accept"))
+            break;
+    }
+    ASSERT_TRUE(c.prepare(d, day));
+    ASSERT_TRUE(day.settle());
+    const QString probe = QString::fromLatin1(c.probe).arg(dayJob);
+    const QString before = day.onServer(probe);
+
+    const QString query = QStringLiteral("QORQuery");
+    DemoBehaviour failed;
+    failed.answer = serverError;
+    failed.holding = QString::fromLatin1(c.asks);
+    ASSERT_TRUE(d.server().script(query, failed));
+    scenario::Boxes boxes(d);
+    c.act(d, day);
+    const QStringList told = boxes.afterFailure();
+    EXPECT_TRUE(d.idle()) << "a busy indicator stays";
+    d.screenshot(QStringLiteral("failed-lookup-") + QString::fromLatin1(c.name));
+    bool asked = false;
+    for (const testsupport::DemoCall& call : d.server().calls(query))
+        asked = asked || call.parameters.value(0).second.contains(failed.holding, Qt::CaseInsensitive);
+    ASSERT_TRUE(asked) << "the read was never asked";
+
+    EXPECT_EQ(told.join(u" | ").toStdString(), serverError.toStdString());
+    EXPECT_TRUE(textOf(d, c.field).contains(c.typed)) << "what was typed is gone: " << textOf(d, c.field).toStdString();
+    EXPECT_TRUE(boxes.acknowledge());
+    ASSERT_TRUE(day.settle());
+    c.then(d, day, probe, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, FailedLookUps, ::testing::ValuesIn(lookUps),
+                         [](const ::testing::TestParamInfo<LookUp>& param) { return std::string(param.param.name); });
