@@ -158,7 +158,7 @@ void CustomerSearch::rememberIds() {
     // A job shown while an id field has the focus is not a change of that field.
     m_copyCust = m_copyCusID = customerId()->text();
     m_copySite = m_copySiteId = siteId()->text();
-    m_lookUpFailed = false;
+    m_customerLookUpFailed = m_siteLookUpFailed = false;
 }
 
 void CustomerSearch::searchHandler() {
@@ -201,7 +201,8 @@ void CustomerSearch::query(QPointer<remote::webService>& slot, const QString& sq
     connect(call, &remote::webService::unanswered, this, [this] { m_s.tabPreloader.hide(); });
 }
 
-void CustomerSearch::lookUp(const QString& sql, std::function<std::optional<Applying>(const core::Rows&)> then) {
+void CustomerSearch::lookUp(const QString& sql, bool& failed,
+                            std::function<std::optional<Applying>(const core::Rows&)> then) {
     // In the queue's turn, and what the id brings in the same turn, so that a Save pressed meanwhile
     // waits for the rule and writes what it filled in.
     m_s.tabPreloader.show();
@@ -217,9 +218,9 @@ void CustomerSearch::lookUp(const QString& sql, std::function<std::optional<Appl
             *fill = std::move(applying->fill);
             return std::move(applying->next);
         },
-        [this, fill](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+        [this, fill, failed = &failed](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
             // The typed id stays; not taken, it is looked up again when typed again.
-            m_lookUpFailed = !outcome.ok();
+            *failed = !outcome.ok();
             if (*fill)
                 return refilled(*fill)(outcome, record);
             if (outcome.ok())
@@ -341,6 +342,7 @@ void CustomerSearch::chooseSite(const core::Row& row) {
 }
 
 void CustomerSearch::customerUpdate(const QString& customerSeraServ) {
+    m_customerLookUpFailed = false;
     if (!m_s.session.online()) {
         const core::Row row = localCustomer(customerSeraServ);
         customerId()->setText(row.value(u"customerid"));
@@ -362,6 +364,7 @@ CustomerSearch::Applying CustomerSearch::applyCustomer(const QString& customerSe
 }
 
 void CustomerSearch::siteUpdate(const QString& siteidSearchid) {
+    m_siteLookUpFailed = false;
     if (!m_s.session.online()) {
         const core::Row row = localCustomer(siteidSearchid);
         siteId()->setText(row.value(u"customerid"));
@@ -522,7 +525,7 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void CustomerSearch::customerIdEntered() {
     const QString text = customerId()->text();
-    if (!std::exchange(m_customerTyped, false) || (text == m_copyCust && !m_lookUpFailed))
+    if (!std::exchange(m_customerTyped, false) || (text == m_copyCust && !m_customerLookUpFailed))
         return;
     m_copyCust = text;
     const QString typed = text.toUpper();
@@ -533,14 +536,15 @@ void CustomerSearch::customerIdEntered() {
         m_s.tabPreloader.hide();
         customerUpdate(typed);
     } else if (m_s.session.online()) {
-        lookUp(customerSql::customerIdLookup(typed), [this, typed, found](const core::Rows& rows) {
-            std::optional<Applying> applying;
-            if (found(rows))
-                applying = applyCustomer(typed);
-            else
-                searchHandler();
-            return applying;
-        });
+        lookUp(customerSql::customerIdLookup(typed), m_customerLookUpFailed,
+               [this, typed, found](const core::Rows& rows) {
+                   std::optional<Applying> applying;
+                   if (found(rows))
+                       applying = applyCustomer(typed);
+                   else
+                       searchHandler();
+                   return applying;
+               });
     } else if (found(local([&] { return m_s.db()->getData(customerSql::customerIdLookup(typed)); }))) {
         customerUpdate(typed);
     } else {
@@ -550,13 +554,13 @@ void CustomerSearch::customerIdEntered() {
 
 void CustomerSearch::siteIdEntered() {
     const QString text = siteId()->text();
-    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || (text == m_copySite && !m_lookUpFailed))
+    if (!std::exchange(m_siteTyped, false) || text.isEmpty() || (text == m_copySite && !m_siteLookUpFailed))
         return;
     m_copySite = text;
     const QString typed = text.toUpper();
     const auto lockAddress = [this] { m_page.textArea2->setLocked(QStringLiteral("billing"), true); };
     if (m_s.session.online()) {
-        lookUp(customerSql::siteIdLookup(typed), [this, lockAddress](const core::Rows& rows) {
+        lookUp(customerSql::siteIdLookup(typed), m_siteLookUpFailed, [this, lockAddress](const core::Rows& rows) {
             std::optional<Applying> applying;
             if (rows.size() != 1) {
                 searchSiteID();

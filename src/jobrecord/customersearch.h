@@ -97,7 +97,8 @@ private:
     Applying applySite(const QString& siteId);
     void apply(Applying applying);
     // A typed id looked up on the server, in the turn of the job's record; `then` names what it brings.
-    void lookUp(const QString& sql, std::function<std::optional<Applying>(const core::Rows&)> then);
+    // `failed` is the field's mark that its id was not taken.
+    void lookUp(const QString& sql, bool& failed, std::function<std::optional<Applying>(const core::Rows&)> then);
     // The end of a choice written online: the record the server completed fills the panel.
     remote::CurrentRecord::Refilled refilled(std::function<void(const core::Row&)> fill);
     // Runs a local read; a failure of the database shows its text and gives no rows.
@@ -125,7 +126,9 @@ private:
     QString m_copySite;
     bool m_customerTyped = false; // the user typed into the field since it gained focus
     bool m_siteTyped = false;
-    bool m_lookUpFailed = false; // the last id looked up was not taken: the same id typed again is looked up
+    // The field's last id looked up was not taken: the same id typed again is looked up again.
+    bool m_customerLookUpFailed = false;
+    bool m_siteLookUpFailed = false;
     QPointer<remote::webService> m_customerCall;
     QPointer<remote::webService> m_siteCall;
     QPointer<remote::webService> m_companyCall;

@@ -299,12 +299,12 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
             return rule;
         },
         [this, taken, done](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            if (*taken && done)
+            // The server's error in place of the product's rows goes to the form too: the typed id stays, no
+            // rule ran, and the form tells it.
+            const bool failedLookUp = outcome.end == remote::Outcome::End::Unclear && !*taken;
+            if ((*taken || failedLookUp) && done)
                 return done(outcome, record);
             m_s.tabPreloader.hide();
-            // The server's error in place of the product's rows: the typed id stays, and no rule ran.
-            if (!outcome.ok() && !outcome.message.isEmpty())
-                m_s.message.ask(outcome.message);
         });
 }
 

@@ -340,13 +340,14 @@ void WorkPerformedScreen::workPerformedUnread() {
     // job is read again, the whole text shows with the new work after what it held before.
     const QString added = widgets::memoText(m_page.workPTextArea);
     const QString before = widgets::memoText(m_page.workPTextArea1);
+    const QString whole = added.isEmpty() || before.isEmpty() ? before + added : before + u'\n' + added;
     m_loading = true;
-    if (!added.isEmpty())
-        widgets::setMemo(m_page.workPTextArea1, before.isEmpty() ? added : before + u'\n' + added);
+    widgets::setMemo(m_page.workPTextArea1, whole);
     m_page.workPTextArea->clear();
     m_page.All_work->setChecked(true);
     m_page.allwork(true);
     m_loading = false;
+    keep(remote::FieldList().add(QStringLiteral("workperf"), whole));
 }
 
 } // namespace timematerials

@@ -48,7 +48,9 @@ struct LookUp {
     const char* probe; // the server's column that the error must not change, or that the Save wrote
     // After the box: what the server holds then, and what the technician's next step stores.
     std::function<void(Driver&, Workday&, const QString& probe, const QString& before)> then;
-    const char* setting = nullptr; // a statement on the server's tables before the day
+    const char* setting = nullptr;      // a statement on the server's tables before the day
+    const char* operation = "QORQuery"; // the call that asks it
+    const char* after = "accept";       // the workday's step done before
 };
 
 const QString work = QStringLiteral("Replaced the zone valve; heating back on.");
@@ -64,35 +66,62 @@ bool saveWork(Driver&, Workday& day) {
     return day.save();
 }
 
+bool customerTyped(Driver& d, Workday& day) {
+    return d.press(QStringLiteral("tabMc.tb1")) && day.settle() && d.press(QStringLiteral("jobTabs.tb1")) &&
+           day.settle() && d.press(QStringLiteral("customerPage.ipCustomer")) &&
+           d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003"));
+}
+
+bool leaveCustomerId(Driver& d, Workday& day) {
+    return d.press(QStringLiteral("address_site_lbl")) && day.settle() &&
+           d.press(QStringLiteral("customerPage.ipContact2")) && day.settle();
+}
+
+bool leaveProductId(Driver& d, Workday& day) {
+    return d.press(QStringLiteral("datafields.serialTxt")) && day.settle();
+}
+
+const char* customerProbe = "select coalesce(CustomerID, '') from ServCard where ServCardID = %1";
+
+// Taken for "no such customer", the error emptied the id and sent the customer rule with none.
+void customerThen(Driver& d, Workday& day, const QString& probe, const QString& before) {
+    EXPECT_EQ(day.onServer(probe).toStdString(), before.toStdString());
+    EXPECT_TRUE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
+        << "the customer rule ran without its row";
+    // Typed again once the server is well, the same id is looked up and taken.
+    ASSERT_TRUE(d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003")) && leaveCustomerId(d, day));
+    EXPECT_FALSE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
+        << "the id typed again was not looked up";
+}
+
 const char* workProbe = "select coalesce(Workperf, '') from ServCard where ServCardID = %1";
 
 const LookUp lookUps[] = {
-    // A customer id typed and left: its row fills the job's customer. Taken for "no such customer", the
-    // error emptied the id and sent the customer rule with none.
-    {"customerId",
+    // A customer id typed and left: its row fills the job's customer.
+    {"customerId", customerTyped, "select * from customer where customerid = 'C1003'", leaveCustomerId,
+     "customerPage.ipCustomer", QStringLiteral("C1003"), customerProbe, customerThen},
+    // The same when the first of its reads, whether there is such a customer, fails.
+    {"customerIdFirstRead", customerTyped, "customerid like 'C1003'", leaveCustomerId, "customerPage.ipCustomer",
+     QStringLiteral("C1003"), customerProbe, customerThen},
+    // A new equipment item's product id typed and left: the product's row fills the item.
+    {"equipmentProduct",
      [](Driver& d, Workday& day) {
-         return d.press(QStringLiteral("tabMc.tb1")) && day.settle() && d.press(QStringLiteral("jobTabs.tb1")) &&
-                day.settle() && d.press(QStringLiteral("customerPage.ipCustomer")) &&
-                d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003"));
+         return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && day.settle() &&
+                d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle() &&
+                d.type(QStringLiteral("datafields.productId"), QStringLiteral("UNIT-BLR30"));
      },
-     "select * from customer where customerid = 'C1003'",
-     [](Driver& d, Workday& day) {
-         return d.press(QStringLiteral("address_site_lbl")) && day.settle() &&
-                d.press(QStringLiteral("customerPage.ipContact2")) && day.settle();
-     },
-     "customerPage.ipCustomer", QStringLiteral("C1003"),
-     "select coalesce(CustomerID, '') from ServCard where ServCardID = %1",
+     "UNIT-BLR30", leaveProductId, "datafields.productId", QStringLiteral("UNIT-BLR30"),
+     "select count(*) from SevItems where ServCardID = %1",
      [](Driver& d, Workday& day, const QString& probe, const QString& before) {
          EXPECT_EQ(day.onServer(probe).toStdString(), before.toStdString());
-         EXPECT_TRUE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
-             << "the customer rule ran without its row";
-         // Typed again once the server is well, the same id is looked up and taken.
-         ASSERT_TRUE(d.type(QStringLiteral("customerPage.ipCustomer"), QStringLiteral("C1003")) &&
-                     d.press(QStringLiteral("address_site_lbl")) && day.settle() &&
-                     d.press(QStringLiteral("customerPage.ipContact2")) && day.settle());
-         EXPECT_FALSE(d.server().calls(QStringLiteral("QOR_Sclucodeid_LostFocus")).isEmpty())
+         // Left again once the server is well, the same id is looked up.
+         const qsizetype asked = d.server().calls(QStringLiteral("Productsearch")).size();
+         ASSERT_TRUE(d.type(QStringLiteral("datafields.productId"), QStringLiteral("UNIT-BLR30")) &&
+                     leaveProductId(d, day));
+         EXPECT_GT(d.server().calls(QStringLiteral("Productsearch")).size(), asked)
              << "the id typed again was not looked up";
-     }},
+     },
+     nullptr, "Productsearch"},
     // The work text saved, then read back. Taken for no text, the error blanked the tab, and the next Save
     // wrote the blank over the work.
     {"workPerformed", workPerformedTab, "select workperf from servcard", saveWork, "workPerformed.workPTextArea", work,
@@ -142,7 +171,7 @@ TEST_P(FailedLookUps, AnErrorIsToldAndWritesNothing) {
     Workday day(d, true);
     for (const scenario::Step& step : day.steps()) {
         ASSERT_TRUE(step.run()) << step.name;
-        if (QLatin1String(step.name) == QLatin1String("accept"))
+        if (QLatin1String(step.name) == QLatin1String(c.after))
             break;
     }
     ASSERT_TRUE(c.prepare(d, day));
@@ -150,7 +179,7 @@ TEST_P(FailedLookUps, AnErrorIsToldAndWritesNothing) {
     const QString probe = QString::fromLatin1(c.probe).arg(dayJob);
     const QString before = day.onServer(probe);
 
-    const QString query = QStringLiteral("QORQuery");
+    const QString query = QString::fromLatin1(c.operation);
     DemoBehaviour failed;
     failed.answer = serverError;
     failed.holding = QString::fromLatin1(c.asks);
