@@ -205,6 +205,7 @@ void CustomerSearch::lookUp(const QString& sql, bool& failed,
                             std::function<std::optional<Applying>(const core::Rows&)> then) {
     // In the queue's turn, and what the id brings in the same turn, so that a Save pressed meanwhile
     // waits for the rule and writes what it filled in.
+    failed = false;
     m_s.tabPreloader.show();
     auto fill = std::make_shared<std::function<void(const core::Row&)>>();
     m_s.currentRecord().lookUp(

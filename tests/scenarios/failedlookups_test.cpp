@@ -50,7 +50,6 @@ struct LookUp {
     std::function<void(Driver&, Workday&, const QString& probe, const QString& before)> then;
     const char* setting = nullptr;      // a statement on the server's tables before the day
     const char* operation = "QORQuery"; // the call that asks it
-    const char* after = "accept";       // the workday's step done before
 };
 
 const QString work = QStringLiteral("Replaced the zone valve; heating back on.");
@@ -171,7 +170,7 @@ TEST_P(FailedLookUps, AnErrorIsToldAndWritesNothing) {
     Workday day(d, true);
     for (const scenario::Step& step : day.steps()) {
         ASSERT_TRUE(step.run()) << step.name;
-        if (QLatin1String(step.name) == QLatin1String(c.after))
+        if (QLatin1String(step.name) == QLatin1String("accept"))
             break;
     }
     ASSERT_TRUE(c.prepare(d, day));
