@@ -1,5 +1,7 @@
 #include "dbLayer/pricerules.h"
 
+#include <QStringList>
+
 namespace dbLayer::pricing {
 
 namespace {

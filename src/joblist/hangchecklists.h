@@ -2,6 +2,8 @@
 
 #include "jobrecord/services.h"
 
+class QWidget;
+
 namespace checklists {
 class AcceptRejectTab;
 class JobChecklistTab;
