@@ -8,6 +8,7 @@
 #include "frame/cover.h"
 #include "jobrecord/customerqueries.h"
 #include "jobrecord/jobframe.h"
+#include "remote/answers.h"
 #include "remote/query.h"
 #include "remote/webservice.h"
 #include "state/session.h"
@@ -155,10 +156,16 @@ void SupplierSearch::orderReference(const QString& supplier, const QString& curr
     m_refCall = new remote::webService(m_s.remote, QStringLiteral("orderRef"), {supplier, user, device}, this,
                                        remote::webService::Resend::Always);
     remote::webService* call = m_refCall;
-    connect(call, &remote::webService::onDataLoad, this, [call, user, done] {
+    connect(call, &remote::webService::onDataLoad, this, [this, call, user, done] {
         const QString answer = call->output();
         const qsizetype comma = answer.indexOf(u',');
-        const QString reference = comma < 0 ? answer : answer.left(comma);
+        if (comma < 0) {
+            // A reference always comes with its comma; a text without one is the server's error, and taking it
+            // would file the part under that text. The reference stays as typed.
+            m_s.message.ask(remote::failedAnswerText(answer));
+            return;
+        }
+        const QString reference = answer.left(comma);
         if (!reference.isEmpty()) {
             done(reference, 0);
             return;

@@ -303,6 +303,40 @@ TEST_F(PartsOnline, ANewOrderTakesTheUsersNextOrderNumberAndMovesItOn) {
         << "the commit names the table as its text did";
 }
 
+TEST_F(PartsOnline, AnOrderReferenceAnsweredWithTheServersErrorIsToldAndTheReferenceStays) {
+    const struct {
+        const char* answer;
+        const char* told;
+    } cases[] = {
+        {"Object reference not set to an instance of an object.",
+         "Object reference not set to an instance of an object."},
+        {"<html><body>Service Unavailable</body></html>", "An error has occured"},
+    };
+    QSignalSpy loaded(screen.get(), &PartsScreen::lineLoaded);
+    screen->add();
+    ASSERT_TRUE(loaded.wait(10000));
+    page->pOrder->setChecked(true);
+    page->orderRef->setText(QStringLiteral("PO-7"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        testsupport::DemoBehaviour error;
+        error.answer = QString::fromLatin1(c.answer);
+        ASSERT_TRUE(server.script(QStringLiteral("orderRef"), error));
+        QSignalSpy told(message, &frame::ConfirmBox::asked);
+        const qsizetype asked = server.calls(QStringLiteral("orderRef")).size();
+        page->supp_search->click();
+        widgets::SearchPopup& popup = *suppliers->popup();
+        popup.input->setText(QStringLiteral("sup02"));
+        Q_EMIT popup.searchRequested();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup.rows().size() == 1; }, 10000));
+        popup.chooseButton->click();
+        ASSERT_TRUE(told.wait(10000));
+        EXPECT_EQ(told.first().first().toString(), QString::fromLatin1(c.told));
+        EXPECT_EQ(server.calls(QStringLiteral("orderRef")).size(), asked + 1);
+        EXPECT_EQ(page->orderRef->text(), u"PO-7") << "not the server's words";
+    }
+}
+
 TEST_F(PartsOnline, ACustomersPriceIsTheLinesListPriceWithItsDiscountTakenOnce) {
     // The council pays the second price level, 112.00 x 0.95 = 106.40, less its own 10% on extinguishers.
     const qlonglong council =
