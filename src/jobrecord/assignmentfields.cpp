@@ -219,7 +219,7 @@ core::Rows tabRows(const core::Rows& answer) {
         r.appendValue(a.value(u"employeeid"));
         // The grid shows the date and time, the hours and the completion as the technician reads them.
         r.appendValue(jobDate.isEmpty() ? QString() : core::jobDateFormat(jobDate));
-        r.appendValue(duration.isEmpty() ? QString() : core::converterPoint(duration));
+        r.appendValue(core::converterPoint(duration));
         r.appendValue(completed.isEmpty() ? QString() : core::dateFormat(completed));
         r.appendValue(a.value(u"stage"));
         r.appendValue(a.value(u"varno"));

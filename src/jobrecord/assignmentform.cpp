@@ -215,8 +215,8 @@ void AssignmentForm::load(const core::Row& row) {
     const QString jobDate = row.value(u"jobdate");
     m_heldHour = core::getHours(jobDate);
     m_heldMinute = core::getMinute(jobDate);
-    const QString hours = core::converterPoint(row.value(u"duration"));
-    duration->setText(row.value(u"duration").isEmpty() ? QString() : hours);
+    // An assignment stored without hours reads .00, as the lists of assignments show it.
+    duration->setText(core::converterPoint(row.value(u"duration")));
     fillTimes(m_heldHour, m_heldMinute, row.value(u"duration"));
     reff->setText(row.value(u"reference"));
     dateTxt->setText(jobDate.isEmpty() ? QString() : core::dateFormat(jobDate.section(u'T', 0, 0)));
@@ -239,6 +239,8 @@ void AssignmentForm::load(const core::Row& row) {
 void AssignmentForm::prepareNew(const QString& employee, const QString& statusCode, const QString& jobNumber) {
     // Nothing of the assignment shown before is carried into a new one.
     load(core::Row());
+    // Its hours are the technician's to type, or the server's new record's.
+    duration->clear();
     fillCombos(employee, statusCode, {});
     dateTxt->setText(core::dateFormat(core::current_Date(m_s.clock)));
     if (job)

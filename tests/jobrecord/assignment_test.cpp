@@ -93,8 +93,9 @@ TEST(AssignmentGrid, ShowsDatesAndHoursAsTheTechnicianReadsThem) {
     EXPECT_EQ(rows[0].value(u"JobDate"), u"05-Mar-2024  09:30");
     EXPECT_EQ(rows[0].value(u"Duration"), u"1.50");
     EXPECT_EQ(rows[0].value(u"Completed"), u"06-Mar-2024");
-    for (const char16_t* c : {u"JobDate", u"Duration", u"Completed"})
+    for (const char16_t* c : {u"JobDate", u"Completed"})
         EXPECT_EQ(rows[1].value(c), u"") << "nothing is shown for what is not there";
+    EXPECT_EQ(rows[1].value(u"Duration"), u".00") << "no hours read as the form and the other lists show them";
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "app/screens.h"
 #include "app/shell.h"
+#include "core/amounts.h"
+#include "core/dates.h"
 #include "core/myglobal.h"
 #include "dbLayer/sqllitemgr.h"
 #include "frame/boxes.h"
@@ -10,10 +12,12 @@
 #include "remote/webservice.h"
 #include "support/demoserver.h"
 #include "support/driver.h"
+#include "widgets/combofill.h"
 #include "widgets/grid.h"
 #include "workday.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -826,7 +830,24 @@ struct LostAdd {
     const char* probe;
     bool madeBySave = false;  // the Save makes the record, so it is the Save that finds the login gone
     bool unreachable = false; // the server does not answer the Add at all, however often it is sent
+    // What the window shows of the record after the Save, against what the server holds.
+    std::function<void(Driver&, Workday&)> shows = {};
 };
+
+// The new assignment's hours, start and key on the server.
+QStringList renewedAssignment(Workday& day) {
+    return day
+        .onServer(QStringLiteral("select coalesce(Duration, '') || '|' || coalesce(Jobdate, '') || '|' || Seq from "
+                                 "Assignment where Reference = 'REF-RENEWED'"))
+        .split(u'|');
+}
+
+// Its hours and date in a list row read as the server holds them, an assignment without hours as .00.
+void listsStored(const core::Row* row, const QStringList& stored) {
+    ASSERT_TRUE(row) << "the new assignment is not listed";
+    EXPECT_EQ(row->value(u"Duration").toStdString(), core::converterPoint(stored.value(0)).toStdString());
+    EXPECT_EQ(row->value(u"JobDate").toStdString(), core::jobDateFormat(stored.value(1)).toStdString());
+}
 
 bool addPartLine(Driver& d, Workday& day) {
     return pressAll(d, day, {"jobDetailTabs.tb4", "HeaderMc.addBtn"});
@@ -879,7 +900,21 @@ const LostAdd lostAdds[] = {
      },
      [](Driver& d, Workday&) { return typeIn(d, "assignmentForm.reff", QStringLiteral("REF-RENEWED")); },
      "select count(*) || '/' || count(case when Reference = 'REF-RENEWED' and EmployeeID = 'TECH1' and statuscode = "
-     "'OPEN' then 1 end) from Assignment where ServCardID = %1"},
+     "'OPEN' then 1 end) from Assignment where ServCardID = %1",
+     false, false,
+     [](Driver& d, Workday& day) {
+         // The tab lists the assignments again and opens the new one on its form.
+         const QStringList stored = renewedAssignment(day);
+         auto* grid = d.get<widgets::Grid>(QStringLiteral("AssDg"));
+         ASSERT_TRUE(grid);
+         listsStored(grid->view()->rowsModel()->find(stored.value(2)), stored);
+         EXPECT_EQ(d.get<QLineEdit>(QStringLiteral("assignmentForm.duration"))->text().toStdString(),
+                   core::converterPoint(stored.value(0)).toStdString());
+         EXPECT_EQ(widgets::comboTime(d.get<QComboBox>(QStringLiteral("assignmentForm.Time0")),
+                                      d.get<QComboBox>(QStringLiteral("assignmentForm.Time1")))
+                       .toStdString(),
+                   stored.value(1).mid(11, 5).toStdString());
+     }},
     {"allAssignments", "logIn", "QOR_Append",
      [](Driver& d, Workday& day) {
          return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Assignments")) && day.settle() &&
@@ -887,7 +922,13 @@ const LostAdd lostAdds[] = {
      },
      [](Driver& d, Workday&) { return typeIn(d, "As_contain1.reff", QStringLiteral("REF-RENEWED")); },
      "select count(*) || '/' || count(case when Reference = 'REF-RENEWED' and statuscode = 'OPEN' then 1 end) from "
-     "Assignment"},
+     "Assignment",
+     false, false,
+     [](Driver& d, Workday& day) {
+         // Back on the list of assignments.
+         const QStringList stored = renewedAssignment(day);
+         listsStored(d.shell().jobScreens().centre().model().find(stored.value(2)), stored);
+     }},
     {"task", "logIn", "QOR_Append",
      [](Driver& d, Workday& day) {
          return d.choose(QStringLiteral("HeaderMc.InventoryCB"), QStringLiteral("Tasks")) && day.settle() &&
@@ -958,6 +999,8 @@ TEST_P(LostAdds, TheSaveMakesTheRecordAgain) {
     }
     EXPECT_TRUE(day.save()) << "the Save after the new login did not go through: " << told(d).toStdString();
     EXPECT_EQ(day.onServer(sql).toStdString(), oneMore(before).toStdString()) << "not stored once as typed";
+    if (c.shows)
+        c.shows(d, day);
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, LostAdds, ::testing::ValuesIn(lostAdds),
