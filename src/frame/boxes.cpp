@@ -48,7 +48,7 @@ Panel centredPanel(QWidget* cover, const QString& name, int minimumWidth, int ma
 
 ConfirmBox::ConfirmBox(QWidget* parent, const QString& name, const QString& bodyName, const QString& okName,
                        Buttons buttons)
-    : Cover(parent, theme::cover) {
+    : Cover(parent, theme::cover, Layer::Box) {
     setObjectName(name);
     setAccessibleName(name);
     const Panel panel = centredPanel(this, bodyName, 420, 640);
@@ -125,7 +125,8 @@ void ConfirmBox::setOkLabel(const QString& label) {
     m_ok->setText(label);
 }
 
-BusyIndicator::BusyIndicator(QWidget* parent, const QString& name) : Cover(parent, QColor(255, 255, 255, 150)) {
+BusyIndicator::BusyIndicator(QWidget* parent, const QString& name)
+    : Cover(parent, QColor(255, 255, 255, 150), Layer::Busy) {
     setObjectName(name);
     setAccessibleName(tr("Working"));
     auto* layout = new QVBoxLayout(this);

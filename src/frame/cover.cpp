@@ -33,6 +33,19 @@ Cover* topmostOver(const QWidget* target) {
     return nullptr;
 }
 
+// Whether a cover of the first layer stays over one of the second that comes up after it.
+bool staysOver(Cover::Layer above, Cover::Layer below) {
+    using Layer = Cover::Layer;
+    switch (above) {
+    case Layer::Box:
+        return below == Layer::Progress || below == Layer::Busy;
+    case Layer::Progress:
+        return below == Layer::Busy;
+    default:
+        return false;
+    }
+}
+
 // Eats keyboard input aimed beneath a cover, for the whole application, once.
 class KeyboardGuard : public QObject {
 public:
@@ -70,7 +83,7 @@ protected:
 
 } // namespace
 
-Cover::Cover(QWidget* parent, QColor backdrop) : QWidget(parent), m_backdrop(backdrop) {
+Cover::Cover(QWidget* parent, QColor backdrop, Layer layer) : QWidget(parent), m_backdrop(backdrop), m_layer(layer) {
     Q_ASSERT(parent);
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
@@ -118,12 +131,35 @@ void Cover::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), m_backdrop);
 }
 
+Cover* Cover::stayingOver() const {
+    Cover* lowest = nullptr;
+    const QObjectList& siblings = parentWidget()->children();
+    for (qsizetype i = siblings.size() - 1; i >= 0; --i) {
+        auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+        if (!sibling || sibling == this || sibling->isHidden())
+            continue;
+        auto* cover = qobject_cast<Cover*>(sibling);
+        if (!cover || !staysOver(cover->m_layer, m_layer))
+            break;
+        lowest = cover;
+    }
+    return lowest;
+}
+
 void Cover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setGeometry(parentWidget()->rect());
     raise();
+    Cover* over = stayingOver();
+    if (over)
+        stackUnder(over);
+    // The covers on screen are listed as they are stacked, so that the keyboard goes to the one on top.
     shown().removeAll(this);
-    shown().append(this);
+    const qsizetype at = over ? shown().indexOf(over) : -1;
+    if (at >= 0)
+        shown().insert(at, this);
+    else
+        shown().append(this);
     // Its buttons showed with it, before it: they are watched from now on and have appeared now.
     const auto buttons = findChildren<QAbstractButton*>();
     for (QAbstractButton* b : buttons) {
@@ -131,6 +167,9 @@ void Cover::showEvent(QShowEvent* event) {
         if (b->isVisible())
             m_taps->appeared(b);
     }
+    // Beneath another cover it leaves the keyboard to that one.
+    if (over)
+        return;
     QWidget* focused = QApplication::focusWidget();
     if (focused && !isAncestorOf(focused))
         m_focusBefore = focused;

@@ -15,7 +15,14 @@ class TapGuard;
 class Cover : public QWidget {
     Q_OBJECT
 public:
-    explicit Cover(QWidget* parent, QColor backdrop = QColor(0, 0, 0, 0));
+    // What a cover is to the technician, which decides how it stacks with the covers shown before it.
+    // A panel or pop-up comes up over whatever was shown before it. A busy indicator does too, except
+    // over a progress pop-up or a box: those tell what is being waited for or wait for an answer, and
+    // a busy mark that only holds the screen still stays beneath them. A progress pop-up stays beneath
+    // a box shown before it, so that what a synchronisation tells stays readable while it goes on.
+    enum class Layer { Busy, Panel, Progress, Box };
+
+    explicit Cover(QWidget* parent, QColor backdrop = QColor(0, 0, 0, 0), Layer layer = Layer::Panel);
 
     // True while any cover is shown above the given widget, which then must not take input.
     static bool blocks(const QWidget* target);
@@ -35,7 +42,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The lowest of the covers on top of its parent that stay over this one, if any.
+    Cover* stayingOver() const;
+
     QColor m_backdrop;
+    Layer m_layer;
     QPointer<QWidget> m_focusBefore;
     // The buttons of a box or pop-up appear under the finger that tapped what brought it up.
     TapGuard* m_taps = nullptr;

@@ -15,7 +15,7 @@ namespace frame {
 
 using namespace widgets;
 
-SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover) {
+SyncDialog::SyncDialog(QWidget* parent) : Cover(parent, theme::cover, Layer::Progress) {
     setObjectName(QStringLiteral("syn_mc"));
     setAccessibleName(tr("Synchronisation"));
     const Panel panel = centredPanel(this, QStringLiteral("synBody"), 440, 640);
@@ -62,7 +62,8 @@ void SyncDialog::present(bool visible, const QString& text, bool closable) {
     m_close->setVisible(closable);
     m_logout->setVisible(!closable);
     setVisible(visible);
-    if (visible && closable)
+    // A box that it waits beneath keeps the keyboard.
+    if (visible && closable && !Cover::blocks(m_close))
         m_close->setFocus(Qt::OtherFocusReason);
 }
 

@@ -200,3 +200,50 @@ TEST(BoxButtons, AButtonJustComeUpTakesNoTap) {
     EXPECT_EQ(closes, 1);
     core::setTapClock(before);
 }
+
+// What is told stays over a busy mark whichever came up first: a busy mark never lies over the
+// synchronisation's progress or a box, nor the progress over a box. Over a panel, such as the login
+// panel at a login, the busy mark still comes up, and a panel over anything shown before it.
+TEST(CoverStack, WhatIsToldStaysOverABusyMarkWhicheverCameUpFirst) {
+    enum Kind { Busy, Progress, Box, Panel };
+    struct Case {
+        Kind first;
+        Kind second;
+        Kind onTop;
+    };
+    const Case cases[] = {
+        {Busy, Progress, Progress}, {Progress, Busy, Progress}, {Progress, Box, Box}, {Box, Progress, Box},
+        {Box, Busy, Box},           {Panel, Busy, Busy},        {Busy, Panel, Panel}, {Progress, Panel, Panel},
+    };
+    const char* names[] = {"busy", "progress", "box", "panel"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(names[c.first]) + " then " + names[c.second]);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* busy = new BusyIndicator(&window, QStringLiteral("preloader_mc"));
+        auto* progress = new SyncDialog(&window);
+        auto* box = new ConfirmBox(&window, QStringLiteral("confirm_main_message"), QStringLiteral("confimr_dig"),
+                                   QStringLiteral("confirm_ok"), ConfirmBox::Buttons::OkOnly);
+        auto* panel = new Cover(&window, Qt::white);
+        Cover* covers[] = {busy, progress, box, panel};
+        for (Cover* cover : covers)
+            cover->hide();
+        const auto bringUp = [&](Kind k) {
+            if (k == Progress)
+                progress->present(true, QStringLiteral("Synchronizing Data..."), false);
+            else if (k == Box)
+                box->ask(QStringLiteral("The upload goes on without it."));
+            else
+                covers[k]->show();
+        };
+        bringUp(c.first);
+        bringUp(c.second);
+        Cover* top = covers[c.onTop];
+        Cover* beneath = covers[c.onTop == c.first ? c.second : c.first];
+        QWidget* hit = window.childAt(window.rect().center());
+        EXPECT_TRUE(hit == top || top->isAncestorOf(hit)) << "the centre shows " << hit->objectName().toStdString();
+        EXPECT_TRUE(Cover::blocks(beneath)) << "the keyboard reaches the cover beneath";
+        EXPECT_FALSE(Cover::blocks(top)) << "the keyboard does not reach the cover on top";
+    }
+}

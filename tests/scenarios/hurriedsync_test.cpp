@@ -1,6 +1,7 @@
 #include "app/maincontroller.h"
 #include "app/shell.h"
 #include "core/myglobal.h"
+#include "frame/cover.h"
 #include "frame/tapguard.h"
 #include "support/driver.h"
 #include "sync/synchronisation.h"
@@ -94,4 +95,33 @@ TEST_F(HurriedSync, LogoutWaitsWhileTheUploadIsOut) {
     d.holdTaps(false);
     ASSERT_TRUE(syncEnded());
     expectTakenOnce();
+}
+
+// The next online login uploads the entry while the job list loads: the list's busy mark stays beneath the
+// progress pop-up, whose text is read and whose Logout is in reach until the server has taken the entry.
+TEST_F(HurriedSync, AnOnlineLoginsUploadStaysInSightWhileTheListLoads) {
+    ASSERT_TRUE(d.press(QStringLiteral("HeaderMc.logoutBtn")) && sessions->wait(5000));
+    testsupport::DemoBehaviour slowUpload;
+    slowUpload.delayMs = 4000;
+    testsupport::DemoBehaviour slowList;
+    slowList.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("UpdateQOR"), slowUpload));
+    ASSERT_TRUE(d.server().script(QStringLiteral("GetJobCenterData"), slowList));
+    const auto lists = d.server().calls(QStringLiteral("GetJobCenterData")).size();
+    d.logIn(QStringLiteral("TECH1"), QStringLiteral("demo"), true);
+    ASSERT_TRUE(
+        Driver::waitFor([&] { return d.server().calls(QStringLiteral("GetJobCenterData")).size() > lists; }, 15000));
+    ASSERT_TRUE(d.visible(QStringLiteral("preloader_mc"))) << "the list is loading";
+    ASSERT_TRUE(d.visible(QStringLiteral("syn_mc.synMsg"))) << "the upload is under way";
+    d.screenshot(QStringLiteral("online-login-upload-while-the-list-loads"));
+    QWidget& window = d.client().window();
+    for (const char* path : {"syn_mc.synMsg", "syn_mc.synLogout"}) {
+        QWidget* w = d.find(QString::fromLatin1(path));
+        QWidget* shown = window.childAt(w->mapTo(&window, w->rect().center()));
+        EXPECT_TRUE(shown == w || (shown && w->isAncestorOf(shown)))
+            << path << " lies under " << (shown ? shown->objectName().toStdString() : "nothing");
+    }
+    EXPECT_FALSE(frame::Cover::blocks(d.find(QStringLiteral("syn_mc.synLogout")))) << "the keyboard reaches Logout";
+    ASSERT_TRUE(syncEnded());
+    EXPECT_EQ(entriesOnServer(), 1);
 }
