@@ -462,8 +462,9 @@ std::optional<remote::RuleRequest> EquipmentTab::takeProduct(const core::Row& re
 
 void EquipmentTab::productWritten(const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
     m_s.tabPreloader.hide();
-    // The id was not looked up: leaving the field again tries it again.
-    if (o.end == remote::Outcome::End::Unclear && o.operation == QStringLiteral("Productsearch"))
+    // The id was not looked up, for the server's error or for no answer: the same id typed again is asked
+    // again.
+    if (!o.ok() && o.operation == QStringLiteral("Productsearch"))
         m_productOnEntry.clear();
     if (!o.ok()) {
         if (!o.message.isEmpty())
