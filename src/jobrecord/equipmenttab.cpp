@@ -278,6 +278,19 @@ void EquipmentTab::save() {
     }
     m_busy = true;
     m_s.tabPreloader.show();
+    // A product id typed and left just before Save: the Save waits for its look-up, and an id the server
+    // could not look up is not stored without the product's details.
+    if (products->lookingUp())
+        return m_s.currentRecord().queue().start(
+            this, [](remote::Chain& chain) { chain.finish(); },
+            [this](const remote::Outcome&) {
+                m_busy = false;
+                m_s.tabPreloader.hide();
+                if (datafields->value(QStringLiteral("productid")) == m_productOnEntry)
+                    return save();
+                m_s.startEdit();
+                Q_EMIT saveEnded(false);
+            });
     // The fields are read in the save's turn: a product id typed and left just before Save is written
     // with what its lookup brought.
     saves().save(

@@ -284,6 +284,7 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
     }
     const quint64 asked = ++m_asked;
     auto taken = std::make_shared<bool>(false);
+    ++m_lookingUp;
     m_s.tabPreloader.show();
     m_s.currentRecord().lookUp(
         QStringLiteral("Productsearch"), {key, QString(), QString(), false, QString(), QString(), true}, this,
@@ -299,6 +300,7 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
             return rule;
         },
         [this, asked, taken, done](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+            --m_lookingUp;
             if (*taken) {
                 if (done)
                     done(outcome, record);

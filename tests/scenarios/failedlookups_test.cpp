@@ -312,6 +312,40 @@ TEST_P(ProductLookUps, AnUnansweredIdIsLookedUpWhenTypedAgain) {
     EXPECT_EQ(textOf(d, GetParam().description).toStdString(), currentDescription.toStdString());
 }
 
+// A Save pressed while the typed id is being looked up, and the look-up answered with the server's error: the
+// Save stores nothing, the form stays in its edit, and the next Save, once the id is taken, stores the product.
+TEST_P(ProductLookUps, ASaveWaitsForTheLookUpAndStoresNothingWhenItFails) {
+    const ProductForm& f = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    ASSERT_TRUE(open(d, day));
+    const QString table = QString::fromLatin1(f.table);
+    const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
+    const QString before = day.onServer(stored);
+    DemoBehaviour failed;
+    failed.delayMs = 1500;
+    failed.answer = serverError;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), failed));
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
+    const QStringList told = boxes.afterFailure();
+    EXPECT_EQ(told.join(u" | ").toStdString(), serverError.toStdString());
+    EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString()) << "stored without its product";
+    EXPECT_TRUE(boxes.acknowledge());
+    ASSERT_TRUE(day.settle());
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
+    EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
+
+    ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
+    EXPECT_TRUE(day.save());
+    EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
+                                          "ServCardID = %2 order by Seq desc")
+                               .arg(table, dayJob))
+                  .toStdString(),
+              (current + QStringLiteral(": ") + currentDescription).toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Day, ProductLookUps, ::testing::ValuesIn(productForms),
                          [](const ::testing::TestParamInfo<ProductForm>& param) {
                              return std::string(param.param.name);
