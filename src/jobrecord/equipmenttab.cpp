@@ -278,6 +278,19 @@ void EquipmentTab::save() {
     }
     m_busy = true;
     m_s.tabPreloader.show();
+    // A product id typed and left just before Save: the Save waits for its look-up, and an id the server
+    // could not look up is not stored without the product's details.
+    if (products->lookingUp())
+        return m_s.currentRecord().queue().start(
+            this, [](remote::Chain& chain) { chain.finish(); },
+            [this](const remote::Outcome&) {
+                m_busy = false;
+                m_s.tabPreloader.hide();
+                if (datafields->value(QStringLiteral("productid")) == m_productOnEntry)
+                    return save();
+                m_s.startEdit();
+                Q_EMIT saveEnded(false);
+            });
     // The fields are read in the save's turn: a product id typed and left just before Save is written
     // with what its lookup brought.
     saves().save(
@@ -462,8 +475,9 @@ std::optional<remote::RuleRequest> EquipmentTab::takeProduct(const core::Row& re
 
 void EquipmentTab::productWritten(const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
     m_s.tabPreloader.hide();
-    // The id was not looked up: leaving the field again tries it again.
-    if (o.end == remote::Outcome::End::Unclear && o.operation == QStringLiteral("Productsearch"))
+    // The id was not looked up, for the server's error or for no answer: the same id typed again is asked
+    // again.
+    if (!o.ok() && o.operation == QStringLiteral("Productsearch"))
         m_productOnEntry.clear();
     if (!o.ok()) {
         if (!o.message.isEmpty())

@@ -284,25 +284,34 @@ void ProductSearch::lookUp(const QString& typedId, bool offlinePrefix, Take taki
     }
     const quint64 asked = ++m_asked;
     auto taken = std::make_shared<bool>(false);
+    ++m_lookingUp;
     m_s.tabPreloader.show();
     m_s.currentRecord().lookUp(
         QStringLiteral("Productsearch"), {key, QString(), QString(), false, QString(), QString(), true}, this,
         [this, asked, found, taken](const core::Rows& rows) -> remote::LookUpNext {
-            m_s.tabPreloader.hide();
-            // A search asked since then has the pop-up; this answer is nobody's.
+            // A search asked since then has the pop-up and the busy indicator; this answer is nobody's.
             if (asked != m_asked)
                 return std::nullopt;
+            m_s.tabPreloader.hide();
             std::optional<remote::RuleRequest> rule = found(rows);
             *taken = rule.has_value();
             if (*taken)
                 m_s.tabPreloader.show();
             return rule;
         },
-        [this, taken, done](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-            // The server's error in place of the product's rows goes to the form too: the typed id stays, no
-            // rule ran, and the form tells it.
-            const bool failedLookUp = outcome.end == remote::Outcome::End::Unclear && !*taken;
-            if ((*taken || failedLookUp) && done)
+        [this, asked, taken, done](const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+            --m_lookingUp;
+            if (*taken) {
+                if (done)
+                    done(outcome, record);
+                return;
+            }
+            // A look-up that went wrong for an id typed over since is nobody's to tell.
+            if (asked != m_asked)
+                return;
+            // The server's error in place of the product's rows, or no answer at all, goes to the form too:
+            // the typed id stays, no rule ran, and the form tells it and lets the id be asked again.
+            if (!outcome.ok() && done)
                 return done(outcome, record);
             m_s.tabPreloader.hide();
         });

@@ -64,8 +64,11 @@ public:
     // that a Save pressed meanwhile waits for both and writes what they filled in; the record that rule
     // reads back goes to `done`. The equipment form asks the local database for the ids that begin with
     // it (offlinePrefix), so that an id that begins another's opens the search offline.
-    // `done` gets the rule's end, or the server's error in place of the product's rows (no rule ran).
+    // `done` gets the rule's end, or, when no rule ran, the look-up's own failure (the server's error in place
+    // of the product's rows, or no answer); the failure of an id typed over since goes nowhere.
     void lookUp(const QString& typedId, bool offlinePrefix, Take taking, remote::CurrentRecord::Refilled done);
+    // A typed id is being looked up on the server, its rule included.
+    bool lookingUp() const { return m_lookingUp > 0; }
     // The login's configuration: the part form's search starts limited to the job's equipment where the
     // company lists parts by model.
     void applyConfiguration();
@@ -105,6 +108,7 @@ private:
     QPointer<remote::webService> m_search;
     QPointer<remote::webService> m_list;
     quint64 m_asked = 0; // the search an answer belongs to
+    int m_lookingUp = 0;
 };
 
 } // namespace jobrecord

@@ -202,3 +202,151 @@ TEST_P(FailedLookUps, AnErrorIsToldAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Day, FailedLookUps, ::testing::ValuesIn(lookUps),
                          [](const ::testing::TestParamInfo<LookUp>& param) { return std::string(param.param.name); });
+
+namespace {
+
+// A form whose product id is typed and left: on a new equipment item and on a new part line.
+struct ProductForm {
+    const char* name;
+    std::function<bool(Driver&, Workday&)> add; // the new record's form, shown
+    const char* field;
+    const char* leaveFor; // a field of the same page that a finger moves to
+    const char* description;
+    const char* table; // the server's table of the form's records
+};
+
+const ProductForm productForms[] = {
+    {"equipment",
+     [](Driver& d, Workday& day) {
+         return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && day.settle() &&
+                d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle();
+     },
+     "datafields.productId", "datafields.serialTxt", "datafields.descTxt", "SevItems"},
+    {"part",
+     [](Driver& d, Workday& day) {
+         return d.press(QStringLiteral("tabMc.tb2")) && day.settle() && d.press(QStringLiteral("jobDetailTabs.tb4")) &&
+                day.settle() && d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle();
+     },
+     "partDetails.productTxt", "partDetails.txt", "partDetails.descriptArea", "SevDetl"},
+};
+
+// The day's job, accepted, with a new record's form open.
+struct ProductLookUps : ::testing::TestWithParam<ProductForm> {
+    void TearDown() override { core::MyGlobal::myUserName.reset(); }
+
+    bool open(Driver& d, Workday& day) {
+        for (const scenario::Step& step : day.steps()) {
+            if (!step.run())
+                return false;
+            if (QLatin1String(step.name) == QLatin1String("accept"))
+                break;
+        }
+        return GetParam().add(d, day);
+    }
+    static bool typeAndLeave(Driver& d, const QString& id) {
+        const ProductForm& f = GetParam();
+        return d.type(QString::fromLatin1(f.field), id) && d.press(QString::fromLatin1(f.leaveFor));
+    }
+};
+
+const QString replaced = QStringLiteral("UNIT-BLR30");
+const QString current = QStringLiteral("UNIT-AC35");
+const QString currentDescription = QStringLiteral("Split system air conditioner 3.5kW");
+
+} // namespace
+
+// An id typed, left, then replaced by another before its answer came: the late answer, found or the server's
+// error, is about nothing the technician still asks. It tells nothing and takes nothing; the form shows the
+// product typed last.
+TEST_P(ProductLookUps, AReplacedIdsLateAnswerIsDropped) {
+    for (const bool error : {true, false}) {
+        SCOPED_TRACE(error ? "answered with the server's error" : "found");
+        Driver d;
+        ASSERT_TRUE(d.server().started());
+        Workday day(d, true);
+        ASSERT_TRUE(open(d, day));
+        DemoBehaviour late;
+        late.delayMs = 2500;
+        if (error)
+            late.answer = serverError;
+        late.holding = replaced;
+        ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), late));
+        scenario::Boxes boxes(d);
+        ASSERT_TRUE(typeAndLeave(d, replaced));
+        // The technician does not wait for it.
+        ASSERT_TRUE(d.press(QStringLiteral("tab_preloader_mc.cancelBtn_mc")));
+        ASSERT_TRUE(typeAndLeave(d, current));
+        const QStringList told = boxes.afterFailure(4000);
+        EXPECT_TRUE(told.isEmpty()) << told.join(u" | ").toStdString();
+        EXPECT_TRUE(d.idle()) << "a busy indicator stays";
+        EXPECT_EQ(textOf(d, GetParam().field).toStdString(), current.toStdString());
+        EXPECT_EQ(textOf(d, GetParam().description).toStdString(), currentDescription.toStdString());
+        core::MyGlobal::myUserName.reset();
+    }
+}
+
+// A look-up that the link gave up on found nothing out: the same id typed again is asked again, and taken.
+TEST_P(ProductLookUps, AnUnansweredIdIsLookedUpWhenTypedAgain) {
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    ASSERT_TRUE(open(d, day));
+    DemoBehaviour lost;
+    lost.drop = DemoBehaviour::Drop::Before;
+    lost.times = -1;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), lost));
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(typeAndLeave(d, current));
+    const QStringList told = boxes.afterFailure();
+    ASSERT_EQ(told.size(), 1) << told.join(u" | ").toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Unable to connect"))) << told.first().toStdString();
+    EXPECT_TRUE(boxes.acknowledge());
+    ASSERT_TRUE(day.settle());
+    EXPECT_EQ(textOf(d, GetParam().field).toStdString(), current.toStdString());
+
+    // The link is back; the technician types the same id again.
+    ASSERT_TRUE(d.server().reset());
+    ASSERT_TRUE(typeAndLeave(d, current));
+    ASSERT_TRUE(d.quiet());
+    EXPECT_FALSE(d.server().calls(QStringLiteral("Productsearch")).isEmpty()) << "the id was not asked again";
+    EXPECT_EQ(textOf(d, GetParam().description).toStdString(), currentDescription.toStdString());
+}
+
+// A Save pressed while the typed id is being looked up, and the look-up answered with the server's error: the
+// Save stores nothing, the form stays in its edit, and the next Save, once the id is taken, stores the product.
+TEST_P(ProductLookUps, ASaveWaitsForTheLookUpAndStoresNothingWhenItFails) {
+    const ProductForm& f = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    ASSERT_TRUE(open(d, day));
+    const QString table = QString::fromLatin1(f.table);
+    const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
+    const QString before = day.onServer(stored);
+    DemoBehaviour failed;
+    failed.delayMs = 1500;
+    failed.answer = serverError;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), failed));
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
+    const QStringList told = boxes.afterFailure();
+    EXPECT_EQ(told.join(u" | ").toStdString(), serverError.toStdString());
+    EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString()) << "stored without its product";
+    EXPECT_TRUE(boxes.acknowledge());
+    ASSERT_TRUE(day.settle());
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
+    EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
+
+    ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
+    EXPECT_TRUE(day.save());
+    EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
+                                          "ServCardID = %2 order by Seq desc")
+                               .arg(table, dayJob))
+                  .toStdString(),
+              (current + QStringLiteral(": ") + currentDescription).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, ProductLookUps, ::testing::ValuesIn(productForms),
+                         [](const ::testing::TestParamInfo<ProductForm>& param) {
+                             return std::string(param.param.name);
+                         });
