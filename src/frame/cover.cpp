@@ -167,9 +167,16 @@ void Cover::showEvent(QShowEvent* event) {
         if (b->isVisible())
             m_taps->appeared(b);
     }
-    // Beneath another cover it leaves the keyboard to that one.
-    if (over)
+    // Beneath another cover it leaves the keyboard to that one, and takes over the field that one gives the
+    // keyboard back to: that field stays covered by this one when the other goes, and would lose the keyboard
+    // (and what it holds, selected whole) to the next control in turn.
+    if (over) {
+        if (over->m_focusBefore && !isAncestorOf(over->m_focusBefore)) {
+            m_focusBefore = over->m_focusBefore;
+            over->m_focusBefore = this;
+        }
         return;
+    }
     QWidget* focused = QApplication::focusWidget();
     if (focused && !isAncestorOf(focused))
         m_focusBefore = focused;

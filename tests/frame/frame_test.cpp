@@ -3,6 +3,7 @@
 #include "frame/headerbar.h"
 #include "frame/syncdialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,34 @@ TEST_F(Window, ACoverStopsTheKeyboardBeneathIt) {
     box->hide();
     QTest::keyClicks(field, QStringLiteral("e"));
     EXPECT_EQ(field->text(), QStringLiteral("abe"));
+}
+
+// A busy mark that comes up beneath a box gives the keyboard back, when both are gone, to the field that had
+// it, with its text as typed, whichever came up first.
+TEST_F(Window, TheKeyboardComesBackToTheFieldFromBeneathABoxAndABusyMark) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool boxFirst : {true, false}) {
+        SCOPED_TRACE(boxFirst ? "box, then busy mark" : "busy mark, then box");
+        BusyIndicator busy(&window, QStringLiteral("tab_preloader_mc"));
+        busy.hide();
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        if (boxFirst) {
+            box->ask(QStringLiteral("The upload goes on without it."));
+            busy.show();
+        } else {
+            busy.show();
+            box->ask(QStringLiteral("The upload goes on without it."));
+        }
+        box->hide();
+        EXPECT_FALSE(field->hasFocus()) << "the busy mark still covers the field";
+        busy.hide();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("cd"));
+        EXPECT_EQ(field->text(), QStringLiteral("abcd"));
+    }
 }
 
 // Several reads hold one busy indicator: one read's answer never uncovers another still out, a read whose
