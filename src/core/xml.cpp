@@ -13,35 +13,48 @@ namespace {
 QString escaped(QStringView text, bool quotes) {
     QString out;
     out.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += u"&amp;";
+    // Characters that stand as they are go over in runs: a server's text can be megabytes long.
+    const char16_t* const chars = text.utf16();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        QStringView replacement;
+        switch (c) {
+        case u'&':
+            replacement = u"&amp;";
             break;
-        case '<':
-            out += u"&lt;";
+        case u'<':
+            replacement = u"&lt;";
             break;
-        case '>':
-            out += u"&gt;";
+        case u'>':
+            replacement = u"&gt;";
             break;
-        case '"':
-            out += quotes ? QStringView(u"&quot;") : QStringView(u"\"");
+        case u'"':
+            if (!quotes)
+                continue;
+            replacement = u"&quot;";
             break;
-        case '\'':
-            out += quotes ? QStringView(u"&apos;") : QStringView(u"'");
+        case u'\'':
+            if (!quotes)
+                continue;
+            replacement = u"&apos;";
             break;
-        case '\r':
-            out += u"&#13;";
+        case u'\r':
+            replacement = u"&#13;";
             break;
-        case '\t':
-        case '\n':
-            out += c;
-            break;
+        case u'\t':
+        case u'\n':
+            continue;
         default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
-                out += c;
+            // Other control characters and the two non-characters have no place in XML: they are left out.
+            if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF)
+                continue;
         }
+        out.append(text.mid(run, i - run));
+        out.append(replacement);
+        run = i + 1;
     }
+    out.append(text.mid(run));
     return out;
 }
 

@@ -9,8 +9,8 @@ using namespace core;
 TEST(Xml, EscapeRoundTripsEveryTroublesomeCharacter) {
     const QString typed = QStringLiteral("a & b < c > \"d\" 'e'\r\nf");
     const QString escaped = xml::escape(typed);
-    EXPECT_FALSE(escaped.contains(u'<'));
-    EXPECT_TRUE(escaped.contains(u"&#13;"));
+    EXPECT_EQ(escaped, QStringLiteral("a &amp; b &lt; c &gt; &quot;d&quot; &apos;e&apos;&#13;\nf"));
+    EXPECT_EQ(xml::escapeText(typed), QStringLiteral("a &amp; b &lt; c &gt; \"d\" 'e'&#13;\nf"));
     pugi::xml_document doc;
     ASSERT_TRUE(xml::parse(doc, QStringLiteral("<v>") + escaped + QStringLiteral("</v>")));
     EXPECT_EQ(xml::text(doc.child("v")), typed);
@@ -22,6 +22,7 @@ TEST(Xml, EscapeDropsControlCharactersThatWouldSpoilTheDocument) {
                                          "b\x1f"
                                          "c")),
               QStringLiteral("abc"));
+    EXPECT_EQ(xml::escape(QStringView(u"\uFFFEx\uFFFF")), QStringLiteral("x"));
 }
 
 TEST(Xml, RowsKeepOrderColumnsAndWhiteSpaceValues) {
