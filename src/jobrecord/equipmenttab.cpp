@@ -279,13 +279,20 @@ void EquipmentTab::save() {
     m_busy = true;
     m_s.tabPreloader.show();
     // A product id typed and left just before Save: the Save waits for its look-up, and an id the server
-    // could not look up is not stored without the product's details.
+    // could not look up is not stored without the product's details. One whose look-up failed before is
+    // asked again now.
+    const QString typed = datafields->value(QStringLiteral("productid"));
+    if (online() && typed != m_productOnEntry && !eq::collapseWhiteSpace(typed).isEmpty())
+        productLeft();
     if (products->lookingUp())
         return m_s.currentRecord().queue().start(
             this, [](remote::Chain& chain) { chain.finish(); },
-            [this](const remote::Outcome&) {
+            [this](const remote::Outcome& waited) {
                 m_busy = false;
                 m_s.tabPreloader.hide();
+                // The login was lost before the Save's turn came: it ends as a Save lost with it would.
+                if (!waited.ok())
+                    return Q_EMIT saveEnded(false);
                 if (datafields->value(QStringLiteral("productid")) == m_productOnEntry)
                     return save();
                 m_s.startEdit();
@@ -475,9 +482,9 @@ std::optional<remote::RuleRequest> EquipmentTab::takeProduct(const core::Row& re
 
 void EquipmentTab::productWritten(const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
     m_s.tabPreloader.hide();
-    // The id was not looked up, for the server's error or for no answer: the same id typed again is asked
-    // again.
-    if (!o.ok() && o.operation == QStringLiteral("Productsearch"))
+    // The id was not looked up, for the server's error, for no answer or for a login lost before its turn:
+    // the same id typed again is asked again.
+    if (!o.ok() && (o.operation == QStringLiteral("Productsearch") || o.told()))
         m_productOnEntry.clear();
     if (!o.ok()) {
         if (!o.message.isEmpty())

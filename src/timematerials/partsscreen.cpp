@@ -24,6 +24,7 @@
 #include "widgets/form.h"
 #include "widgets/formmoment.h"
 #include "widgets/memo.h"
+#include "widgets/searchpopup.h"
 #include "widgets/uppercase.h"
 
 #include <QCheckBox>
@@ -359,11 +360,27 @@ void PartsScreen::stepped(int value) {
         [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
 }
 
-void PartsScreen::ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
-    // The server took the new line's write when a step after it answered: its product is fixed from then on.
+namespace {
+
+// The server took the new line's write when a step after it answered: its product is fixed from then on.
+bool reachedTheLine(const remote::Outcome& outcome) {
     static const QStringList afterWrite{QStringLiteral("QOR_ProductID_LostFocus"), QStringLiteral("QOR_pQty_Valid"),
                                         QStringLiteral("QOR_ToXML")};
-    if (m_adding && (outcome.ok() || afterWrite.contains(outcome.operation)))
+    return outcome.ok() || afterWrite.contains(outcome.operation);
+}
+
+} // namespace
+
+void PartsScreen::productAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    // The product never reached the line (the server's error, no answer, a login lost on the way): the id
+    // stays as typed and counts as not yet priced, so that it is asked again and no Save stores it unpriced.
+    if (m_adding && !reachedTheLine(outcome))
+        m_product.clear();
+    ruleAnswered(outcome, record);
+}
+
+void PartsScreen::ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record) {
+    if (m_adding && reachedTheLine(outcome))
         m_page.setProductLocked(true);
     if (!refilledRecord(outcome, record))
         return;
@@ -431,7 +448,7 @@ void PartsScreen::productTyped() {
     // pressed meanwhile stays under way and commits what the product brought.
     m_c.search->lookUp(
         typed, false, [this](const core::Row& result) { return takeProduct(result, false); },
-        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { productAnswered(o, r); });
 }
 
 void PartsScreen::productPicked(const core::Row& result) {
@@ -445,7 +462,7 @@ void PartsScreen::productPicked(const core::Row& result) {
     m_s.tabPreloader.show();
     m_s.currentRecord().applyRule(
         rule->row, rule->rule, rule->fields, this,
-        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { ruleAnswered(o, r); });
+        [this](const remote::Outcome& o, const std::optional<remote::ReadBack>& r) { productAnswered(o, r); });
 }
 
 std::optional<remote::RuleRequest> PartsScreen::takeProduct(const core::Row& result, bool fromSearch) {
@@ -649,9 +666,15 @@ void PartsScreen::save() {
     // A product id typed and not yet priced: its lookup is ahead in the queue. The Save waits for it, and
     // a line whose id matched no product is not committed unpriced while the search waits for a pick.
     if (productUnpriced()) {
+        // An id whose product never reached the line, and that nothing asks now, is asked again.
+        if (m_c.search && !m_c.search->lookingUp() && !m_c.search->popup()->isVisible())
+            productTyped();
         m_s.tabPreloader.show();
-        afterQueue([this] {
+        afterQueue([this](bool turnCame) {
             m_s.tabPreloader.hide();
+            // The login was lost before the Save's turn came: it ends as a Save lost with it would.
+            if (!turnCame)
+                return Q_EMIT saveEnded(false);
             if (!productUnpriced())
                 return save();
             keepEditing();

@@ -97,6 +97,8 @@ private:
     void priceLocally(const QString& id, bool fromSearch);
     void productTyped();
     void stepped(int value);
+    // The end of a typed or picked product's look-up and rule, then as ruleAnswered.
+    void productAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     void ruleAnswered(const remote::Outcome& outcome, const std::optional<remote::ReadBack>& record);
     void recalculate();
     void supplierChosen(const QString& supplier);

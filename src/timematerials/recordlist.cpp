@@ -100,13 +100,13 @@ void RecordList::readRecord(const std::function<core::Rows(SqlliteMgr& db)>& fro
                  });
 }
 
-void RecordList::afterQueue(std::function<void()> then) {
+void RecordList::afterQueue(std::function<void(bool)> then) {
     m_saving = true;
     m_s.currentRecord().queue().start(
         this, [](remote::Chain& chain) { chain.finish(); },
-        [this, then = std::move(then)](const remote::Outcome&) {
+        [this, then = std::move(then)](const remote::Outcome& waited) {
             m_saving = false;
-            then();
+            then(waited.ok());
         });
 }
 

@@ -148,9 +148,9 @@ protected:
     void saveRecord(const remote::ScreenKeys& keys, const remote::RowRef& row, remote::Saves::Fields fields,
                     remote::Saves::Finished done);
     // The Save waits for the calls ahead of it in the server's queue (a typed product's lookup) and then
-    // goes on with `then`: the tab is busy() meanwhile too, so that nothing opens or adds another record
-    // over the one the Save is for.
-    void afterQueue(std::function<void()> then);
+    // goes on with `then`, told whether its turn came (not when the login was lost first): the tab is busy()
+    // meanwhile too, so that nothing opens or adds another record over the one the Save is for.
+    void afterQueue(std::function<void(bool turnCame)> then);
     // Reads the record into the form: from the device offline, where a record that cannot be read leaves
     // the form as it is; online with `query` from the server, under the tab's busy mark. An answer that
     // comes once `stillWanted` says no (another record opened, or Add) is dropped.

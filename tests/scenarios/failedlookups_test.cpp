@@ -346,6 +346,47 @@ TEST_P(ProductLookUps, ASaveWaitsForTheLookUpAndStoresNothingWhenItFails) {
               (current + QStringLiteral(": ") + currentDescription).toStdString());
 }
 
+// A Save pressed while the typed id is being looked up, and the login lost once the id was found, before the
+// server completed the record from it: the Save ends as lost with the login and stores nothing; the next Save
+// asks the id again and stores the product.
+TEST_P(ProductLookUps, ASaveWaitingForALookUpCutOffByALostLoginStoresNothing) {
+    const ProductForm& f = GetParam();
+    Driver d;
+    ASSERT_TRUE(d.server().started());
+    Workday day(d, true);
+    ASSERT_TRUE(open(d, day));
+    const QString table = QString::fromLatin1(f.table);
+    const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
+    const QString before = day.onServer(stored);
+    DemoBehaviour slow;
+    slow.delayMs = 1500;
+    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), slow));
+    DemoBehaviour lost;
+    lost.loseLogin = true;
+    lost.holding = current;
+    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
+    scenario::Boxes boxes(d);
+    ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
+    const QStringList told = boxes.afterFailure(4000);
+    for (int i = 0; i < told.size(); ++i)
+        boxes.acknowledge();
+    ASSERT_TRUE(day.settle());
+    EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString())
+        << "stored without its product; told: " << told.join(u" | ").toStdString();
+    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2) << "the lost login was not renewed";
+    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
+    EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
+
+    const qsizetype asked = d.server().calls(QStringLiteral("Productsearch")).size();
+    EXPECT_TRUE(day.save());
+    EXPECT_GT(d.server().calls(QStringLiteral("Productsearch")).size(), asked) << "the id was not asked again";
+    EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
+                                          "ServCardID = %2 order by Seq desc")
+                               .arg(table, dayJob))
+                  .toStdString(),
+              (current + QStringLiteral(": ") + currentDescription).toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Day, ProductLookUps, ::testing::ValuesIn(productForms),
                          [](const ::testing::TestParamInfo<ProductForm>& param) {
                              return std::string(param.param.name);
