@@ -167,16 +167,9 @@ void Cover::showEvent(QShowEvent* event) {
         if (b->isVisible())
             m_taps->appeared(b);
     }
-    // Beneath another cover it leaves the keyboard to that one, and takes over the field that one gives the
-    // keyboard back to: that field stays covered by this one when the other goes, and would lose the keyboard
-    // (and what it holds, selected whole) to the next control in turn.
-    if (over) {
-        if (over->m_focusBefore && !isAncestorOf(over->m_focusBefore)) {
-            m_focusBefore = over->m_focusBefore;
-            over->m_focusBefore = this;
-        }
+    // Beneath another cover it leaves the keyboard to that one.
+    if (over)
         return;
-    }
     QWidget* focused = QApplication::focusWidget();
     if (focused && !isAncestorOf(focused))
         m_focusBefore = focused;
@@ -194,9 +187,21 @@ void Cover::showEvent(QShowEvent* event) {
 void Cover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     shown().removeAll(this);
-    if (m_focusBefore && m_focusBefore->isVisible() && !blocks(m_focusBefore))
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    QWidget* back = m_focusBefore;
     m_focusBefore.clear();
+    if (!back || !back->isVisible())
+        return;
+    Cover* over = topmostOver(back);
+    if (!over)
+        return back->setFocus(Qt::OtherFocusReason);
+    // Another cover still lies over the field, whichever order they came and go in: that one gives it the
+    // keyboard back when it goes, in place of this cover or another gone meanwhile, and holds the keyboard
+    // until then. Left to the next control in turn, the keyboard would select all that the field holds, for
+    // the next key to replace.
+    QWidget* overBack = over->m_focusBefore;
+    if (!overBack || overBack == this || isAncestorOf(overBack) || !overBack->isVisible())
+        over->m_focusBefore = back;
+    over->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace frame

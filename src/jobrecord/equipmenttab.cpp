@@ -278,12 +278,8 @@ void EquipmentTab::save() {
     }
     m_busy = true;
     m_s.tabPreloader.show();
-    // A product id typed and left just before Save: the Save waits for its look-up, and an id the server
-    // could not look up is not stored without the product's details. One whose look-up failed before is
-    // asked again now.
-    const QString typed = datafields->value(QStringLiteral("productid"));
-    if (online() && typed != m_productOnEntry && !eq::collapseWhiteSpace(typed).isEmpty())
-        productLeft();
+    // A product id typed and left just before Save: the Save waits for its look-up, and when the server
+    // could not look it up that Save stores nothing and the edit stays, for the id to be asked again.
     if (products->lookingUp())
         return m_s.currentRecord().queue().start(
             this, [](remote::Chain& chain) { chain.finish(); },
@@ -482,9 +478,11 @@ std::optional<remote::RuleRequest> EquipmentTab::takeProduct(const core::Row& re
 
 void EquipmentTab::productWritten(const remote::Outcome& o, const std::optional<remote::ReadBack>& record) {
     m_s.tabPreloader.hide();
-    // The id was not looked up, for the server's error, for no answer or for a login lost before its turn:
-    // the same id typed again is asked again.
-    if (!o.ok() && (o.operation == QStringLiteral("Productsearch") || o.told()))
+    // The id was not looked up, for the server's error, or its product never reached the item, for no
+    // answer or a login lost before the server took it: the same id typed again is asked again. Once the
+    // server has taken it, only its read-back is missing.
+    if (!o.ok() &&
+        (o.operation == QStringLiteral("Productsearch") || (o.told() && o.operation != QStringLiteral("QOR_ToXML"))))
         m_productOnEntry.clear();
     if (!o.ok()) {
         if (!o.message.isEmpty())

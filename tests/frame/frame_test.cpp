@@ -44,32 +44,36 @@ TEST_F(Window, ACoverStopsTheKeyboardBeneathIt) {
     EXPECT_EQ(field->text(), QStringLiteral("abe"));
 }
 
-// A busy mark that comes up beneath a box gives the keyboard back, when both are gone, to the field that had
-// it, with its text as typed, whichever came up first.
+// A box and a busy mark over a field, in whichever order they come and go: when both are gone the keyboard is
+// back in the field, with its text as typed.
 TEST_F(Window, TheKeyboardComesBackToTheFieldFromBeneathABoxAndABusyMark) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    for (const bool boxFirst : {true, false}) {
-        SCOPED_TRACE(boxFirst ? "box, then busy mark" : "busy mark, then box");
-        BusyIndicator busy(&window, QStringLiteral("tab_preloader_mc"));
-        busy.hide();
-        field->clear();
-        field->setFocus();
-        QTest::keyClicks(field, QStringLiteral("ab"));
-        if (boxFirst) {
-            box->ask(QStringLiteral("The upload goes on without it."));
-            busy.show();
-        } else {
-            busy.show();
-            box->ask(QStringLiteral("The upload goes on without it."));
+    for (const bool boxFirst : {true, false})
+        for (const bool boxGoesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(boxFirst ? "box, then busy mark" : "busy mark, then box") +
+                         (boxGoesFirst ? "; the box goes first" : "; the busy mark goes first"));
+            BusyIndicator busy(&window, QStringLiteral("tab_preloader_mc"));
+            busy.hide();
+            field->clear();
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("ab"));
+            if (boxFirst) {
+                box->ask(QStringLiteral("The upload goes on without it."));
+                busy.show();
+            } else {
+                busy.show();
+                box->ask(QStringLiteral("The upload goes on without it."));
+            }
+            Cover& first = boxGoesFirst ? static_cast<Cover&>(*box) : busy;
+            Cover& last = boxGoesFirst ? static_cast<Cover&>(busy) : *box;
+            first.hide();
+            EXPECT_FALSE(field->hasFocus()) << "a cover still lies over the field";
+            last.hide();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+            EXPECT_EQ(field->text(), QStringLiteral("abc"));
         }
-        box->hide();
-        EXPECT_FALSE(field->hasFocus()) << "the busy mark still covers the field";
-        busy.hide();
-        ASSERT_EQ(QApplication::focusWidget(), field);
-        QTest::keyClicks(field, QStringLiteral("cd"));
-        EXPECT_EQ(field->text(), QStringLiteral("abcd"));
-    }
 }
 
 // Several reads hold one busy indicator: one read's answer never uncovers another still out, a read whose

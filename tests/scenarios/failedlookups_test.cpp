@@ -213,6 +213,9 @@ struct ProductForm {
     const char* leaveFor; // a field of the same page that a finger moves to
     const char* description;
     const char* table; // the server's table of the form's records
+    // A Save asks again an id whose product never reached the record: a part line is not stored unpriced.
+    // An equipment item's Save stores what the form shows.
+    bool saveAsksAgain;
 };
 
 const ProductForm productForms[] = {
@@ -221,13 +224,13 @@ const ProductForm productForms[] = {
          return d.press(QStringLiteral("tabMc.tb1")) && d.press(QStringLiteral("jobTabs.tb3")) && day.settle() &&
                 d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle();
      },
-     "datafields.productId", "datafields.serialTxt", "datafields.descTxt", "SevItems"},
+     "datafields.productId", "datafields.serialTxt", "datafields.descTxt", "SevItems", false},
     {"part",
      [](Driver& d, Workday& day) {
          return d.press(QStringLiteral("tabMc.tb2")) && day.settle() && d.press(QStringLiteral("jobDetailTabs.tb4")) &&
                 day.settle() && d.press(QStringLiteral("HeaderMc.addBtn")) && day.settle();
      },
-     "partDetails.productTxt", "partDetails.txt", "partDetails.descriptArea", "SevDetl"},
+     "partDetails.productTxt", "partDetails.txt", "partDetails.descriptArea", "SevDetl", true},
 };
 
 // The day's job, accepted, with a new record's form open.
@@ -347,8 +350,8 @@ TEST_P(ProductLookUps, ASaveWaitsForTheLookUpAndStoresNothingWhenItFails) {
 }
 
 // A Save pressed while the typed id is being looked up, and the login lost once the id was found, before the
-// server completed the record from it: the Save ends as lost with the login and stores nothing; the next Save
-// asks the id again and stores the product.
+// server completed the record from it: the Save ends as lost with the login and stores nothing; the id is asked
+// again (typed again, or at the part line's next Save), and the next Save stores the product.
 TEST_P(ProductLookUps, ASaveWaitingForALookUpCutOffByALostLoginStoresNothing) {
     const ProductForm& f = GetParam();
     Driver d;
@@ -378,6 +381,9 @@ TEST_P(ProductLookUps, ASaveWaitingForALookUpCutOffByALostLoginStoresNothing) {
     EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
 
     const qsizetype asked = d.server().calls(QStringLiteral("Productsearch")).size();
+    if (!f.saveAsksAgain) {
+        ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
+    }
     EXPECT_TRUE(day.save());
     EXPECT_GT(d.server().calls(QStringLiteral("Productsearch")).size(), asked) << "the id was not asked again";
     EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
