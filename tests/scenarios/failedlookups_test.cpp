@@ -315,82 +315,61 @@ TEST_P(ProductLookUps, AnUnansweredIdIsLookedUpWhenTypedAgain) {
     EXPECT_EQ(textOf(d, GetParam().description).toStdString(), currentDescription.toStdString());
 }
 
-// A Save pressed while the typed id is being looked up, and the look-up answered with the server's error: the
-// Save stores nothing, the form stays in its edit, and the next Save, once the id is taken, stores the product.
+// A Save pressed while the typed id is being looked up, and the look-up answered with the server's error, or the
+// login lost once the id was found but before the server completed the record from it: the Save stores nothing
+// (with a lost login it ends as lost, and the login is renewed once), the form stays in its edit, the id is asked
+// again (typed again, or at the part line's next Save), and the next Save stores the product.
 TEST_P(ProductLookUps, ASaveWaitsForTheLookUpAndStoresNothingWhenItFails) {
     const ProductForm& f = GetParam();
-    Driver d;
-    ASSERT_TRUE(d.server().started());
-    Workday day(d, true);
-    ASSERT_TRUE(open(d, day));
-    const QString table = QString::fromLatin1(f.table);
-    const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
-    const QString before = day.onServer(stored);
-    DemoBehaviour failed;
-    failed.delayMs = 1500;
-    failed.answer = serverError;
-    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), failed));
-    scenario::Boxes boxes(d);
-    ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
-    const QStringList told = boxes.afterFailure();
-    EXPECT_EQ(told.join(u" | ").toStdString(), serverError.toStdString());
-    EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString()) << "stored without its product";
-    EXPECT_TRUE(boxes.acknowledge());
-    ASSERT_TRUE(day.settle());
-    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
-    EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
+    for (const bool loginLost : {false, true}) {
+        SCOPED_TRACE(loginLost ? "the login lost before the product reached the record"
+                               : "the server's error in place of the product");
+        Driver d;
+        ASSERT_TRUE(d.server().started());
+        Workday day(d, true);
+        ASSERT_TRUE(open(d, day));
+        const QString table = QString::fromLatin1(f.table);
+        const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
+        const QString before = day.onServer(stored);
+        DemoBehaviour search;
+        search.delayMs = 1500;
+        if (!loginLost)
+            search.answer = serverError;
+        ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), search));
+        DemoBehaviour lost;
+        lost.loseLogin = true;
+        lost.holding = current;
+        if (loginLost) {
+            ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
+        }
+        scenario::Boxes boxes(d);
+        ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
+        const QStringList told = boxes.afterFailure(loginLost ? 4000 : 15000);
+        if (!loginLost) {
+            EXPECT_EQ(told.join(u" | ").toStdString(), serverError.toStdString());
+        }
+        EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString())
+            << "stored without its product; told: " << told.join(u" | ").toStdString();
+        for (int i = 0; i < told.size(); ++i)
+            EXPECT_TRUE(boxes.acknowledge());
+        ASSERT_TRUE(day.settle());
+        EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), loginLost ? 2 : 1);
+        EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
+        EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
 
-    ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
-    EXPECT_TRUE(day.save());
-    EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
-                                          "ServCardID = %2 order by Seq desc")
-                               .arg(table, dayJob))
-                  .toStdString(),
-              (current + QStringLiteral(": ") + currentDescription).toStdString());
-}
-
-// A Save pressed while the typed id is being looked up, and the login lost once the id was found, before the
-// server completed the record from it: the Save ends as lost with the login and stores nothing; the id is asked
-// again (typed again, or at the part line's next Save), and the next Save stores the product.
-TEST_P(ProductLookUps, ASaveWaitingForALookUpCutOffByALostLoginStoresNothing) {
-    const ProductForm& f = GetParam();
-    Driver d;
-    ASSERT_TRUE(d.server().started());
-    Workday day(d, true);
-    ASSERT_TRUE(open(d, day));
-    const QString table = QString::fromLatin1(f.table);
-    const QString stored = QStringLiteral("select count(*) from %1 where ServCardID = %2").arg(table, dayJob);
-    const QString before = day.onServer(stored);
-    DemoBehaviour slow;
-    slow.delayMs = 1500;
-    ASSERT_TRUE(d.server().script(QStringLiteral("Productsearch"), slow));
-    DemoBehaviour lost;
-    lost.loseLogin = true;
-    lost.holding = current;
-    ASSERT_TRUE(d.server().script(QStringLiteral("XMLS_UpdFields"), lost));
-    scenario::Boxes boxes(d);
-    ASSERT_TRUE(typeAndLeave(d, current) && d.press(QStringLiteral("HeaderMc.saveBtn")));
-    const QStringList told = boxes.afterFailure(4000);
-    for (int i = 0; i < told.size(); ++i)
-        boxes.acknowledge();
-    ASSERT_TRUE(day.settle());
-    EXPECT_EQ(day.onServer(stored).toStdString(), before.toStdString())
-        << "stored without its product; told: " << told.join(u" | ").toStdString();
-    EXPECT_EQ(d.server().calls(QStringLiteral("Login")).size(), 2) << "the lost login was not renewed";
-    EXPECT_TRUE(d.visible(QStringLiteral("HeaderMc.saveBtn"))) << "the edit was left";
-    EXPECT_EQ(textOf(d, f.field).toStdString(), current.toStdString());
-
-    const qsizetype asked = d.server().calls(QStringLiteral("Productsearch")).size();
-    if (!f.saveAsksAgain) {
-        ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
+        const qsizetype asked = d.server().calls(QStringLiteral("Productsearch")).size();
+        if (!f.saveAsksAgain) {
+            ASSERT_TRUE(typeAndLeave(d, current) && d.quiet());
+        }
+        EXPECT_TRUE(day.save());
+        EXPECT_GT(d.server().calls(QStringLiteral("Productsearch")).size(), asked) << "the id was not asked again";
+        EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
+                                              "ServCardID = %2 order by Seq desc")
+                                   .arg(table, dayJob))
+                      .toStdString(),
+                  (current + QStringLiteral(": ") + currentDescription).toStdString());
+        core::MyGlobal::myUserName.reset();
     }
-    EXPECT_TRUE(day.save());
-    EXPECT_GT(d.server().calls(QStringLiteral("Productsearch")).size(), asked) << "the id was not asked again";
-    EXPECT_EQ(day.onServer(QStringLiteral("select Productid || ': ' || coalesce(Descrip, '') from %1 where "
-                                          "ServCardID = %2 order by Seq desc")
-                               .arg(table, dayJob))
-                  .toStdString(),
-              (current + QStringLiteral(": ") + currentDescription).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Day, ProductLookUps, ::testing::ValuesIn(productForms),
