@@ -57,7 +57,11 @@ struct ListScreens : ::testing::Test {
         Q_EMIT modules->activated(index);
         ASSERT_TRUE(built.wait(10000));
         ASSERT_GT(centre->model().rowCount(), 1);
-        ASSERT_TRUE(Driver::waitFor([&] { return centre->grid()->view()->rowCount() > 1; }));
+        // The grid shows the module's own rows, not those of the list it showed before.
+        ASSERT_TRUE(Driver::waitFor([&] {
+            const widgets::RowsView* view = centre->grid()->view();
+            return view->rowCount() > 1 && centre->model().find(view->keyAt(0));
+        }));
     }
     // Opens the list row of that position, as Enter does.
     QString openRow(int position) {

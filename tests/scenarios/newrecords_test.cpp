@@ -164,7 +164,13 @@ TEST_P(TypedBeforeTheDefaults, WhatIsTypedIsSaved) {
     ASSERT_NO_FATAL_FAILURE(openScreen(d, day, s));
 
     testsupport::DemoBehaviour slow;
+    // Long enough for a finger to reach the field and type: the sanitizers' build, beside the other tests, takes
+    // it over two seconds.
+#if defined(__SANITIZE_ADDRESS__)
+    slow.delayMs = 4000;
+#else
     slow.delayMs = 2000;
+#endif
     ASSERT_TRUE(d.server().script(QStringLiteral("QOR_Append"), slow));
     QElapsedTimer sinceAdd;
     sinceAdd.start();
